@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace e3d {
+
+/// The script's mmload/mmplay/mmstop: numbered buffers of WAV or MP3 sounds. Where the
+/// machine has no audio every call succeeds silently; it never blocks the frame loop.
+class SoundBank {
+public:
+    SoundBank();
+    ~SoundBank();
+    SoundBank(const SoundBank&) = delete;
+    SoundBank& operator=(const SoundBank&) = delete;
+
+    /// mmload path, buffer, mode (0 once, 1 loop, 2 once and may restart while playing).
+    /// False (with LastError) when the file is missing or unreadable.
+    bool Load(int buffer, const std::string& path, int mode);
+    /// mmplay buffer; false when nothing was loaded into it.
+    bool Play(int buffer);
+    /// mmstop: stops every buffer.
+    void Stop();
+
+    const std::string& LastError() const { return m_lastError; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_pImpl;
+    std::string m_lastError;
+};
+
+} // namespace e3d
