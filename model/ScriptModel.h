@@ -1,0 +1,75 @@
+#pragma once
+
+#include "model/CHistory.h"
+#include "model/EditKind.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/// The one picture of the learner's script: the steps taken and the state they left.
+/// It never sees the script's text; the replay computes where every block sits.
+class ScriptModel {
+public:
+    ScriptModel();
+
+    /// Returns the model to its empty state (no steps, no objects, fixed camera, no music).
+    void Reset();
+
+    /// Records one step, changes the state it names and recomputes every block's line.
+    /// A negative object means "the most recently added object".
+    void RecordEdit(std::int32_t object, std::int32_t kind, std::int32_t mode, std::int32_t lineCount);
+
+    /// Number of recorded steps.
+    int StepCount() const { return static_cast<int>(m_history.size()); }
+    /// The newest step; call only when StepCount() is at least 1.
+    const CHistory& LastStep() const { return m_history.back(); }
+    /// All steps, oldest first.
+    const std::vector<CHistory>& History() const { return m_history; }
+    /// True after the home page and the menus: nothing to select, no arrow.
+    bool IsMenuStep() const;
+    /// Number of object slots, deleted ones included.
+    int ObjectCount() const { return static_cast<int>(m_objectExists.size()); }
+
+    /// Feature bits of an object slot; false for a number that names no slot.
+    bool ObjectExists(int object) const { return ReadBit(m_objectExists, object); }
+    bool HasAnimation(int object) const { return ReadBit(m_hasAnimation, object); }
+    bool HasOperate(int object) const { return ReadBit(m_hasOperate, object); }
+    bool HasConflict(int object) const { return ReadBit(m_hasConflict, object); }
+    bool HasRandomMove(int object) const { return ReadBit(m_hasRandomMove, object); }
+
+    std::int32_t CurrentObject() const { return m_nCurrentObject; }
+    std::int32_t CameraType() const { return m_nCameraType; }
+    std::int32_t PrevCameraType() const { return m_nPrevCameraType; }
+    std::int32_t SoundState() const { return m_nSoundState; }
+    bool HasGround() const { return m_bGround; }
+    bool HasIntersectGround() const { return m_bIntersectGround; }
+    bool HasMovableRange() const { return m_bMovableRange; }
+
+    /// The code of the last step with its object filled in; empty when the step brings none.
+    /// With removeCR every CR is dropped, leaving LF line ends.
+    std::string GetSnippet(bool removeCR) const;
+
+private:
+    static bool ReadBit(const std::vector<bool>& bits, int object);
+    static void WriteBit(std::vector<bool>& bits, int object, bool value);
+    void ApplyStateChange(std::int32_t object, std::int32_t kind);
+    void Replay();
+
+    std::vector<CHistory> m_history;
+    std::int32_t m_nCurrentObject = 0;
+    std::int32_t m_nCameraType = kCameraFixed;
+    std::int32_t m_nPrevCameraType = kCameraFixed;
+    std::int32_t m_nSoundState = kKindDeleteSoundFile;
+    bool m_bGround = false;
+    bool m_bIntersectGround = false;
+    bool m_bMovableRange = false;
+    std::vector<bool> m_objectExists;
+    std::vector<bool> m_hasAnimation;
+    std::vector<bool> m_hasOperate;
+    std::vector<bool> m_hasConflict;
+    std::vector<bool> m_hasRandomMove;
+};
+
+/// The process-wide model that the dispatcher, the pages and the panes share.
+ScriptModel& GetScriptModel();

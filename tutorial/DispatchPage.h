@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// Writes the page of a row at the address being loaded; false when the file cannot be created.
+using PageWriter = bool (*)(const std::string& targetPath, int object);
+
+/// One row of the dispatcher: the page keyword, the step it records and the page it writes.
+struct KeywordRow {
+    std::string_view keyword;
+    bool takesObject;     ///< the object number follows the keyword; otherwise -1 is recorded
+    std::int32_t kind;
+    std::int32_t mode;
+    std::int32_t lineCount;
+    PageWriter writer;    ///< null for a fixed page that is never written
+};
+
+/// The keyword table in matching order.
+extern const std::array<KeywordRow, 46> kKeywordTable;
+
+/// The file title of an address (no folder, no extension), stepping by characters so that a
+/// double-byte character's trail byte is never taken for a separator. Empty when none.
+std::optional<std::string> ExtractPageName(std::string_view address);
+
+/// Whether the page name begins with the keyword; on a match, the object number read from
+/// what follows it as strtol reads a decimal number (0 when no digits follow).
+std::optional<std::int32_t> MatchKeyword(std::string_view pageName, std::string_view keyword);
+
+/// The row whose keyword the page name begins with, or null.
+const KeywordRow* FindKeywordRow(std::string_view pageName);
+
+/// Records the step that a page stands for and writes the page at the address before it is
+/// loaded. False only for an address of the web, which is neither recorded nor written.
+bool DispatchPage(const std::string& targetAddress);
