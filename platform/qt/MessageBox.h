@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+class QWidget;
+
+/// Modal message boxes captioned "MorsiloStudio", with a hook that lets tests capture the
+/// text instead of showing a box.
+namespace MessageBox {
+
+/// The answer a question box returns.
+enum class Answer { Yes, No };
+
+/// A warning with an OK button.
+void ShowWarning(QWidget* parent, const std::string& text);
+/// A warning-icon question with Yes and No.
+Answer AskYesNo(QWidget* parent, const std::string& text);
+/// An information box with an OK button.
+void ShowInformation(QWidget* parent, const std::string& text);
+
+/// What a captured box reports: its kind ("warning", "question", "information") and text.
+struct Captured {
+    std::string kind;
+    std::string text;
+};
+/// While a sink is set no box is shown: the sink receives the box and answers questions.
+using Sink = std::function<Answer(const Captured&)>;
+void SetSinkForTesting(Sink sink);
+
+} // namespace MessageBox
