@@ -1,0 +1,181 @@
+#include "pages/PageFile.h"
+
+#include "platform/Encoding.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace Pages {
+
+namespace {
+
+constexpr std::string_view kNumberMark = "%d";
+
+// Puts the numbers into the format left to right; the last number serves every further mark.
+std::string FillNumbers(std::string_view format, std::initializer_list<int> numbers)
+{
+    std::string out;
+    out.reserve(format.size() + 8);
+    auto next = numbers.begin();
+    std::size_t from = 0;
+    for (std::size_t at = format.find(kNumberMark); at != std::string_view::npos;
+         at = format.find(kNumberMark, from)) {
+        out.append(format, from, at - from);
+        out += std::to_string(*next);
+        if (next + 1 != numbers.end())
+            ++next;
+        from = at + kNumberMark.size();
+    }
+    out.append(format, from, std::string_view::npos);
+    return out;
+}
+
+Piece SnippetBlock(std::string_view tag)
+{
+    // The CR-free form: its bare LFs become CR LF with every other line break of the page.
+    std::string block(tag);
+    block += GetScriptModel().GetSnippet(true);
+    block += kBlockEnd;
+    return Piece::Verbatim(std::move(block));
+}
+
+std::filesystem::path FilePath(const std::string& utf8)
+{
+#ifdef _WIN32
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+#else
+    return std::filesystem::path(utf8);
+#endif
+}
+
+// Opening with truncation is the only step that may fail before anything is touched, so a
+// page that cannot be created leaves the target as it was.
+bool WriteFileBytes(const std::string& targetPath, const std::string& bytes)
+{
+    const std::filesystem::path path = FilePath(targetPath);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file)
+        return false;
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (file)
+        return true;
+    // A half-written page would be shown as if it were whole.
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    return false;
+}
+
+} // namespace
+
+Piece Piece::Verbatim(std::string text)
+{
+    Piece piece(std::move(text));
+    piece.m_bVerbatim = true;
+    return piece;
+}
+
+PageBody::PageBody(std::initializer_list<Piece> pieces)
+{
+    for (const Piece& piece : pieces)
+        Add(piece);
+}
+
+PageBody::PageBody(int number, std::initializer_list<Piece> pieces) : m_number(number)
+{
+    for (const Piece& piece : pieces)
+        Add(piece);
+}
+
+void PageBody::Add(const Piece& piece)
+{
+    if (m_number && !piece.IsVerbatim())
+        m_text += Numbered(piece.Text(), *m_number);
+    else
+        m_text += piece.Text();
+}
+
+std::string Numbered(std::string_view format, int number)
+{
+    return FillNumbers(format, {number});
+}
+
+std::string Numbered(std::string_view format, int first, int second)
+{
+    return FillNumbers(format, {first, second});
+}
+
+Piece RedBlock()
+{
+    return SnippetBlock(kRedBlockTag);
+}
+
+Piece GreenBlock()
+{
+    return SnippetBlock(kGreenBlockTag);
+}
+
+std::string ComposePage(const PageBody& body)
+{
+    std::string page;
+    page.reserve(kPageHead.size() + body.Text().size() + kPageTail.size());
+    page += kPageHead;
+    page += body.Text();
+    page += kPageTail;
+    return page;
+}
+
+bool EncodePage(std::string_view utf8, std::string& fileBytes)
+{
+    // Every line break becomes exactly one CR LF: a CR already in front of an LF is dropped
+    // first, and so is a stray CR, which a browser would take for a line break of its own.
+    std::string lines;
+    lines.reserve(utf8.size() + utf8.size() / 16);
+    for (const char c : utf8) {
+        if (c == '\r')
+            continue;
+        if (c == '\n')
+            lines += '\r';
+        lines += c;
+    }
+    return Encoding::Utf8ToCp932(lines, fileBytes);
+}
+
+bool WritePage(const std::string& targetPath, const PageBody& body)
+{
+    std::string bytes;
+    if (!EncodePage(ComposePage(body), bytes))
+        return false;
+    return WriteFileBytes(targetPath, bytes);
+}
+
+bool WritePage(const std::string& targetPath, std::initializer_list<Piece> pieces)
+{
+    return WritePage(targetPath, PageBody(pieces));
+}
+
+bool WritePage(const std::string& targetPath, int number, std::initializer_list<Piece> pieces)
+{
+    return WritePage(targetPath, PageBody(number, pieces));
+}
+
+void AddObjectLinks(PageBody& body, std::span<const ObjectLink> links, int object)
+{
+    const ScriptModel& model = GetScriptModel();
+    for (const ObjectLink& link : links) {
+        if (link.offered(model, object))
+            body.Add(Numbered(link.line, object));
+    }
+}
+
+void AddForEachObject(PageBody& body, std::string_view line)
+{
+    const ScriptModel& model = GetScriptModel();
+    for (int object = 0; object < model.ObjectCount(); ++object) {
+        if (model.ObjectExists(object))
+            body.Add(Numbered(line, object));
+    }
+}
+
+} // namespace Pages
