@@ -1,13 +1,173 @@
 #include "SoundBank.h"
 
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QSoundEffect>
+#include <QUrl>
+
+#include <map>
+#include <optional>
+
 namespace e3d {
 
-struct SoundBank::Impl {};
+namespace {
+
+// What the learner reads when a sound does not load.
+constexpr const char* kNoSuchFile = "no such file";
+constexpr const char* kUnreadable = "the file cannot be read";
+constexpr const char* kEmpty = "the file is empty";
+constexpr const char* kBadWave = "the file is named .wav but is not a WAV (RIFF WAVE) file";
+constexpr const char* kBadBuffer = "the buffer number must be from 0 to 1023";
+constexpr const char* kBadMode = "the mode must be 0 (once), 1 (loop) or 2 (once, restarting)";
+constexpr const char* kNothingLoaded = "nothing is loaded into that buffer (use mmload first)";
+
+constexpr int kMaxBuffer = 1023;
+
+bool IsWave(const QByteArray& head)
+{
+    return head.size() >= 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
+}
+
+} // namespace
+
+struct SoundBank::Impl {
+    struct Slot {
+        int mode = 0;
+        std::unique_ptr<QSoundEffect> effect;
+        std::unique_ptr<QAudioOutput> output;
+        std::unique_ptr<QMediaPlayer> player;
+    };
+
+    std::map<int, Slot> buffers;
+    std::optional<bool> audio;
+
+    // Players exist only where they can play: without an application object or an audio
+    // device the buffers are remembered and playing them does nothing, at once.
+    bool HasAudio()
+    {
+        if (!audio) {
+            audio = QCoreApplication::instance() != nullptr && !QMediaDevices::defaultAudioOutput().isNull();
+        }
+        return *audio;
+    }
+};
 
 SoundBank::SoundBank() : m_pImpl(std::make_unique<Impl>()) {}
-SoundBank::~SoundBank() = default;
-bool SoundBank::Load(int, const std::string&, int) { m_lastError = "not implemented"; return false; }
-bool SoundBank::Play(int) { return false; }
-void SoundBank::Stop() {}
+
+SoundBank::~SoundBank()
+{
+    Stop();
+}
+
+bool SoundBank::Load(int buffer, const std::string& path, int mode)
+{
+    if (buffer < 0 || buffer > kMaxBuffer) {
+        m_lastError = kBadBuffer;
+        return false;
+    }
+    if (mode < 0 || mode > 2) {
+        m_lastError = kBadMode;
+        return false;
+    }
+    const QString qpath = QString::fromStdString(path);
+    const QFileInfo info(qpath);
+    if (!info.isFile()) {
+        m_lastError = "\"" + path + "\": " + kNoSuchFile;
+        return false;
+    }
+    QFile file(qpath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_lastError = "\"" + path + "\": " + kUnreadable;
+        return false;
+    }
+    const QByteArray head = file.read(12);
+    if (head.isEmpty()) {
+        m_lastError = "\"" + path + "\": " + kEmpty;
+        return false;
+    }
+    const bool wave = IsWave(head);
+    if (!wave && info.suffix().compare("wav", Qt::CaseInsensitive) == 0) {
+        m_lastError = "\"" + path + "\": " + kBadWave;
+        return false;
+    }
+
+    Impl::Slot slot;
+    slot.mode = mode;
+    if (m_pImpl->HasAudio()) {
+        const QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+        if (wave) {
+            slot.effect = std::make_unique<QSoundEffect>();
+            slot.effect->setSource(url);
+            slot.effect->setLoopCount(mode == 1 ? QSoundEffect::Infinite : 1);
+        } else {
+            slot.output = std::make_unique<QAudioOutput>();
+            slot.player = std::make_unique<QMediaPlayer>();
+            slot.player->setAudioOutput(slot.output.get());
+            slot.player->setSource(url);
+            slot.player->setLoops(mode == 1 ? QMediaPlayer::Infinite : 1);
+        }
+    }
+    // Loading into a buffer in use replaces its sound, as mmload does.
+    const auto old = m_pImpl->buffers.find(buffer);
+    if (old != m_pImpl->buffers.end()) {
+        if (old->second.effect) {
+            old->second.effect->stop();
+        }
+        if (old->second.player) {
+            old->second.player->stop();
+        }
+        m_pImpl->buffers.erase(old);
+    }
+    m_pImpl->buffers.emplace(buffer, std::move(slot));
+    m_lastError.clear();
+    return true;
+}
+
+bool SoundBank::Play(int buffer)
+{
+    const auto it = m_pImpl->buffers.find(buffer);
+    if (it == m_pImpl->buffers.end()) {
+        m_lastError = kNothingLoaded;
+        return false;
+    }
+    Impl::Slot& slot = it->second;
+    // Mode 2 starts over on every play; the others let a sound that is playing go on.
+    const bool restart = slot.mode == 2;
+    if (slot.effect) {
+        if (restart) {
+            slot.effect->stop();
+            slot.effect->play();
+        } else if (!slot.effect->isPlaying()) {
+            slot.effect->play();
+        }
+    }
+    if (slot.player) {
+        if (restart) {
+            slot.player->setPosition(0);
+            slot.player->play();
+        } else if (slot.player->playbackState() != QMediaPlayer::PlayingState) {
+            slot.player->play();
+        }
+    }
+    m_lastError.clear();
+    return true;
+}
+
+void SoundBank::Stop()
+{
+    for (auto& [buffer, slot] : m_pImpl->buffers) {
+        if (slot.effect) {
+            slot.effect->stop();
+        }
+        if (slot.player) {
+            slot.player->stop();
+        }
+    }
+}
 
 } // namespace e3d

@@ -1,0 +1,479 @@
+#include "MqoReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+
+namespace e3d {
+
+namespace {
+
+// What the learner reads when a model does not load.
+constexpr const char* kNoSuchFile = "no such file";
+constexpr const char* kUnreadable = "the file cannot be read";
+constexpr const char* kTooLarge = "the file is too large for a model";
+constexpr const char* kNotMqo = "not a Metasequoia document (the first line must read \"Metasequoia Document\")";
+constexpr const char* kBadFormatLine = "the second line must read \"Format Text Ver 1.0\"";
+constexpr const char* kNotText = "only the text form of the Metasequoia format is supported";
+constexpr const char* kBadVersion = "unsupported format version";
+constexpr const char* kBadScale = "the scale must be a positive number";
+constexpr const char* kStrayBrace = "'}' without an open chunk";
+constexpr const char* kBadCount = "a chunk count must be a whole number followed by '{'";
+constexpr const char* kBadMaterial = "a material line must start with its name in double quotes";
+constexpr const char* kBadColour = "col( ) needs four numbers";
+constexpr const char* kBadObject = "an Object chunk must read Object \"name\" {";
+constexpr const char* kBadVertex = "a vertex line needs three numbers";
+constexpr const char* kBadFace = "a face line needs its corner count and V( ) with as many vertex numbers";
+constexpr const char* kBadIndex = "a face uses a vertex that the object does not have";
+constexpr const char* kBadMaterialIndex = "M( ) needs one whole number";
+constexpr const char* kBinary = "binary vertex data is not supported";
+constexpr const char* kMissingEnd = "the chunk is not closed with '}' where its count says";
+constexpr const char* kEarlyEnd = "the chunk ends before its count of lines";
+constexpr const char* kEndOfFile = "the file ends inside a chunk";
+constexpr const char* kNoFaces = "the model has no faces";
+
+constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+constexpr QRgb kNoMaterialColour = 0xFFC8C8C8;
+
+std::string Lower(std::string_view s)
+{
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return out;
+}
+
+bool ToDouble(const std::string& s, double& value)
+{
+    const char* first = s.data();
+    const char* last = s.data() + s.size();
+    if (first != last && *first == '+') {
+        ++first;
+    }
+    const auto [end, ec] = std::from_chars(first, last, value);
+    return ec == std::errc() && end == last && std::isfinite(value);
+}
+
+bool ToInt(const std::string& s, long long& value)
+{
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+// "name(a b c) other(d)" after the given index, as a map of lower-case names to values.
+std::map<std::string, std::vector<std::string>> Attributes(const std::vector<std::string>& words,
+                                                           std::size_t from)
+{
+    std::map<std::string, std::vector<std::string>> attributes;
+    std::size_t i = from;
+    while (i < words.size()) {
+        if (i + 1 < words.size() && words[i + 1] == "(") {
+            std::vector<std::string> values;
+            std::size_t j = i + 2;
+            while (j < words.size() && words[j] != ")") {
+                values.push_back(words[j]);
+                ++j;
+            }
+            attributes[Lower(words[i])] = std::move(values);
+            i = j + 1;
+        } else {
+            ++i;
+        }
+    }
+    return attributes;
+}
+
+int Channel(double v)
+{
+    return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+}
+
+} // namespace
+
+bool MqoReader::ReadFile(const std::string& path, double scale, Mesh& mesh, std::string& error)
+{
+    const QString qpath = QString::fromStdString(path);
+    const QFileInfo info(qpath);
+    const std::string name = info.fileName().toStdString();
+    if (!info.isFile()) {
+        error = "\"" + path + "\": " + kNoSuchFile;
+        return false;
+    }
+    if (info.size() > kMaxFileSize) {
+        error = name + ": " + kTooLarge;
+        return false;
+    }
+    QFile file(qpath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = "\"" + path + "\": " + kUnreadable;
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    return Parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), name, scale, mesh,
+                 error);
+}
+
+bool MqoReader::Parse(std::string_view text, const std::string& name, double scale, Mesh& mesh,
+                      std::string& error)
+{
+    if (!std::isfinite(scale) || scale <= 0) {
+        error = name + ": " + kBadScale;
+        return false;
+    }
+    MqoReader reader(text, name, scale);
+    Mesh result;
+    if (!reader.Run(result)) {
+        error = reader.m_error;
+        return false;
+    }
+    mesh = std::move(result);
+    return true;
+}
+
+MqoReader::MqoReader(std::string_view text, std::string name, double scale)
+    : m_name(std::move(name)), m_scale(scale)
+{
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3);
+    }
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view line = text.substr(start, end - start);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
+            line.remove_suffix(1);
+        }
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+            line.remove_prefix(1);
+        }
+        m_lines.push_back(line);
+        start = end + 1;
+    }
+}
+
+bool MqoReader::Fail(const std::string& message)
+{
+    m_error = m_name + "(" + std::to_string(m_nLine) + "): " + message;
+    return false;
+}
+
+MqoReader::Tokens MqoReader::Tokenize(std::string_view line)
+{
+    Tokens tokens;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const char c = line[i];
+        if (c == ' ' || c == '\t') {
+            ++i;
+        } else if (c == '"') {
+            const std::size_t close = line.find('"', i + 1);
+            const std::size_t end = close == std::string_view::npos ? line.size() : close;
+            tokens.push_back({std::string(line.substr(i + 1, end - i - 1)), true});
+            i = end + 1;
+        } else if (c == '(' || c == ')' || c == '{' || c == '}') {
+            tokens.push_back({std::string(1, c), false});
+            ++i;
+        } else {
+            std::size_t end = i;
+            while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '(' &&
+                   line[end] != ')' && line[end] != '{' && line[end] != '}' && line[end] != '"') {
+                ++end;
+            }
+            tokens.push_back({std::string(line.substr(i, end - i)), false});
+            i = end;
+        }
+    }
+    return tokens;
+}
+
+bool MqoReader::NextLine(Tokens& tokens)
+{
+    while (m_nLine < m_lines.size()) {
+        tokens = Tokenize(m_lines[m_nLine]);
+        ++m_nLine;
+        if (!tokens.empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MqoReader::ReadHeader()
+{
+    if (m_lines.empty() || m_lines[0] != "Metasequoia Document") {
+        m_nLine = 1;
+        return Fail(kNotMqo);
+    }
+    m_nLine = 2;
+    const Tokens format = m_lines.size() > 1 ? Tokenize(m_lines[1]) : Tokens{};
+    if (format.size() != 4 || Lower(format[0].text) != "format" || Lower(format[2].text) != "ver") {
+        return Fail(kBadFormatLine);
+    }
+    if (Lower(format[1].text) != "text") {
+        return Fail(kNotText);
+    }
+    double version = 0;
+    if (!ToDouble(format[3].text, version) || version < 1.0 || version >= 2.0) {
+        return Fail(kBadVersion);
+    }
+    return true;
+}
+
+bool MqoReader::Run(Mesh& mesh)
+{
+    if (!ReadHeader()) {
+        return false;
+    }
+    Tokens tokens;
+    while (NextLine(tokens)) {
+        const std::string keyword = Lower(tokens.front().text);
+        const bool opensChunk = tokens.back().text == "{" && !tokens.back().quoted;
+        if (keyword == "eof") {
+            break;
+        }
+        if (keyword == "}") {
+            return Fail(kStrayBrace);
+        }
+        if (keyword == "material" && opensChunk) {
+            if (!ReadMaterials(tokens)) {
+                return false;
+            }
+        } else if (keyword == "object" && opensChunk) {
+            if (!ReadObject(tokens, mesh)) {
+                return false;
+            }
+        } else if (opensChunk) {
+            if (!SkipChunk()) {
+                return false;
+            }
+        }
+    }
+    if (mesh.TriangleCount() == 0) {
+        m_nLine = m_lines.size();
+        return Fail(kNoFaces);
+    }
+    ResolveColours(mesh);
+    mesh.ComputeBounds();
+    return true;
+}
+
+bool MqoReader::SkipChunk()
+{
+    int depth = 1;
+    Tokens tokens;
+    while (depth > 0) {
+        if (!NextLine(tokens)) {
+            return Fail(kEndOfFile);
+        }
+        if (tokens.front().text == "}" && !tokens.front().quoted) {
+            --depth;
+        } else if (tokens.back().text == "{" && !tokens.back().quoted) {
+            ++depth;
+        }
+    }
+    return true;
+}
+
+bool MqoReader::ReadMaterials(const Tokens& head)
+{
+    long long count = 0;
+    if (head.size() != 3 || !ToInt(head[1].text, count) || count < 0) {
+        return Fail(kBadCount);
+    }
+    Tokens tokens;
+    for (long long i = 0; i < count; ++i) {
+        if (!NextLine(tokens)) {
+            return Fail(kEndOfFile);
+        }
+        if (tokens.front().text == "}" && !tokens.front().quoted) {
+            return Fail(kEarlyEnd);
+        }
+        if (!tokens.front().quoted) {
+            return Fail(kBadMaterial);
+        }
+        std::vector<std::string> words;
+        for (const Token& token : tokens) {
+            words.push_back(token.text);
+        }
+        const auto attributes = Attributes(words, 1);
+        QRgb colour = 0xFFFFFFFF;
+        if (const auto col = attributes.find("col"); col != attributes.end()) {
+            double rgba[4] = {};
+            if (col->second.size() != 4) {
+                return Fail(kBadColour);
+            }
+            for (std::size_t c = 0; c < 4; ++c) {
+                if (!ToDouble(col->second[c], rgba[c])) {
+                    return Fail(kBadColour);
+                }
+            }
+            colour = qRgb(Channel(rgba[0]), Channel(rgba[1]), Channel(rgba[2]));
+        }
+        m_materialColours.push_back(colour);
+    }
+    if (!NextLine(tokens)) {
+        return Fail(kEndOfFile);
+    }
+    if (tokens.front().text != "}") {
+        return Fail(kMissingEnd);
+    }
+    return true;
+}
+
+bool MqoReader::ReadObject(const Tokens& head, Mesh& mesh)
+{
+    if (head.size() != 3 || !head[1].quoted) {
+        return Fail(kBadObject);
+    }
+    Mesh::Part part;
+    part.name = head[1].text;
+    std::vector<int> materials;
+    Tokens tokens;
+    for (;;) {
+        if (!NextLine(tokens)) {
+            return Fail(kEndOfFile);
+        }
+        const std::string keyword = Lower(tokens.front().text);
+        const bool opensChunk = tokens.back().text == "{" && !tokens.back().quoted;
+        if (keyword == "}") {
+            break;
+        }
+        if (keyword == "visible" && tokens.size() == 2) {
+            long long visible = 0;
+            part.visible = !ToInt(tokens[1].text, visible) || visible != 0;
+        } else if (keyword == "bvertex") {
+            return Fail(kBinary);
+        } else if (keyword == "vertex" && opensChunk) {
+            if (!ReadVertices(tokens, part)) {
+                return false;
+            }
+        } else if (keyword == "face" && opensChunk) {
+            if (!ReadFaces(tokens, part, materials)) {
+                return false;
+            }
+        } else if (opensChunk) {
+            if (!SkipChunk()) {
+                return false;
+            }
+        }
+    }
+    mesh.parts.push_back(std::move(part));
+    m_triangleMaterials.push_back(std::move(materials));
+    return true;
+}
+
+bool MqoReader::ReadVertices(const Tokens& head, Mesh::Part& part)
+{
+    long long count = 0;
+    if (head.size() != 3 || !ToInt(head[1].text, count) || count < 0) {
+        return Fail(kBadCount);
+    }
+    part.vertices.clear();
+    part.vertices.reserve(static_cast<std::size_t>(std::min<long long>(count, static_cast<long long>(m_lines.size()))));
+    Tokens tokens;
+    for (long long i = 0; i < count; ++i) {
+        if (!NextLine(tokens)) {
+            return Fail(kEndOfFile);
+        }
+        if (tokens.front().text == "}") {
+            return Fail(kEarlyEnd);
+        }
+        Vec3 p;
+        if (tokens.size() != 3 || !ToDouble(tokens[0].text, p.x) || !ToDouble(tokens[1].text, p.y) ||
+            !ToDouble(tokens[2].text, p.z)) {
+            return Fail(kBadVertex);
+        }
+        part.vertices.push_back(p * m_scale);
+    }
+    if (!NextLine(tokens)) {
+        return Fail(kEndOfFile);
+    }
+    if (tokens.front().text != "}") {
+        return Fail(kMissingEnd);
+    }
+    return true;
+}
+
+bool MqoReader::ReadFaces(const Tokens& head, Mesh::Part& part, std::vector<int>& materials)
+{
+    long long count = 0;
+    if (head.size() != 3 || !ToInt(head[1].text, count) || count < 0) {
+        return Fail(kBadCount);
+    }
+    Tokens tokens;
+    for (long long i = 0; i < count; ++i) {
+        if (!NextLine(tokens)) {
+            return Fail(kEndOfFile);
+        }
+        if (tokens.front().text == "}") {
+            return Fail(kEarlyEnd);
+        }
+        std::vector<std::string> words;
+        for (const Token& token : tokens) {
+            words.push_back(token.text);
+        }
+        long long corners = 0;
+        if (!ToInt(words[0], corners) || corners < 1) {
+            return Fail(kBadFace);
+        }
+        const auto attributes = Attributes(words, 1);
+        const auto v = attributes.find("v");
+        if (v == attributes.end() || static_cast<long long>(v->second.size()) != corners) {
+            return Fail(kBadFace);
+        }
+        std::vector<int> indices;
+        for (const std::string& word : v->second) {
+            long long index = 0;
+            if (!ToInt(word, index)) {
+                return Fail(kBadFace);
+            }
+            if (index < 0 || index >= static_cast<long long>(part.vertices.size())) {
+                return Fail(kBadIndex);
+            }
+            indices.push_back(static_cast<int>(index));
+        }
+        int material = -1;
+        if (const auto m = attributes.find("m"); m != attributes.end()) {
+            long long index = 0;
+            if (m->second.size() != 1 || !ToInt(m->second[0], index)) {
+                return Fail(kBadMaterialIndex);
+            }
+            material = index < 0 || index > 1'000'000 ? -1 : static_cast<int>(index);
+        }
+        // Points and edges are modelling aids with nothing to draw; polygons become a fan
+        // that keeps the file's winding.
+        for (std::size_t c = 2; c < indices.size(); ++c) {
+            part.triangles.push_back({{indices[0], indices[c - 1], indices[c]}, 0});
+            materials.push_back(material);
+        }
+    }
+    if (!NextLine(tokens)) {
+        return Fail(kEndOfFile);
+    }
+    if (tokens.front().text != "}") {
+        return Fail(kMissingEnd);
+    }
+    return true;
+}
+
+void MqoReader::ResolveColours(Mesh& mesh) const
+{
+    for (std::size_t p = 0; p < mesh.parts.size(); ++p) {
+        auto& triangles = mesh.parts[p].triangles;
+        for (std::size_t t = 0; t < triangles.size(); ++t) {
+            const int material = m_triangleMaterials[p][t];
+            triangles[t].colour = material >= 0 && material < static_cast<int>(m_materialColours.size())
+                                      ? m_materialColours[static_cast<std::size_t>(material)]
+                                      : kNoMaterialColour;
+        }
+    }
+}
+
+} // namespace e3d

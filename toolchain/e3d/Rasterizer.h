@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QImage>
+#include <QRgb>
+
+#include <vector>
+
+namespace e3d {
+
+/// Fills flat-coloured triangles into an image behind a depth buffer, over a sky that
+/// fades toward the horizon.
+class Rasterizer {
+public:
+    /// A corner on the screen: pixel position and 1 / distance (larger is nearer).
+    struct Vertex {
+        double x = 0;
+        double y = 0;
+        double invDepth = 0;
+    };
+
+    static constexpr QRgb kSkyTop = 0xFF4F8FD6;
+    static constexpr QRgb kSkyHorizon = 0xFFCFE4F2;
+
+    /// Starts a picture: paints the sky with the horizon at row horizonY and clears depth.
+    void Begin(QImage& image, double horizonY);
+    /// Fills one triangle where it is nearer than what is already drawn; either winding.
+    void Fill(const Vertex& a, const Vertex& b, const Vertex& c, QRgb colour);
+
+private:
+    QImage* m_pImage = nullptr;
+    std::vector<float> m_depth;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+};
+
+} // namespace e3d
