@@ -1,0 +1,127 @@
+#include "model/EditKind.h"
+#include "model/ScriptModel.h"
+#include "tutorial/DispatchPage.h"
+
+#include "TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+class DispatchPageTest : public ::testing::Test {
+protected:
+    void SetUp() override { GetScriptModel().Reset(); }
+
+    bool Dispatch(const std::string& file) { return DispatchPage(folder.File(file)); }
+    bool Written(const std::string& file) const { return std::filesystem::exists(folder.File(file)); }
+    const ScriptModel& Model() const { return GetScriptModel(); }
+
+    TemporaryFolder folder;
+};
+
+TEST_F(DispatchPageTest, HomePageRecordsTheHomeStepAndIsWrittenBeforeItIsLoaded)
+{
+    EXPECT_TRUE(Dispatch("index.html"));
+    ASSERT_EQ(Model().StepCount(), 1);
+    EXPECT_EQ(Model().LastStep(), (CHistory{kKindIndex, -1, kModeAdd, 0, 0}));
+    EXPECT_TRUE(Written("index.html"));
+}
+
+TEST_F(DispatchPageTest, ObjectMenusTakeTheNumberAfterTheKeyword)
+{
+    GetScriptModel().RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
+    GetScriptModel().RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
+    EXPECT_TRUE(Dispatch("addition3.html"));
+    EXPECT_EQ(Model().LastStep().m_nKind, kKindAddition);
+    EXPECT_EQ(Model().LastStep().m_nObject, 3);
+    EXPECT_TRUE(Written("addition3.html"));
+
+    EXPECT_TRUE(Dispatch("addition.html"));
+    EXPECT_EQ(Model().LastStep().m_nObject, 0);
+
+    EXPECT_TRUE(Dispatch("addition-1.html"));
+    EXPECT_EQ(Model().LastStep().m_nObject, 1) << "-1 names the newest object";
+}
+
+TEST_F(DispatchPageTest, RowsWithoutANumberRecordTheNewestObject)
+{
+    GetScriptModel().RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
+    GetScriptModel().RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
+    EXPECT_TRUE(Dispatch("disp_character7.html"));
+    EXPECT_EQ(Model().LastStep(), (CHistory{kKindDispCharacter, 1, kModeAdd, 51, 4}));
+}
+
+TEST_F(DispatchPageTest, MusicRowsWithoutANumberRecordObjectZero)
+{
+    GetScriptModel().RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
+    GetScriptModel().RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
+    EXPECT_TRUE(Dispatch("play_sound_file.html"));
+    EXPECT_EQ(Model().LastStep().m_nObject, 0);
+    EXPECT_EQ(Model().CurrentObject(), 0);
+}
+
+TEST_F(DispatchPageTest, TemplateIsRecordedButNeverWritten)
+{
+    EXPECT_TRUE(Dispatch("template.html"));
+    EXPECT_EQ(Model().LastStep(), (CHistory{kKindTemplate, -1, kModeAdd, 0, 45}));
+    EXPECT_FALSE(Written("template.html"));
+}
+
+TEST_F(DispatchPageTest, ModifyingTheRangeShowsTheDeletePage)
+{
+    EXPECT_TRUE(Dispatch("modify_movable_range.html"));
+    EXPECT_EQ(Model().LastStep().m_nKind, kKindModifyMovableRange);
+    EXPECT_EQ(Model().LastStep().m_nMode, kModeDelete);
+    EXPECT_EQ(Model().LastStep().m_nLineCount, 18);
+    EXPECT_TRUE(Written("modify_movable_range.html"));
+}
+
+TEST_F(DispatchPageTest, KeywordIsAPrefixMatchAndCaseMatters)
+{
+    EXPECT_TRUE(Dispatch("Index.html"));
+    EXPECT_EQ(Model().StepCount(), 0);
+    EXPECT_FALSE(Written("Index.html"));
+
+    EXPECT_TRUE(Dispatch("indexes.html"));
+    EXPECT_EQ(Model().LastStep().m_nKind, kKindIndex);
+    EXPECT_TRUE(Written("indexes.html"));
+}
+
+TEST_F(DispatchPageTest, NamesThatMatchNothingAreStillDispatched)
+{
+    for (const char* file : {"unknown.html", ".html", "", "style.css"}) {
+        EXPECT_TRUE(Dispatch(file)) << file;
+    }
+    EXPECT_TRUE(DispatchPage(""));
+    EXPECT_EQ(Model().StepCount(), 0);
+}
+
+TEST_F(DispatchPageTest, AddressesOfTheWebAreLeftAlone)
+{
+    for (const std::string& address : std::vector<std::string>{
+             "http://example.com/index.html", "file:///x/index.html?from=http://example.com",
+          folder.File("index.html") + "#http://x"}) {
+        EXPECT_FALSE(DispatchPage(address)) << address;
+    }
+    EXPECT_EQ(Model().StepCount(), 0);
+    EXPECT_FALSE(Written("index.html"));
+}
+
+TEST_F(DispatchPageTest, SecureWebAddressesAreDispatchedLikeLocalPages)
+{
+    EXPECT_TRUE(DispatchPage("https://example.com/unknown.html"));
+    EXPECT_TRUE(DispatchPage("HTTP://example.com/unknown.html")) << "the web check is case-sensitive";
+    EXPECT_EQ(Model().StepCount(), 0);
+}
+
+TEST_F(DispatchPageTest, AnUnwritableTargetStillRecordsTheStep)
+{
+    EXPECT_TRUE(DispatchPage(folder.File("missing-folder/index.html")));
+    EXPECT_EQ(Model().StepCount(), 1);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "missing-folder"));
+}
+
+} // namespace
