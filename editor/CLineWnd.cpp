@@ -1,0 +1,149 @@
+#include "editor/CLineWnd.h"
+
+#include "editor/CProgrammingView.h"
+#include "editor/PolygonRaster.h"
+#include "model/ScriptModel.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <array>
+
+namespace {
+
+const QColor kBackground(200, 200, 200);
+
+// Arrow colour by edit mode; the index is the mode.
+const std::array<QColor, 3> kArrowColours{
+    QColor(255, 0, 0),  // add
+    QColor(0, 160, 0),  // modify
+    QColor(0, 0, 255),  // delete
+};
+
+// The arrow beside a line of height h whose top is at y 0: a shaft from x 12 to 19 between the
+// quarter and three-quarter height, a head from 19 to its tip at 27 on the middle.
+PolygonPixels RasteriseArrow(int h)
+{
+    const std::array<QPoint, 7> points{
+        QPoint(12, h / 4),
+        QPoint(19, h / 4),
+        QPoint(19, 1),
+        QPoint(27, h / 2),
+        QPoint(19, h - 1),
+        QPoint(19, (3 * h) / 4),
+        QPoint(12, (3 * h) / 4),
+    };
+    return RasterisePolygon(points);
+}
+
+} // namespace
+
+CLineWnd::CLineWnd(CProgrammingView* editor)
+    : QWidget(editor)
+    , m_pEditor(editor)
+{
+    setFocusPolicy(Qt::NoFocus);
+    // Every paint covers the whole strip.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CLineWnd::SetLineHeight(int lineHeight)
+{
+    m_nLineHeight = lineHeight;
+}
+
+void CLineWnd::SetTopY(int topY)
+{
+    m_nTopY = topY;
+}
+
+int CLineWnd::GetLineHeight() const
+{
+    return m_nLineHeight;
+}
+
+bool CLineWnd::event(QEvent* event)
+{
+    if (PreTranslateMessage(event))
+        return true;
+    return QWidget::event(event);
+}
+
+bool CLineWnd::PreTranslateMessage(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        // The strip takes no focus and starts no selection; a press only tells the tutorial
+        // pane that the learner has come over to paste.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton || mouse->button() == Qt::RightButton)
+            m_pEditor->NotePastedIfClipboardHasText();
+        return mouse->button() == Qt::LeftButton || mouse->button() == Qt::RightButton
+            || mouse->button() == Qt::MiddleButton;
+    }
+    case QEvent::MouseButtonRelease:
+        return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
+    case QEvent::Wheel:
+        // The wheel over the numbers scrolls the text beside them.
+        QCoreApplication::sendEvent(m_pEditor->viewport(), event);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CLineWnd::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(rect(), kBackground);
+
+    const int firstVisibleLine = m_pEditor->GetFirstVisibleLine();
+    const int editorLineCount = m_pEditor->GetLineCount();
+
+    const ScriptModel& model = GetScriptModel();
+    if (model.StepCount() == 0)
+        return;
+
+    const CHistory& step = model.LastStep();
+    const bool knownMode = step.m_nMode >= 0 && step.m_nMode < static_cast<int>(kArrowColours.size());
+    const bool arrowWanted = !model.IsMenuStep() && knownMode;
+    const long long first = step.m_nLine;
+    const long long span = step.m_nMode == kModeAdd ? 1 : step.m_nLineCount;
+
+    const QColor colour = knownMode ? kArrowColours[static_cast<std::size_t>(step.m_nMode)] : QColor(Qt::black);
+    const QPen arrowPen(colour, 1);
+    const QBrush arrowBrush(colour, Qt::SolidPattern);
+
+    const int h = m_nLineHeight;
+    if (h <= 0)
+        return;
+    const PolygonPixels arrow = RasteriseArrow(h);
+    const QFontMetrics metrics(font());
+
+    int y = m_nTopY;
+    for (int i = firstVisibleLine; i < editorLineCount; ++i) {
+        const QString number = QString::number(i + 1);
+        painter.fillRect(QRect(m_nTextX, y, metrics.horizontalAdvance(number), metrics.height()), Qt::white);
+        painter.setPen(Qt::black);
+        painter.drawText(m_nTextX, y + metrics.ascent(), number);
+
+        if (arrowWanted && first <= i && i < first + span) {
+            painter.setPen(Qt::NoPen);
+            for (const PixelSpan& run : arrow.interior)
+                painter.fillRect(QRect(run.x0, y + run.y, run.x1 - run.x0 + 1, 1), arrowBrush);
+            painter.setPen(arrowPen);
+            painter.translate(0, y);
+            painter.drawPoints(arrow.outline.data(), static_cast<int>(arrow.outline.size()));
+            painter.translate(0, -y);
+        }
+
+        // Only lines that fit wholly into the strip are drawn; the first always is.
+        y += h;
+        if (y + h > height())
+            break;
+    }
+}

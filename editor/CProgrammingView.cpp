@@ -1,0 +1,316 @@
+#include "editor/CProgrammingView.h"
+
+#include "editor/CLineWnd.h"
+#include "editor/EditorTexts.h"
+#include "editor/ITutorialPane.h"
+#include "model/ScriptModel.h"
+#include "platform/qt/Clipboard.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+
+#include <optional>
+
+namespace {
+
+// A fixed-pitch face that also has Japanese glyphs: ASCII code lines up in columns, and a
+// Japanese comment is drawn in the same face, so every line has the same height and the
+// gutter's numbers stay beside their lines.
+const QStringList kFontFamilies{"Noto Sans Mono CJK JP", "IPAGothic", "MS Gothic", "Noto Sans CJK JP", "monospace"};
+constexpr int kFontPointSize = 11;
+
+// Tab stops every 32 dialog units, that is every 8 average characters.
+constexpr int kTabStopChars = 8;
+
+// Lines shown above the line of a step, so that it appears as the fifth line of the pane.
+constexpr int kLinesAboveStep = 4;
+
+QFont EditorFont()
+{
+    QFont font;
+    font.setFamilies(kFontFamilies);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPointSize(kFontPointSize);
+    return font;
+}
+
+// The average character width the way dialog units measure it: the 52 Latin letters, halved
+// and rounded. A CJK face's own average counts its double-width glyphs and is far too wide.
+qreal AverageCharWidth(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    const qreal letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return std::floor((letters / 26 + 1) / 2);
+}
+
+} // namespace
+
+CProgrammingView::CProgrammingView(QWidget* parent)
+    : QPlainTextEdit(parent)
+{
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setWordWrapMode(QTextOption::NoWrap);
+    // The text starts right after the margin, and the first line at the top, where the gutter
+    // draws its first number.
+    document()->setDocumentMargin(0);
+    setFont(EditorFont());
+    setTabStopDistance(kTabStopChars * AverageCharWidth(font()));
+
+    // White on black, the margin beside the gutter included. The selection keeps its colours
+    // while the tutorial pane has the focus, so the lines of a step stay marked.
+    QPalette colours = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        colours.setColor(group, QPalette::Base, Qt::black);
+        colours.setColor(group, QPalette::Text, Qt::white);
+        colours.setColor(group, QPalette::Highlight, palette().color(QPalette::Active, QPalette::Highlight));
+        colours.setColor(group, QPalette::HighlightedText, palette().color(QPalette::Active, QPalette::HighlightedText));
+    }
+    setPalette(colours);
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+    viewport()->setAutoFillBackground(true);
+
+    setViewportMargins(kLeftMargin, 0, 0, 0);
+
+    m_pLineWnd = new CLineWnd(this);
+    m_pLineWnd->setFont(font());
+    m_pLineWnd->SetLineHeight(GetLineHeight());
+    PlaceLineWnd();
+
+    connect(this, &QPlainTextEdit::textChanged, this, &CProgrammingView::OnEnChange);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CProgrammingView::RepaintLineWnd);
+    // The script is the learner's scratch pad: nothing is saved, so nothing ever counts as
+    // modified and no one asks to save it.
+    connect(document(), &QTextDocument::modificationChanged, this, [this](bool modified) {
+        if (modified)
+            document()->setModified(false);
+    });
+
+    viewport()->installEventFilter(this);
+    installEventFilter(this);
+}
+
+CProgrammingView::~CProgrammingView() = default;
+
+void CProgrammingView::ShowLastStep()
+{
+    const ScriptModel& model = GetScriptModel();
+    if (model.StepCount() == 0)
+        return;
+
+    if (!model.IsMenuStep()) {
+        const CHistory& step = model.LastStep();
+        const long long line = step.m_nLine;
+        const long long endLine = step.m_nMode == kModeAdd ? line : line + step.m_nLineCount;
+
+        const auto lineIndex = [this](long long number) -> std::optional<int> {
+            if (number < 0 || number >= document()->blockCount())
+                return std::nullopt;
+            return document()->findBlockByNumber(static_cast<int>(number)).position();
+        };
+        const std::optional<int> start = lineIndex(line);
+        const std::optional<int> end = lineIndex(endLine);
+        if (start && end) {
+            QTextCursor cursor(document());
+            cursor.setPosition(*start);
+            cursor.setPosition(*end, QTextCursor::KeepAnchor);
+            setTextCursor(cursor);
+        }
+        // The scroll bar clamps to what the control allows: no higher than the first line.
+        const long long target = line - kLinesAboveStep;
+        verticalScrollBar()->setValue(static_cast<int>(std::clamp<long long>(target, 0, verticalScrollBar()->maximum())));
+    }
+    RepaintLineWnd();
+}
+
+void CProgrammingView::RepaintLineWnd()
+{
+    if (m_pLineWnd != nullptr)
+        m_pLineWnd->repaint();
+}
+
+void CProgrammingView::SetTutorialPane(ITutorialPane* pane)
+{
+    m_pTutorialPane = pane;
+}
+
+ITutorialPane* CProgrammingView::GetTutorialPane() const
+{
+    return m_pTutorialPane;
+}
+
+CLineWnd* CProgrammingView::GetLineWnd() const
+{
+    return m_pLineWnd;
+}
+
+void CProgrammingView::OnInitialUpdate()
+{
+    RepaintLineWnd();
+}
+
+int CProgrammingView::GetFirstVisibleLine() const
+{
+    return firstVisibleBlock().blockNumber();
+}
+
+int CProgrammingView::GetLineCount() const
+{
+    return document()->blockCount();
+}
+
+int CProgrammingView::GetLineHeight() const
+{
+    // The pitch the layout really uses, which is rounded up from the font's own height.
+    return qCeil(blockBoundingRect(document()->firstBlock()).height());
+}
+
+void CProgrammingView::NotePastedIfClipboardHasText()
+{
+    if (m_pTutorialPane != nullptr && !GetClipboardText(this).empty())
+        m_pTutorialPane->SetPasted(true);
+}
+
+bool CProgrammingView::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == viewport() || watched == this) && PreTranslateMessage(event))
+        return true;
+    return QPlainTextEdit::eventFilter(watched, event);
+}
+
+bool CProgrammingView::PreTranslateMessage(QEvent* event)
+{
+    // The middle button would paste the primary selection; here it does nothing at all.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
+    default:
+        return false;
+    }
+}
+
+void CProgrammingView::resizeEvent(QResizeEvent* event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    PlaceLineWnd();
+}
+
+void CProgrammingView::PlaceLineWnd()
+{
+    if (m_pLineWnd == nullptr)
+        return;
+    // Beside the text only: the horizontal scroll bar below keeps its full width.
+    const QRect client = contentsRect();
+    m_pLineWnd->setGeometry(client.left(), client.top(), CLineWnd::kWidth, viewport()->height());
+    m_pLineWnd->SetTopY(viewport()->y() - client.top());
+}
+
+void CProgrammingView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        ShowContextMenu(event->globalPosition().toPoint());
+        NotePastedIfClipboardHasText();
+    }
+    QPlainTextEdit::mousePressEvent(event);
+}
+
+void CProgrammingView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        NotePastedIfClipboardHasText();
+    QPlainTextEdit::mouseReleaseEvent(event);
+}
+
+void CProgrammingView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // A right press has shown the menu already; the menu key shows it at the caret.
+    if (event->reason() != QContextMenuEvent::Mouse) {
+        ShowContextMenu(viewport()->mapToGlobal(cursorRect().bottomLeft()));
+        NotePastedIfClipboardHasText();
+    }
+    event->accept();
+}
+
+void CProgrammingView::ShowContextMenu(const QPoint& globalPos)
+{
+    QMenu menu(this);
+    QAction* cutAction = menu.addAction(QString::fromUtf8(kMenuCut));
+    QAction* pasteAction = menu.addAction(QString::fromUtf8(kMenuPaste));
+    connect(cutAction, &QAction::triggered, this, &QPlainTextEdit::cut);
+    connect(pasteAction, &QAction::triggered, this, &QPlainTextEdit::paste);
+    menu.exec(globalPos);
+}
+
+void CProgrammingView::OnEnChange()
+{
+    // The numbers change only with the number of lines; the scroll bar reports the rest.
+    const int lineCount = GetLineCount();
+    if (lineCount != m_nLastLineCount) {
+        RepaintLineWnd();
+        m_nLastLineCount = lineCount;
+    }
+}
+
+bool CProgrammingView::FitsTextLimit(qsizetype inserted) const
+{
+    const qsizetype length = document()->characterCount() - 1;
+    const QTextCursor cursor = textCursor();
+    const qsizetype replaced = cursor.selectionEnd() - cursor.selectionStart();
+    return inserted <= replaced || length - replaced + inserted <= kTextLimit;
+}
+
+void CProgrammingView::keyPressEvent(QKeyEvent* event)
+{
+    qsizetype inserted = 0;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        inserted = 1;
+    else if (!event->text().isEmpty() && (event->text().at(0).isPrint() || event->text().at(0) == u'\t'))
+        inserted = event->text().size();
+    if (!FitsTextLimit(inserted)) {
+        QApplication::beep();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void CProgrammingView::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!event->commitString().isEmpty() && !FitsTextLimit(event->commitString().size())) {
+        QApplication::beep();
+        QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
+        QPlainTextEdit::inputMethodEvent(&withoutCommit);
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+bool CProgrammingView::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source->hasText();
+}
+
+void CProgrammingView::insertFromMimeData(const QMimeData* source)
+{
+    if (!source->hasText())
+        return;
+    // Refused whole: a script cut off in the middle of a pasted block would not compile.
+    // A CR LF becomes one line break in the text, so it counts once.
+    const QString text = source->text();
+    if (!FitsTextLimit(text.size() - text.count(QStringLiteral("\r\n")))) {
+        QApplication::beep();
+        return;
+    }
+    QPlainTextEdit::insertFromMimeData(source);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+class CLineWnd;
+class ITutorialPane;
+class QMimeData;
+
+/// The programming pane: a plain editor for the learner's script with the arrow gutter over
+/// its left edge; it shows where the last recorded step wants code pasted, replaced or deleted.
+class CProgrammingView : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    /// Most characters the learner can bring into the script by typing or pasting.
+    static constexpr int kTextLimit = 1048575;
+    /// Room left of the text: the gutter plus a small gap.
+    static constexpr int kLeftMargin = 35;
+
+    /// Makes the editor and its gutter.
+    explicit CProgrammingView(QWidget* parent = nullptr);
+    ~CProgrammingView() override;
+
+    /// Selects the lines of the last recorded step, scrolls them into view and repaints the gutter.
+    void ShowLastStep();
+    /// Paints the gutter at once, before returning.
+    void RepaintLineWnd();
+    /// The pane told that the learner went over to the script with text on the clipboard.
+    void SetTutorialPane(ITutorialPane* pane);
+    /// The pane set by SetTutorialPane, or null.
+    ITutorialPane* GetTutorialPane() const;
+    /// The gutter, owned by this view.
+    CLineWnd* GetLineWnd() const;
+    /// To be called whenever a document has been made new or opened: refreshes the gutter.
+    void OnInitialUpdate();
+
+    /// 0-based index of the first line shown at the top of the pane.
+    int GetFirstVisibleLine() const;
+    /// Number of lines of the text; an empty text has one.
+    int GetLineCount() const;
+    /// Height of one text line in pixels; the gutter draws its numbers at this pitch.
+    int GetLineHeight() const;
+
+    /// Sets m_bPasted of the tutorial pane when the clipboard holds text.
+    void NotePastedIfClipboardHasText();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    bool PreTranslateMessage(QEvent* event);
+    void OnEnChange();
+    void PlaceLineWnd();
+    void ShowContextMenu(const QPoint& globalPos);
+    bool FitsTextLimit(qsizetype inserted) const;
+
+    CLineWnd* m_pLineWnd = nullptr;
+    int m_nLastLineCount = 0;
+    ITutorialPane* m_pTutorialPane = nullptr;
+};
