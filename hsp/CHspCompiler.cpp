@@ -1,0 +1,165 @@
+#include "hsp/CHspCompiler.h"
+
+#include "hsp/HspTexts.h"
+#include "platform/ProgramFolder.h"
+#include "platform/qt/MessageBox.h"
+
+#include <memory>
+#include <utility>
+
+#ifdef _WIN32
+#include <filesystem>
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace {
+
+constexpr std::array<const char*, CHspCompiler::FunctionCount> kFunctionNames{
+    "hsc_ini",  "hsc_refname", "hsc_objname", "hsc_comp", "hsc_getmes",     "hsc_clrmes",
+    "hsc_ver",  "hsc_bye",     "pack_ini",    "pack_make", "pack_exe",      "pack_opt",
+    "pack_rt",  "hsc3_getsym", "hsc3_make",   "hsc3_getruntime", "hsc3_run",
+};
+
+// Loaded by full path only: the library beside the program is the one we mean, never one
+// that a search path happens to offer.
+void* OpenLibrary(const std::string& path)
+{
+#ifdef _WIN32
+    const std::filesystem::path wide(std::u8string(path.begin(), path.end()));
+    return reinterpret_cast<void*>(LoadLibraryExW(wide.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+#else
+    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+#endif
+}
+
+CHspCompiler::FunctionPointer FindFunction(void* library, const char* name)
+{
+#ifdef _WIN32
+#ifdef _WIN64
+    const std::string exported = name;
+#else
+    // __stdcall names carry the size of their arguments: four 32-bit words.
+    const std::string exported = std::string("_") + name + "@16";
+#endif
+    return reinterpret_cast<CHspCompiler::FunctionPointer>(
+        GetProcAddress(reinterpret_cast<HMODULE>(library), exported.c_str()));
+#else
+    return reinterpret_cast<CHspCompiler::FunctionPointer>(dlsym(library, name));
+#endif
+}
+
+void CloseLibrary(void* library)
+{
+#ifdef _WIN32
+    FreeLibrary(reinterpret_cast<HMODULE>(library));
+#else
+    dlclose(library);
+#endif
+}
+
+std::unique_ptr<CHspCompiler>& ProcessCompiler()
+{
+    static std::unique_ptr<CHspCompiler> compiler;
+    return compiler;
+}
+
+} // namespace
+
+std::string CHspCompiler::LibraryFileName()
+{
+#if defined(_WIN32)
+    return "hspcmp.dll";
+#elif defined(__APPLE__)
+    return "libhspcmp.dylib";
+#else
+    return "libhspcmp.so";
+#endif
+}
+
+const char* CHspCompiler::FunctionName(Function function)
+{
+    return kFunctionNames[static_cast<std::size_t>(function)];
+}
+
+CHspCompiler::CHspCompiler(std::string libraryPath)
+    : m_strLibraryPath(std::move(libraryPath))
+{
+    Load();
+}
+
+CHspCompiler::~CHspCompiler()
+{
+    Release();
+}
+
+std::string CHspCompiler::NotFoundMessage() const
+{
+    return HspTexts::FillIn(HspTexts::kLibraryNotFound, m_strLibraryPath);
+}
+
+bool CHspCompiler::HasFunction(Function function) const
+{
+    return m_functions[static_cast<std::size_t>(function)] != nullptr;
+}
+
+int CHspCompiler::Call(Function function, std::intptr_t p1, std::intptr_t p2, std::intptr_t p3,
+                       std::intptr_t p4) const
+{
+    return m_functions[static_cast<std::size_t>(function)](p1, p2, p3, p4);
+}
+
+void CHspCompiler::Release()
+{
+    if (m_nStatus == kUnloaded)
+        return;
+    if (m_nStatus == kBound)
+        Call(HscBye);
+    Unload();
+}
+
+void CHspCompiler::Load()
+{
+    m_pLibrary = OpenLibrary(m_strLibraryPath);
+    if (m_pLibrary != nullptr) {
+        m_nStatus = kBound;
+        for (std::size_t i = 0; i < m_functions.size(); ++i) {
+            m_functions[i] = FindFunction(m_pLibrary, kFunctionNames[i]);
+            if (m_functions[i] == nullptr)
+                m_nStatus = kIncomplete;
+        }
+    }
+    if (m_nStatus == kBound)
+        return;
+    // The program runs on without the compiler; only the HSP commands need it.
+    MessageBox::ShowWarning(nullptr, NotFoundMessage());
+    if (m_nStatus != kUnloaded)
+        Unload();
+}
+
+void CHspCompiler::Unload()
+{
+    CloseLibrary(m_pLibrary);
+    m_pLibrary = nullptr;
+    m_nStatus = kUnloaded;
+    // The addresses point into a library that is gone; keeping them would only invite a call.
+    m_functions.fill(nullptr);
+}
+
+void CreateHspCompiler()
+{
+    std::unique_ptr<CHspCompiler>& compiler = ProcessCompiler();
+    if (!compiler)
+        compiler = std::make_unique<CHspCompiler>(GetProgramFolder() + CHspCompiler::LibraryFileName());
+}
+
+void DestroyHspCompiler()
+{
+    ProcessCompiler().reset();
+}
+
+CHspCompiler* GetHspCompiler()
+{
+    return ProcessCompiler().get();
+}

@@ -1,0 +1,213 @@
+#include "hsp/HspCommands.h"
+
+#include "hsp/CHspCompiler.h"
+#include "hsp/HspTexts.h"
+#include "platform/Encoding.h"
+#include "platform/ProgramFolder.h"
+#include "platform/qt/MessageBox.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace {
+
+// Names relative to the current directory, which is the learner's working folder.
+constexpr const char* kSourceFile = "hsptmp";
+constexpr const char* kReferenceName = "Default.hsp";
+constexpr const char* kRunObject = "obj";
+constexpr const char* kBuildObject = "start.ax";
+constexpr const char* kPackListName = "hsptmp.dpm";
+
+#ifdef _WIN32
+constexpr const char* kDefaultRuntime = "hsp3.exe";
+#else
+constexpr const char* kDefaultRuntime = "hsp3";
+#endif
+
+constexpr std::size_t kRuntimeNameSize = 256;
+
+// hsc_comp's mode arguments: compile for running, and compile for an executable.
+constexpr std::intptr_t kCompileForRunP1 = 1;
+constexpr std::intptr_t kCompileForRunP2 = 0;
+constexpr std::intptr_t kCompileForBuildP1 = 0;
+constexpr std::intptr_t kCompileForBuildP2 = 4;
+
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kLineSeparator = "\xE2\x80\xA8";      // U+2028
+constexpr std::string_view kParagraphSeparator = "\xE2\x80\xA9"; // U+2029
+
+std::intptr_t Arg(const char* text)
+{
+    return reinterpret_cast<std::intptr_t>(text);
+}
+
+void Warn(QWidget* parent, std::string_view text)
+{
+    MessageBox::ShowWarning(parent, std::string(text));
+}
+
+// With no library behind the binding nothing may be called; say again what is missing.
+bool CheckBound(const CHspCompiler* compiler, const std::string& programFolder, QWidget* parent)
+{
+    if (compiler != nullptr && compiler->IsBound())
+        return true;
+    const std::string message = compiler != nullptr
+        ? compiler->NotFoundMessage()
+        : HspTexts::FillIn(HspTexts::kLibraryNotFound, programFolder + CHspCompiler::LibraryFileName());
+    Warn(parent, message);
+    return false;
+}
+
+// The editor's text is UTF-8 with '\n' or paragraph separators between lines; a pasted
+// text may bring CR LF or a lone CR. Each of them is one line break to the compiler.
+std::string WithCrLf(std::string_view script)
+{
+    std::string text;
+    text.reserve(script.size() + script.size() / 16);
+    std::size_t i = 0;
+    while (i < script.size()) {
+        const char c = script[i];
+        if (c == '\r') {
+            text += kCrLf;
+            i += (i + 1 < script.size() && script[i + 1] == '\n') ? 2 : 1;
+        } else if (c == '\n') {
+            text += kCrLf;
+            ++i;
+        } else if (script.compare(i, kLineSeparator.size(), kLineSeparator) == 0
+                   || script.compare(i, kParagraphSeparator.size(), kParagraphSeparator) == 0) {
+            text += kCrLf;
+            i += kParagraphSeparator.size();
+        } else {
+            text += c;
+            ++i;
+        }
+    }
+    return text;
+}
+
+int FirstLineNotInCp932(std::string_view text)
+{
+    int line = 1;
+    std::size_t start = 0;
+    std::string converted;
+    while (true) {
+        const std::size_t end = text.find(kCrLf, start);
+        const std::string_view part = text.substr(start, end == std::string_view::npos ? end : end - start);
+        if (!Encoding::Utf8ToCp932(part, converted))
+            return line;
+        if (end == std::string_view::npos)
+            return line;
+        start = end + kCrLf.size();
+        ++line;
+    }
+}
+
+// The source is written whole or not at all: compiling a stale or half-written "hsptmp" would
+// run something other than what the learner sees.
+bool WriteSource(const std::string& script, QWidget* parent)
+{
+    std::string bytes;
+    int badLine = 0;
+    if (!HspCommands::ToCompilerSource(script, bytes, badLine)) {
+        Warn(parent, HspTexts::FillIn(HspTexts::kCharacterNotCp932, std::to_string(badLine)));
+        return false;
+    }
+    std::FILE* file = std::fopen(kSourceFile, "wb");
+    if (file == nullptr || !HspCommands::SaveSourceFile(file, bytes)) {
+        Warn(parent, HspTexts::kSourceNotSaved);
+        return false;
+    }
+    return true;
+}
+
+bool Compile(const CHspCompiler& compiler, const char* objectFile, std::intptr_t p1, std::intptr_t p2,
+             QWidget* parent)
+{
+    compiler.Call(CHspCompiler::HscIni, 0, Arg(kSourceFile));
+    compiler.Call(CHspCompiler::HscRefname, 0, Arg(kReferenceName));
+    compiler.Call(CHspCompiler::HscObjname, 0, Arg(objectFile));
+    if (compiler.Call(CHspCompiler::HscComp, p1, p2) != 0) {
+        Warn(parent, HspTexts::kCompileFailed);
+        return false;
+    }
+    return true;
+}
+
+// The runtime's name comes from the compiled script and decides which program is started,
+// so only a plain file name in the program folder is taken; anything else gets the default.
+bool IsPlainFileName(std::string_view name)
+{
+    if (name.empty() || name == "." || name.find("..") != std::string_view::npos)
+        return false;
+    return name.find_first_of("/\\:\"") == std::string_view::npos;
+}
+
+std::string RuntimeName(const CHspCompiler& compiler)
+{
+    std::array<char, kRuntimeNameSize> buffer{};
+    if (compiler.HasFunction(CHspCompiler::Hsc3Getruntime))
+        compiler.Call(CHspCompiler::Hsc3Getruntime, Arg(buffer.data()), Arg(kRunObject));
+    const auto length = static_cast<std::size_t>(std::find(buffer.begin(), buffer.end(), '\0') - buffer.begin());
+    const std::string_view name(buffer.data(), length);
+    if (length == buffer.size() || !IsPlainFileName(name))
+        return kDefaultRuntime;
+    return std::string(name);
+}
+
+} // namespace
+
+namespace HspCommands {
+
+void CompileRun(const std::string& script, QWidget* parent)
+{
+    CompileRun(GetHspCompiler(), GetProgramFolder(), script, parent);
+}
+
+void MakeExecutable(const std::string& script, QWidget* parent)
+{
+    MakeExecutable(GetHspCompiler(), GetProgramFolder(), script, parent);
+}
+
+void CompileRun(CHspCompiler* compiler, const std::string& programFolder, const std::string& script,
+                QWidget* parent)
+{
+    if (!CheckBound(compiler, programFolder, parent) || !WriteSource(script, parent))
+        return;
+    if (!Compile(*compiler, kRunObject, kCompileForRunP1, kCompileForRunP2, parent))
+        return;
+    const std::string commandLine = "\"" + programFolder + RuntimeName(*compiler) + "\" " + kRunObject;
+    if (compiler->Call(CHspCompiler::Hsc3Run, Arg(commandLine.c_str())) != 0)
+        Warn(parent, HspTexts::kRuntimeMissing);
+}
+
+void MakeExecutable(CHspCompiler* compiler, const std::string& programFolder, const std::string& script,
+                    QWidget* parent)
+{
+    if (!CheckBound(compiler, programFolder, parent) || !WriteSource(script, parent))
+        return;
+    if (!Compile(*compiler, kBuildObject, kCompileForBuildP1, kCompileForBuildP2, parent))
+        return;
+    const std::string packList = programFolder + kPackListName;
+    const bool built = compiler->Call(CHspCompiler::Hsc3Make, 0, Arg(packList.c_str())) == 0;
+    Warn(parent, built ? HspTexts::kExecutableBuilt : HspTexts::kCompileFailed);
+}
+
+bool ToCompilerSource(std::string_view script, std::string& bytes, int& badLine)
+{
+    const std::string text = WithCrLf(script);
+    if (Encoding::Utf8ToCp932(text, bytes))
+        return true;
+    badLine = FirstLineNotInCp932(text);
+    return false;
+}
+
+bool SaveSourceFile(std::FILE* file, std::string_view bytes)
+{
+    const std::size_t written = bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), file);
+    // The bytes may only reach the disk when the file is closed, so its result counts too.
+    const bool closed = std::fclose(file) == 0;
+    return written == bytes.size() && closed;
+}
+
+} // namespace HspCommands

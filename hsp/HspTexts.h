@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+/// The texts that the compile and build commands show, and the one helper that fills them in.
+namespace HspTexts {
+
+/// The compiler library is missing or incomplete; %s is its full path.
+inline constexpr std::string_view kLibraryNotFound = "%s not found.";
+/// The script did not compile, or the executable could not be built.
+inline constexpr std::string_view kCompileFailed = "ErrBox";
+/// The runtime could not be started.
+inline constexpr std::string_view kRuntimeMissing = "Runtime executable file missing.";
+/// The executable was built.
+inline constexpr std::string_view kExecutableBuilt = "実行ファイル「hsptmp.exe」を作成しました";
+/// The script holds a character that Shift_JIS lacks; %d is its line, counted from 1.
+inline constexpr std::string_view kCharacterNotCp932 =
+    "%d 行目に Shift_JIS で表せない文字があるため、コンパイルしませんでした。"
+    "その文字を消すか書き換えてから、もう一度実行してください。";
+/// The temporary source file could not be written.
+inline constexpr std::string_view kSourceNotSaved =
+    "ソースファイル「hsptmp」を書き込めなかったため、コンパイルしませんでした。";
+
+/// The text with its first "%s" or "%d" replaced by value.
+inline std::string FillIn(std::string_view text, std::string_view value)
+{
+    std::string result(text);
+    std::size_t at = result.find("%s");
+    if (at == std::string::npos)
+        at = result.find("%d");
+    if (at != std::string::npos)
+        result.replace(at, 2, value);
+    return result;
+}
+
+} // namespace HspTexts

@@ -1,0 +1,240 @@
+#include "HspTestFixture.h"
+
+#include "hsp/CHspCompiler.h"
+#include "hsp/HspCommands.h"
+#include "platform/ProgramFolder.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// A program folder that nothing reads: the recording library only logs the names built from it.
+const std::string kProgramFolder = "/p/";
+
+const std::string kCompileCalls[] = {
+    "hsc_ini(0,\"hsptmp\",0,0)",
+    "hsc_refname(0,\"Default.hsp\",0,0)",
+    "hsc_objname(0,\"obj\",0,0)",
+    "hsc_comp(1,0,0,0)",
+};
+const std::string kBuildCalls[] = {
+    "hsc_ini(0,\"hsptmp\",0,0)",
+    "hsc_refname(0,\"Default.hsp\",0,0)",
+    "hsc_objname(0,\"start.ax\",0,0)",
+    "hsc_comp(0,4,0,0)",
+};
+
+Strings CompileThen(std::initializer_list<std::string> tail = {})
+{
+    Strings all(std::begin(kCompileCalls), std::end(kCompileCalls));
+    all.insert(all.end(), tail);
+    return all;
+}
+
+Strings BuildThen(std::initializer_list<std::string> tail = {})
+{
+    Strings all(std::begin(kBuildCalls), std::end(kBuildCalls));
+    all.insert(all.end(), tail);
+    return all;
+}
+
+class HspCommandsTest : public HspTestFixture {
+protected:
+    void SetUp() override
+    {
+        HspTestFixture::SetUp();
+        m_pCompiler = std::make_unique<CHspCompiler>(HSPREC_LIBRARY);
+        ASSERT_TRUE(m_pCompiler->IsBound());
+    }
+    void TearDown() override
+    {
+        m_pCompiler.reset();
+        HspTestFixture::TearDown();
+    }
+
+    void Run(const std::string& script) { HspCommands::CompileRun(m_pCompiler.get(), kProgramFolder, script, nullptr); }
+    void Build(const std::string& script)
+    {
+        HspCommands::MakeExecutable(m_pCompiler.get(), kProgramFolder, script, nullptr);
+    }
+
+    std::unique_ptr<CHspCompiler> m_pCompiler;
+};
+
+TEST_F(HspCommandsTest, CompileRunCompilesToObjAndStartsTheDefaultRuntimeFromTheProgramFolder)
+{
+    Run("mes \"hi\"\n");
+    EXPECT_EQ(Calls(), CompileThen({"hsc3_getruntime(\"\",\"obj\",0,0)", "hsc3_run(\"\"/p/hsp3\" obj\",0,0,0)"}));
+    EXPECT_EQ(Warnings(), Strings{});
+    EXPECT_EQ(ReadFile("hsptmp"), "mes \"hi\"\r\n");
+}
+
+TEST_F(HspCommandsTest, CompileRunWithACompileErrorShowsErrBoxAndStartsNothing)
+{
+    setenv("HSPREC_COMP_RESULT", "1", 1);
+    Run("mes");
+    EXPECT_EQ(Calls(), CompileThen());
+    EXPECT_EQ(Warnings(), Strings{"ErrBox"});
+}
+
+TEST_F(HspCommandsTest, CompileRunReportsARuntimeThatCannotStart)
+{
+    for (const char* result : {"1", "-1"}) {
+        ClearCalls();
+        m_messages.clear();
+        setenv("HSPREC_RUN_RESULT", result, 1);
+        Run("stop");
+        EXPECT_EQ(Calls().size(), 6u) << result;
+        EXPECT_EQ(Warnings(), Strings{"Runtime executable file missing."}) << result;
+    }
+}
+
+// The runtime's name comes out of the compiled script; only a plain file name beside the
+// program may be started, anything else falls back to the default runtime.
+TEST_F(HspCommandsTest, CompileRunStartsOnlyAPlainRuntimeNameFromTheProgramFolder)
+{
+    struct Row {
+        const char* name;
+        const char* runtime;
+        const char* started;
+    };
+    const Row rows[] = {
+        {"another runtime", "hsp3cl", "/p/hsp3cl"},
+        {"name with a dot", "hsp3.exe", "/p/hsp3.exe"},
+        {"empty buffer", "", "/p/hsp3"},
+        {"absolute path", "/bin/sh", "/p/hsp3"},
+        {"relative path", "bin/hsp3", "/p/hsp3"},
+        {"parent folder", "..", "/p/hsp3"},
+        {"escape upwards", "../../bin/sh", "/p/hsp3"},
+        {"two dots inside", "hsp3..x", "/p/hsp3"},
+        {"the folder itself", ".", "/p/hsp3"},
+        {"backslash", "..\\sh", "/p/hsp3"},
+        {"windows drive", "C:sh", "/p/hsp3"},
+        {"quote that would split the line", "x\" \"/bin/sh", "/p/hsp3"},
+    };
+    for (const Row& row : rows) {
+        ClearCalls();
+        setenv("HSPREC_RUNTIME", row.runtime, 1);
+        Run("stop");
+        const Strings calls = Calls();
+        ASSERT_EQ(calls.size(), 6u) << row.name;
+        EXPECT_EQ(calls[5], std::string("hsc3_run(\"\"") + row.started + "\" obj\",0,0,0)") << row.name;
+    }
+    EXPECT_EQ(Warnings(), Strings{});
+}
+
+TEST_F(HspCommandsTest, MakeExecutableCompilesToStartAxAndBuildsWithThePackListBesideTheProgram)
+{
+    Build("stop\n");
+    EXPECT_EQ(Calls(), BuildThen({"hsc3_make(0,\"/p/hsptmp.dpm\",0,0)"}));
+    EXPECT_EQ(Warnings(), Strings{"実行ファイル「hsptmp.exe」を作成しました"});
+    EXPECT_EQ(ReadFile("hsptmp"), "stop\r\n");
+}
+
+TEST_F(HspCommandsTest, MakeExecutableReportsErrBoxForACompileOrBuildFailure)
+{
+    struct Row {
+        const char* name;
+        const char* variable;
+        Strings calls;
+    };
+    const Row rows[] = {
+        {"compile error", "HSPREC_COMP_RESULT", BuildThen()},
+        {"build error", "HSPREC_MAKE_RESULT", BuildThen({"hsc3_make(0,\"/p/hsptmp.dpm\",0,0)"})},
+    };
+    for (const Row& row : rows) {
+        ClearCalls();
+        m_messages.clear();
+        setenv(row.variable, "2", 1);
+        Build("stop");
+        unsetenv(row.variable);
+        EXPECT_EQ(Calls(), row.calls) << row.name;
+        EXPECT_EQ(Warnings(), Strings{"ErrBox"}) << row.name;
+    }
+}
+
+TEST_F(HspCommandsTest, AnEmptyScriptIsWrittenAsAnEmptyFileAndCompiled)
+{
+    WriteFile("hsptmp", "left over from before");
+    Run("");
+    EXPECT_EQ(ReadFile("hsptmp"), "");
+    EXPECT_EQ(Calls().size(), 6u);
+    EXPECT_EQ(Warnings(), Strings{});
+}
+
+TEST_F(HspCommandsTest, HsptmpHoldsTheScriptInCp932WithCrLf)
+{
+    Run("mes \"日本語～\"\n\tstop\xE2\x80\xA9*表");
+    EXPECT_EQ(ReadFile("hsptmp"), "mes \"\x93\xfa\x96\x7b\x8c\xea\x81\x60\"\r\n\tstop\r\n*\x95\x5c");
+}
+
+TEST_F(HspCommandsTest, RunningTwiceOverwritesTheSourceAndTheObject)
+{
+    Run("mes \"a much longer first script\"\n");
+    EXPECT_EQ(ReadFile("obj"), "mes \"a much longer first script\"\r\n");
+    Run("end");
+    EXPECT_EQ(ReadFile("hsptmp"), "end");
+    EXPECT_EQ(ReadFile("obj"), "end");
+    Build("stop");
+    EXPECT_EQ(ReadFile("start.ax"), "stop");
+}
+
+// A character that Shift_JIS lacks would be dropped or garbled on the way to the compiler:
+// the learner is told which line holds it, and nothing is written or compiled.
+TEST_F(HspCommandsTest, AScriptWithACharacterOutsideCp932IsNotCompiled)
+{
+    const std::string expected =
+        "3 行目に Shift_JIS で表せない文字があるため、コンパイルしませんでした。"
+        "その文字を消すか書き換えてから、もう一度実行してください。";
+    WriteFile("hsptmp", "previous");
+    Run("a = 1\nb = 2\nmes \"\xF0\x9F\x98\x80\"\nstop\n");
+    Build("a = 1\r\nb = 2\xE2\x80\xA9mes \"caf\xC3\xA9\"");
+    EXPECT_EQ(Calls(), Strings{});
+    EXPECT_EQ(Warnings(), (Strings{expected, expected}));
+    EXPECT_EQ(ReadFile("hsptmp"), "previous");
+}
+
+TEST_F(HspCommandsTest, ASourceThatCannotBeWrittenIsNotCompiled)
+{
+    const std::string expected = "ソースファイル「hsptmp」を書き込めなかったため、コンパイルしませんでした。";
+    std::filesystem::create_directory("hsptmp");
+    Run("stop");
+    std::filesystem::remove("hsptmp");
+    // A full disk shows only when the file is closed.
+    std::filesystem::create_symlink("/dev/full", "hsptmp");
+    Build("stop");
+    EXPECT_EQ(Calls(), Strings{});
+    EXPECT_EQ(Warnings(), (Strings{expected, expected}));
+}
+
+TEST_F(HspCommandsTest, WithoutABoundLibraryNothingIsCalledAndTheLibraryIsNamedAgain)
+{
+    m_pCompiler->Release();
+    ClearCalls();
+    Run("stop");
+    Build("stop");
+    const std::string expected = std::string(HSPREC_LIBRARY) + " not found.";
+    EXPECT_EQ(Calls(), Strings{});
+    EXPECT_EQ(Warnings(), (Strings{expected, expected}));
+    EXPECT_EQ(ReadFile("hsptmp"), "<missing>");
+
+    m_messages.clear();
+    HspCommands::CompileRun(nullptr, kProgramFolder, "stop", nullptr);
+    EXPECT_EQ(Warnings(), Strings{"/p/libhspcmp.so not found."});
+}
+
+TEST_F(HspCommandsTest, ProcessWideCommandsWithoutTheLibraryNameItBesideTheProgram)
+{
+    CreateHspCompiler();
+    m_messages.clear();
+    HspCommands::CompileRun("stop", nullptr);
+    HspCommands::MakeExecutable("stop", nullptr);
+    DestroyHspCompiler();
+    const std::string expected = GetProgramFolder() + "libhspcmp.so not found.";
+    EXPECT_EQ(Warnings(), (Strings{expected, expected}));
+}
+
+} // namespace
