@@ -1,0 +1,33 @@
+#pragma once
+
+// Every text of the application shell that the learner sees, other than the rows of the
+// menu, toolbar and command tables in CommandTable.h.
+
+/// The window title that follows the document's name.
+inline constexpr char kWindowTitle[] = "MorsiloStudio for HSP 0.5";
+/// Between the document's name and the window title.
+inline constexpr char kTitleSeparator[] = " - ";
+/// The name of a document that has never been given one.
+inline constexpr char kUntitled[] = "無題";
+/// The status bar's message pane when nothing else is to be said.
+inline constexpr char kIdleMessage[] = "レディ";
+/// The lock-key indicators of the status bar, in their order.
+inline constexpr char kIndicatorCaps[] = "CAP";
+inline constexpr char kIndicatorNum[] = "NUM";
+inline constexpr char kIndicatorScroll[] = "SCRL";
+
+/// Asked before New or closing the window throws away a script that nothing has saved.
+inline constexpr char kDiscardQuestion[] = "スクリプトは保存されません。破棄してよろしいですか？";
+/// Shown after the document type's registration has been removed.
+inline constexpr char kUnregistered[] = "レジストリを削除しました。";
+
+/// The About dialog.
+inline constexpr char kAboutCaption[] = "バージョン情報 MorsiloStudio";
+inline constexpr char kAboutVersion[] = "MorsiloStudio for HSP, Version 0.5";
+inline constexpr char kAboutSecondLine[] = "3D ゲームづくりのプログラミング入門ツール";
+inline constexpr char kAboutOk[] = "OK";
+
+/// The document type as the desktop shows it.
+inline constexpr char kDocumentTypeName[] = "MorsiloStudio Files";
+/// What the program says of itself in desktop entries.
+inline constexpr char kProgramComment[] = "プログラミング入門ツール";

@@ -1,0 +1,125 @@
+#include "app/CShellRegistration.h"
+
+#include "app/AppTexts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr char kMimePackage[] = "mime/packages/morsilostudio-document.xml";
+constexpr char kDesktopEntry[] = "applications/morsilostudio-document.desktop";
+constexpr char kMimeDatabaseTool[] = "update-mime-database";
+
+// Quotes an argument of a desktop entry's Exec key: inside double quotes, the characters
+// " ` $ \ are escaped with a backslash, and a literal % is doubled for the field codes.
+QString QuoteExecArgument(const QString& argument)
+{
+    QString quoted;
+    for (const QChar c : argument) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            quoted += u'\\';
+        if (c == u'%')
+            quoted += u'%';
+        quoted += c;
+    }
+    return u'"' + quoted + u'"';
+}
+
+// Writes the file only when its content differs, so that a start with everything in place
+// touches nothing and starts no tool. Returns whether the file was changed.
+bool WriteIfDifferent(const QString& path, const QByteArray& content, bool& ok)
+{
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly) && current.readAll() == content) {
+        ok = true;
+        return false;
+    }
+    current.close();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    ok = file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
+    return ok;
+}
+
+} // namespace
+
+CShellRegistration::CShellRegistration(QString dataHome, QString executable)
+    : m_strDataHome(std::move(dataHome))
+    , m_strExecutable(std::move(executable))
+{
+}
+
+QString CShellRegistration::MimePackagePath() const
+{
+    return QDir(m_strDataHome).filePath(QString::fromLatin1(kMimePackage));
+}
+
+QString CShellRegistration::DesktopEntryPath() const
+{
+    return QDir(m_strDataHome).filePath(QString::fromLatin1(kDesktopEntry));
+}
+
+QString CShellRegistration::MimePackageText()
+{
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+               "  <mime-type type=\"%1\">\n"
+               "    <comment>%2</comment>\n"
+               "    <glob pattern=\"*.mrsd\"/>\n"
+               "  </mime-type>\n"
+               "</mime-info>\n")
+        .arg(QString::fromLatin1(kMimeType), QString::fromUtf8(kDocumentTypeName));
+}
+
+QString CShellRegistration::DesktopEntryText() const
+{
+    // NoDisplay: the entry is there to open documents, not to show a second program in menus.
+    return QStringLiteral(
+               "[Desktop Entry]\n"
+               "Type=Application\n"
+               "Name=%1\n"
+               "Comment=%2\n"
+               "Exec=%3 %f\n"
+               "Icon=morsilostudio\n"
+               "MimeType=%4;\n"
+               "NoDisplay=true\n"
+               "Terminal=false\n")
+        .arg(QString::fromUtf8(kWindowTitle), QString::fromUtf8(kProgramComment), QuoteExecArgument(m_strExecutable),
+             QString::fromLatin1(kMimeType));
+}
+
+bool CShellRegistration::Register() const
+{
+    bool mimeOk = false;
+    bool entryOk = false;
+    const bool mimeChanged = WriteIfDifferent(MimePackagePath(), MimePackageText().toUtf8(), mimeOk);
+    WriteIfDifferent(DesktopEntryPath(), DesktopEntryText().toUtf8(), entryOk);
+    if (mimeChanged)
+        RefreshMimeDatabase();
+    return mimeOk && entryOk;
+}
+
+bool CShellRegistration::Unregister() const
+{
+    const bool hadMime = QFile::exists(MimePackagePath());
+    QFile::remove(MimePackagePath());
+    QFile::remove(DesktopEntryPath());
+    if (hadMime)
+        RefreshMimeDatabase();
+    return !QFile::exists(MimePackagePath()) && !QFile::exists(DesktopEntryPath());
+}
+
+void CShellRegistration::RefreshMimeDatabase() const
+{
+    // The desktop reads the compiled database, not the packages; without the tool the package
+    // still takes effect at the next refresh that anything else starts.
+    const QString tool = QStandardPaths::findExecutable(QString::fromLatin1(kMimeDatabaseTool));
+    if (!tool.isEmpty())
+        QProcess::startDetached(tool, {QDir(m_strDataHome).filePath(QStringLiteral("mime"))});
+}

@@ -1,0 +1,262 @@
+#include "tutorial/CMorsiloStudioView.h"
+
+#include "editor/CProgrammingView.h"
+#include "model/ScriptModel.h"
+#include "platform/Encoding.h"
+#include "platform/ProgramFolder.h"
+#include "platform/qt/Clipboard.h"
+#include "platform/qt/MessageBox.h"
+#include "tutorial/DispatchPage.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSoundEffect>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+
+#include <string_view>
+
+namespace {
+
+constexpr char kHtmlFolderName[] = "MorsiloStudioHTML/";
+constexpr char kHomePage[] = "index.html";
+constexpr char kClickSound[] = "qrc:/sounds/click.wav";
+
+bool IsLeftPress(const QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+        return false;
+    return static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton;
+}
+
+bool IsRightPress(const QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+        return false;
+    return static_cast<const QMouseEvent*>(event)->button() == Qt::RightButton;
+}
+
+} // namespace
+
+CMorsiloStudioView::CMorsiloStudioView(QWidget* parent)
+    : QTextBrowser(parent)
+    , m_strHtmlFolder(GetProgramFolder() + kHtmlFolderName)
+{
+    // Pages link only to pages beside them; anything else is never handed to a browser.
+    setOpenExternalLinks(false);
+    setOpenLinks(true);
+
+    m_pContextMenu = new QMenu(this);
+    QAction* copy = m_pContextMenu->addAction(QString::fromUtf8(kMenuCopy));
+    connect(copy, &QAction::triggered, this, &CMorsiloStudioView::OnEditCopy);
+
+    // Mouse messages arrive at the viewport, keys at the view: both pass the table first.
+    installEventFilter(this);
+    viewport()->installEventFilter(this);
+}
+
+CMorsiloStudioView::~CMorsiloStudioView() = default;
+
+void CMorsiloStudioView::SetHtmlFolder(const std::string& folder)
+{
+    m_strHtmlFolder = folder;
+    if (!m_strHtmlFolder.empty() && m_strHtmlFolder.back() != '/' && m_strHtmlFolder.back() != '\\')
+        m_strHtmlFolder += '/';
+}
+
+void CMorsiloStudioView::SetProgrammingView(CProgrammingView* view)
+{
+    m_pProgrammingView = view;
+}
+
+void CMorsiloStudioView::SetClickSound(std::function<void()> play)
+{
+    m_playClickSound = std::move(play);
+}
+
+void CMorsiloStudioView::SetPasted(bool pasted)
+{
+    m_bPasted = pasted;
+}
+
+void CMorsiloStudioView::OnInitialUpdate()
+{
+    GetScriptModel().Reset();
+    m_bPasted = false;
+    NavigateHome();
+    Clipboard::EmptyClipboard(this);
+}
+
+void CMorsiloStudioView::NavigateHome()
+{
+    if (m_pProgrammingView == nullptr)
+        return;
+    Navigate2(m_strHtmlFolder + kHomePage);
+    m_pProgrammingView->ShowLastStep();
+}
+
+void CMorsiloStudioView::Navigate2(const std::string& path)
+{
+    setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+void CMorsiloStudioView::OnBeforeNavigate2(const std::string& target)
+{
+    if (m_pProgrammingView == nullptr)
+        return;
+    if (!DispatchPage(target))
+        return;
+    m_pProgrammingView->ShowLastStep();
+    Clipboard::EmptyClipboard(this);
+    m_bPasted = false;
+}
+
+void CMorsiloStudioView::doSetSource(const QUrl& name, QTextDocument::ResourceType type)
+{
+    // reload() comes back through here; the page has been written already.
+    if (m_bReloading) {
+        QTextBrowser::doSetSource(name, type);
+        return;
+    }
+
+    const QUrl target = name.isRelative() ? source().resolved(name) : name;
+    // Only page files are ever followed: a web address is neither recorded nor loaded.
+    if (!target.isLocalFile())
+        return;
+
+    OnBeforeNavigate2(target.toLocalFile().toStdString());
+
+    // The base skips loading when the target is the page already shown, which would show the
+    // page as it was before the dispatcher rewrote it.
+    if (target.adjusted(QUrl::RemoveFragment) == source().adjusted(QUrl::RemoveFragment)) {
+        m_bReloading = true;
+        reload();
+        m_bReloading = false;
+    } else {
+        QTextBrowser::doSetSource(target, type);
+    }
+    // Going back would show a page without recording its step again.
+    clearHistory();
+}
+
+QVariant CMorsiloStudioView::loadResource(int type, const QUrl& name)
+{
+    QVariant data = QTextBrowser::loadResource(type, name);
+    if (type != QTextDocument::HtmlResource && type != QTextDocument::StyleSheetResource)
+        return data;
+    if (data.userType() != QMetaType::QByteArray)
+        return data;
+
+    // Pages are written in CP932, which Qt's own decoders do not know by that name.
+    const QByteArray bytes = data.toByteArray();
+    std::string utf8;
+    if (Encoding::Cp932ToUtf8(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), utf8))
+        return QString::fromStdString(utf8);
+    return data;
+}
+
+bool CMorsiloStudioView::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == this || watched == viewport()) && PreTranslateMessage(event))
+        return true;
+    return QTextBrowser::eventFilter(watched, event);
+}
+
+bool CMorsiloStudioView::PreTranslateMessage(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
+            if (m_pProgrammingView != nullptr)
+                m_pProgrammingView->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        // The browser's own history keys would show a page without dispatching it.
+        if ((key->modifiers() & Qt::AltModifier) && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right))
+            return true;
+        return false;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (IsLeftPress(event)) {
+            if (!CopySnippetToClipboard())
+                return false;
+            // The page never saw the press, so it must not see the rest of the click either:
+            // a release over a link would follow it.
+            m_bSwallowRelease = true;
+            return true;
+        }
+        if (IsRightPress(event)) {
+            ShowContextMenu(static_cast<const QMouseEvent*>(event)->globalPosition().toPoint());
+            return true;
+        }
+        return false;
+    case QEvent::MouseMove:
+        return m_bSwallowRelease;
+    case QEvent::MouseButtonRelease: {
+        const auto button = static_cast<const QMouseEvent*>(event)->button();
+        if (button == Qt::LeftButton && m_bSwallowRelease) {
+            m_bSwallowRelease = false;
+            return true;
+        }
+        return button == Qt::RightButton;
+    }
+    case QEvent::ContextMenu: {
+        // A right press has shown the menu already; the browser's own menu never shows.
+        const auto* menuEvent = static_cast<const QContextMenuEvent*>(event);
+        if (menuEvent->reason() == QContextMenuEvent::Keyboard)
+            ShowContextMenu(menuEvent->globalPos());
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool CMorsiloStudioView::CopySnippetToClipboard()
+{
+    const std::string snippet = GetScriptModel().GetSnippet(false);
+    if (m_bPasted)
+        return false;
+    if (snippet.empty())
+        return false;
+    if (!Clipboard::SetClipboardText(this, snippet)) {
+        MessageBox::ShowWarning(this, kClipboardUnavailable);
+        return false;
+    }
+    PlayClickSound();
+    emit StatusTextRequested(QString::fromUtf8(kCopiedStatus));
+    return true;
+}
+
+void CMorsiloStudioView::OnEditCopy()
+{
+    const QString text = textCursor().selection().toPlainText();
+    if (text.isEmpty())
+        return;
+    if (!Clipboard::SetClipboardText(this, text.toStdString()))
+        MessageBox::ShowWarning(this, kClipboardUnavailable);
+}
+
+void CMorsiloStudioView::ShowContextMenu(const QPoint& globalPos)
+{
+    m_pContextMenu->popup(globalPos);
+}
+
+void CMorsiloStudioView::PlayClickSound()
+{
+    if (m_playClickSound) {
+        m_playClickSound();
+        return;
+    }
+    // Made on the first click, not at start-up: opening the audio output costs time that the
+    // first page should not wait for. Without an audio device it plays silently.
+    if (m_pClickSound == nullptr) {
+        m_pClickSound = new QSoundEffect(this);
+        m_pClickSound->setSource(QUrl(QString::fromLatin1(kClickSound)));
+    }
+    m_pClickSound->play();
+}
