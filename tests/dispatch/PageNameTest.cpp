@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 #include <string>
 
@@ -11,6 +13,8 @@ struct PageNameCase {
     const char* name;
     std::string address;
     std::optional<std::string> pageName;
+
+    friend void PrintTo(const PageNameCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PageNameTest : public ::testing::TestWithParam<PageNameCase> {};
@@ -51,6 +55,8 @@ struct MatchCase {
     std::string pageName;
     std::string keyword;
     std::optional<std::int32_t> object;
+
+    friend void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MatchKeywordTest : public ::testing::TestWithParam<MatchCase> {};

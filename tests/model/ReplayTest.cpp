@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -205,6 +207,8 @@ TEST(ReplayTest, NewKeyboardBlocksGoAboveOlderOnes)
 struct ReAddCase {
     const char* name;
     std::vector<Step> steps;
+
+    friend void PrintTo(const ReAddCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ReAddTest : public ::testing::TestWithParam<ReAddCase> {};

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 class ScriptModelTest : public ::testing::Test {
@@ -81,6 +83,8 @@ struct FeatureCase {
     std::int32_t add;
     std::int32_t remove;
     bool (ScriptModel::*bit)(int) const;
+
+    friend void PrintTo(const FeatureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FeatureBitTest : public ::testing::TestWithParam<FeatureCase> {};

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <string>
 
@@ -30,6 +32,8 @@ struct ShapeCase {
     const char* name;
     std::int32_t kind;
     int lines;
+
+    friend void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SnippetShapeTest : public ::testing::TestWithParam<ShapeCase> {};
@@ -75,6 +79,8 @@ struct BytesCase {
     std::int32_t object;
     std::int32_t kind;
     const char* bytes;
+
+    friend void PrintTo(const BytesCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SnippetBytesTest : public ::testing::TestWithParam<BytesCase> {};
