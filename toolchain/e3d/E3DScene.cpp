@@ -31,11 +31,14 @@ constexpr const char* kEndWithoutBegin = "E3DEndScene without E3DBeginScene";
 
 constexpr int kSceneId = 1;
 
-// One light for the whole world, from high up on the side of the default camera, so a
-// figure seen from there is lit on the faces that show.
+// A key light from high up on the side of the default camera, so a figure seen from
+// there is lit on the faces that show, and a weak fill from the other side, so that the
+// faces turned away still show their shape.
 constexpr Vec3 kLightFrom{0.45, 1.0, -0.6};
-constexpr double kAmbient = 0.42;
-constexpr double kDiffuse = 0.58;
+constexpr Vec3 kFillFrom{-0.5, 0.3, 0.8};
+constexpr double kAmbient = 0.40;
+constexpr double kDiffuse = 0.55;
+constexpr double kFill = 0.2;
 // Far things fade into the haze of the horizon.
 constexpr double kFogStart = 3500.0;
 constexpr double kFogEnd = 11000.0;
@@ -152,7 +155,8 @@ struct Scene::Impl {
     }
 
     void Rasterize();
-    void DrawModel(const Model& model, const Draw& draw, const Camera& cam, const Vec3& lightView, double focal);
+    void DrawModel(const Model& model, const Draw& draw, const Camera& cam, const Vec3& lightView,
+                   const Vec3& fillView, double focal);
 };
 
 void Scene::Impl::Rasterize()
@@ -172,16 +176,17 @@ void Scene::Impl::Rasterize()
                                            : (level.y > 0 ? viewSize.height() * 2.0 : -1.0);
     rasterizer.Begin(image, horizonY);
     const Vec3 lightView = cam.DirectionToView(Normalized(kLightFrom));
+    const Vec3 fillView = cam.DirectionToView(Normalized(kFillFrom));
     for (const Draw& draw : finished) {
         const auto it = models.find(draw.id);
         if (it != models.end()) {
-            DrawModel(it->second, draw, cam, lightView, focal);
+            DrawModel(it->second, draw, cam, lightView, fillView, focal);
         }
     }
 }
 
 void Scene::Impl::DrawModel(const Model& model, const Draw& draw, const Camera& cam, const Vec3& lightView,
-                            double focal)
+                            const Vec3& fillView, double focal)
 {
     const Affine toWorld = ToWorld(draw.pos, draw.degY);
     // Skipping what the view cannot see keeps a hundred models cheap. A motion may swing
@@ -228,7 +233,9 @@ void Scene::Impl::DrawModel(const Model& model, const Draw& draw, const Camera& 
             if (Dot(n, a) >= 0) {
                 continue;
             }
-            const double light = kAmbient + kDiffuse * std::max(0.0, Dot(Normalized(n), lightView));
+            const Vec3 unit = Normalized(n);
+            const double light = kAmbient + kDiffuse * std::max(0.0, Dot(unit, lightView)) +
+                                 kFill * std::max(0.0, Dot(unit, fillView));
             const double depth = (a.z + b.z + c.z) / 3.0;
             const double fog = std::clamp((depth - kFogStart) / (kFogEnd - kFogStart), 0.0, 1.0) * kFogMax;
             const QRgb colour = Shade(tri.colour, light, fog);

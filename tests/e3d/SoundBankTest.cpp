@@ -1,0 +1,69 @@
+#include "SoundBank.h"
+#include "TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <fstream>
+
+namespace e3d {
+namespace {
+
+using test::AssetFile;
+using test::DataFile;
+
+TEST(SoundBank, MissingFileIsRefusedWithItsPath)
+{
+    SoundBank bank;
+    EXPECT_FALSE(bank.Load(1, DataFile("no-such-sound.mp3"), 1));
+    EXPECT_NE(bank.LastError().find("no-such-sound.mp3"), std::string::npos) << bank.LastError();
+    EXPECT_FALSE(bank.Play(1));
+    EXPECT_NE(bank.LastError().find("mmload"), std::string::npos) << bank.LastError();
+}
+
+TEST(SoundBank, RefusesFilesThatAreNotSounds)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string fake = dir.filePath("fake.wav").toStdString();
+    std::ofstream(fake) << "this is not a wave file";
+    const std::string empty = dir.filePath("empty.mp3").toStdString();
+    std::ofstream{empty};
+
+    SoundBank bank;
+    EXPECT_FALSE(bank.Load(2, fake, 0));
+    EXPECT_NE(bank.LastError().find("not a WAV"), std::string::npos) << bank.LastError();
+    EXPECT_FALSE(bank.Load(2, empty, 0));
+    EXPECT_NE(bank.LastError().find("empty"), std::string::npos) << bank.LastError();
+    EXPECT_FALSE(bank.Load(2, dir.path().toStdString(), 0));
+}
+
+TEST(SoundBank, RefusesBadBuffersAndModes)
+{
+    SoundBank bank;
+    EXPECT_FALSE(bank.Load(-1, AssetFile("Catch.wav"), 0));
+    EXPECT_FALSE(bank.Load(1024, AssetFile("Catch.wav"), 0));
+    EXPECT_FALSE(bank.Load(1, AssetFile("Catch.wav"), 3));
+}
+
+// Whether or not this machine has a sound device, loading and playing succeed and return
+// at once, again and again, as a game loop calls them.
+TEST(SoundBank, SampleSoundsLoadAndPlayWithoutBlocking)
+{
+    SoundBank bank;
+    ASSERT_TRUE(bank.Load(1, AssetFile("Bgm.mp3"), 1)) << bank.LastError();
+    ASSERT_TRUE(bank.Load(2, AssetFile("Catch.wav"), 2)) << bank.LastError();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(bank.Play(1));
+        EXPECT_TRUE(bank.Play(2));
+    }
+    // Loading into a buffer again replaces its sound.
+    EXPECT_TRUE(bank.Load(2, AssetFile("Catch.wav"), 0));
+    EXPECT_TRUE(bank.Play(2));
+    bank.Stop();
+    EXPECT_TRUE(bank.Play(1));
+}
+
+} // namespace
+} // namespace e3d
