@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 namespace e3d {
 namespace {
@@ -48,6 +49,8 @@ struct CrawlCase {
     double minY;
     int result;
     double groundY;  ///< where the model is put when result is 1
+
+    friend void PrintTo(const CrawlCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GroundCrawl : public GroundTest, public ::testing::WithParamInterface<CrawlCase> {};

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <ostream>
+
 namespace e3d {
 namespace {
 
@@ -39,6 +42,8 @@ struct PoseCase {
     const char* name;
     int frame;
     Vec3 boxOfUnitX;  ///< where the box's point (1, 0, 0) goes
+
+    friend void PrintTo(const PoseCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MotionPose : public ::testing::TestWithParam<PoseCase> {};
@@ -85,6 +90,8 @@ struct BadMotionCase {
     const char* name;
     const char* text;
     const char* message;
+
+    friend void PrintTo(const BadMotionCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MotionMalformed : public ::testing::TestWithParam<BadMotionCase> {};

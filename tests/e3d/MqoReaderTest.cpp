@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+
 namespace e3d {
 namespace {
 
@@ -82,6 +85,8 @@ struct MalformedCase {
     const char* name;
     std::string text;
     const char* message;
+
+    friend void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // A file of the two header lines and then the given chunks.

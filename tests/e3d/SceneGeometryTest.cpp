@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 namespace e3d {
 namespace {
@@ -85,6 +86,8 @@ struct FacingCase {
     const char* name;
     double degY;
     double dx, dz;  ///< where PosForward 1 moves the model
+
+    friend void PrintTo(const FacingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SceneFacing : public SceneTest, public ::testing::WithParamInterface<FacingCase> {};
@@ -147,6 +150,8 @@ struct ViewCase {
     const char* name;
     double x, y, z;
     bool inView;
+
+    friend void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SceneTemplateView : public SceneTest, public ::testing::WithParamInterface<ViewCase> {};
@@ -211,6 +216,8 @@ struct ConflictCase {
     double x, y, z, degY;  ///< the second model; the first stays at the origin
     int part1, part2;
     int confflag;
+
+    friend void PrintTo(const ConflictCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SceneConflict : public SceneTest, public ::testing::WithParamInterface<ConflictCase> {};
@@ -248,6 +255,8 @@ struct InViewFlagCase {
     const char* name;
     double z1, z2;
     int inviewflag;
+
+    friend void PrintTo(const InViewFlagCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SceneConflictView : public SceneTest, public ::testing::WithParamInterface<InViewFlagCase> {};

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QRect>
 
+#include <ostream>
+
 namespace e3d {
 namespace {
 
@@ -142,6 +144,8 @@ struct TurnCase {
     const char* name;
     double degY;
     int minX, maxX;  ///< where the figure's middle must end up
+
+    friend void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SceneRenderTurn : public SceneRenderTest, public ::testing::WithParamInterface<TurnCase> {};
