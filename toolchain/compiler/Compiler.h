@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Diagnostic.h"
+#include "Program.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace hsp {
+
+/// Compiles an HSP3 script into a Program, collecting line-numbered error messages.
+class Compiler {
+public:
+    /// commonFolder: where #include looks after the source's own folder (the program folder's
+    /// "common"); may be empty.
+    explicit Compiler(std::filesystem::path commonFolder);
+
+    /// Compiles the file source, naming it refName in messages. False on any error.
+    bool CompileFile(const std::filesystem::path& source, const std::string& refName, Program& out);
+    /// Compiles source bytes held in memory; #include looks in folder first.
+    bool CompileText(const std::string& bytes, const std::string& refName, const std::filesystem::path& folder,
+                     Program& out);
+
+    const std::vector<Diagnostic>& Errors() const { return m_errors; }
+    /// Every message, one per line ("NAME(LINE) : error : ... : ...\n").
+    std::string MessageText() const;
+
+private:
+    bool Finish(class SourceLoader& loader, Program& out);
+
+    std::filesystem::path m_commonFolder;
+    std::vector<Diagnostic> m_errors;
+};
+
+} // namespace hsp

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hsp {
+
+/// Starts a program from a command line without any shell, as a separate process in its own
+/// session that nobody needs to wait for.
+class DetachedLauncher {
+public:
+    /// The words of a command line: blanks separate, double quotes group (and are dropped).
+    static std::vector<std::string> Split(std::string_view commandLine);
+    /// The file to run for the first word: the word itself when it is an executable file, else
+    /// the same name without ".exe" (the system names the runtime as on Windows). Empty when
+    /// neither is.
+    static std::string ResolveProgram(const std::string& word);
+    /// Splits, resolves and starts the program in the current directory. 0 when it started;
+    /// non-zero when the line is empty, the program is missing or cannot be executed.
+    static int Start(std::string_view commandLine);
+};
+
+} // namespace hsp

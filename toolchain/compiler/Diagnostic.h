@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace hsp {
+
+/// One compile error: where it is, what is wrong, and the line it is about.
+struct Diagnostic {
+    std::string file;
+    int line = 0;
+    std::string message;
+    std::string lineText;
+
+    /// "NAME(LINE) : error : message : line text".
+    std::string Format() const
+    {
+        return file + "(" + std::to_string(line) + ") : error : " + message + " : " + lineText;
+    }
+};
+
+} // namespace hsp

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Token.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hsp {
+
+/// Splits source lines into tokens. Keeps the state of an open /* */ comment from one line of a
+/// file to the next.
+class Lexer {
+public:
+    /// Tokens of one line (without its line break), ending with a Kind::End token. False, with
+    /// the message in error, when the line holds an unclosed string or a character that cannot
+    /// start a token; tokens then holds what came before it.
+    bool Tokenize(std::string_view line, std::vector<Token>& tokens, std::string& error);
+    /// True while a /* comment is open at the end of the last line.
+    bool InBlockComment() const { return m_bInBlockComment; }
+    /// Forgets an open comment (at the start of a new file).
+    void Reset() { m_bInBlockComment = false; }
+
+    /// The line without comments and without leading and trailing blanks, for messages.
+    static std::string TrimForMessage(std::string_view line);
+
+private:
+    bool m_bInBlockComment = false;
+};
+
+} // namespace hsp

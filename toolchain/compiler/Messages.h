@@ -1,0 +1,96 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+/// Every text that the compiler and the runtime show to the learner, in one place. "%s" and "%d"
+/// stand for the values that Messages::Fill puts in, in order.
+namespace hsp::Messages {
+
+// Compile errors.
+inline constexpr std::string_view kUnclosedString = "文字列が「\"」で閉じられていません";
+inline constexpr std::string_view kBadCharLiteral = "文字の定数「'」が正しくありません";
+inline constexpr std::string_view kBadCharacter = "使えない文字があります";
+inline constexpr std::string_view kUnknownCommand = "命令「%s」が見つかりません";
+inline constexpr std::string_view kNotAValue = "「%s」は命令なので式の中では使えません";
+inline constexpr std::string_view kFunctionNeedsParen = "関数「%s」の後に「(」がありません";
+inline constexpr std::string_view kTooManyIndexes = "配列の次元は 4 つまでです";
+inline constexpr std::string_view kTooManyTokens = "行が長すぎます（マクロを展開しすぎています）";
+inline constexpr std::string_view kNotACommand = "「%s」は命令として使えません";
+inline constexpr std::string_view kSyntax = "文法が間違っています";
+inline constexpr std::string_view kUnexpected = "「%s」がここにあるのは間違いです";
+inline constexpr std::string_view kExpressionExpected = "式がありません";
+inline constexpr std::string_view kCloseParenExpected = "「)」が足りません";
+inline constexpr std::string_view kTooComplex = "式が複雑すぎます";
+inline constexpr std::string_view kArgCountExact = "命令「%s」のパラメータは %d 個です";
+inline constexpr std::string_view kArgCountRange = "命令「%s」のパラメータは %d 個から %d 個までです";
+inline constexpr std::string_view kFuncArgCountExact = "関数「%s」のパラメータは %d 個です";
+inline constexpr std::string_view kFuncArgCountRange = "関数「%s」のパラメータは %d 個から %d 個までです";
+inline constexpr std::string_view kVariableExpected = "命令「%s」の %d 番目のパラメータには変数を書いてください";
+inline constexpr std::string_view kArgumentMissing = "命令「%s」の %d 番目のパラメータは省略できません";
+inline constexpr std::string_view kLabelExpected = "「*」で始まるラベル名を書いてください";
+inline constexpr std::string_view kLabelMissing = "ラベル「*%s」が見つかりません";
+inline constexpr std::string_view kLabelDuplicate = "ラベル「*%s」が二つあります";
+inline constexpr std::string_view kUnclosedBrace = "「{」に対応する「}」がありません";
+inline constexpr std::string_view kStrayBrace = "「}」に対応する「{」がありません";
+inline constexpr std::string_view kElseWithoutIf = "「else」に対応する「if」がありません";
+inline constexpr std::string_view kLoopWithoutRepeat = "「loop」に対応する「repeat」がありません";
+inline constexpr std::string_view kRepeatWithoutLoop = "「%s」に対応する「%s」がありません";
+inline constexpr std::string_view kEndWithoutStart = "「%s」に対応する「%s」がありません";
+inline constexpr std::string_view kOutsideLoop = "「%s」はループの中でしか使えません";
+inline constexpr std::string_view kBraceBeforeLoop = "「%s」の前に、開いた「{」を「}」で閉じてください";
+inline constexpr std::string_view kAssignExpected = "「=」がありません";
+inline constexpr std::string_view kSystemVariable = "システム変数「%s」には代入できません";
+inline constexpr std::string_view kIncludeMissing = "ファイル「%s」が見つかりません";
+inline constexpr std::string_view kIncludeTooDeep = "#include の入れ子が深すぎます";
+inline constexpr std::string_view kUnknownDirective = "プリプロセッサ命令「#%s」は使えません";
+inline constexpr std::string_view kNoDll = "「#%s」による外部 DLL の呼び出しはできません";
+inline constexpr std::string_view kBadDirective = "「#%s」の書き方が間違っています";
+inline constexpr std::string_view kMacroParams = "パラメータ付きの #define は使えません";
+inline constexpr std::string_view kMacroTooDeep = "マクロ「%s」の展開が深すぎます";
+inline constexpr std::string_view kNameInUse = "「%s」は予約語かすでに使われている名前です";
+inline constexpr std::string_view kConstExpression = "#const の値は定数の式にしてください";
+inline constexpr std::string_view kBadCmdId = "#cmd の番号 %d の 3D 命令はありません";
+inline constexpr std::string_view kBadRuntimeName = "#runtime にはフォルダを含まないファイル名を書いてください";
+inline constexpr std::string_view kBadParamType = "パラメータの型「%s」は使えません";
+inline constexpr std::string_view kFunctionUndefined = "関数「%s」の中身が定義されていません";
+inline constexpr std::string_view kNestedFunction = "#deffunc の中では #module を使えません";
+inline constexpr std::string_view kGlobalWithoutModule = "#global に対応する #module がありません";
+inline constexpr std::string_view kIfdefUnbalanced = "#if と #endif の数が合いません";
+inline constexpr std::string_view kSourceNotText = "ソースファイルがテキストではありません";
+inline constexpr std::string_view kSourceTooLarge = "ソースファイルが大きすぎます";
+inline constexpr std::string_view kSourceMissing = "ソースファイル「%s」を読み込めません";
+inline constexpr std::string_view kTooManyErrors = "エラーが多すぎるため、コンパイルを中止しました";
+inline constexpr std::string_view kObjectNotWritten = "オブジェクトファイル「%s」を書き込めません";
+inline constexpr std::string_view kDivisionByZero = "0 で割り算をしています";
+inline constexpr std::string_view kStringOperator = "この演算子は文字列には使えません";
+
+// Runtime errors.
+inline constexpr std::string_view kRtArrayRange = "配列の要素「%s」が範囲外です（要素数を超えています）";
+inline constexpr std::string_view kRtNegativeIndex = "配列の要素番号「%s」がマイナスです";
+inline constexpr std::string_view kRtArrayTooLarge = "配列「%s」の要素が多すぎます";
+inline constexpr std::string_view kRtDivisionByZero = "0 で割り算をしました";
+inline constexpr std::string_view kRtStringOperator = "この演算子は文字列には使えません";
+inline constexpr std::string_view kRtFileMissing = "ファイル「%s」が見つかりません";
+inline constexpr std::string_view kRtStackOverflow = "サブルーチンの呼び出しが深すぎます（gosub か命令の呼び出しが戻っていません）";
+inline constexpr std::string_view kRtLoopOverflow = "ループの入れ子が深すぎます";
+inline constexpr std::string_view kRtReturnWithoutGosub = "「return」に対応する「gosub」がありません";
+inline constexpr std::string_view kRtLoopNotRunning = "ループの外で「%s」が実行されました（goto でループの中に入っていませんか）";
+inline constexpr std::string_view kRtBadParameter = "パラメータの値が正しくありません";
+inline constexpr std::string_view kRtParamOmitted = "変数のパラメータが省略されています";
+inline constexpr std::string_view kRtTooManyLoops = "式の計算が深すぎます";
+inline constexpr std::string_view kRtE3dFailed = "3D 命令「%s」が失敗しました : %s";
+inline constexpr std::string_view kRtE3dUnavailable = "3D 命令「%s」はこの実行環境では使えません";
+inline constexpr std::string_view kRtNoWindow = "ウィンドウを開けません（画面がありません）";
+inline constexpr std::string_view kRtObjectMissing = "オブジェクトファイル「%s」を読み込めません";
+inline constexpr std::string_view kRtObjectForeign = "「%s」はこのランタイムのオブジェクトファイルではありません";
+inline constexpr std::string_view kRtObjectVersion = "オブジェクトファイル「%s」の版が違います（コンパイルし直してください）";
+inline constexpr std::string_view kRtObjectDamaged = "オブジェクトファイル「%s」が壊れています（コンパイルし直してください）";
+inline constexpr std::string_view kRtAttachmentDamaged = "実行ファイルに付いたデータが壊れています";
+inline constexpr std::string_view kRtErrorTitle = "エラー";
+
+/// The text with each "%s" / "%d" replaced by the next value.
+std::string Fill(std::string_view text, std::initializer_list<std::string_view> values);
+
+} // namespace hsp::Messages

@@ -1,0 +1,1766 @@
+#include "Parser.h"
+
+#include "Lexer.h"
+#include "Messages.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace hsp {
+
+namespace {
+
+constexpr int kMaxNesting = 48;
+constexpr std::size_t kMaxLineTokens = 100000;
+constexpr int kMaxArgs = 64;
+
+struct DepthGuard {
+    explicit DepthGuard(int& depth)
+        : m_depth(depth)
+    {
+        ++m_depth;
+    }
+    ~DepthGuard() { --m_depth; }
+    int& m_depth;
+};
+
+bool IsAssignOp(const Token& t)
+{
+    if (t.kind != Token::Kind::Punct)
+        return false;
+    static const char* const kOps[] = {"=", "+=", "-=", "*=", "/=", "\\=", "&=", "|=", "^=", "<<=", ">>=", "++", "--"};
+    for (const char* op : kOps)
+        if (t.text == op)
+            return true;
+    return false;
+}
+
+Op CompoundOp(const std::string& text)
+{
+    if (text == "+=") return Op::Add;
+    if (text == "-=") return Op::Sub;
+    if (text == "*=") return Op::Mul;
+    if (text == "/=") return Op::Div;
+    if (text == "\\=") return Op::Mod;
+    if (text == "&=") return Op::And;
+    if (text == "|=") return Op::Or;
+    if (text == "^=") return Op::Xor;
+    if (text == "<<=") return Op::Shl;
+    if (text == ">>=") return Op::Shr;
+    return Op::Count_;
+}
+
+// The operator of token t at precedence level (0 lowest), or Op::Count_.
+Op BinaryOp(const Token& t, int level)
+{
+    if (t.kind == Token::Kind::Identifier) {
+        if (level == 0 && t.text == "and") return Op::And;
+        if (level == 0 && t.text == "or") return Op::Or;
+        if (level == 0 && t.text == "xor") return Op::Xor;
+        return Op::Count_;
+    }
+    if (t.kind != Token::Kind::Punct)
+        return Op::Count_;
+    const std::string& s = t.text;
+    switch (level) {
+    case 0:
+        if (s == "&" || s == "&&") return Op::And;
+        if (s == "|" || s == "||") return Op::Or;
+        if (s == "^") return Op::Xor;
+        break;
+    case 1:
+        if (s == "=" || s == "==") return Op::Eq;
+        if (s == "!=" || s == "!") return Op::Ne;
+        if (s == "<") return Op::Lt;
+        if (s == ">") return Op::Gt;
+        if (s == "<=") return Op::Le;
+        if (s == ">=") return Op::Ge;
+        break;
+    case 2:
+        if (s == "<<") return Op::Shl;
+        if (s == ">>") return Op::Shr;
+        break;
+    case 3:
+        if (s == "+") return Op::Add;
+        if (s == "-") return Op::Sub;
+        break;
+    case 4:
+        if (s == "*") return Op::Mul;
+        if (s == "/") return Op::Div;
+        if (s == "\\") return Op::Mod;
+        break;
+    default:
+        break;
+    }
+    return Op::Count_;
+}
+
+std::string ToText(int v)
+{
+    return std::to_string(v);
+}
+
+bool IsLoopKind(int kind)
+{
+    return kind >= 5;
+}
+
+} // namespace
+
+Parser::Parser(std::vector<SourceLine>& lines, const std::vector<std::string>& fileNames, Program& program)
+    : m_lines(lines)
+    , m_fileNames(fileNames)
+    , m_program(program)
+{
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lines and tokens
+
+void Parser::Report(int lineIndex, std::string message)
+{
+    Diagnostic d;
+    if (lineIndex >= 0 && static_cast<std::size_t>(lineIndex) < m_lines.size()) {
+        const SourceLine& l = m_lines[static_cast<std::size_t>(lineIndex)];
+        d.file = static_cast<std::size_t>(l.file) < m_fileNames.size() ? m_fileNames[static_cast<std::size_t>(l.file)] : "";
+        d.line = l.line;
+        d.lineText = Lexer::TrimForMessage(l.text);
+    } else if (!m_fileNames.empty()) {
+        d.file = m_fileNames.front();
+    }
+    d.message = std::move(message);
+    m_errors.push_back(std::move(d));
+    m_errorOrder.push_back(lineIndex);
+}
+
+void Parser::Fail(std::string message) const
+{
+    throw ParseError(message);
+}
+
+const Token& Parser::Peek(std::size_t ahead) const
+{
+    const std::size_t i = std::min(m_nPos + ahead, m_tokens.size() - 1);
+    return m_tokens[i];
+}
+
+const Token& Parser::Next()
+{
+    const Token& t = Peek();
+    if (m_nPos + 1 < m_tokens.size())
+        ++m_nPos;
+    return t;
+}
+
+bool Parser::Accept(const char* punct)
+{
+    if (Peek().Is(punct)) {
+        Next();
+        return true;
+    }
+    return false;
+}
+
+void Parser::Expect(const char* punct, std::string_view message)
+{
+    if (!Accept(punct))
+        Fail(std::string(message));
+}
+
+bool Parser::AtStatementEnd() const
+{
+    const Token& t = Peek();
+    return t.kind == Token::Kind::End || t.Is(":") || t.Is("}");
+}
+
+std::vector<Token> Parser::Expand(const std::vector<Token>& tokens, std::size_t from)
+{
+    std::vector<Token> out(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(from));
+    std::vector<std::string> active;
+    // Expands the macros of one token run; a macro is not expanded again inside itself.
+    auto expand = [&](auto& self, const std::vector<Token>& run, std::size_t begin, std::size_t end, int depth) -> void {
+        for (std::size_t i = begin; i < end; ++i) {
+            const Token& t = run[i];
+            if (t.kind == Token::Kind::End)
+                break;
+            const std::vector<Token>* body = t.kind == Token::Kind::Identifier ? FindMacro(t.text) : nullptr;
+            if (body && std::find(active.begin(), active.end(), t.text) == active.end()) {
+                if (depth > 32)
+                    Fail(Messages::Fill(Messages::kMacroTooDeep, {t.text}));
+                active.push_back(t.text);
+                self(self, *body, 0, body->size(), depth + 1);
+                active.pop_back();
+            } else {
+                out.push_back(t);
+            }
+            if (out.size() > kMaxLineTokens)
+                Fail(std::string(Messages::kTooManyTokens));
+        }
+    };
+    expand(expand, tokens, from, tokens.size(), 0);
+    Token end;
+    end.kind = Token::Kind::End;
+    out.push_back(end);
+    return out;
+}
+
+void Parser::CompileLine(std::size_t index)
+{
+    m_nLine = index;
+    m_bLineMarked = false;
+    const SourceLine& line = m_lines[index];
+    const int lineIndex = static_cast<int>(index);
+    if (!line.tokens.empty() && line.tokens[0].Is("#") && line.lexError.empty()) {
+        m_tokens = line.tokens;
+        m_nPos = 0;
+        try {
+            Directive();
+        } catch (const ParseError& e) {
+            Report(lineIndex, e.what());
+        }
+        return;
+    }
+    if (IsSkipping())
+        return;
+    if (!line.lexError.empty()) {
+        Report(lineIndex, line.lexError);
+        EndOfLine();
+        return;
+    }
+    try {
+        m_tokens = Expand(line.tokens, 0);
+        m_nPos = 0;
+        while (Peek().kind != Token::Kind::End) {
+            if (Accept(":"))
+                continue;
+            Statement();
+            const Token& t = Peek();
+            const Token& previous = m_tokens[m_nPos > 0 ? m_nPos - 1 : 0];
+            const bool opened = m_nPos > 0 && (previous.Is("{") || previous.Is(":") || previous.IsWord("else"));
+            if (t.Is(":")) {
+                Next();
+            } else if (!opened && !(t.kind == Token::Kind::End || t.Is("}") || t.IsWord("else"))) {
+                Fail(Messages::Fill(Messages::kUnexpected, {t.kind == Token::Kind::String ? "\"" + t.text + "\"" : t.text}));
+            }
+        }
+    } catch (const ParseError& e) {
+        Report(lineIndex, e.what());
+    }
+    EndOfLine();
+}
+
+bool Parser::Run()
+{
+    PreScanFunctions();
+    for (std::size_t i = 0; i < m_lines.size() && m_errors.size() < kMaxErrors; ++i)
+        CompileLine(i);
+    if (m_errors.size() >= kMaxErrors) {
+        Report(static_cast<int>(m_nLine), std::string(Messages::kTooManyErrors));
+    } else {
+        m_nLine = m_lines.empty() ? 0 : m_lines.size() - 1;
+        CloseFunction();
+        CloseOpenConstructs();
+        if (m_bInModule)
+            Patch(m_nModuleSkip, Pc());
+        if (!m_conditions.empty())
+            Report(static_cast<int>(m_nLine), std::string(Messages::kIfdefUnbalanced));
+        Emit(Op::Stop);
+        for (const auto& ref : m_labelRefs) {
+            auto it = m_labels.find(ref.name + "@" + ref.ns);
+            if (it == m_labels.end())
+                it = m_labels.find(ref.name + "@");
+            if (it == m_labels.end()) {
+                Report(ref.line, Messages::Fill(Messages::kLabelMissing, {ref.name}));
+                continue;
+            }
+            Patch(ref.at, it->second);
+        }
+        for (const auto& [function, line] : m_functionUses)
+            if (m_program.functions[static_cast<std::size_t>(function)].entry < 0)
+                Report(line, Messages::Fill(Messages::kFunctionUndefined,
+                                            {m_program.functions[static_cast<std::size_t>(function)].name}));
+    }
+    m_program.files = m_fileNames;
+    // Messages in the order of the lines they are about.
+    std::vector<std::size_t> order(m_errors.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return m_errorOrder[a] < m_errorOrder[b]; });
+    std::vector<Diagnostic> sorted;
+    for (auto i : order)
+        sorted.push_back(m_errors[i]);
+    m_errors = std::move(sorted);
+    return m_errors.empty();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Directives
+
+bool Parser::IsSkipping() const
+{
+    for (const auto& c : m_conditions)
+        if (!c.first)
+            return true;
+    return false;
+}
+
+std::vector<ParamKind> Parser::ParseParamList(std::size_t& pos, const std::vector<Token>& toks,
+                                              std::vector<std::string>* names)
+{
+    std::vector<ParamKind> kinds;
+    while (pos < toks.size() && toks[pos].kind != Token::Kind::End) {
+        const Token& type = toks[pos];
+        ParamKind kind;
+        if (type.IsWord("int")) kind = ParamKind::Int;
+        else if (type.IsWord("double")) kind = ParamKind::Double;
+        else if (type.IsWord("str")) kind = ParamKind::Str;
+        else if (type.IsWord("var")) kind = ParamKind::Var;
+        else if (type.IsWord("array")) kind = ParamKind::Array;
+        else if (type.IsWord("local")) kind = ParamKind::Local;
+        else
+            Fail(Messages::Fill(Messages::kBadParamType, {type.text}));
+        ++pos;
+        std::string name;
+        if (toks[pos].kind == Token::Kind::Identifier) {
+            name = toks[pos].text;
+            ++pos;
+        }
+        kinds.push_back(kind);
+        if (names)
+            names->push_back(name);
+        if (kinds.size() > static_cast<std::size_t>(kMaxArgs))
+            Fail(std::string(Messages::kTooComplex));
+        if (toks[pos].Is(",")) {
+            ++pos;
+            continue;
+        }
+        if (toks[pos].kind != Token::Kind::End)
+            Fail(std::string(Messages::kSyntax));
+    }
+    return kinds;
+}
+
+void Parser::PreScanFunctions()
+{
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const auto& toks = m_lines[i].tokens;
+        if (toks.size() < 3 || !toks[0].Is("#") || !(toks[1].IsWord("deffunc") || toks[1].IsWord("defcfunc")))
+            continue;
+        std::size_t pos = 2;
+        if (toks[pos].IsWord("local"))
+            ++pos;
+        if (toks[pos].kind != Token::Kind::Identifier)
+            continue;
+        const std::string name = toks[pos].text;
+        ++pos;
+        if (Builtins::IsReserved(name) || m_functionNames.count(name) || name.find('@') != std::string::npos)
+            continue;
+        FunctionInfo f;
+        f.name = name;
+        f.returnsValue = toks[1].IsWord("defcfunc");
+        try {
+            f.params = ParseParamList(pos, toks, nullptr);
+        } catch (const ParseError&) {
+            f.params.clear();
+        }
+        const auto index = static_cast<std::int32_t>(m_program.functions.size());
+        m_program.functions.push_back(f);
+        m_functionNames[name] = index;
+        m_functionAtLine[i] = index;
+    }
+}
+
+void Parser::CloseFunction()
+{
+    if (m_nFunction < 0)
+        return;
+    CloseOpenConstructs();
+    Emit(Op::Return, 0);
+    m_nFunction = -1;
+    m_params.clear();
+}
+
+void Parser::CloseOpenConstructs()
+{
+    while (!m_constructs.empty() &&
+           (m_constructs.back().kind == Kind::IfLine || m_constructs.back().kind == Kind::ElseLine))
+        EndOfLine();
+    ResolvePendingElse();
+    while (!m_constructs.empty()) {
+        const Construct c = m_constructs.back();
+        m_constructs.pop_back();
+        switch (c.kind) {
+        case Kind::IfBlock:
+        case Kind::ElseBlock:
+            Report(c.line, std::string(Messages::kUnclosedBrace));
+            break;
+        case Kind::Repeat:
+            Report(c.line, Messages::Fill(Messages::kRepeatWithoutLoop, {"repeat", "loop"}));
+            break;
+        case Kind::Foreach:
+            Report(c.line, Messages::Fill(Messages::kRepeatWithoutLoop, {"foreach", "loop"}));
+            break;
+        case Kind::While:
+            Report(c.line, Messages::Fill(Messages::kRepeatWithoutLoop, {"while", "wend"}));
+            break;
+        case Kind::Do:
+            Report(c.line, Messages::Fill(Messages::kRepeatWithoutLoop, {"do", "until"}));
+            break;
+        case Kind::For:
+            Report(c.line, Messages::Fill(Messages::kRepeatWithoutLoop, {"for", "next"}));
+            break;
+        default:
+            break;
+        }
+    }
+    m_bPendingElse = false;
+    m_pendingElse.clear();
+}
+
+Parser::ConstValue Parser::ConstExpression()
+{
+    std::vector<Token> expanded = Expand(m_tokens, m_nPos);
+    m_tokens = std::move(expanded);
+    const std::int32_t start = Pc();
+    const std::size_t lineCount = m_program.lines.size();
+    Expression();
+    std::vector<ConstValue> stack;
+    std::size_t pc = static_cast<std::size_t>(start);
+    const auto& code = m_program.code;
+    auto fail = [&]() {
+        m_program.code.resize(static_cast<std::size_t>(start));
+        m_program.lines.resize(lineCount);
+        Fail(std::string(Messages::kConstExpression));
+    };
+    while (pc < code.size()) {
+        const Op op = static_cast<Op>(code[pc]);
+        ConstValue v;
+        switch (op) {
+        case Op::PushInt:
+            v.i = code[pc + 1];
+            stack.push_back(v);
+            break;
+        case Op::PushDouble:
+            v.type = ConstValue::Type::Double;
+            v.d = m_program.doubles[static_cast<std::size_t>(code[pc + 1])];
+            stack.push_back(v);
+            break;
+        case Op::PushString:
+            v.type = ConstValue::Type::String;
+            v.s = m_program.strings[static_cast<std::size_t>(code[pc + 1])];
+            stack.push_back(v);
+            break;
+        case Op::Neg:
+        case Op::Not: {
+            if (stack.empty() || stack.back().type == ConstValue::Type::String)
+                fail();
+            ConstValue& a = stack.back();
+            if (op == Op::Not) {
+                a.i = (a.type == ConstValue::Type::Int ? a.i == 0 : a.d == 0) ? 1 : 0;
+                a.type = ConstValue::Type::Int;
+            } else if (a.type == ConstValue::Type::Int) {
+                a.i = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(a.i));
+            } else {
+                a.d = -a.d;
+            }
+            break;
+        }
+        default: {
+            if (op < Op::Add || op > Op::Shr || stack.size() < 2)
+                fail();
+            ConstValue b = stack.back();
+            stack.pop_back();
+            ConstValue& a = stack.back();
+            if (a.type == ConstValue::Type::String || b.type == ConstValue::Type::String)
+                fail();
+            if (a.type == ConstValue::Type::Double && op <= Op::Mod) {
+                const double y = b.type == ConstValue::Type::Int ? b.i : b.d;
+                if ((op == Op::Div || op == Op::Mod) && y == 0)
+                    fail();
+                switch (op) {
+                case Op::Add: a.d += y; break;
+                case Op::Sub: a.d -= y; break;
+                case Op::Mul: a.d *= y; break;
+                case Op::Div: a.d /= y; break;
+                default: a.d = std::fmod(a.d, y); break;
+                }
+                break;
+            }
+            const std::int32_t x = a.type == ConstValue::Type::Int ? a.i : static_cast<std::int32_t>(a.d);
+            const std::int32_t y = b.type == ConstValue::Type::Int ? b.i : static_cast<std::int32_t>(b.d);
+            const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
+            std::int32_t r = 0;
+            const bool dbl = a.type == ConstValue::Type::Double;
+            const double dx = dbl ? a.d : x, dy = b.type == ConstValue::Type::Double && dbl ? b.d : y;
+            switch (op) {
+            case Op::Add: r = static_cast<std::int32_t>(ux + uy); break;
+            case Op::Sub: r = static_cast<std::int32_t>(ux - uy); break;
+            case Op::Mul: r = static_cast<std::int32_t>(ux * uy); break;
+            case Op::Div:
+            case Op::Mod:
+                if (y == 0)
+                    fail();
+                if (y == -1)
+                    r = op == Op::Div ? static_cast<std::int32_t>(0u - ux) : 0;
+                else
+                    r = op == Op::Div ? x / y : x % y;
+                break;
+            case Op::And: r = x & y; break;
+            case Op::Or: r = x | y; break;
+            case Op::Xor: r = x ^ y; break;
+            case Op::Shl: r = static_cast<std::int32_t>(ux << (uy & 31u)); break;
+            case Op::Shr: r = x >> (y & 31); break;
+            case Op::Eq: r = dbl ? dx == dy : x == y; break;
+            case Op::Ne: r = dbl ? dx != dy : x != y; break;
+            case Op::Lt: r = dbl ? dx < dy : x < y; break;
+            case Op::Gt: r = dbl ? dx > dy : x > y; break;
+            case Op::Le: r = dbl ? dx <= dy : x <= y; break;
+            case Op::Ge: r = dbl ? dx >= dy : x >= y; break;
+            default: break;
+            }
+            a.type = ConstValue::Type::Int;
+            a.i = r;
+            break;
+        }
+        }
+        pc += 1 + static_cast<std::size_t>(OperandCount(op));
+    }
+    if (stack.size() != 1)
+        fail();
+    m_program.code.resize(static_cast<std::size_t>(start));
+    m_program.lines.resize(lineCount);
+    if (Peek().kind != Token::Kind::End)
+        Fail(std::string(Messages::kConstExpression));
+    return stack.back();
+}
+
+void Parser::Directive()
+{
+    Next(); // '#'
+    const Token& nameToken = Next();
+    if (nameToken.kind != Token::Kind::Identifier)
+        Fail(std::string(Messages::kSyntax));
+    const std::string name = nameToken.text;
+
+    if (name == "ifdef" || name == "ifndef" || name == "if") {
+        if (IsSkipping()) {
+            m_conditions.emplace_back(false, true);
+            return;
+        }
+        bool value = false;
+        if (name == "if") {
+            const ConstValue v = ConstExpression();
+            value = v.type == ConstValue::Type::Int ? v.i != 0 : v.d != 0;
+        } else {
+            const Token& t = Next();
+            if (t.kind != Token::Kind::Identifier)
+                Fail(Messages::Fill(Messages::kBadDirective, {name}));
+            value = FindMacro(t.text) != nullptr || FindConst(t.text) != nullptr;
+            if (name == "ifndef")
+                value = !value;
+        }
+        m_conditions.emplace_back(value, value);
+        return;
+    }
+    if (name == "else" || name == "endif") {
+        if (m_conditions.empty())
+            Fail(std::string(Messages::kIfdefUnbalanced));
+        const auto top = m_conditions.back();
+        m_conditions.pop_back();
+        if (name == "else") {
+            const bool parentActive = !IsSkipping();
+            m_conditions.emplace_back(parentActive && !top.second, true);
+        }
+        return;
+    }
+    if (IsSkipping())
+        return;
+
+    if (name == "module") {
+        if (m_bInModule)
+            Fail(Messages::Fill(Messages::kBadDirective, {name}));
+        CloseFunction();
+        CloseOpenConstructs();
+        std::string ns;
+        const Token& t = Peek();
+        if (t.kind == Token::Kind::Identifier || t.kind == Token::Kind::String)
+            ns = t.text;
+        for (char& ch : ns)
+            if (ch >= 'A' && ch <= 'Z')
+                ch = static_cast<char>(ch - 'A' + 'a');
+        if (ns.empty() || ns.find('@') != std::string::npos)
+            ns = "m" + ToText(++m_nModules);
+        m_nModuleSkip = EmitFixup(Op::Jmp);
+        m_bInModule = true;
+        m_ns = ns;
+        return;
+    }
+    if (name == "global") {
+        if (!m_bInModule)
+            Fail(std::string(Messages::kGlobalWithoutModule));
+        CloseFunction();
+        CloseOpenConstructs();
+        Patch(m_nModuleSkip, Pc());
+        m_bInModule = false;
+        m_ns.clear();
+        return;
+    }
+    if (name == "deffunc" || name == "defcfunc") {
+        CloseFunction();
+        CloseOpenConstructs();
+        std::int32_t index = -1;
+        if (auto it = m_functionAtLine.find(m_nLine); it != m_functionAtLine.end())
+            index = it->second;
+        if (Peek().IsWord("local"))
+            Next();
+        const Token& fn = Next();
+        if (fn.kind != Token::Kind::Identifier)
+            Fail(Messages::Fill(Messages::kBadDirective, {name}));
+        if (index < 0)
+            Fail(Messages::Fill(Messages::kNameInUse, {fn.text}));
+        std::vector<std::string> names;
+        std::size_t pos = m_nPos;
+        const auto kinds = ParseParamList(pos, m_tokens, &names);
+        auto& info = m_program.functions[static_cast<std::size_t>(index)];
+        info.params = kinds;
+        info.entry = Pc();
+        m_nFunction = index;
+        m_params.clear();
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (!names[i].empty())
+                m_params[names[i]] = static_cast<int>(i);
+        return;
+    }
+    if (name == "cmd") {
+        const Token& cmdName = Next();
+        if (cmdName.kind != Token::Kind::Identifier || cmdName.text.find('@') != std::string::npos)
+            Fail(Messages::Fill(Messages::kBadDirective, {name}));
+        const std::string base = cmdName.text;
+        const ConstValue id = ConstExpression();
+        if (id.type != ConstValue::Type::Int)
+            Fail(Messages::Fill(Messages::kBadDirective, {name}));
+        if (!Builtins::FindE3D(id.i))
+            Fail(Messages::Fill(Messages::kBadCmdId, {ToText(id.i)}));
+        if (Builtins::IsReserved(base) || m_functionNames.count(base))
+            Fail(Messages::Fill(Messages::kNameInUse, {base}));
+        if (auto it = m_e3dNames.find(base); it != m_e3dNames.end() && it->second != id.i)
+            Fail(Messages::Fill(Messages::kNameInUse, {base}));
+        m_e3dNames[base] = id.i;
+        return;
+    }
+    if (name == "const" || name == "enum") {
+        bool global = false;
+        if (Peek().IsWord("global")) {
+            global = true;
+            Next();
+        }
+        bool asDouble = false, asInt = false;
+        if (name == "const" && (Peek().IsWord("double") || Peek().IsWord("int")) &&
+            Peek(1).kind == Token::Kind::Identifier) {
+            asDouble = Peek().IsWord("double");
+            asInt = !asDouble;
+            Next();
+        }
+        const Token& constName = Next();
+        if (constName.kind != Token::Kind::Identifier || constName.text.find('@') != std::string::npos)
+            Fail(Messages::Fill(Messages::kBadDirective, {name}));
+        const std::string base = constName.text;
+        if (Builtins::IsReserved(base))
+            Fail(Messages::Fill(Messages::kNameInUse, {base}));
+        ConstValue v;
+        if (name == "enum") {
+            if (Accept("=")) {
+                v = ConstExpression();
+                if (v.type != ConstValue::Type::Int)
+                    Fail(std::string(Messages::kConstExpression));
+                m_nEnum = v.i;
+            }
+            v.type = ConstValue::Type::Int;
+            v.i = m_nEnum++;
+        } else {
+            v = ConstExpression();
+            if (asDouble && v.type == ConstValue::Type::Int) {
+                v.type = ConstValue::Type::Double;
+                v.d = v.i;
+            } else if (asInt && v.type == ConstValue::Type::Double) {
+                v.type = ConstValue::Type::Int;
+                v.i = static_cast<std::int32_t>(v.d);
+            }
+        }
+        const std::string key = base + "@" + (global ? std::string() : m_ns);
+        if (auto it = m_consts.find(key); it != m_consts.end()) {
+            const ConstValue& old = it->second;
+            const bool same = old.type == v.type && old.i == v.i && old.s == v.s &&
+                              (old.d == v.d || (std::isnan(old.d) && std::isnan(v.d)));
+            if (!same)
+                Fail(Messages::Fill(Messages::kNameInUse, {base}));
+        }
+        m_consts[key] = v;
+        return;
+    }
+    if (name == "define") {
+        bool global = false;
+        if (Peek().IsWord("global")) {
+            global = true;
+            Next();
+        }
+        if (Peek().IsWord("ctype"))
+            Fail(std::string(Messages::kMacroParams));
+        const Token macroName = Next();
+        if (macroName.kind != Token::Kind::Identifier || macroName.text.find('@') != std::string::npos)
+            Fail(Messages::Fill(Messages::kBadDirective, {name}));
+        if (Builtins::IsReserved(macroName.text))
+            Fail(Messages::Fill(Messages::kNameInUse, {macroName.text}));
+        if (Peek().Is("(") && Peek().column == macroName.column + static_cast<int>(macroName.text.size()))
+            Fail(std::string(Messages::kMacroParams));
+        std::vector<Token> body;
+        while (Peek().kind != Token::Kind::End)
+            body.push_back(Next());
+        m_macros[macroName.text + "@" + (global ? std::string() : m_ns)] = std::move(body);
+        return;
+    }
+    if (name == "undef") {
+        const Token& t = Next();
+        m_macros.erase(t.text + "@" + m_ns);
+        m_macros.erase(t.text + "@");
+        return;
+    }
+    if (name == "runtime") {
+        const Token& t = Next();
+        if (t.kind != Token::Kind::String)
+            Fail(Messages::Fill(Messages::kBadDirective, {name}));
+        // The name becomes a file in the program folder: no folders, nothing hidden.
+        bool ok = !t.text.empty() && t.text.size() < 200 && t.text[0] != '.' && t.text[0] != '-';
+        for (char ch : t.text) {
+            const bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+                               ch == '_' || ch == '-' || ch == '.';
+            ok = ok && plain;
+        }
+        if (!ok)
+            Fail(std::string(Messages::kBadRuntimeName));
+        m_program.runtime = t.text;
+        return;
+    }
+    if (name == "regcmd" || name == "packopt" || name == "pack" || name == "epack" || name == "cmpopt" ||
+        name == "bootopt")
+        return;
+    if (name == "uselib" || name == "func" || name == "cfunc" || name == "comfunc" || name == "usecom")
+        Fail(Messages::Fill(Messages::kNoDll, {name}));
+    Fail(Messages::Fill(Messages::kUnknownDirective, {name}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statements
+
+void Parser::MarkLine()
+{
+    if (m_bLineMarked)
+        return;
+    m_bLineMarked = true;
+    const SourceLine& l = m_lines[m_nLine];
+    const auto key = std::make_pair(m_nLine, 0);
+    std::int32_t text = 0;
+    if (auto it = m_lineTextIndex.find(key); it != m_lineTextIndex.end()) {
+        text = it->second;
+    } else {
+        text = static_cast<std::int32_t>(m_program.lineTexts.size());
+        m_program.lineTexts.push_back(Lexer::TrimForMessage(l.text));
+        m_lineTextIndex[key] = text;
+    }
+    LineInfo info{Pc(), l.file, l.line, text};
+    if (!m_program.lines.empty() && m_program.lines.back().pc == info.pc)
+        m_program.lines.back() = info;
+    else
+        m_program.lines.push_back(info);
+}
+
+void Parser::ResolvePendingElse()
+{
+    if (m_bPendingElse) {
+        for (auto at : m_pendingElse)
+            Patch(at, Pc());
+        m_pendingElse.clear();
+        m_bPendingElse = false;
+        while (!m_constructs.empty() && m_constructs.back().kind == Kind::ElseChain) {
+            for (auto at : m_constructs.back().fixups)
+                Patch(at, Pc());
+            m_constructs.pop_back();
+        }
+    }
+}
+
+void Parser::FinishIfPart(Construct c)
+{
+    const std::int32_t skipElse = EmitFixup(Op::Jmp);
+    Patch(c.elseFixup, Pc());
+    m_pendingElse = {skipElse};
+    m_bPendingElse = true;
+}
+
+void Parser::FinishElse(const Construct& c)
+{
+    for (auto at : c.fixups)
+        Patch(at, Pc());
+    while (!m_constructs.empty() && m_constructs.back().kind == Kind::ElseChain) {
+        for (auto at : m_constructs.back().fixups)
+            Patch(at, Pc());
+        m_constructs.pop_back();
+    }
+}
+
+void Parser::EndOfLine()
+{
+    while (!m_constructs.empty() &&
+           (m_constructs.back().kind == Kind::IfLine || m_constructs.back().kind == Kind::ElseLine)) {
+        const Construct c = m_constructs.back();
+        m_constructs.pop_back();
+        ResolvePendingElse();
+        if (c.kind == Kind::IfLine)
+            FinishIfPart(c);
+        else
+            FinishElse(c);
+    }
+}
+
+void Parser::Statement()
+{
+    const Token& t = Peek();
+    MarkLine();
+    if (t.IsWord("else")) {
+        Else();
+        return;
+    }
+    if (t.Is("}")) {
+        CloseBrace();
+        return;
+    }
+    ResolvePendingElse();
+    if (t.Is("*")) {
+        Label();
+        return;
+    }
+    if (t.kind != Token::Kind::Identifier)
+        Fail(t.kind == Token::Kind::Punct ? Messages::Fill(Messages::kUnexpected, {t.text})
+                                          : std::string(Messages::kSyntax));
+    const std::string text = t.text;
+    std::string base, ns;
+    bool explicitNs = false;
+    SplitName(text, base, explicitNs, ns);
+    if (!explicitNs) {
+        if (base == "if") return If();
+        if (base == "repeat") return Repeat();
+        if (base == "foreach") return Foreach();
+        if (base == "while") return While();
+        if (base == "do") return Do();
+        if (base == "for") return For();
+        if (base == "loop" || base == "wend" || base == "until" || base == "next") return CloseLoop(base.c_str());
+        if (base == "break") return BreakOrContinue(true);
+        if (base == "continue") return BreakOrContinue(false);
+        if (base == "goto") return Jump(Op::Jmp);
+        if (base == "gosub") return Jump(Op::Gosub);
+        if (base == "return") {
+            Next();
+            if (AtStatementEnd()) {
+                Emit(Op::Return, 0);
+            } else {
+                Expression();
+                Emit(Op::Return, 1);
+            }
+            return;
+        }
+        if (base == "end") {
+            Next();
+            if (AtStatementEnd())
+                Emit(Op::PushInt, 0);
+            else
+                Expression();
+            Emit(Op::End);
+            return;
+        }
+        if (base == "stop") {
+            Next();
+            Emit(Op::Stop);
+            return;
+        }
+        if (const Signature* s = Builtins::FindCommand(base))
+            return CommandCall(*s, Op::Cmd, s->name);
+        if (FindParam(text) >= 0) {
+            Target target;
+            TryTarget(target);
+            return Assignment(target);
+        }
+    }
+    if (const std::int32_t f = FindFunction(text); f >= 0) {
+        if (m_program.functions[static_cast<std::size_t>(f)].returnsValue)
+            Fail(Messages::Fill(Messages::kNotACommand, {base}));
+        return UserCall(f);
+    }
+    if (const std::int32_t id = FindE3D(text); id > 0) {
+        const Signature* s = Builtins::FindE3D(id);
+        Next();
+        const int n = Arguments(*s, s->name, true);
+        Emit(Op::ExtCmd, id, n);
+        return;
+    }
+    if (FindConst(text))
+        Fail(Messages::Fill(Messages::kNotACommand, {base}));
+    if (!explicitNs) {
+        if (Builtins::FindFunction(base))
+            Fail(Messages::Fill(Messages::kNotACommand, {base}));
+        if (Builtins::FindSysVar(base) >= 0) {
+            if (IsAssignOp(Peek(1)))
+                Fail(Messages::Fill(Messages::kSystemVariable, {base}));
+            Fail(Messages::Fill(Messages::kNotACommand, {base}));
+        }
+    }
+    const Token& after = Peek(1);
+    const bool known = m_variables.count(base + "@" + (explicitNs ? ns : m_ns)) != 0;
+    if (!IsAssignOp(after) && !after.Is("(") && !after.Is(".")) {
+        if (known)
+            Fail(std::string(Messages::kAssignExpected));
+        Fail(Messages::Fill(Messages::kUnknownCommand, {base}));
+    }
+    Target target;
+    TryTarget(target);
+    if (!known) {
+        // Only an assignment makes a new name a variable; anything else was meant as a command.
+        const std::size_t save = m_nPos;
+        int parens = 0;
+        std::size_t i = m_nPos;
+        while (i < m_tokens.size() && m_tokens[i].kind != Token::Kind::End) {
+            const Token& k = m_tokens[i];
+            if (k.Is("(")) ++parens;
+            if (k.Is(")")) --parens;
+            if (parens == 0 && (IsAssignOp(k) || k.Is(":") || k.Is("}")))
+                break;
+            ++i;
+        }
+        if (i >= m_tokens.size() || !IsAssignOp(m_tokens[i]))
+            Fail(Messages::Fill(Messages::kUnknownCommand, {base}));
+        m_nPos = save;
+    }
+    Assignment(target);
+}
+
+void Parser::If()
+{
+    Next();
+    if (AtStatementEnd())
+        Fail(std::string(Messages::kExpressionExpected));
+    Expression();
+    Construct c{Kind::IfLine, static_cast<int>(m_nLine), {}, {}};
+    c.elseFixup = EmitFixup(Op::Jz);
+    if (Accept("{")) {
+        c.kind = Kind::IfBlock;
+    } else if (!Accept(":") && Peek().kind != Token::Kind::End) {
+        Fail(std::string(Messages::kSyntax));
+    }
+    m_constructs.push_back(c);
+}
+
+void Parser::Else()
+{
+    Next();
+    if (!m_bPendingElse && !m_constructs.empty() && m_constructs.back().kind == Kind::IfLine) {
+        const Construct c = m_constructs.back();
+        m_constructs.pop_back();
+        FinishIfPart(c);
+    }
+    if (!m_bPendingElse)
+        Fail(std::string(Messages::kElseWithoutIf));
+    Construct c{Kind::ElseLine, static_cast<int>(m_nLine), m_pendingElse, {}};
+    m_pendingElse.clear();
+    m_bPendingElse = false;
+    if (Accept("{")) {
+        c.kind = Kind::ElseBlock;
+    } else if (Peek().IsWord("if")) {
+        c.kind = Kind::ElseChain;
+    } else {
+        Accept(":");
+    }
+    m_constructs.push_back(c);
+}
+
+void Parser::CloseBrace()
+{
+    Next();
+    while (!m_constructs.empty() &&
+           (m_constructs.back().kind == Kind::IfLine || m_constructs.back().kind == Kind::ElseLine))
+        EndOfLine();
+    ResolvePendingElse();
+    if (m_constructs.empty() ||
+        (m_constructs.back().kind != Kind::IfBlock && m_constructs.back().kind != Kind::ElseBlock))
+        Fail(std::string(Messages::kStrayBrace));
+    const Construct c = m_constructs.back();
+    m_constructs.pop_back();
+    if (c.kind == Kind::IfBlock)
+        FinishIfPart(c);
+    else
+        FinishElse(c);
+}
+
+void Parser::Repeat()
+{
+    Next();
+    if (AtStatementEnd()) {
+        Emit(Op::PushDefault);
+        Emit(Op::PushDefault);
+    } else {
+        if (Peek().Is(","))
+            Emit(Op::PushDefault);
+        else
+            Expression();
+        if (Accept(",")) {
+            if (AtStatementEnd())
+                Emit(Op::PushDefault);
+            else
+                Expression();
+        } else {
+            Emit(Op::PushDefault);
+        }
+    }
+    Construct c{Kind::Repeat, static_cast<int>(m_nLine), {}, {}};
+    c.loopId = m_nLoops++;
+    c.fixups.push_back(EmitFixup(Op::RepeatBegin, c.loopId));
+    c.top = Pc();
+    m_constructs.push_back(c);
+}
+
+void Parser::Foreach()
+{
+    Next();
+    if (AtStatementEnd())
+        Fail(Messages::Fill(Messages::kVariableExpected, {"foreach", "1"}));
+    VariableReference("foreach", 1);
+    Construct c{Kind::Foreach, static_cast<int>(m_nLine), {}, {}};
+    c.loopId = m_nLoops++;
+    c.fixups.push_back(EmitFixup(Op::ForeachBegin, c.loopId));
+    c.top = Pc();
+    m_constructs.push_back(c);
+}
+
+void Parser::While()
+{
+    Next();
+    if (AtStatementEnd())
+        Fail(std::string(Messages::kExpressionExpected));
+    Construct c{Kind::While, static_cast<int>(m_nLine), {}, {}};
+    c.loopId = m_nLoops++;
+    Emit(Op::PushDefault);
+    Emit(Op::PushDefault);
+    c.fixups.push_back(EmitFixup(Op::RepeatBegin, c.loopId));
+    c.top = Pc();
+    Expression();
+    c.breakFixup = EmitFixup(Op::Jz);
+    m_constructs.push_back(c);
+}
+
+void Parser::Do()
+{
+    Next();
+    Construct c{Kind::Do, static_cast<int>(m_nLine), {}, {}};
+    c.loopId = m_nLoops++;
+    Emit(Op::PushDefault);
+    Emit(Op::PushDefault);
+    c.fixups.push_back(EmitFixup(Op::RepeatBegin, c.loopId));
+    c.top = Pc();
+    m_constructs.push_back(c);
+}
+
+void Parser::For()
+{
+    Next();
+    Target t;
+    if (Peek().kind != Token::Kind::Identifier || !TryTarget(t))
+        Fail(Messages::Fill(Messages::kVariableExpected, {"for", "1"}));
+    Construct c{Kind::For, static_cast<int>(m_nLine), {}, {}};
+    Expect(",", Messages::kSyntax);
+    Expression();
+    if (t.type == Target::Type::Var) {
+        c.forVar = t.index;
+        Emit(Op::Store, t.index);
+    } else {
+        c.forParam = t.index;
+        Emit(Op::StoreParam, t.index);
+    }
+    Expect(",", Messages::kSyntax);
+    Expression();
+    c.forEnd = HiddenVariable("for_end");
+    Emit(Op::Store, c.forEnd);
+    if (Accept(","))
+        Expression();
+    else
+        Emit(Op::PushInt, 1);
+    c.forStep = HiddenVariable("for_step");
+    Emit(Op::Store, c.forStep);
+    c.loopId = m_nLoops++;
+    Emit(Op::PushDefault);
+    Emit(Op::PushDefault);
+    c.fixups.push_back(EmitFixup(Op::RepeatBegin, c.loopId));
+    c.top = Pc();
+    auto loadVar = [&]() {
+        if (c.forVar >= 0)
+            Emit(Op::LoadVar, c.forVar);
+        else
+            Emit(Op::LoadParam, c.forParam);
+    };
+    // Counting up runs while the variable is below the end, counting down while above it.
+    Emit(Op::LoadVar, c.forStep);
+    Emit(Op::PushInt, 0);
+    Emit(Op::Ge);
+    loadVar();
+    Emit(Op::LoadVar, c.forEnd);
+    Emit(Op::Lt);
+    Emit(Op::And);
+    Emit(Op::LoadVar, c.forStep);
+    Emit(Op::PushInt, 0);
+    Emit(Op::Lt);
+    loadVar();
+    Emit(Op::LoadVar, c.forEnd);
+    Emit(Op::Gt);
+    Emit(Op::And);
+    Emit(Op::Or);
+    c.breakFixup = EmitFixup(Op::Jz);
+    m_constructs.push_back(c);
+}
+
+void Parser::CloseLoop(const char* keyword)
+{
+    Next();
+    const std::string k = keyword;
+    while (!m_constructs.empty() &&
+           (m_constructs.back().kind == Kind::IfLine || m_constructs.back().kind == Kind::ElseLine))
+        EndOfLine();
+    ResolvePendingElse();
+    auto matches = [&](Kind kind) {
+        if (k == "loop") return kind == Kind::Repeat || kind == Kind::Foreach;
+        if (k == "wend") return kind == Kind::While;
+        if (k == "until") return kind == Kind::Do;
+        return kind == Kind::For;
+    };
+    if (m_constructs.empty() || !matches(m_constructs.back().kind)) {
+        for (auto it = m_constructs.rbegin(); it != m_constructs.rend(); ++it)
+            if (matches(it->kind))
+                Fail(Messages::Fill(Messages::kBraceBeforeLoop, {k}));
+        if (k == "loop")
+            Fail(std::string(Messages::kLoopWithoutRepeat));
+        const char* start = k == "wend" ? "while" : k == "until" ? "do" : "for";
+        Fail(Messages::Fill(Messages::kEndWithoutStart, {k, start}));
+    }
+    Construct c = m_constructs.back();
+    m_constructs.pop_back();
+    std::int32_t cont = Pc();
+    switch (c.kind) {
+    case Kind::Repeat:
+    case Kind::Foreach:
+        Emit(Op::Loop, c.loopId);
+        break;
+    case Kind::While: {
+        Emit(Op::Loop, c.loopId);
+        Patch(c.breakFixup, Pc());
+        c.fixups.push_back(EmitFixup(Op::Break, c.loopId));
+        break;
+    }
+    case Kind::Do: {
+        if (AtStatementEnd())
+            Fail(std::string(Messages::kExpressionExpected));
+        Expression();
+        const std::int32_t skip = EmitFixup(Op::Jz);
+        c.fixups.push_back(EmitFixup(Op::Break, c.loopId));
+        Patch(skip, Pc());
+        Emit(Op::Loop, c.loopId);
+        break;
+    }
+    default: {
+        Emit(Op::LoadVar, c.forStep);
+        if (c.forVar >= 0)
+            Emit(Op::Compound, c.forVar, 0, static_cast<std::int32_t>(Op::Add));
+        else
+            Emit(Op::CompoundParam, c.forParam, 0, static_cast<std::int32_t>(Op::Add));
+        Emit(Op::Loop, c.loopId);
+        Patch(c.breakFixup, Pc());
+        c.fixups.push_back(EmitFixup(Op::Break, c.loopId));
+        break;
+    }
+    }
+    const std::int32_t exit = Pc();
+    for (auto at : c.fixups)
+        Patch(at, exit);
+    for (auto at : c.continues)
+        Patch(at, cont);
+}
+
+void Parser::BreakOrContinue(bool isBreak)
+{
+    const char* word = isBreak ? "break" : "continue";
+    Next();
+    Construct* loop = nullptr;
+    for (auto it = m_constructs.rbegin(); it != m_constructs.rend(); ++it)
+        if (IsLoopKind(static_cast<int>(it->kind))) {
+            loop = &*it;
+            break;
+        }
+    if (!loop)
+        Fail(Messages::Fill(Messages::kOutsideLoop, {word}));
+    if (isBreak) {
+        loop->fixups.push_back(EmitFixup(Op::Break, loop->loopId));
+        return;
+    }
+    if (!AtStatementEnd()) {
+        Expression();
+        Emit(Op::SetCnt, loop->loopId);
+    }
+    loop->continues.push_back(EmitFixup(Op::Jmp));
+}
+
+void Parser::Jump(Op op)
+{
+    Next();
+    if (!Accept("*") || Peek().kind != Token::Kind::Identifier)
+        Fail(std::string(Messages::kLabelExpected));
+    const std::string name = Next().text;
+    m_labelRefs.push_back({name, m_ns, EmitFixup(op), static_cast<int>(m_nLine)});
+}
+
+void Parser::Label()
+{
+    Next();
+    if (Peek().kind != Token::Kind::Identifier)
+        Fail(std::string(Messages::kLabelExpected));
+    const std::string name = Next().text;
+    const std::string key = name + "@" + m_ns;
+    if (m_labels.count(key))
+        Fail(Messages::Fill(Messages::kLabelDuplicate, {name}));
+    m_labels[key] = Pc();
+}
+
+int Parser::Indexes()
+{
+    int n = 0;
+    if (Accept("(")) {
+        do {
+            Expression();
+            if (++n > 4)
+                Fail(std::string(Messages::kTooManyIndexes));
+        } while (Accept(","));
+        Expect(")", Messages::kCloseParenExpected);
+        return n;
+    }
+    while (Peek().Is(".")) {
+        Next();
+        const Token& t = Peek();
+        if (t.kind == Token::Kind::Integer) {
+            Emit(Op::PushInt, t.intValue);
+            Next();
+        } else if (t.Is("(")) {
+            Next();
+            Expression();
+            Expect(")", Messages::kCloseParenExpected);
+        } else if (t.kind == Token::Kind::Identifier) {
+            std::string base, ns;
+            bool explicitNs = false;
+            SplitName(t.text, base, explicitNs, ns);
+            if (const int sys = explicitNs ? -1 : Builtins::FindSysVar(base); sys >= 0) {
+                Emit(Op::LoadSys, sys);
+            } else if (const int p = explicitNs ? -1 : FindParam(t.text); p >= 0) {
+                Emit(Op::LoadParam, p);
+            } else if (const ConstValue* c = FindConst(t.text)) {
+                PushConst(*c);
+            } else if (!Builtins::IsReserved(base) && FindFunction(t.text) < 0 && FindE3D(t.text) < 0) {
+                Emit(Op::LoadVar, Variable(t.text));
+            } else {
+                Fail(std::string(Messages::kSyntax));
+            }
+            Next();
+        } else {
+            Fail(std::string(Messages::kSyntax));
+        }
+        if (++n > 4)
+            Fail(std::string(Messages::kTooManyIndexes));
+    }
+    return n;
+}
+
+void Parser::Assignment(const Target& t)
+{
+    const std::int32_t indexStart = Pc();
+    const int n = Indexes();
+    const bool isVar = t.type == Target::Type::Var;
+    auto store = [&](int indexes) {
+        if (isVar)
+            indexes == 0 ? Emit(Op::Store, t.index) : Emit(Op::StoreElem, t.index, indexes);
+        else
+            indexes == 0 ? Emit(Op::StoreParam, t.index) : Emit(Op::StoreParamElem, t.index, indexes);
+    };
+    const Token& op = Peek();
+    if (op.Is("=")) {
+        Next();
+        std::int32_t base = -1;
+        if (n == 0)
+            base = 0;
+        else if (n == 1 && Pc() - indexStart == 2 && m_program.code[static_cast<std::size_t>(indexStart)] ==
+                                                         static_cast<std::int32_t>(Op::PushInt))
+            base = m_program.code[static_cast<std::size_t>(indexStart) + 1];
+        if (AtStatementEnd())
+            Fail(std::string(Messages::kExpressionExpected));
+        Expression();
+        store(n);
+        // "a = 1, 2, 3" fills a(0), a(1), a(2).
+        for (std::int32_t k = 1; Accept(","); ++k) {
+            if (base < 0 || k > 4096)
+                Fail(std::string(Messages::kSyntax));
+            Emit(Op::PushInt, base + k);
+            Expression();
+            store(1);
+        }
+        return;
+    }
+    const Op compound = CompoundOp(op.text);
+    if (op.kind == Token::Kind::Punct && compound != Op::Count_) {
+        Next();
+        Expression();
+    } else if (op.Is("++") || op.Is("--")) {
+        Next();
+        Emit(Op::PushInt, 1);
+    } else {
+        Fail(std::string(Messages::kAssignExpected));
+    }
+    const Op applied = compound != Op::Count_ ? compound : (op.Is("++") ? Op::Add : Op::Sub);
+    Emit(isVar ? Op::Compound : Op::CompoundParam, t.index, n, static_cast<std::int32_t>(applied));
+}
+
+void Parser::CommandCall(const Signature& s, Op op, std::string_view shownName)
+{
+    Next();
+    const int n = Arguments(s, shownName, false);
+    Emit(op, s.id, n);
+}
+
+int Parser::Arguments(const Signature& s, std::string_view shownName, bool isE3D)
+{
+    int n = 0;
+    const std::string name(shownName);
+    if (!AtStatementEnd()) {
+        while (true) {
+            const char kind = Builtins::KindAt(s, n);
+            const bool needVar = kind == 'v' || kind == 'I' || kind == 'D' || kind == 'A';
+            if (Peek().Is(",") || AtStatementEnd()) {
+                if (needVar && n < s.maxArgs)
+                    Fail(Messages::Fill(Messages::kArgumentMissing, {name, ToText(n + 1)}));
+                Emit(Op::PushDefault);
+            } else if (needVar) {
+                VariableReference(name, n + 1);
+            } else {
+                Expression();
+            }
+            ++n;
+            if (n > kMaxArgs)
+                Fail(std::string(Messages::kTooComplex));
+            if (!Accept(","))
+                break;
+        }
+    }
+    (void)isE3D;
+    if (n < s.minArgs || n > s.maxArgs) {
+        if (s.minArgs == s.maxArgs)
+            Fail(Messages::Fill(Messages::kArgCountExact, {name, ToText(s.minArgs)}));
+        Fail(Messages::Fill(Messages::kArgCountRange, {name, ToText(s.minArgs), ToText(s.maxArgs)}));
+    }
+    return n;
+}
+
+int Parser::UserArguments(const FunctionInfo& f)
+{
+    std::vector<ParamKind> kinds;
+    for (auto k : f.params)
+        if (k != ParamKind::Local)
+            kinds.push_back(k);
+    const bool paren = f.returnsValue;
+    auto atEnd = [&]() { return paren ? Peek().Is(")") : AtStatementEnd(); };
+    int n = 0;
+    if (!atEnd()) {
+        while (true) {
+            const bool needVar = static_cast<std::size_t>(n) < kinds.size() &&
+                                 (kinds[static_cast<std::size_t>(n)] == ParamKind::Var ||
+                                  kinds[static_cast<std::size_t>(n)] == ParamKind::Array);
+            if (Peek().Is(",") || atEnd()) {
+                if (needVar)
+                    Fail(Messages::Fill(Messages::kArgumentMissing, {f.name, ToText(n + 1)}));
+                Emit(Op::PushDefault);
+            } else if (needVar) {
+                VariableReference(f.name, n + 1);
+            } else {
+                Expression();
+            }
+            ++n;
+            if (n > kMaxArgs)
+                Fail(std::string(Messages::kTooComplex));
+            if (!Accept(","))
+                break;
+        }
+    }
+    if (n > static_cast<int>(kinds.size()))
+        Fail(Messages::Fill(paren ? Messages::kFuncArgCountExact : Messages::kArgCountExact,
+                            {f.name, ToText(static_cast<int>(kinds.size()))}));
+    for (std::size_t i = static_cast<std::size_t>(n); i < kinds.size(); ++i)
+        if (kinds[i] == ParamKind::Var || kinds[i] == ParamKind::Array)
+            Fail(Messages::Fill(Messages::kArgumentMissing, {f.name, ToText(static_cast<int>(i) + 1)}));
+    return n;
+}
+
+void Parser::UserCall(std::int32_t function)
+{
+    Next();
+    m_functionUses.emplace(function, static_cast<int>(m_nLine));
+    const int n = UserArguments(m_program.functions[static_cast<std::size_t>(function)]);
+    Emit(Op::CallCmd, function, n);
+}
+
+void Parser::VariableReference(const std::string& shownName, int argNumber)
+{
+    Target t;
+    if (Peek().kind != Token::Kind::Identifier || !TryTarget(t))
+        Fail(Messages::Fill(Messages::kVariableExpected, {shownName, ToText(argNumber)}));
+    const int n = Indexes();
+    const Token& after = Peek();
+    if (!(after.kind == Token::Kind::End || after.Is(",") || after.Is(")") || after.Is(":") || after.Is("}")))
+        Fail(Messages::Fill(Messages::kVariableExpected, {shownName, ToText(argNumber)}));
+    if (t.type == Target::Type::Var)
+        n == 0 ? Emit(Op::RefVar, t.index) : Emit(Op::RefElem, t.index, n);
+    else
+        n == 0 ? Emit(Op::RefParam, t.index) : Emit(Op::RefParamElem, t.index, n);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Expressions
+
+void Parser::Expression()
+{
+    DepthGuard guard(m_nDepth);
+    if (m_nDepth > kMaxNesting)
+        Fail(std::string(Messages::kTooComplex));
+    Binary(0);
+}
+
+void Parser::Binary(int level)
+{
+    if (level > 4) {
+        Unary();
+        return;
+    }
+    Binary(level + 1);
+    while (true) {
+        const Op op = BinaryOp(Peek(), level);
+        if (op == Op::Count_)
+            return;
+        Next();
+        Binary(level + 1);
+        Emit(op);
+    }
+}
+
+void Parser::Unary()
+{
+    DepthGuard guard(m_nDepth);
+    if (m_nDepth > kMaxNesting * 2)
+        Fail(std::string(Messages::kTooComplex));
+    if (Accept("-")) {
+        const Token& t = Peek();
+        if (t.kind == Token::Kind::Integer) {
+            Emit(Op::PushInt, static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(t.intValue)));
+            Next();
+            return;
+        }
+        if (t.kind == Token::Kind::Double) {
+            Emit(Op::PushDouble, DoubleIndex(-t.doubleValue));
+            Next();
+            return;
+        }
+        Unary();
+        Emit(Op::Neg);
+        return;
+    }
+    if (Accept("+")) {
+        Unary();
+        return;
+    }
+    if (Accept("!") || (Peek().IsWord("not") && Next().kind == Token::Kind::Identifier)) {
+        Unary();
+        Emit(Op::Not);
+        return;
+    }
+    Primary();
+}
+
+void Parser::PushConst(const ConstValue& v)
+{
+    switch (v.type) {
+    case ConstValue::Type::Int: Emit(Op::PushInt, v.i); break;
+    case ConstValue::Type::Double: Emit(Op::PushDouble, DoubleIndex(v.d)); break;
+    case ConstValue::Type::String: Emit(Op::PushString, StringIndex(v.s)); break;
+    }
+}
+
+void Parser::Primary()
+{
+    const Token t = Peek();
+    switch (t.kind) {
+    case Token::Kind::Integer:
+        Next();
+        Emit(Op::PushInt, t.intValue);
+        return;
+    case Token::Kind::Double:
+        Next();
+        Emit(Op::PushDouble, DoubleIndex(t.doubleValue));
+        return;
+    case Token::Kind::String:
+        Next();
+        Emit(Op::PushString, StringIndex(t.text));
+        return;
+    case Token::Kind::Punct:
+        if (t.Is("(")) {
+            Next();
+            Expression();
+            Expect(")", Messages::kCloseParenExpected);
+            return;
+        }
+        Fail(t.Is(":") || t.Is("}") || t.Is(",") || t.Is(")") ? std::string(Messages::kExpressionExpected)
+                                                                : Messages::Fill(Messages::kUnexpected, {t.text}));
+    case Token::Kind::End:
+        Fail(std::string(Messages::kExpressionExpected));
+    case Token::Kind::Identifier:
+        break;
+    }
+    std::string base, ns;
+    bool explicitNs = false;
+    SplitName(t.text, base, explicitNs, ns);
+    if (!explicitNs) {
+        if (Builtins::IsKeyword(base))
+            Fail(Messages::Fill(Messages::kUnexpected, {base}));
+        if (const int sys = Builtins::FindSysVar(base); sys >= 0) {
+            Next();
+            Emit(Op::LoadSys, sys);
+            return;
+        }
+        if (const int p = FindParam(t.text); p >= 0) {
+            Next();
+            const int n = Indexes();
+            n == 0 ? Emit(Op::LoadParam, p) : Emit(Op::LoadParamElem, p, n);
+            return;
+        }
+    }
+    if (const ConstValue* c = FindConst(t.text)) {
+        Next();
+        PushConst(*c);
+        return;
+    }
+    if (!explicitNs) {
+        if (const Signature* s = Builtins::FindFunction(base)) {
+            Next();
+            if (!Accept("("))
+                Fail(Messages::Fill(Messages::kFunctionNeedsParen, {base}));
+            int n = 0;
+            if (!Peek().Is(")")) {
+                while (true) {
+                    const char kind = Builtins::KindAt(*s, n);
+                    if (Peek().Is(",") || Peek().Is(")"))
+                        Emit(Op::PushDefault);
+                    else if (kind == 'v')
+                        VariableReference(base, n + 1);
+                    else
+                        Expression();
+                    ++n;
+                    if (n > kMaxArgs)
+                        Fail(std::string(Messages::kTooComplex));
+                    if (!Accept(","))
+                        break;
+                }
+            }
+            Expect(")", Messages::kCloseParenExpected);
+            if (n < s->minArgs || n > s->maxArgs) {
+                if (s->minArgs == s->maxArgs)
+                    Fail(Messages::Fill(Messages::kFuncArgCountExact, {base, ToText(s->minArgs)}));
+                Fail(Messages::Fill(Messages::kFuncArgCountRange, {base, ToText(s->minArgs), ToText(s->maxArgs)}));
+            }
+            Emit(Op::CallFunc, s->id, n);
+            return;
+        }
+    }
+    if (const std::int32_t f = FindFunction(t.text); f >= 0) {
+        const FunctionInfo& info = m_program.functions[static_cast<std::size_t>(f)];
+        if (!info.returnsValue)
+            Fail(Messages::Fill(Messages::kNotAValue, {base}));
+        Next();
+        if (!Accept("("))
+            Fail(Messages::Fill(Messages::kFunctionNeedsParen, {base}));
+        m_functionUses.emplace(f, static_cast<int>(m_nLine));
+        const int n = UserArguments(info);
+        Expect(")", Messages::kCloseParenExpected);
+        Emit(Op::CallUser, f, n);
+        return;
+    }
+    if (FindE3D(t.text) > 0 || (!explicitNs && Builtins::FindCommand(base)))
+        Fail(Messages::Fill(Messages::kNotAValue, {base}));
+    Next();
+    const std::int32_t v = Variable(t.text);
+    const int n = Indexes();
+    n == 0 ? Emit(Op::LoadVar, v) : Emit(Op::LoadElem, v, n);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Names
+
+void Parser::SplitName(const std::string& text, std::string& base, bool& explicitNs, std::string& ns)
+{
+    const std::size_t at = text.find('@');
+    if (at == std::string::npos) {
+        base = text;
+        explicitNs = false;
+        ns.clear();
+        return;
+    }
+    base = text.substr(0, at);
+    explicitNs = true;
+    ns = text.substr(at + 1);
+}
+
+const Parser::ConstValue* Parser::FindConst(const std::string& text) const
+{
+    std::string base, ns;
+    bool explicitNs = false;
+    SplitName(text, base, explicitNs, ns);
+    if (auto it = m_consts.find(base + "@" + (explicitNs ? ns : m_ns)); it != m_consts.end())
+        return &it->second;
+    if (!explicitNs)
+        if (auto it = m_consts.find(base + "@"); it != m_consts.end())
+            return &it->second;
+    return nullptr;
+}
+
+const std::vector<Token>* Parser::FindMacro(const std::string& text) const
+{
+    std::string base, ns;
+    bool explicitNs = false;
+    SplitName(text, base, explicitNs, ns);
+    if (auto it = m_macros.find(base + "@" + (explicitNs ? ns : m_ns)); it != m_macros.end())
+        return &it->second;
+    if (!explicitNs)
+        if (auto it = m_macros.find(base + "@"); it != m_macros.end())
+            return &it->second;
+    return nullptr;
+}
+
+int Parser::FindParam(const std::string& text) const
+{
+    if (m_nFunction < 0)
+        return -1;
+    auto it = m_params.find(text);
+    return it == m_params.end() ? -1 : it->second;
+}
+
+std::int32_t Parser::FindFunction(const std::string& text) const
+{
+    std::string base, ns;
+    bool explicitNs = false;
+    SplitName(text, base, explicitNs, ns);
+    auto it = m_functionNames.find(base);
+    return it == m_functionNames.end() ? -1 : it->second;
+}
+
+std::int32_t Parser::FindE3D(const std::string& text) const
+{
+    std::string base, ns;
+    bool explicitNs = false;
+    SplitName(text, base, explicitNs, ns);
+    auto it = m_e3dNames.find(base);
+    return it == m_e3dNames.end() ? -1 : it->second;
+}
+
+std::int32_t Parser::Variable(const std::string& text)
+{
+    std::string base, ns;
+    bool explicitNs = false;
+    SplitName(text, base, explicitNs, ns);
+    if (!explicitNs)
+        ns = m_ns;
+    const std::string key = base + "@" + ns;
+    if (auto it = m_variables.find(key); it != m_variables.end())
+        return it->second;
+    const auto index = static_cast<std::int32_t>(m_program.variables.size());
+    m_program.variables.push_back(ns.empty() ? base : key);
+    m_variables[key] = index;
+    return index;
+}
+
+std::int32_t Parser::HiddenVariable(const std::string& what)
+{
+    const auto index = static_cast<std::int32_t>(m_program.variables.size());
+    m_program.variables.push_back("#" + what + ToText(++m_nHidden));
+    return index;
+}
+
+bool Parser::TryTarget(Target& t)
+{
+    const Token& tok = Peek();
+    if (tok.kind != Token::Kind::Identifier)
+        return false;
+    std::string base, ns;
+    bool explicitNs = false;
+    SplitName(tok.text, base, explicitNs, ns);
+    if (!explicitNs) {
+        if (const int p = FindParam(tok.text); p >= 0) {
+            t.type = Target::Type::Param;
+            t.index = p;
+            Next();
+            return true;
+        }
+        if (Builtins::IsReserved(base))
+            return false;
+    }
+    if (base.empty() || FindConst(tok.text) || FindFunction(tok.text) >= 0 || FindE3D(tok.text) >= 0)
+        return false;
+    t.type = Target::Type::Var;
+    t.index = Variable(tok.text);
+    Next();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Code
+
+std::int32_t Parser::EmitFixup(Op op)
+{
+    Emit(op, 0);
+    return Pc() - 1;
+}
+
+std::int32_t Parser::EmitFixup(Op op, std::int32_t a)
+{
+    Emit(op, a, 0);
+    return Pc() - 1;
+}
+
+std::int32_t Parser::StringIndex(const std::string& s)
+{
+    if (auto it = m_stringIndex.find(s); it != m_stringIndex.end())
+        return it->second;
+    const auto index = static_cast<std::int32_t>(m_program.strings.size());
+    m_program.strings.push_back(s);
+    m_stringIndex[s] = index;
+    return index;
+}
+
+std::int32_t Parser::DoubleIndex(double d)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(d);
+    if (auto it = m_doubleIndex.find(bits); it != m_doubleIndex.end())
+        return it->second;
+    m_program.doubles.push_back(d);
+    const auto index = static_cast<std::int32_t>(m_program.doubles.size() - 1);
+    m_doubleIndex[bits] = index;
+    return index;
+}
+
+} // namespace hsp

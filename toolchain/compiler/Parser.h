@@ -1,0 +1,189 @@
+#pragma once
+
+#include "Builtins.h"
+#include "Diagnostic.h"
+#include "Opcode.h"
+#include "Program.h"
+#include "SourceLine.h"
+
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace hsp {
+
+/// Turns the tokenized lines of a program into the code of a Program: directives, name spaces,
+/// statements and expressions, with every error reported against its line.
+class Parser {
+public:
+    /// Most errors reported before compiling stops.
+    static constexpr std::size_t kMaxErrors = 100;
+
+    Parser(std::vector<SourceLine>& lines, const std::vector<std::string>& fileNames, Program& program);
+    /// Compiles every line; false when any error was found (see Errors()).
+    bool Run();
+    const std::vector<Diagnostic>& Errors() const { return m_errors; }
+
+private:
+    struct ParseError : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+    struct ConstValue {
+        enum class Type { Int, Double, String } type = Type::Int;
+        std::int32_t i = 0;
+        double d = 0;
+        std::string s;
+    };
+    enum class Kind { IfLine, IfBlock, ElseLine, ElseBlock, ElseChain, Repeat, Foreach, While, Do, For };
+    struct Construct {
+        Kind kind;
+        int line;
+        std::vector<std::int32_t> fixups;   // jumps to the end (if/else) or out of the loop
+        std::vector<std::int32_t> continues;
+        std::int32_t elseFixup = -1;
+        std::int32_t loopId = -1;
+        std::int32_t top = -1;                // start of the loop body
+        std::int32_t breakFixup = -1;         // while: the jump to the break below the loop
+        // for: the variable and the hidden end and step variables
+        std::int32_t forVar = -1, forParam = -1, forEnd = -1, forStep = -1;
+    };
+    struct LabelRef {
+        std::string name;
+        std::string ns;
+        std::int32_t at;
+        int line;
+    };
+    struct Target {
+        enum class Type { Var, Param } type = Type::Var;
+        std::int32_t index = 0;
+    };
+
+    // Lines and tokens.
+    void CompileLine(std::size_t index);
+    std::vector<Token> Expand(const std::vector<Token>& tokens, std::size_t from);
+    const Token& Peek(std::size_t ahead = 0) const;
+    const Token& Next();
+    bool Accept(const char* punct);
+    void Expect(const char* punct, std::string_view message);
+    bool AtStatementEnd() const;
+    [[noreturn]] void Fail(std::string message) const;
+    void Report(int lineIndex, std::string message);
+
+    // Directives.
+    void Directive();
+    void PreScanFunctions();
+    std::vector<ParamKind> ParseParamList(std::size_t& pos, const std::vector<Token>& toks,
+                                          std::vector<std::string>* names);
+    void CloseFunction();
+    void CloseOpenConstructs();
+    bool IsSkipping() const;
+    ConstValue ConstExpression();
+
+    // Statements.
+    void Statement();
+    void MarkLine();
+    void ResolvePendingElse();
+    void EndOfLine();
+    void If();
+    void Else();
+    void CloseBrace();
+    void FinishIfPart(Construct c);
+    void FinishElse(const Construct& c);
+    void Repeat();
+    void Foreach();
+    void While();
+    void Do();
+    void For();
+    void CloseLoop(const char* keyword);
+    void BreakOrContinue(bool isBreak);
+    void Jump(Op op);
+    void Label();
+    void Assignment(const Target& t);
+    void CommandCall(const Signature& s, Op op, std::string_view shownName);
+    void UserCall(std::int32_t function);
+    int Arguments(const Signature& s, std::string_view shownName, bool isE3D);
+    int UserArguments(const FunctionInfo& f);
+    void VariableReference(const std::string& shownName, int argNumber);
+    int Indexes();
+
+    // Expressions.
+    void Expression();
+    void Binary(int level);
+    void Unary();
+    void Primary();
+    void PushConst(const ConstValue& v);
+
+    // Names.
+    static void SplitName(const std::string& text, std::string& base, bool& explicitNs, std::string& ns);
+    const ConstValue* FindConst(const std::string& text) const;
+    const std::vector<Token>* FindMacro(const std::string& text) const;
+    int FindParam(const std::string& text) const;
+    std::int32_t FindFunction(const std::string& text) const;
+    std::int32_t FindE3D(const std::string& text) const;
+    std::int32_t Variable(const std::string& text);
+    std::int32_t HiddenVariable(const std::string& what);
+    bool TryTarget(Target& t);
+
+    // Code.
+    std::int32_t Pc() const { return static_cast<std::int32_t>(m_program.code.size()); }
+    void Emit(Op op) { m_program.code.push_back(static_cast<std::int32_t>(op)); }
+    void Emit(Op op, std::int32_t a) { Emit(op); m_program.code.push_back(a); }
+    void Emit(Op op, std::int32_t a, std::int32_t b) { Emit(op, a); m_program.code.push_back(b); }
+    void Emit(Op op, std::int32_t a, std::int32_t b, std::int32_t c) { Emit(op, a, b); m_program.code.push_back(c); }
+    /// Emits a jump-like op whose last operand is patched later; returns that operand's place.
+    std::int32_t EmitFixup(Op op);
+    std::int32_t EmitFixup(Op op, std::int32_t a);
+    void Patch(std::int32_t at, std::int32_t target) { m_program.code[static_cast<std::size_t>(at)] = target; }
+    std::int32_t StringIndex(const std::string& s);
+    std::int32_t DoubleIndex(double d);
+
+    std::vector<SourceLine>& m_lines;
+    const std::vector<std::string>& m_fileNames;
+    Program& m_program;
+    std::vector<Diagnostic> m_errors;
+    std::vector<int> m_errorOrder;
+
+    // The line being compiled.
+    std::size_t m_nLine = 0;
+    std::vector<Token> m_tokens;
+    std::size_t m_nPos = 0;
+    int m_nDepth = 0;
+    bool m_bLineMarked = false;
+
+    // Name spaces and definitions.
+    std::string m_ns;
+    int m_nModules = 0;
+    bool m_bInModule = false;
+    std::int32_t m_nModuleSkip = -1;
+    std::map<std::string, ConstValue> m_consts;
+    std::map<std::string, std::vector<Token>> m_macros;
+    std::unordered_map<std::string, std::int32_t> m_variables;
+    std::map<std::string, std::int32_t> m_functionNames;
+    std::map<std::size_t, std::int32_t> m_functionAtLine;
+    std::map<std::string, std::int32_t> m_e3dNames;
+    std::map<std::string, std::int32_t> m_labels;
+    std::vector<LabelRef> m_labelRefs;
+    std::map<std::int32_t, int> m_functionUses;
+
+    // The function being compiled.
+    std::int32_t m_nFunction = -1;
+    std::map<std::string, int> m_params;
+
+    // Structure.
+    std::vector<Construct> m_constructs;
+    std::vector<std::int32_t> m_pendingElse;
+    bool m_bPendingElse = false;
+    std::int32_t m_nLoops = 0;
+    int m_nHidden = 0;
+    std::int32_t m_nEnum = 0;
+    std::vector<std::pair<bool, bool>> m_conditions;   // (active, a branch was taken)
+
+    std::unordered_map<std::string, std::int32_t> m_stringIndex;
+    std::unordered_map<std::uint64_t, std::int32_t> m_doubleIndex;
+    std::map<std::pair<std::size_t, int>, std::int32_t> m_lineTextIndex;
+};
+
+} // namespace hsp

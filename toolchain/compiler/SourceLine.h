@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Token.h"
+
+#include <string>
+#include <vector>
+
+namespace hsp {
+
+/// One line of the program after #include has been resolved, with its tokens.
+struct SourceLine {
+    /// Index into the loader's file names.
+    int file = 0;
+    /// 1-based line number in that file.
+    int line = 0;
+    /// The line as written (UTF-8), for messages.
+    std::string text;
+    std::vector<Token> tokens;
+    /// Non-empty when the line could not be split into tokens.
+    std::string lexError;
+};
+
+} // namespace hsp
