@@ -10,6 +10,7 @@ namespace e3d {
 class SoundBank {
 public:
     SoundBank();
+    /// Stops every sound.
     ~SoundBank();
     SoundBank(const SoundBank&) = delete;
     SoundBank& operator=(const SoundBank&) = delete;
@@ -22,6 +23,7 @@ public:
     /// mmstop: stops every buffer.
     void Stop();
 
+    /// The message of the last failed call.
     const std::string& LastError() const { return m_lastError; }
 
 private:
