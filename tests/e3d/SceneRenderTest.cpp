@@ -186,6 +186,23 @@ TEST_F(SceneRenderTest, ModelBehindTheCameraDrawsNothing)
     EXPECT_TRUE(DrawnArea(Frame({{hsid, 0}})).isEmpty());
 }
 
+TEST_F(SceneRenderTest, ExtremeSizesAndPlacesDrawSafely)
+{
+    int ghsid = 0;
+    ASSERT_TRUE(scene.LoadMQOFileAsGround(AssetFile("Ground.mqo"), 1e6, ghsid));
+    int far = 0, near = 0;
+    ASSERT_TRUE(scene.SigLoad(AssetFile("Jersey.sig"), far));
+    ASSERT_TRUE(scene.SigLoad(AssetFile("Jersey.sig"), near));
+    ASSERT_TRUE(scene.SetPos(far, 1e200, 0, 1e200));
+    ASSERT_TRUE(scene.SetPos(near, 0, 780, -1950));
+    const QImage image = Frame({{ghsid, 0}, {far, 0}, {near, 0}, {hsid, 0}});
+    EXPECT_EQ(image.size(), QSize(640, 480));
+    int result = 1;
+    double x, y, z, nx, ny, nz;
+    ASSERT_TRUE(scene.ChkConfGround(far, ghsid, 1, 1000, -5000, result, x, y, z, nx, ny, nz));
+    EXPECT_EQ(result, 0);
+}
+
 TEST_F(SceneRenderTest, PictureIsTheOneOfTheLastFinishedScene)
 {
     const QImage withFigure = Frame({{hsid, 0}});

@@ -66,14 +66,14 @@ std::optional<GroundIndex::Hit> GroundIndex::CastDown(double x, double z, double
     if (m_faces.empty()) {
         return std::nullopt;
     }
-    const int cx = static_cast<int>(std::floor((x - m_minX) / m_cellX));
-    const int cz = static_cast<int>(std::floor((z - m_minZ) / m_cellZ));
-    // A point on the far edge belongs to the last cell.
-    const int ix = cx == m_nCellsX ? cx - 1 : cx;
-    const int iz = cz == m_nCellsZ ? cz - 1 : cz;
-    if (ix < 0 || iz < 0 || ix >= m_nCellsX || iz >= m_nCellsZ) {
+    const double cx = std::floor((x - m_minX) / m_cellX);
+    const double cz = std::floor((z - m_minZ) / m_cellZ);
+    // A point on the far edge belongs to the last cell; anything further is off the ground.
+    if (!(cx >= 0 && cz >= 0 && cx <= m_nCellsX && cz <= m_nCellsZ)) {
         return std::nullopt;
     }
+    const int ix = std::min(static_cast<int>(cx), m_nCellsX - 1);
+    const int iz = std::min(static_cast<int>(cz), m_nCellsZ - 1);
     std::optional<Hit> best;
     constexpr double eps = 1e-9;
     for (int index : m_cells[static_cast<std::size_t>(iz * m_nCellsX + ix)]) {

@@ -390,7 +390,11 @@ bool MqoReader::ReadVertices(const Tokens& head, Mesh::Part& part)
             !ToDouble(tokens[2].text, p.z)) {
             return Fail(kBadVertex);
         }
-        part.vertices.push_back(p * m_scale);
+        p *= m_scale;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+            return Fail(kBadVertex);
+        }
+        part.vertices.push_back(p);
     }
     if (!NextLine(tokens)) {
         return Fail(kEndOfFile);

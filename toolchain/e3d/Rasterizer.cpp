@@ -49,13 +49,19 @@ void Rasterizer::Fill(const Vertex& a, const Vertex& bIn, const Vertex& cIn, QRg
     if (!(area > 1e-12)) {
         return;
     }
-    const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b->x, c->x}))));
-    const int x1 = std::min(m_nWidth - 1, static_cast<int>(std::ceil(std::max({a.x, b->x, c->x}))));
-    const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b->y, c->y}))));
-    const int y1 = std::min(m_nHeight - 1, static_cast<int>(std::ceil(std::max({a.y, b->y, c->y}))));
-    if (x0 > x1 || y0 > y1) {
+    const double minX = std::min({a.x, b->x, c->x});
+    const double maxX = std::max({a.x, b->x, c->x});
+    const double minY = std::min({a.y, b->y, c->y});
+    const double maxY = std::max({a.y, b->y, c->y});
+    // Off the picture, or so far out that the numbers no longer mean pixels.
+    if (!(maxX >= 0 && minX < m_nWidth && maxY >= 0 && minY < m_nHeight) ||
+        !std::isfinite(area) || !std::isfinite(minX + maxX + minY + maxY)) {
         return;
     }
+    const int x0 = static_cast<int>(std::max(0.0, std::floor(minX)));
+    const int x1 = static_cast<int>(std::min(m_nWidth - 1.0, std::ceil(maxX)));
+    const int y0 = static_cast<int>(std::max(0.0, std::floor(minY)));
+    const int y1 = static_cast<int>(std::min(m_nHeight - 1.0, std::ceil(maxY)));
     // Each weight changes by a fixed step per pixel to the right.
     const double stepA = -(c->y - b->y);
     const double stepB = -(a.y - c->y);
