@@ -1,0 +1,139 @@
+// The commands against our own compiler library, as the program uses it. The runtime is a
+// small stand-in script in a temporary program folder, so that a started game neither opens a
+// window nor outlives the test.
+
+#include "HspTestFixture.h"
+
+#include "hsp/CHspCompiler.h"
+#include "hsp/HspCommands.h"
+#include "model/SnippetCatalogue.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using Strings = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+class HspEndToEndTest : public HspTestFixture {
+protected:
+    void SetUp() override
+    {
+        HspTestFixture::SetUp();
+        fs::create_directory("program");
+        m_programFolder = (m_folder / "program").string() + "/";
+        m_pCompiler = std::make_unique<CHspCompiler>(HSPCMP_LIBRARY);
+        ASSERT_TRUE(m_pCompiler->IsBound());
+    }
+    void TearDown() override
+    {
+        m_pCompiler.reset();
+        HspTestFixture::TearDown();
+    }
+
+    // A runtime that writes its current directory and its arguments to "started".
+    void InstallRuntime(const std::string& name) const
+    {
+        const fs::path path = fs::path(m_programFolder) / name;
+        WriteFile(path, "#!/bin/sh\n{ pwd; printf '%s\\n' \"$@\"; } > started.part && mv started.part started\n");
+        fs::permissions(path, fs::perms::owner_all);
+    }
+
+    // What the stand-in runtime wrote, once it has run; "<missing>" if it never did. Every test
+    // that starts the runtime waits for it, so that nothing writes into a removed folder.
+    std::string WaitForRuntime() const
+    {
+        for (int i = 0; i < 500 && !fs::exists("started"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return ReadFile("started");
+    }
+
+    void Run(const std::string& script) { HspCommands::CompileRun(m_pCompiler.get(), m_programFolder, script, nullptr); }
+    void Build(const std::string& script)
+    {
+        HspCommands::MakeExecutable(m_pCompiler.get(), m_programFolder, script, nullptr);
+    }
+
+    std::string m_programFolder;
+    std::unique_ptr<CHspCompiler> m_pCompiler;
+};
+
+TEST_F(HspEndToEndTest, TheTemplateCompilesAndTheRuntimeStartsOnObjInTheWorkingFolder)
+{
+    InstallRuntime("hsp3");
+    Run(SnippetCatalogue::Text(0));
+    EXPECT_EQ(Warnings(), Strings{});
+    EXPECT_GT(fs::file_size("obj"), 0u);
+    EXPECT_EQ(WaitForRuntime(), fs::current_path().string() + "\nobj\n");
+}
+
+TEST_F(HspEndToEndTest, TheRuntimeNamedByTheScriptIsStartedFromTheProgramFolder)
+{
+    InstallRuntime("hsp3");
+    InstallRuntime("myruntime");
+    fs::remove(fs::path(m_programFolder) / "hsp3");
+    Run("#runtime \"myruntime\"\nstop\n");
+    EXPECT_EQ(Warnings(), Strings{});
+    EXPECT_EQ(WaitForRuntime(), fs::current_path().string() + "\nobj\n");
+}
+
+TEST_F(HspEndToEndTest, AMissingRuntimeIsReported)
+{
+    Run("stop\n");
+    EXPECT_EQ(Warnings(), Strings{"Runtime executable file missing."});
+}
+
+TEST_F(HspEndToEndTest, JapaneseTextCompiles)
+{
+    InstallRuntime("hsp3");
+    Run("title \"日本語のタイトル～\"\nmes \"表示\"\nstop\n");
+    EXPECT_EQ(Warnings(), Strings{});
+    EXPECT_NE(WaitForRuntime(), "<missing>");
+}
+
+TEST_F(HspEndToEndTest, BrokenScriptsGiveErrBoxAndNothingElse)
+{
+    InstallRuntime("hsp3");
+    const struct {
+        const char* name;
+        const char* script;
+    } rows[] = {
+        {"unknown command", "mes \"a\"\nnosuchcommand 1\n"},
+        {"unclosed brace", "if 1 {\n\tmes \"a\"\n"},
+        {"unclosed string", "mes \"abc\n"},
+        {"loop without repeat", "loop\n"},
+        {"missing label", "goto *nowhere\n"},
+    };
+    for (const auto& row : rows) {
+        m_messages.clear();
+        Run(row.script);
+        Build(row.script);
+        EXPECT_EQ(Warnings(), (Strings{"ErrBox", "ErrBox"})) << row.name;
+    }
+    EXPECT_FALSE(fs::exists("hsptmp.exe"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(fs::exists("started"));
+}
+
+TEST_F(HspEndToEndTest, RunningTwiceRewritesTheObjectFile)
+{
+    InstallRuntime("hsp3");
+    Run("mes \"first\"\nstop\n");
+    const std::string first = ReadFile("obj");
+    EXPECT_NE(WaitForRuntime(), "<missing>");
+    fs::remove("started");
+    Run("mes \"second, longer\"\nstop\n");
+    EXPECT_EQ(Warnings(), Strings{});
+    EXPECT_NE(ReadFile("obj"), first);
+    EXPECT_NE(WaitForRuntime(), "<missing>");
+}
+
+TEST_F(HspEndToEndTest, TheRealLibraryWithoutHsc3GetsymIsRefused)
+{
+    CHspCompiler incomplete(HSPCMP_NOGETSYM_LIBRARY);
+    EXPECT_FALSE(incomplete.IsBound());
+    EXPECT_EQ(Warnings(), Strings{std::string(HSPCMP_NOGETSYM_LIBRARY) + " not found."});
+}
+
+} // namespace
