@@ -1,0 +1,106 @@
+#include "../tutorial/PaneTestSupport.h"
+
+#include "app/CDataFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An installed program folder (HTML and Default folders with their files) and a user folder.
+class DataFoldersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Write(Program() / "MorsiloStudioHTML" / "style.css", "installed style");
+        Write(Program() / "MorsiloStudioHTML" / "template.html", "installed template");
+        Write(Program() / "Default" / "Walk.qua", "installed motion");
+    }
+
+    fs::path Program() const { return m_folder.Path() / "program"; }
+    fs::path User() const { return m_folder.Path() / "user"; }
+
+    static void Write(const fs::path& path, const std::string& text)
+    {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    }
+    static std::string Read(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    static void Age(const fs::path& path, std::chrono::hours by)
+    {
+        fs::last_write_time(path, fs::last_write_time(path) - by);
+    }
+
+    CDataFolders ResolveReadOnly() const { return CDataFolders::Resolve(Program().string(), User().string(), false); }
+
+    PaneTest::TemporaryFolder m_folder;
+};
+
+TEST_F(DataFoldersTest, AWritableProgramFolderIsUsedAsItIs)
+{
+    const CDataFolders folders = CDataFolders::Resolve(Program().string(), User().string(), true);
+    EXPECT_TRUE(fs::equivalent(folders.HtmlFolder(), Program() / "MorsiloStudioHTML"));
+    EXPECT_EQ(folders.HtmlFolder().back(), '/');
+    EXPECT_TRUE(fs::equivalent(folders.DefaultFolder(), Program() / "Default"));
+    EXPECT_FALSE(fs::exists(User()));
+}
+
+TEST_F(DataFoldersTest, AReadOnlyInstallGetsPerUserCopies)
+{
+    const CDataFolders folders = ResolveReadOnly();
+    EXPECT_TRUE(fs::equivalent(folders.HtmlFolder(), User() / "MorsiloStudioHTML"));
+    EXPECT_TRUE(fs::equivalent(folders.DefaultFolder(), User() / "Default"));
+    EXPECT_EQ(Read(User() / "MorsiloStudioHTML" / "style.css"), "installed style");
+    EXPECT_EQ(Read(User() / "MorsiloStudioHTML" / "template.html"), "installed template");
+    EXPECT_EQ(Read(User() / "Default" / "Walk.qua"), "installed motion");
+}
+
+// A newer install replaces the copies; what the program wrote itself, and copies newer than
+// the installed files, stay.
+TEST_F(DataFoldersTest, CopiesAreRefreshedOnlyFromNewerInstalledFiles)
+{
+    ResolveReadOnly();
+    Write(User() / "MorsiloStudioHTML" / "index.html", "a page the program wrote");
+    Write(User() / "Default" / "hsptmp", "the learner's build file");
+
+    Write(Program() / "MorsiloStudioHTML" / "style.css", "updated style");
+    Age(User() / "MorsiloStudioHTML" / "style.css", std::chrono::hours(2));
+    Write(User() / "Default" / "Walk.qua", "copy that is newer");
+    Age(Program() / "Default" / "Walk.qua", std::chrono::hours(2));
+
+    ResolveReadOnly();
+
+    EXPECT_EQ(Read(User() / "MorsiloStudioHTML" / "style.css"), "updated style");
+    EXPECT_EQ(Read(User() / "Default" / "Walk.qua"), "copy that is newer");
+    EXPECT_EQ(Read(User() / "MorsiloStudioHTML" / "index.html"), "a page the program wrote");
+    EXPECT_EQ(Read(User() / "Default" / "hsptmp"), "the learner's build file");
+}
+
+TEST_F(DataFoldersTest, ReadOnlyInstalledFilesLeaveReplaceableCopies)
+{
+    fs::permissions(Program() / "MorsiloStudioHTML" / "style.css", fs::perms::owner_read | fs::perms::group_read);
+    ResolveReadOnly();
+    const fs::perms copy = fs::status(User() / "MorsiloStudioHTML" / "style.css").permissions();
+    EXPECT_NE(copy & fs::perms::owner_write, fs::perms::none);
+}
+
+TEST_F(DataFoldersTest, AMissingInstalledFolderStillGivesUsableFolders)
+{
+    fs::remove_all(Program() / "Default");
+    const CDataFolders folders = ResolveReadOnly();
+    EXPECT_TRUE(fs::is_directory(folders.DefaultFolder()));
+    EXPECT_TRUE(fs::is_directory(folders.HtmlFolder()));
+}
+
+} // namespace

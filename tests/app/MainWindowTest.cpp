@@ -1,0 +1,453 @@
+#include "AppFixture.h"
+
+#include "app/CommandTable.h"
+#include "editor/CLineWnd.h"
+#include "model/EditKind.h"
+#include "model/ScriptModel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <fstream>
+
+namespace {
+
+using MainWindowTest = AppFixture;
+
+int RedPixelsInRows(const QImage& image, int top, int bottom)
+{
+    int count = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, image.height()); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() == 255 && c.green() == 0 && c.blue() == 0)
+                ++count;
+        }
+    }
+    return count;
+}
+
+// The learner's road from the home page to the first object, through the real window.
+TEST_F(MainWindowTest, WalkFromHomeToTheFirstObjectShowsTheRedArrowBesideLine24)
+{
+    Start();
+    EXPECT_EQ(SourceName(), "index.html");
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("無題 - MorsiloStudio for HSP 0.5"));
+
+    // The home page has no code: the click follows the link.
+    ClickLink(QStringLiteral("template.html"));
+    ASSERT_EQ(SourceName(), "template.html");
+
+    // On the template page a click copies the template, CR LF kept, and stays on the page.
+    QTest::mouseClick(Tutorial()->viewport(), Qt::LeftButton, {}, PaneTest::kPlainPoint);
+    const std::string copied = QApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(copied, GetScriptModel().GetSnippet(false));
+    EXPECT_NE(copied.find("\r\n"), std::string::npos);
+    EXPECT_EQ(m_nSounds, 1);
+    EXPECT_EQ(Frame()->GetStatusText(), QStringLiteral("左のスクリプトをクリップボードにコピーしました"));
+    ClickLink(QStringLiteral("index.html"));
+    ASSERT_EQ(SourceName(), "template.html");
+
+    // A click at the arrow with the template on the clipboard, then the paste.
+    QTest::mouseClick(Editor()->viewport(), Qt::LeftButton, {}, QPoint(60, 5));
+    EXPECT_TRUE(Tutorial()->IsPasted());
+    Editor()->setFocus();
+    QTest::keyClick(Editor(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_GE(Editor()->document()->blockCount(), 45);
+
+    // Now the link is followed, and from the home page the new object.
+    ClickLink(QStringLiteral("index.html"));
+    ASSERT_EQ(SourceName(), "index.html");
+    ClickLink(QStringLiteral("add_character.html"));
+    ASSERT_EQ(SourceName(), "add_character.html");
+
+    ASSERT_EQ(GetScriptModel().LastStep().m_nKind, kKindAddCharacter);
+    EXPECT_EQ(GetScriptModel().LastStep().m_nLine, 23);
+    EXPECT_EQ(Editor()->textCursor().blockNumber(), 23);
+    EXPECT_FALSE(Editor()->textCursor().hasSelection());
+    EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+
+    // The red arrow stands beside the number 24 and nowhere else.
+    const QImage gutter = Editor()->GetLineWnd()->grab().toImage();
+    const int h = Editor()->GetLineHeight();
+    const int top = (23 - Editor()->GetFirstVisibleLine()) * h;
+    EXPECT_GT(RedPixelsInRows(gutter, top, top + h), 20);
+    EXPECT_EQ(RedPixelsInRows(gutter, 0, top) + RedPixelsInRows(gutter, top + h, gutter.height()), 0);
+}
+
+TEST_F(MainWindowTest, StartUpMakesTheDefaultFolderTheCurrentDirectory)
+{
+    Start();
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), DefaultFolder()));
+    EXPECT_EQ(Frame()->GetStatusText(), QStringLiteral("レディ"));
+}
+
+TEST_F(MainWindowTest, AFileOnTheCommandLineIsOpenedNotMadeNew)
+{
+    const std::filesystem::path file = Scratch() / "game.mrsd";
+    std::filesystem::current_path(Scratch());
+    Start({QString::fromStdString(file.string())});
+
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("game.mrsd - MorsiloStudio for HSP 0.5"));
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), Scratch()));
+    ASSERT_FALSE(App().GetRecentFileList().isEmpty());
+    EXPECT_EQ(App().GetRecentFileList().front().toStdString(), file.string());
+    // The tutorial starts on its home page all the same.
+    EXPECT_EQ(SourceName(), "index.html");
+}
+
+TEST_F(MainWindowTest, TheRecentListKeepsTheFourNewestFirst)
+{
+    Start();
+    const QString folder = QString::fromStdString(Scratch().string()) + u'/';
+    for (const char* name : {"a.mrsd", "b.mrsd", "c.mrsd", "d.mrsd", "e.mrsd", "c.mrsd"})
+        App().OpenDocumentFile(folder + QString::fromLatin1(name));
+    const QStringList expected{folder + "c.mrsd", folder + "e.mrsd", folder + "d.mrsd", folder + "b.mrsd"};
+    EXPECT_EQ(App().GetRecentFileList(), expected);
+}
+
+TEST_F(MainWindowTest, AFileDroppedOnTheWindowOrTheEditorOpensWithoutTouchingTheScript)
+{
+    Start();
+    Editor()->setPlainText(QStringLiteral("keep me"));
+    const QString file = QString::fromStdString((Scratch() / "dropped.mrsd").string());
+
+    for (QWidget* target : {static_cast<QWidget*>(Frame()), Editor()->viewport()}) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        const QPoint point(target->width() / 2, target->height() / 2);
+        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("dropped.mrsd - MorsiloStudio for HSP 0.5"));
+        EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("keep me"));
+        Frame()->SetDocumentTitle(QStringLiteral("無題"));
+    }
+    EXPECT_TRUE(m_messages.Boxes().empty());
+}
+
+struct DiscardCase {
+    const char* name;
+    const char* script;
+    MessageBox::Answer answer;
+    bool asked;
+    bool discarded;
+};
+
+class DiscardTest : public AppFixture, public ::testing::WithParamInterface<DiscardCase> {};
+
+// Nothing saves the script, so New throws it away only when the learner agrees.
+TEST_P(DiscardTest, NewAsksBeforeThrowingTheScriptAway)
+{
+    const DiscardCase& c = GetParam();
+    Start();
+    ClickLink(QStringLiteral("template.html"));
+    QTest::mouseClick(Tutorial()->viewport(), Qt::LeftButton, {}, PaneTest::kPlainPoint);
+    ASSERT_FALSE(QApplication::clipboard()->text().isEmpty());
+    Editor()->setPlainText(QString::fromUtf8(c.script));
+    m_messages.Answer(c.answer);
+
+    QTest::keyClick(Frame(), Qt::Key_N, Qt::ControlModifier);
+
+    if (c.asked) {
+        ASSERT_EQ(m_messages.Boxes().size(), 1U);
+        EXPECT_EQ(m_messages.Boxes()[0].kind, "question");
+        EXPECT_EQ(m_messages.Boxes()[0].text, "スクリプトは保存されません。破棄してよろしいですか？");
+    } else {
+        EXPECT_TRUE(m_messages.Boxes().empty());
+    }
+    if (c.discarded) {
+        EXPECT_TRUE(Editor()->toPlainText().isEmpty());
+        ASSERT_EQ(GetScriptModel().StepCount(), 1);
+        EXPECT_EQ(GetScriptModel().LastStep().m_nKind, kKindIndex);
+        EXPECT_EQ(SourceName(), "index.html");
+        EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+        EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("無題 - MorsiloStudio for HSP 0.5"));
+    } else {
+        EXPECT_EQ(Editor()->toPlainText(), QString::fromUtf8(c.script));
+        EXPECT_EQ(GetScriptModel().LastStep().m_nKind, kKindTemplate);
+        EXPECT_EQ(SourceName(), "template.html");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DiscardTest,
+    ::testing::Values(DiscardCase{"EmptyScriptGoesWithoutAQuestion", "", MessageBox::Answer::No, false, true},
+                      DiscardCase{"ScriptGoesWhenTheLearnerSaysYes", "screen 0", MessageBox::Answer::Yes, true, true},
+                      DiscardCase{"ScriptStaysWhenTheLearnerSaysNo", "screen 0", MessageBox::Answer::No, true, false},
+                      DiscardCase{"ALineBreakIsAScriptToo", "\n", MessageBox::Answer::No, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, ClosingTheWindowAsksForAScriptWithText)
+{
+    Start();
+    Editor()->setPlainText(QStringLiteral("screen 0"));
+    m_messages.Answer(MessageBox::Answer::No);
+    EXPECT_FALSE(Frame()->close());
+    EXPECT_TRUE(Frame()->isVisible());
+    ASSERT_EQ(m_messages.Boxes().size(), 1U);
+    EXPECT_EQ(m_messages.Boxes()[0].text, "スクリプトは保存されません。破棄してよろしいですか？");
+
+    // The exit command closes the same way.
+    m_messages.Answer(MessageBox::Answer::Yes);
+    Frame()->GetAction(kCmdAppExit)->trigger();
+    EXPECT_FALSE(Frame()->isVisible());
+}
+
+TEST_F(MainWindowTest, AnEmptyScriptClosesWithoutAQuestion)
+{
+    Start();
+    EXPECT_TRUE(Frame()->close());
+    EXPECT_TRUE(m_messages.Boxes().empty());
+}
+
+// Every label and key text exactly as the learner sees them; "" stands for a separator.
+TEST_F(MainWindowTest, TheMainMenuHasEveryItem)
+{
+    Start();
+    const std::vector<std::pair<QString, QStringList>> expected{
+        {"ファイル(&F)", {"新規作成\tCtrl+N(&N)", "", "アプリケーションの終了(&X)"}},
+        {"編集(&E)", {"切り取り\tCtrl+X(&T)", "コピー\tCtrl+C(&C)", "貼り付け\tCtrl+V(&P)"}},
+        {"HSP(&S)", {"コンパイル・実行", "実行ファイル自動作成"}},
+        {"表示(&V)", {"ツール バー(&T)", "ステータス バー(&S)"}},
+        {"ヘルプ(&H)", {"目次(&H)", "", "レジストリの削除(&U)", "", "バージョン情報 MorsiloStudio(&A)..."}},
+    };
+    const QList<QAction*> menus = Frame()->menuBar()->actions();
+    ASSERT_EQ(menus.size(), static_cast<qsizetype>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(menus[i]->text(), expected[i].first);
+        QStringList items;
+        for (const QAction* item : menus[i]->menu()->actions())
+            items.append(item->isSeparator() ? QString() : item->text());
+        EXPECT_EQ(items, expected[i].second) << expected[i].first.toStdString();
+    }
+}
+
+struct PromptCase {
+    CommandId id;
+    const char* statusTip;
+    const char* toolTip;
+};
+
+// The part before the line break is the status text, the part after it the tool tip.
+TEST_F(MainWindowTest, EveryCommandHasItsStatusTextAndToolTip)
+{
+    Start();
+    const std::vector<PromptCase> cases{
+        {kCmdHspCompileRun, "コンパイルして実行", "コンパイル・実行"},
+        {kCmdHspMakeExecutable, "現在のソースから実行ファイル作成", ""},
+        {kCmdEditCut, "選択範囲を切り取ってクリップボードに保存", "切り取り"},
+        {kCmdEditCopy, "選択範囲をコピーしてクリップボードに保存", "保存"},
+        {kCmdEditPaste, "クリップボードの内容を貼り付け", "貼り付け"},
+        {kCmdFileNew, "新規にファイルを作成", "新規ファイル"},
+        {kCmdAppExit, "アプリケーションを終了し、ファイルの保存を指示\\終了", ""},
+        {kCmdHelpFinder, "ヘルプファイルを開きます", "ヘルプファイル"},
+        {kCmdUnregister, "レジストリの削除", "レジストリの削除"},
+        {kCmdViewToolbar, "ツール バーの 表示/非表示", "ツール バーの表示切り替え"},
+        {kCmdViewStatusBar, "ステータス バーの 表示/非表示", "ステータス バーの表示切り替え"},
+        {kCmdNextPane, "次のウィンドウに切り替える", "次のペイン"},
+        {kCmdPrevPane, "前のウィンドウに切り替える", "前のペイン"},
+    };
+    for (const PromptCase& c : cases) {
+        QAction* action = Frame()->GetAction(c.id);
+        ASSERT_NE(action, nullptr) << c.id;
+        EXPECT_EQ(action->statusTip(), QString::fromUtf8(c.statusTip)) << c.id;
+        // While a command is highlighted its status text is in the message pane; then "レディ".
+        action->showStatusText(Frame());
+        EXPECT_EQ(Frame()->GetStatusText(), QString::fromUtf8(c.statusTip)) << c.id;
+        QStatusTipEvent leave{QString()};
+        QApplication::sendEvent(Frame(), &leave);
+        EXPECT_EQ(Frame()->GetStatusText(), QStringLiteral("レディ")) << c.id;
+        if (c.toolTip[0] != '\0') {
+            EXPECT_EQ(action->toolTip(), QString::fromUtf8(c.toolTip)) << c.id;
+        }
+    }
+}
+
+TEST_F(MainWindowTest, TheToolbarHasFiveLabelledButtonsOfOneSize)
+{
+    Start();
+    QToolBar* toolbar = Frame()->GetToolBar();
+    EXPECT_EQ(toolbar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    QStringList labels;
+    QSize size;
+    int separators = 0;
+    for (QAction* action : toolbar->actions()) {
+        if (action->isSeparator()) {
+            ++separators;
+            continue;
+        }
+        auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(action));
+        ASSERT_NE(button, nullptr);
+        labels.append(button->text());
+        EXPECT_FALSE(action->icon().pixmap(16, 16).isNull());
+        if (size.isEmpty())
+            size = button->size();
+        EXPECT_EQ(button->size(), size);
+    }
+    EXPECT_EQ(labels, (QStringList{"切取", "ｺﾋﾟｰ", "貼付", "実行", "書出"}));
+    EXPECT_EQ(separators, 1);
+    EXPECT_EQ(toolbar->actions().indexOf(Frame()->GetAction(kCmdHspCompileRun)), 4);
+
+    // The button of a command without a tool tip shows none, not its menu label.
+    auto* build = toolbar->widgetForAction(Frame()->GetAction(kCmdHspMakeExecutable));
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), build->mapToGlobal(QPoint(2, 2)));
+    EXPECT_TRUE(QApplication::sendEvent(build, &help));
+}
+
+TEST_F(MainWindowTest, TheStatusBarShowsReadyAndTheLockKeys)
+{
+    Start();
+    EXPECT_EQ(Frame()->GetStatusText(), QStringLiteral("レディ"));
+    Frame()->ShowLockKeys(LockKeyState{true, false, true});
+    const QStatusBar* bar = Frame()->statusBar();
+    EXPECT_EQ(bar->findChild<QLabel*>(QStringLiteral("CAP"))->text(), QStringLiteral("CAP"));
+    EXPECT_EQ(bar->findChild<QLabel*>(QStringLiteral("NUM"))->text(), QString());
+    EXPECT_EQ(bar->findChild<QLabel*>(QStringLiteral("SCRL"))->text(), QStringLiteral("SCRL"));
+}
+
+TEST_F(MainWindowTest, TheViewMenuShowsAndHidesTheBars)
+{
+    Start();
+    for (const CommandId id : {kCmdViewToolbar, kCmdViewStatusBar}) {
+        QWidget* bar = id == kCmdViewToolbar ? static_cast<QWidget*>(Frame()->GetToolBar()) : Frame()->statusBar();
+        QAction* action = Frame()->GetAction(id);
+        EXPECT_TRUE(action->isChecked());
+        action->trigger();
+        EXPECT_TRUE(bar->isHidden());
+        EXPECT_FALSE(action->isChecked());
+        action->trigger();
+        EXPECT_FALSE(bar->isHidden());
+    }
+}
+
+TEST_F(MainWindowTest, ThePanesShareTheWidthAndCannotBeCollapsed)
+{
+    Start();
+    auto* splitter = qobject_cast<QSplitter*>(Frame()->centralWidget());
+    ASSERT_NE(splitter, nullptr);
+    EXPECT_EQ(splitter->widget(0), Tutorial());
+    EXPECT_EQ(splitter->widget(1), Editor());
+    EXPECT_FALSE(splitter->childrenCollapsible());
+    EXPECT_NEAR(Tutorial()->width(), Editor()->width(), splitter->handleWidth() + 2);
+
+    // Maximised, the left pane takes half the window; restored, the columns stay as they were.
+    splitter->setSizes({150, 600});
+    Frame()->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Frame()->isMaximized(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(Tutorial()->width(), Frame()->width() / 2);
+    const int left = Tutorial()->width();
+    Frame()->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(Tutorial()->width(), left);
+}
+
+TEST_F(MainWindowTest, AltLeftAndAltRightDoNothingInEitherPane)
+{
+    Start();
+    ClickLink(QStringLiteral("template.html"));
+    Editor()->setPlainText(QStringLiteral("line one\nline two"));
+    QTextCursor cursor = Editor()->textCursor();
+    cursor.setPosition(4);
+    Editor()->setTextCursor(cursor);
+    const int steps = GetScriptModel().StepCount();
+
+    for (QWidget* pane : {static_cast<QWidget*>(Tutorial()), static_cast<QWidget*>(Editor())}) {
+        pane->setFocus();
+        QTest::keyClick(pane, Qt::Key_Left, Qt::AltModifier);
+        QTest::keyClick(pane, Qt::Key_Right, Qt::AltModifier);
+    }
+    EXPECT_EQ(SourceName(), "template.html");
+    EXPECT_EQ(GetScriptModel().StepCount(), steps);
+    EXPECT_EQ(Editor()->textCursor().position(), 4);
+}
+
+TEST_F(MainWindowTest, F6AndShiftF6MoveBetweenThePanes)
+{
+    Start();
+    Tutorial()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Tutorial()->hasFocus(); }));
+    QTest::keyClick(Tutorial(), Qt::Key_F6);
+    EXPECT_TRUE(Editor()->hasFocus());
+    QTest::keyClick(Editor(), Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_TRUE(Tutorial()->hasFocus());
+}
+
+TEST_F(MainWindowTest, CopyOfTheEditMenuActsOnTheActivePane)
+{
+    Start();
+    Editor()->setPlainText(QStringLiteral("E3DInit"));
+    Editor()->selectAll();
+    Editor()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Editor()->hasFocus(); }));
+    Frame()->GetAction(kCmdEditCopy)->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("E3DInit"));
+
+    Tutorial()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Tutorial()->hasFocus(); }));
+    Tutorial()->selectAll();
+    Frame()->GetAction(kCmdEditCopy)->trigger();
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("テンプレートを書く")));
+}
+
+TEST_F(MainWindowTest, RemovingTheRegistrationDeletesBothFilesUntilTheNextStart)
+{
+    Start();
+    const CShellRegistration registration = CMorsiloStudioApp::GetShellRegistration();
+    ASSERT_TRUE(QFile::exists(registration.MimePackagePath()));
+    ASSERT_TRUE(QFile::exists(registration.DesktopEntryPath()));
+
+    Frame()->GetAction(kCmdUnregister)->trigger();
+
+    EXPECT_FALSE(QFile::exists(registration.MimePackagePath()));
+    EXPECT_FALSE(QFile::exists(registration.DesktopEntryPath()));
+    ASSERT_EQ(m_messages.Boxes().size(), 1U);
+    EXPECT_EQ(m_messages.Boxes()[0].text, "レジストリを削除しました。");
+
+    App().ExitInstance();
+    Start();
+    EXPECT_TRUE(QFile::exists(registration.MimePackagePath()));
+    EXPECT_TRUE(QFile::exists(registration.DesktopEntryPath()));
+}
+
+TEST_F(MainWindowTest, AboutShowsTheVersionModally)
+{
+    Start();
+    QString caption;
+    QStringList texts;
+    bool hasIcon = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        caption = dialog->windowTitle();
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (!label->pixmap().isNull())
+                hasIcon = true;
+            else
+                texts.append(label->text());
+        }
+        dialog->accept();
+    });
+    Frame()->GetAction(kCmdAppAbout)->trigger();
+
+    EXPECT_EQ(caption, QStringLiteral("バージョン情報 MorsiloStudio"));
+    EXPECT_TRUE(hasIcon);
+    ASSERT_GE(texts.size(), 2);
+    EXPECT_EQ(texts.front(), QStringLiteral("MorsiloStudio for HSP, Version 0.5"));
+}
+
+} // namespace
