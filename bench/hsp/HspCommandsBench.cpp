@@ -8,9 +8,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -58,7 +62,8 @@ private:
     std::string m_lastMessage;
 };
 
-// A long script as a learner's editor would hold it: '\n' between lines, some Japanese text.
+// A long script as a learner's editor would hold it: '\n' between lines, some Japanese text,
+// whole blocks so that it compiles.
 std::string LongScript(int lines)
 {
     static const char* const kBlock[] = {
@@ -69,11 +74,17 @@ std::string LongScript(int lines)
         "loop",
         "mes \"行 \" + a",
     };
+    const int blockLines = static_cast<int>(std::size(kBlock));
     std::string script;
-    for (int i = 0; i < lines - 1; ++i) {
-        script += kBlock[i % std::size(kBlock)];
-        script += '\n';
+    int written = 0;
+    for (; written + blockLines < lines; written += blockLines) {
+        for (const char* line : kBlock) {
+            script += line;
+            script += '\n';
+        }
     }
+    for (; written < lines - 1; ++written)
+        script += "a = a + 1\n";
     script += "stop\n";
     return script;
 }
@@ -100,6 +111,60 @@ void BM_CompileRunRecording10000Lines(benchmark::State& state)
     CompileRunRecording(state, LongScript(10000));
 }
 BENCHMARK(BM_CompileRunRecording10000Lines)->Unit(benchmark::kMicrosecond);
+
+#ifdef HSPCMP_LIBRARY
+
+// The whole command against our compiler library, up to the runtime's start: the runtime is a
+// stand-in that exits at once, so only the start is measured, never a game.
+void BM_CompileRunTemplate(benchmark::State& state)
+{
+    WorkFolder folder;
+    std::error_code error;
+    std::filesystem::copy_file("/bin/true", folder.Path() / "hsp3", error);
+    if (error) {
+        state.SkipWithError("no stand-in runtime");
+        return;
+    }
+    CHspCompiler compiler(HSPCMP_LIBRARY);
+    const std::string programFolder = folder.Path().string() + "/";
+    const std::string& script = SnippetCatalogue::Text(0);
+    for (auto _ : state)
+        HspCommands::CompileRun(&compiler, programFolder, script, nullptr);
+    folder.CheckQuiet(state);
+    // The started runtimes are detached; let the last of them finish before their folder goes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+BENCHMARK(BM_CompileRunTemplate)->Unit(benchmark::kMillisecond);
+
+// Compiling a long script through the binding alone, the source already saved.
+void BM_Compile10000Lines(benchmark::State& state)
+{
+    WorkFolder folder;
+    std::string bytes;
+    int badLine = 0;
+    HspCommands::ToCompilerSource(LongScript(10000), bytes, badLine);
+    std::FILE* file = std::fopen("hsptmp", "wb");
+    if (file == nullptr || !HspCommands::SaveSourceFile(file, bytes)) {
+        state.SkipWithError("hsptmp not written");
+        return;
+    }
+    CHspCompiler compiler(HSPCMP_LIBRARY);
+    const auto text = [](const char* s) { return reinterpret_cast<std::intptr_t>(s); };
+    for (auto _ : state) {
+        compiler.Call(CHspCompiler::HscIni, 0, text("hsptmp"));
+        compiler.Call(CHspCompiler::HscRefname, 0, text("Default.hsp"));
+        compiler.Call(CHspCompiler::HscObjname, 0, text("obj"));
+        if (compiler.Call(CHspCompiler::HscComp, 1, 0) != 0) {
+            state.SkipWithError("the long script did not compile");
+            break;
+        }
+    }
+    folder.CheckQuiet(state);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_Compile10000Lines)->Unit(benchmark::kMillisecond);
+
+#endif
 
 } // namespace
 
