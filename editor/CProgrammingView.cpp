@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 
@@ -43,13 +44,13 @@ QFont EditorFont()
     return font;
 }
 
-// The average character width the way dialog units measure it: the 52 Latin letters, halved
-// and rounded. A CJK face's own average counts its double-width glyphs and is far too wide.
+// The average character width the way dialog units measure it: over the 52 Latin letters. A
+// CJK face's own average counts its double-width glyphs and is far too wide. Glyphs advance
+// by fractions of a pixel here, so the width is not rounded: tabs stay on character columns.
 qreal AverageCharWidth(const QFont& font)
 {
     const QFontMetricsF metrics(font);
-    const qreal letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    return std::floor((letters / 26 + 1) / 2);
+    return metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
 }
 
 } // namespace
@@ -63,7 +64,6 @@ CProgrammingView::CProgrammingView(QWidget* parent)
     // draws its first number.
     document()->setDocumentMargin(0);
     setFont(EditorFont());
-    setTabStopDistance(kTabStopChars * AverageCharWidth(font()));
 
     // White on black, the margin beside the gutter included. The selection keeps its colours
     // while the tutorial pane has the focus, so the lines of a step stay marked.
@@ -82,17 +82,13 @@ CProgrammingView::CProgrammingView(QWidget* parent)
     setViewportMargins(kLeftMargin, 0, 0, 0);
 
     m_pLineWnd = new CLineWnd(this);
-    m_pLineWnd->setFont(font());
-    m_pLineWnd->SetLineHeight(GetLineHeight());
+    TakeFont();
     PlaceLineWnd();
 
     connect(this, &QPlainTextEdit::textChanged, this, &CProgrammingView::OnEnChange);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CProgrammingView::RepaintLineWnd);
-    // The script is the learner's scratch pad: nothing is saved, so nothing ever counts as
-    // modified and no one asks to save it.
-    connect(document(), &QTextDocument::modificationChanged, this, [this](bool modified) {
-        if (modified)
-            document()->setModified(false);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (!m_bMovingToStep)
+            RepaintLineWnd();
     });
 
     viewport()->installEventFilter(this);
@@ -108,6 +104,8 @@ void CProgrammingView::ShowLastStep()
         return;
 
     if (!model.IsMenuStep()) {
+        // The gutter is painted once, at the end, however often the text scrolls on the way.
+        const QScopedValueRollback movingToStep(m_bMovingToStep, true);
         const CHistory& step = model.LastStep();
         const long long line = step.m_nLine;
         const long long endLine = step.m_nMode == kModeAdd ? line : line + step.m_nLineCount;
@@ -197,6 +195,23 @@ bool CProgrammingView::PreTranslateMessage(QEvent* event)
         return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
     default:
         return false;
+    }
+}
+
+void CProgrammingView::changeEvent(QEvent* event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        TakeFont();
+}
+
+void CProgrammingView::TakeFont()
+{
+    setTabStopDistance(kTabStopChars * AverageCharWidth(font()));
+    // The gutter numbers the lines in the editor's font, at the editor's pitch.
+    if (m_pLineWnd != nullptr) {
+        m_pLineWnd->setFont(font());
+        m_pLineWnd->SetLineHeight(GetLineHeight());
     }
 }
 

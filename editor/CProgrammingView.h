@@ -46,6 +46,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -59,10 +60,12 @@ private:
     bool PreTranslateMessage(QEvent* event);
     void OnEnChange();
     void PlaceLineWnd();
+    void TakeFont();
     void ShowContextMenu(const QPoint& globalPos);
     bool FitsTextLimit(qsizetype inserted) const;
 
     CLineWnd* m_pLineWnd = nullptr;
     int m_nLastLineCount = 0;
+    bool m_bMovingToStep = false;
     ITutorialPane* m_pTutorialPane = nullptr;
 };

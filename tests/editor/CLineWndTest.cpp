@@ -1,0 +1,208 @@
+#include "editor/CLineWnd.h"
+#include "editor/CProgrammingView.h"
+#include "model/ScriptModel.h"
+#include "tests/editor/Steps.h"
+#include "tests/editor/ViewFixture.h"
+
+#include <QScrollBar>
+
+#include <array>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+
+namespace {
+
+const QColor kGrey(200, 200, 200);
+const QColor kRed(255, 0, 0);
+const QColor kGreen(0, 160, 0);
+const QColor kBlue(0, 0, 255);
+
+using LineWndTest = ViewFixture;
+
+// The arrow beside a line 16 pixels high drawn at y 0, columns 12 to 29: the outline of
+// (12,4) (19,4) (19,1) (27,8) (19,15) (19,12) (12,12) and everything inside it, mirrored
+// exactly about its middle row.
+constexpr std::array<const char*, 16> kArrow16{
+    "..................", //  0
+    ".......#..........", //  1
+    ".......##.........", //  2
+    ".......###........", //  3
+    "############......", //  4
+    "#############.....", //  5
+    "##############....", //  6
+    "###############...", //  7
+    "################..", //  8
+    "###############...", //  9
+    "##############....", // 10
+    "#############.....", // 11
+    "############......", // 12
+    ".......###........", // 13
+    ".......##.........", // 14
+    ".......#..........", // 15
+};
+
+TEST_F(LineWndTest, ArrowCoversExactlyItsOutlineAndInterior)
+{
+    m_view->setPlainText(NumberedLines(5));
+    Record({kTemplateStep});
+    m_gutter->SetLineHeight(16);
+    m_view->RepaintLineWnd();
+    const QImage image = GrabGutter();
+    for (int y = 0; y < 16; ++y)
+        for (int x = 12; x < 30; ++x)
+            EXPECT_EQ(image.pixelColor(x, y), kArrow16[static_cast<std::size_t>(y)][x - 12] == '#' ? kRed : kGrey)
+                << "pixel " << x << ", " << y;
+    // The next line has its number only.
+    for (int y = 16; y < 32; ++y)
+        for (int x = 12; x < 30; ++x)
+            EXPECT_EQ(image.pixelColor(x, y), kGrey) << "pixel " << x << ", " << y;
+}
+
+TEST_F(LineWndTest, EmptyHistoryShowsTheGreyStripOnly)
+{
+    m_view->setPlainText(NumberedLines(50));
+    m_view->RepaintLineWnd();
+    const QImage image = GrabGutter();
+    ASSERT_EQ(image.width(), 30);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ASSERT_EQ(image.pixelColor(x, y), kGrey) << "pixel " << x << ", " << y;
+}
+
+TEST_F(LineWndTest, NumbersStartAtTheFirstVisibleLinePlusOne)
+{
+    // Tall enough that line 20 is also visible without scrolling.
+    m_view->resize(400, 30 * m_gutter->GetLineHeight());
+    m_view->setPlainText(NumberedLines(100));
+    Record({kHomePage});
+    const int h = m_gutter->GetLineHeight();
+    const auto band = [h](const QImage& image, int line) { return image.copy(0, line * h, 12, h); };
+
+    m_view->RepaintLineWnd();
+    const QImage unscrolled = GrabGutter();
+    ScrollTo(20);
+    ASSERT_EQ(m_view->GetFirstVisibleLine(), 20);
+    const QImage scrolled = GrabGutter();
+
+    EXPECT_EQ(band(scrolled, 0), band(unscrolled, 20)) << "number 21 at the top";
+    EXPECT_EQ(band(scrolled, 1), band(unscrolled, 21)) << "number 22 below it";
+    EXPECT_NE(band(scrolled, 0), band(unscrolled, 0)) << "not the number 1";
+}
+
+// Number of lines whose band holds a white text cell.
+int NumbersShown(const QImage& image, int h)
+{
+    int shown = 0;
+    for (int top = 0; top < image.height(); top += h) {
+        bool white = false;
+        for (int y = top; y < std::min(top + h, image.height()) && !white; ++y)
+            for (int x = 0; x < image.width() && !white; ++x)
+                white = image.pixelColor(x, y) == QColor(Qt::white);
+        shown += white ? 1 : 0;
+    }
+    return shown;
+}
+
+struct StripCase {
+    const char* name;
+    int halfLines; // strip height in half line heights
+    int numbers;
+};
+
+void PrintTo(const StripCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class StripHeightTest : public ViewFixture, public ::testing::WithParamInterface<StripCase> {};
+
+TEST_P(StripHeightTest, OnlyLinesThatFitWhollyAreNumbered)
+{
+    const StripCase& row = GetParam();
+    m_view->setPlainText(NumberedLines(50));
+    Record({kHomePage});
+    const int h = m_gutter->GetLineHeight();
+    const int frames = m_view->height() - m_view->viewport()->height();
+    m_view->resize(400, row.halfLines * h / 2 + frames);
+    Flush();
+    ASSERT_EQ(m_gutter->height(), row.halfLines * h / 2);
+    m_view->RepaintLineWnd();
+    EXPECT_EQ(NumbersShown(GrabGutter(), h), row.numbers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StripHeightTest,
+    ::testing::Values(
+        StripCase{"half a line still shows the first", 1, 1},
+        StripCase{"two and a half lines show two", 5, 2},
+        StripCase{"exactly three lines show three", 6, 3}),
+    [](const ::testing::TestParamInfo<StripCase>& info) { return "halves_" + std::to_string(info.param.halfLines); });
+
+struct ArrowCase {
+    const char* name;
+    std::vector<Edit> edits;
+    int textLines;
+    int firstVisible;
+    std::optional<QColor> colour;
+    std::set<int> bands; // visible rows, counted from the top of the strip, that carry an arrow
+};
+
+void PrintTo(const ArrowCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class ArrowPlacementTest : public ViewFixture, public ::testing::WithParamInterface<ArrowCase> {};
+
+TEST_P(ArrowPlacementTest, ArrowsBesideTheStepsLinesOnly)
+{
+    const ArrowCase& row = GetParam();
+    m_view->setPlainText(NumberedLines(row.textLines));
+    Record(row.edits);
+    ScrollTo(row.firstVisible);
+    ASSERT_EQ(m_view->GetFirstVisibleLine(), row.firstVisible);
+    m_view->RepaintLineWnd();
+    const QImage image = GrabGutter();
+    const int h = m_gutter->GetLineHeight();
+    for (int band = 0; (band + 1) * h <= image.height(); ++band) {
+        const int top = band * h;
+        if (row.bands.count(band) != 0) {
+            EXPECT_EQ(image.pixelColor(21, top + h / 2), *row.colour) << "band " << band;
+            continue;
+        }
+        for (int y = top; y < top + h; ++y)
+            for (int x = 12; x < 28; ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                ASSERT_TRUE(pixel != kRed && pixel != kGreen && pixel != kBlue) << "band " << band << " pixel " << x << ", " << y;
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ArrowPlacementTest,
+    ::testing::Values(
+        ArrowCase{"add_red_beside_its_line", {kAddCharacter}, 100, 20, kRed, {3}},
+        ArrowCase{"add_at_the_top", {kTemplateStep}, 100, 0, kRed, {0}},
+        ArrowCase{"modify_green_beside_both_lines", {kAddCharacter, ModifyPosition(2)}, 100, 20, kGreen, {8, 9}},
+        ArrowCase{"delete_starting_above_the_first_visible_line", {kAddCharacter, DeleteCharacter(8)}, 100, 25, kBlue, {0, 1, 2, 3, 4, 5}},
+        ArrowCase{"menu_step_numbers_only", {kAddCharacter, kAdditionMenu}, 100, 20, std::nullopt, {}},
+        ArrowCase{"step_line_past_the_text", {kAddCharacter}, 10, 0, std::nullopt, {}},
+        ArrowCase{"modify_of_no_lines", {kAddCharacter, ModifyPosition(0)}, 100, 20, std::nullopt, {}}),
+    [](const ::testing::TestParamInfo<ArrowCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LineWndTest, PaintingLeavesTheModelAndTheEditorAlone)
+{
+    m_view->setPlainText(NumberedLines(60));
+    Record({kAddCharacter, DeleteCharacter(3)});
+    ScrollTo(10);
+    const auto history = GetScriptModel().History();
+    const int caret = m_view->textCursor().position();
+    m_view->RepaintLineWnd();
+    [[maybe_unused]] const QImage painted = GrabGutter();
+    EXPECT_EQ(GetScriptModel().History(), history);
+    EXPECT_EQ(m_view->GetFirstVisibleLine(), 10);
+    EXPECT_EQ(m_view->textCursor().position(), caret);
+}
+
+} // namespace

@@ -1,0 +1,472 @@
+#include "editor/CLineWnd.h"
+#include "editor/CProgrammingView.h"
+#include "editor/EditorTexts.h"
+#include "model/ScriptModel.h"
+#include "platform/qt/Clipboard.h"
+#include "tests/editor/PaintCounter.h"
+#include "tests/editor/Steps.h"
+#include "tests/editor/ViewFixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+namespace {
+
+constexpr int kUnchanged = -1;
+constexpr int kScrollMax = -2;
+
+struct ShowLastStepCase {
+    const char* name;
+    std::vector<Edit> edits;
+    int stepLine;        // the line the model gives the last step, or kUnchanged for none
+    int textLines;
+    int selectionStart;  // line where the selection starts, or kUnchanged
+    int selectionEnd;    // line whose start ends the selection
+    int firstVisible;    // expected first visible line, kUnchanged or kScrollMax
+    bool gutterRepainted;
+};
+
+void PrintTo(const ShowLastStepCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+// Before each row the pane selects lines 2 to 3 and shows line 5 at the top, so that a row that
+// must leave them alone can tell.
+constexpr int kPresetFrom = 2;
+constexpr int kPresetTo = 3;
+constexpr int kPresetTop = 5;
+
+class ShowLastStepTest : public ViewFixture, public ::testing::WithParamInterface<ShowLastStepCase> {};
+
+TEST_P(ShowLastStepTest, SelectsScrollsAndRepaints)
+{
+    const ShowLastStepCase& row = GetParam();
+    m_view->setPlainText(NumberedLines(row.textLines));
+    QTextCursor preset(m_view->document());
+    preset.setPosition(LineStart(kPresetFrom));
+    preset.setPosition(LineStart(kPresetTo), QTextCursor::KeepAnchor);
+    m_view->setTextCursor(preset);
+    ScrollTo(kPresetTop);
+    const int presetTop = m_view->GetFirstVisibleLine();
+    Record(row.edits);
+    if (row.stepLine != kUnchanged) {
+        ASSERT_EQ(GetScriptModel().LastStep().m_nLine, row.stepLine) << "the replay moved the step";
+    }
+    Flush();
+    PaintCounter paints(m_gutter);
+
+    m_view->ShowLastStep();
+
+    // Repainted at once, and once: no event loop runs between the call and the count.
+    EXPECT_EQ(paints.m_nPaints, row.gutterRepainted ? 1 : 0);
+    const QTextCursor cursor = m_view->textCursor();
+    if (row.selectionStart == kUnchanged) {
+        EXPECT_EQ(cursor.anchor(), LineStart(kPresetFrom));
+        EXPECT_EQ(cursor.position(), LineStart(kPresetTo));
+    } else {
+        EXPECT_EQ(cursor.anchor(), LineStart(row.selectionStart));
+        EXPECT_EQ(cursor.position(), LineStart(row.selectionEnd));
+    }
+    const int maximum = m_view->verticalScrollBar()->maximum();
+    switch (row.firstVisible) {
+    case kUnchanged:
+        EXPECT_EQ(m_view->GetFirstVisibleLine(), presetTop);
+        break;
+    case kScrollMax:
+        // The step's line minus four lies beyond what the control scrolls to.
+        EXPECT_LT(maximum, row.stepLine - 4);
+        EXPECT_NE(maximum, presetTop);
+        EXPECT_EQ(m_view->GetFirstVisibleLine(), maximum);
+        break;
+    default:
+        ASSERT_GE(maximum, row.firstVisible) << "the text is too short for this row";
+        EXPECT_EQ(m_view->GetFirstVisibleLine(), row.firstVisible);
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ShowLastStepTest,
+    ::testing::Values(
+        ShowLastStepCase{"empty history", {}, kUnchanged, 200, kUnchanged, kUnchanged, kUnchanged, false},
+        ShowLastStepCase{"add: caret at the line, four lines above it shown", {kAddCharacter}, 23, 200, 23, 23, 19, true},
+        ShowLastStepCase{"add at the first line: scroll clamped at the top", {kTemplateStep}, 0, 200, 0, 0, 0, true},
+        ShowLastStepCase{"modify: whole lines with the last line break", {kAddCharacter, ModifyPosition(3)}, 28, 200, 28, 31, 24, true},
+        ShowLastStepCase{"delete: whole lines", {kAddCharacter, DeleteCharacter(8)}, 23, 200, 23, 31, 19, true},
+        ShowLastStepCase{"menu step: nothing selected or scrolled", {kAddCharacter, kAdditionMenu}, kUnchanged, 200, kUnchanged, kUnchanged, kUnchanged, true},
+        ShowLastStepCase{"home page step", {kHomePage}, kUnchanged, 200, kUnchanged, kUnchanged, kUnchanged, true},
+        ShowLastStepCase{"range ending at the last line: selection kept, scroll made", {kAddCharacter, DeleteCharacter(8)}, 23, 31, kUnchanged, kUnchanged, kScrollMax, true},
+        ShowLastStepCase{"line past the end: selection kept, scroll made", {kAddCharacter}, 23, 20, kUnchanged, kUnchanged, kScrollMax, true}),
+    [](const ::testing::TestParamInfo<ShowLastStepCase>& info) {
+        std::string name;
+        for (const char* c = info.param.name; *c != '\0'; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
+
+using ProgrammingViewTest = ViewFixture;
+
+TEST_F(ProgrammingViewTest, GutterCoversTheLeftEdgeAndTheTextStartsFivePixelsRightOfIt)
+{
+    const QRect client = m_view->contentsRect();
+    EXPECT_EQ(m_gutter->geometry(), QRect(client.left(), client.top(), 30, m_view->viewport()->height()));
+    EXPECT_EQ(m_view->viewport()->x() - client.left(), 35);
+    EXPECT_EQ(m_view->cursorRect(QTextCursor(m_view->document())).left(), 0);
+
+    // A long line brings the horizontal scroll bar; the gutter stays above it.
+    m_view->setPlainText(QString(500, u'x'));
+    Flush();
+    ASSERT_TRUE(m_view->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(m_gutter->height(), m_view->viewport()->height());
+    const QScrollBar* bar = m_view->horizontalScrollBar();
+    EXPECT_FALSE(m_gutter->geometry().intersects(QRect(bar->mapTo(m_view.get(), QPoint(0, 0)), bar->size())));
+}
+
+TEST_F(ProgrammingViewTest, GutterLinesSitBesideTheEditorsLinesJapaneseIncluded)
+{
+    m_view->setPlainText(QStringLiteral("mes \"a\"\n; 日本語のコメント\n\tE3DInit\n「こんにちは」\nx = 1\n; ｶﾀｶﾅ\nend"));
+    Flush();
+    const int h = m_gutter->GetLineHeight();
+    ASSERT_GT(h, 0);
+    for (QTextBlock block = m_view->document()->firstBlock(); block.isValid(); block = block.next()) {
+        const QRect line = m_view->cursorRect(QTextCursor(block)).translated(m_view->viewport()->pos());
+        const int gutterTop = m_gutter->y() + block.blockNumber() * h;
+        EXPECT_EQ(line.top(), gutterTop) << "line " << block.blockNumber();
+        EXPECT_EQ(line.height(), h) << "line " << block.blockNumber();
+    }
+}
+
+TEST_F(ProgrammingViewTest, AnotherFontCarriesTheGutterAndTheTabsAlong)
+{
+    QFont larger = m_view->font();
+    larger.setPointSize(larger.pointSize() * 2);
+    m_view->setFont(larger);
+    m_view->setPlainText(QStringLiteral("a\n\tA\n12345678A"));
+    Flush();
+    const QTextBlock second = m_view->document()->findBlockByNumber(1);
+    EXPECT_EQ(m_gutter->font(), m_view->font());
+    EXPECT_EQ(m_gutter->GetLineHeight(), m_view->cursorRect(QTextCursor(second)).top());
+    QTextCursor beforeA(second);
+    beforeA.movePosition(QTextCursor::EndOfBlock);
+    beforeA.movePosition(QTextCursor::Left);
+    QTextCursor beforeA8(m_view->document()->findBlockByNumber(2));
+    beforeA8.movePosition(QTextCursor::EndOfBlock);
+    beforeA8.movePosition(QTextCursor::Left);
+    EXPECT_EQ(m_view->cursorRect(beforeA).left(), m_view->cursorRect(beforeA8).left());
+}
+
+TEST_F(ProgrammingViewTest, WhiteTextOnBlackIncludingTheEmptyAreaAndTheGap)
+{
+    m_view->setPlainText(QStringLiteral("WWWW"));
+    m_view->clearFocus();
+    Flush();
+    const QImage image = m_view->grab().toImage();
+    const QPoint viewport = m_view->viewport()->pos();
+    // Below the text, right of it, and the five pixels between the gutter and the text.
+    EXPECT_EQ(image.pixelColor(viewport + QPoint(200, 200)), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(viewport + QPoint(300, 5)), QColor(Qt::black));
+    for (int x = m_gutter->geometry().right() + 1; x < viewport.x(); ++x)
+        EXPECT_EQ(image.pixelColor(x, viewport.y() + 100), QColor(Qt::black)) << "x " << x;
+    bool white = false;
+    for (int x = viewport.x(); x < viewport.x() + 40 && !white; ++x)
+        for (int y = viewport.y(); y < viewport.y() + m_gutter->GetLineHeight() && !white; ++y)
+            white = image.pixelColor(x, y) == QColor(Qt::white);
+    EXPECT_TRUE(white) << "no white glyph pixel in the first word";
+}
+
+TEST_F(ProgrammingViewTest, SelectionStaysHighlightedWithoutTheFocus)
+{
+    m_view->setPlainText(NumberedLines(10));
+    QTextCursor cursor(m_view->document());
+    cursor.setPosition(LineStart(2));
+    cursor.setPosition(LineStart(4), QTextCursor::KeepAnchor);
+    m_view->setTextCursor(cursor);
+    m_view->clearFocus();
+    Flush();
+    ASSERT_FALSE(m_view->hasFocus());
+    const QImage image = m_view->viewport()->grab().toImage();
+    const QColor highlight = m_view->palette().color(QPalette::Active, QPalette::Highlight);
+    ASSERT_NE(highlight, QColor(Qt::black));
+    const auto highlightedIn = [&](int line) {
+        const QRect band = m_view->cursorRect(QTextCursor(m_view->document()->findBlockByNumber(line)));
+        int pixels = 0;
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = 0; x < 60; ++x)
+                pixels += image.pixelColor(x, y) == highlight ? 1 : 0;
+        return pixels;
+    };
+    EXPECT_GT(highlightedIn(2), 100);
+    EXPECT_GT(highlightedIn(3), 100);
+    EXPECT_EQ(highlightedIn(4), 0);
+}
+
+TEST_F(ProgrammingViewTest, TabStopsAreEightCharactersApart)
+{
+    m_view->setPlainText(QStringLiteral("\tA\n12345678A\n123\tA"));
+    const auto columnOfA = [this](int line) {
+        QTextCursor cursor(m_view->document()->findBlockByNumber(line));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.movePosition(QTextCursor::Left);
+        return m_view->cursorRect(cursor).left();
+    };
+    EXPECT_GT(columnOfA(0), 0);
+    EXPECT_EQ(columnOfA(0), columnOfA(1));
+    EXPECT_EQ(columnOfA(2), columnOfA(1));
+}
+
+TEST_F(ProgrammingViewTest, UndoIsTheControlsOwn)
+{
+    QTest::keyClicks(m_view.get(), QStringLiteral("mes"));
+    QTest::keyClick(m_view.get(), Qt::Key_Return);
+    EXPECT_EQ(m_view->toPlainText(), QStringLiteral("mes\n"));
+    // The line break, then the word typed in one go.
+    m_view->undo();
+    EXPECT_EQ(m_view->toPlainText(), QStringLiteral("mes"));
+    m_view->undo();
+    EXPECT_EQ(m_view->toPlainText(), QString());
+}
+
+TEST_F(ProgrammingViewTest, GutterRepaintsWhenTheLineCountChangesNotForEachCharacter)
+{
+    m_view->setPlainText(NumberedLines(3));
+    m_view->moveCursor(QTextCursor::End);
+    Flush();
+    PaintCounter paints(m_gutter);
+
+    QTest::keyClick(m_view.get(), Qt::Key_X);
+    Flush();
+    EXPECT_EQ(paints.m_nPaints, 0) << "a typed character";
+
+    QTest::keyClick(m_view.get(), Qt::Key_Return);
+    EXPECT_GT(paints.m_nPaints, 0) << "a new line, painted before any event loop runs";
+
+    paints.m_nPaints = 0;
+    QTest::keyClick(m_view.get(), Qt::Key_Backspace);
+    EXPECT_GT(paints.m_nPaints, 0) << "a line joined";
+
+    paints.m_nPaints = 0;
+    QTest::keyClick(m_view.get(), Qt::Key_Backspace);
+    Flush();
+    EXPECT_EQ(paints.m_nPaints, 0) << "a character deleted";
+}
+
+TEST_F(ProgrammingViewTest, ScrollingRepaintsTheGutterAtOnce)
+{
+    m_view->setPlainText(NumberedLines(100));
+    Flush();
+    PaintCounter paints(m_gutter);
+    ScrollTo(30);
+    EXPECT_GT(paints.m_nPaints, 0);
+    EXPECT_EQ(m_view->GetFirstVisibleLine(), 30);
+}
+
+TEST_F(ProgrammingViewTest, InitialUpdateRepaintsTheGutter)
+{
+    Flush();
+    PaintCounter paints(m_gutter);
+    m_view->OnInitialUpdate();
+    EXPECT_GT(paints.m_nPaints, 0);
+}
+
+// Closes every popup menu that opens, after handing it to the check.
+class MenuWatcher {
+public:
+    explicit MenuWatcher(std::function<void(QMenu*)> check)
+        : m_check(std::move(check))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                ++m_nMenus;
+                m_check(menu);
+                menu->close();
+            }
+        });
+        m_timer.start(0);
+    }
+
+    int m_nMenus = 0;
+
+private:
+    std::function<void(QMenu*)> m_check;
+    QTimer m_timer;
+};
+
+QStringList ActionTexts(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << action->text();
+    return texts;
+}
+
+TEST_F(ProgrammingViewTest, RightClickShowsCutAndPasteAtThePoint)
+{
+    const QPoint point(60, 40);
+    QStringList texts;
+    QPoint menuAt;
+    MenuWatcher watcher([&](QMenu* menu) {
+        texts = ActionTexts(menu);
+        menuAt = menu->pos();
+    });
+    QTest::mouseClick(m_view->viewport(), Qt::RightButton, {}, point);
+    EXPECT_EQ(watcher.m_nMenus, 1);
+    EXPECT_EQ(texts, QStringList({QString::fromUtf8(kMenuCut), QString::fromUtf8(kMenuPaste)}));
+    EXPECT_EQ(menuAt, m_view->viewport()->mapToGlobal(point));
+}
+
+TEST_F(ProgrammingViewTest, ContextMenuCommandsCutAndPaste)
+{
+    m_view->setPlainText(QStringLiteral("first\nsecond"));
+    QTextCursor cursor(m_view->document());
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    m_view->setTextCursor(cursor);
+    const auto choose = [](const char* text) {
+        return [text](QMenu* menu) {
+            for (QAction* action : menu->actions())
+                if (action->text() == QString::fromUtf8(text))
+                    action->trigger();
+        };
+    };
+    {
+        MenuWatcher watcher(choose(kMenuCut));
+        QTest::mouseClick(m_view->viewport(), Qt::RightButton, {}, QPoint(60, 5));
+    }
+    EXPECT_EQ(m_view->toPlainText(), QStringLiteral("\nsecond"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("first"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    {
+        MenuWatcher watcher(choose(kMenuPaste));
+        QTest::mouseClick(m_view->viewport(), Qt::RightButton, {}, QPoint(60, 5));
+    }
+    EXPECT_EQ(m_view->toPlainText(), QStringLiteral("pasted\nsecond"));
+}
+
+TEST_F(ProgrammingViewTest, MenuKeyShowsTheSameMenu)
+{
+    QStringList texts;
+    MenuWatcher watcher([&](QMenu* menu) { texts = ActionTexts(menu); });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), m_view->viewport()->mapToGlobal(QPoint(0, 0)));
+    QApplication::sendEvent(m_view->viewport(), &event);
+    EXPECT_EQ(watcher.m_nMenus, 1);
+    EXPECT_EQ(texts.size(), 2);
+}
+
+// Records the mouse presses and releases that reach a widget.
+class MouseRecorder : public QWidget {
+public:
+    int m_nEvents = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++m_nEvents; }
+    void mouseReleaseEvent(QMouseEvent*) override { ++m_nEvents; }
+};
+
+TEST_F(ProgrammingViewTest, MiddleButtonIsSwallowed)
+{
+    MouseRecorder parent;
+    m_view->setParent(&parent);
+    m_view->setPlainText(NumberedLines(5));
+    m_view->moveCursor(QTextCursor::End);
+    parent.show();
+    Flush();
+    QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
+    const int caret = m_view->textCursor().position();
+
+    QTest::mouseClick(m_view->viewport(), Qt::MiddleButton, {}, QPoint(40, 5));
+    QTest::mouseDClick(m_view->viewport(), Qt::MiddleButton, {}, QPoint(40, 5));
+
+    EXPECT_EQ(parent.m_nEvents, 0) << "passed on to the parent";
+    EXPECT_EQ(m_view->textCursor().position(), caret);
+    EXPECT_EQ(m_view->toPlainText(), NumberedLines(5));
+    EXPECT_EQ(m_pane.m_nCalls, 0);
+    m_view->setParent(nullptr);
+}
+
+TEST_F(ProgrammingViewTest, ClickOnTheGutterLeavesTheCaretWhereItIs)
+{
+    m_view->setPlainText(NumberedLines(20));
+    m_view->moveCursor(QTextCursor::End);
+    Flush();
+    const int caret = m_view->textCursor().position();
+    QTest::mouseClick(m_gutter, Qt::LeftButton, {}, QPoint(15, 50));
+    QTest::mouseDClick(m_gutter, Qt::LeftButton, {}, QPoint(15, 50));
+    EXPECT_EQ(m_view->textCursor().position(), caret);
+    EXPECT_FALSE(m_view->textCursor().hasSelection());
+    EXPECT_FALSE(m_gutter->hasFocus());
+}
+
+TEST_F(ProgrammingViewTest, WheelOverTheGutterScrollsTheText)
+{
+    m_view->setPlainText(NumberedLines(100));
+    Flush();
+    QWheelEvent wheel(QPointF(15, 50), m_gutter->mapToGlobal(QPointF(15, 50)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(m_gutter, &wheel);
+    EXPECT_GT(m_view->GetFirstVisibleLine(), 0);
+}
+
+// Where the learner clicks, and what the clipboard holds meanwhile.
+enum class Click { LeftInEditor, RightInEditor, LeftOnGutter, RightOnGutter, DoubleOnGutter };
+enum class Held { Text, Nothing, Unavailable };
+
+class PastedFlagTest : public ViewFixture, public ::testing::WithParamInterface<std::tuple<Click, Held>> {};
+
+TEST_P(PastedFlagTest, SetOnlyWhenTheClipboardHoldsText)
+{
+    const auto [click, held] = GetParam();
+    m_view->setPlainText(NumberedLines(20));
+    if (held != Held::Nothing)
+        QGuiApplication::clipboard()->setText(QStringLiteral("E3DSetPos chara, x, y, z\r\n"));
+    Clipboard::SetClipboardAvailableForTesting(held != Held::Unavailable);
+    MenuWatcher closer([](QMenu*) {});
+    const QPoint point(15, 30);
+    switch (click) {
+    case Click::LeftInEditor:
+        QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, point);
+        break;
+    case Click::RightInEditor:
+        QTest::mouseClick(m_view->viewport(), Qt::RightButton, {}, point);
+        break;
+    case Click::LeftOnGutter:
+        QTest::mousePress(m_gutter, Qt::LeftButton, {}, point);
+        break;
+    case Click::RightOnGutter:
+        QTest::mousePress(m_gutter, Qt::RightButton, {}, point);
+        break;
+    case Click::DoubleOnGutter:
+        QTest::mouseDClick(m_gutter, Qt::LeftButton, {}, point);
+        break;
+    }
+    EXPECT_EQ(m_pane.m_bPasted, held == Held::Text);
+    if (held != Held::Text) {
+        EXPECT_EQ(m_pane.m_nCalls, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClicksAndClipboards, PastedFlagTest,
+    ::testing::Combine(
+        ::testing::Values(Click::LeftInEditor, Click::RightInEditor, Click::LeftOnGutter, Click::RightOnGutter, Click::DoubleOnGutter),
+        ::testing::Values(Held::Text, Held::Nothing, Held::Unavailable)));
+
+TEST_F(ProgrammingViewTest, WithoutATutorialPaneClicksStillWork)
+{
+    m_view->SetTutorialPane(nullptr);
+    QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mousePress(m_gutter, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(m_pane.m_nCalls, 0);
+}
+
+} // namespace

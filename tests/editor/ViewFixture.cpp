@@ -1,0 +1,65 @@
+#include "tests/editor/ViewFixture.h"
+
+#include "model/ScriptModel.h"
+#include "platform/qt/Clipboard.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QScrollBar>
+#include <QTextBlock>
+
+void ViewFixture::SetUp()
+{
+    GetScriptModel().Reset();
+    Clipboard::SetClipboardAvailableForTesting(true);
+    QGuiApplication::clipboard()->clear();
+    m_view = std::make_unique<CProgrammingView>();
+    m_view->SetTutorialPane(&m_pane);
+    m_view->resize(400, 300);
+    m_view->show();
+    m_gutter = m_view->GetLineWnd();
+    Flush();
+}
+
+void ViewFixture::TearDown()
+{
+    m_view.reset();
+    GetScriptModel().Reset();
+    Clipboard::SetClipboardAvailableForTesting(true);
+    QGuiApplication::clipboard()->clear();
+}
+
+void ViewFixture::Record(const std::vector<Edit>& edits)
+{
+    for (const Edit& edit : edits)
+        GetScriptModel().RecordEdit(edit.object, edit.kind, edit.mode, edit.lineCount);
+}
+
+QString ViewFixture::NumberedLines(int count)
+{
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    return lines.join(u'\n');
+}
+
+int ViewFixture::LineStart(int line) const
+{
+    return m_view->document()->findBlockByNumber(line).position();
+}
+
+void ViewFixture::ScrollTo(int line)
+{
+    m_view->verticalScrollBar()->setValue(line);
+}
+
+void ViewFixture::Flush()
+{
+    QApplication::processEvents();
+    QApplication::sendPostedEvents();
+}
+
+QImage ViewFixture::GrabGutter() const
+{
+    return m_gutter->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "editor/CLineWnd.h"
+#include "editor/CProgrammingView.h"
+#include "tests/editor/FakeTutorialPane.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+/// One RecordEdit call: object, edit kind, edit mode, line count.
+struct Edit {
+    std::int32_t object;
+    std::int32_t kind;
+    std::int32_t mode;
+    std::int32_t lineCount;
+};
+
+/// A shown programming pane of 400 x 300 pixels with a fresh model, an empty clipboard and a
+/// fake tutorial pane.
+class ViewFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Records the steps, oldest first.
+    static void Record(const std::vector<Edit>& edits);
+    /// "line 0" to "line <count - 1>", no line break after the last.
+    static QString NumberedLines(int count);
+
+    /// Character index of the start of a line.
+    int LineStart(int line) const;
+    /// Makes a line the first visible one (as far as the scroll bar goes).
+    void ScrollTo(int line);
+    /// Sends all posted events, pending paints included.
+    static void Flush();
+    /// The gutter as it is painted now.
+    QImage GrabGutter() const;
+
+    std::unique_ptr<CProgrammingView> m_view;
+    CLineWnd* m_gutter = nullptr;
+    FakeTutorialPane m_pane;
+};
