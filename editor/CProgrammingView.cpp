@@ -17,7 +17,9 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QtMath>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -123,7 +125,7 @@ void CProgrammingView::ShowLastStep()
             cursor.setPosition(*end, QTextCursor::KeepAnchor);
             setTextCursor(cursor);
         }
-        // The scroll bar clamps to what the control allows: no higher than the first line.
+        // As far as the control allows: no higher than the first line, no lower than the last page.
         const long long target = line - kLinesAboveStep;
         verticalScrollBar()->setValue(static_cast<int>(std::clamp<long long>(target, 0, verticalScrollBar()->maximum())));
     }
