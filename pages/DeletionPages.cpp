@@ -13,7 +13,8 @@ bool HasNoFeature(const ScriptModel& model, int object)
 }
 
 // An object can be removed only once it has no features left; an animation is always
-// removed starting with its pose.
+// removed starting with its pose. A slot whose object is gone offers nothing, whatever
+// feature bits it kept, so every link asks for the object first.
 constexpr ObjectLink kDeletionLinks[] = {
     {HasNoFeature, "<h3><a href=\"erase_character%d.html\">オブジェクト%dを削除</a></h3>\n"},
     {Has<&ScriptModel::HasOperate>, "<h3><a href=\"delete_operate%d.html\">オブジェクト%dのキーボード操作削除</a></h3>\n"},
