@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Compiler.h"
+#include "Host.h"
+#include "Interpreter.h"
+
+#include <filesystem>
+#include <string>
+
+namespace hsptest {
+
+/// The folder of the toolchain's sources (for common/e3dhsp3.as).
+std::filesystem::path SourceCommonFolder();
+
+/// A host that keeps what "mes" prints, one line per call, and ignores drawing and 3D.
+class RecordingHost : public hsp::Host {
+public:
+    void Command(hsp::Command id, std::span<hsp::Value> args, hsp::Interpreter& vm) override;
+    void E3D(std::int32_t id, std::span<hsp::Value> args, hsp::Interpreter& vm) override;
+    bool Poll(hsp::Interpreter&) override { return ++m_nPolls < 10000; }
+    void Stopped(hsp::Interpreter&) override {}
+
+    std::string output;
+    int m_nPolls = 0;
+};
+
+/// The outcome of compiling and running a script.
+struct RunResult {
+    bool compiled = false;
+    std::string messages;
+    std::string output;
+    int status = 0;
+    bool failed = false;
+    std::string error;
+};
+
+/// Compiles source (UTF-8 or CP932 text, "\n" or "\r\n") named "test.hsp" and runs it.
+RunResult RunScript(const std::string& source);
+/// Compiles only; messages of the errors, empty when it compiled.
+std::string CompileErrors(const std::string& source, bool* compiled = nullptr);
+
+} // namespace hsptest

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Interpreter.h"
+
+#include <cstdint>
+#include <set>
+#include <span>
+
+namespace e3d {
+class Scene;
+}
+
+namespace hsp {
+
+/// Binds the script's 3D commands (by their #cmd number) to the 3D layer: converts the
+/// arguments, checks files before loading them, and writes results back into the script's
+/// variables. Frame pacing, presenting and the keyboard are the host's.
+class E3DBinding {
+public:
+    explicit E3DBinding(e3d::Scene& scene);
+    /// Runs 3D command id. Loading a missing or unreadable file stops the script with an error;
+    /// other failures (a model number that names no model) set stat to 1 and warn once per line.
+    void Call(std::int32_t id, std::span<Value> args, Interpreter& vm);
+
+private:
+    void Failed(const char* name, Interpreter& vm, bool fatal);
+    std::string ExistingFile(std::span<Value> args, std::size_t i, Interpreter& vm) const;
+
+    e3d::Scene& m_scene;
+    std::set<int> m_warnedLines;
+};
+
+} // namespace hsp

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "Host.h"
+#include "Opcode.h"
+#include "Program.h"
+#include "Value.h"
+#include "Variable.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hsp {
+
+/// Runs a verified Program. Runtime errors stop the program with a message that names the
+/// script's line; they never crash the process.
+class Interpreter {
+public:
+    Interpreter(const Program& program, Host& host);
+    ~Interpreter();
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+
+    /// Runs from the start to end, stop, the window's closing or an error. Returns the exit
+    /// status: the value of "end", 0 for stop or a closed window, 1 after an error.
+    int Run();
+    /// True when the run ended with a runtime error.
+    bool Failed() const { return m_bFailed; }
+    /// "NAME(LINE) : 実行時エラー : message : line", after an error.
+    const std::string& ErrorText() const { return m_errorText; }
+    /// The error's message alone.
+    const std::string& ErrorMessage() const { return m_errorMessage; }
+
+    /// Ends the program at the next instruction with this status (a host's request).
+    void RequestEnd(int status);
+    /// Stops the program with a runtime error at the current line.
+    [[noreturn]] void Fail(const std::string& message) const;
+
+    /// Makes "randomize" without a seed repeatable (test mode).
+    void SetRepeatableRandom(bool on) { m_bRepeatableRandom = on; }
+    void SetDirExe(std::string dir) { m_dirExe = std::move(dir); }
+
+    // Helpers for hosts that implement commands.
+    std::int32_t ToInt(const Value& v) const;
+    double ToDouble(const Value& v) const;
+    std::string ToString(const Value& v) const;
+    /// An argument's int, or fallback when it was omitted.
+    std::int32_t IntArg(std::span<Value> args, std::size_t i, std::int32_t fallback) const;
+    double DoubleArg(std::span<Value> args, std::size_t i, double fallback) const;
+    std::string StringArg(std::span<Value> args, std::size_t i, const std::string& fallback) const;
+    /// Writes through a reference argument (growing a one-dimensional array when needed).
+    void Assign(const Value& ref, const Value& v);
+    void AssignInt(const Value& ref, std::int32_t v);
+    void AssignDouble(const Value& ref, double v);
+    /// The variable a reference argument names.
+    Variable& Referenced(const Value& ref) const;
+
+    void SetStat(std::int32_t v) { m_nStat = v; }
+    void SetStrsize(std::int32_t v) { m_nStrsize = v; }
+    void SetRefstr(std::string s) { m_refstr = std::move(s); }
+    /// The line number of the instruction being run (0 when unknown).
+    int CurrentLine() const;
+    /// A script path as a file path: '\' becomes '/'.
+    static std::string FilePath(const std::string& scriptPath);
+    /// Formats a double as the language does ("%f").
+    static std::string FormatDouble(double d);
+
+private:
+    struct LoopFrame {
+        std::int32_t id;
+        std::int32_t cnt;
+        std::int32_t end;   // -1: no end
+        std::int32_t body;
+        Variable* each;     // foreach: the variable
+    };
+    struct CallFrame {
+        std::int32_t ret;
+        std::int32_t function;   // -1 for gosub
+        std::size_t loopBase;
+        std::size_t paramBase;
+        std::size_t savedParamBase;
+        std::size_t savedParamCount;
+    };
+    struct ParamSlot {
+        Variable* var = nullptr;
+        std::int32_t elem = 0;
+        std::unique_ptr<Variable> owned;
+    };
+
+    int Execute();
+    void Binary(Op op, Value& a, const Value& b);
+    void CallFunction(Function f, Value* args, int n, Value& result);
+    void RunCommand(Command c, std::span<Value> args);
+    void Call(std::int32_t function, int n, std::int32_t ret);
+    void Return(bool hasValue);
+    std::size_t FindLoop(std::int32_t id, const char* keyword) const;
+    void RepeatBegin(std::int32_t id, const Value& count, const Value& start, std::int32_t body);
+
+    std::size_t Flat(const Variable& v, const Value* idx, int n, bool forWrite, const std::string& name) const;
+    std::size_t FlatAt(std::int32_t var, const Value* idx, int n, bool forWrite);
+    void Load(const Variable& v, std::size_t flat, Value& out) const;
+    void Store(Variable& v, std::size_t flat, const Value& value, const std::string& name);
+    ParamSlot& Param(std::int32_t p);
+    const std::string& VarName(const Variable* v) const;
+    void LoadSys(SysVar id, Value& out);
+    std::unique_ptr<Variable> NewLocal();
+    std::uint32_t NextRandom();
+
+    const Program& m_program;
+    Host& m_host;
+    std::vector<std::int32_t> m_code;
+    std::vector<Variable> m_vars;
+    std::vector<Value> m_stack;
+    std::size_t m_nSp = 0;
+    std::vector<LoopFrame> m_loops;
+    std::vector<CallFrame> m_calls;
+    std::vector<ParamSlot> m_params;
+    std::vector<std::unique_ptr<Variable>> m_freeLocals;
+    std::size_t m_nParamBase = 0;
+    std::size_t m_nParamCount = 0;
+    std::int32_t m_nPc = 0;
+    std::int32_t m_nStat = 0;
+    std::int32_t m_nStrsize = 0;
+    double m_refdval = 0;
+    std::string m_refstr;
+    std::string m_dirExe;
+    std::uint64_t m_random = 0x853c49e6748fea9bULL;
+    bool m_bRepeatableRandom = false;
+    bool m_bEndRequested = false;
+    int m_nEndStatus = 0;
+    bool m_bFailed = false;
+    std::string m_errorText;
+    std::string m_errorMessage;
+    std::uint32_t m_nTicks = 0;
+};
+
+} // namespace hsp

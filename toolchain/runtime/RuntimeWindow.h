@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+namespace hsp {
+
+/// The script's window: shows a canvas that the 2D commands and the 3D layer draw into, and
+/// reports keys by Windows virtual-key code. Closing it ends the program.
+class RuntimeWindow : public QWidget {
+    Q_OBJECT
+public:
+    RuntimeWindow();
+
+    /// The picture the window shows.
+    QImage& Canvas() { return m_canvas; }
+    /// Gives the window and its canvas a new client size (the canvas is cleared to white).
+    void SetClientSize(QSize size);
+    /// True once the user has closed the window.
+    bool IsClosed() const { return m_bClosed; }
+    /// Called with (vk, down) whenever a key or mouse button changes.
+    void SetKeyHandler(std::function<void(int, bool)> handler) { m_onKey = std::move(handler); }
+    QPoint MousePosition() const { return m_mouse; }
+    /// Whether key vk is down now.
+    bool IsKeyDown(int vk) const { return vk >= 0 && vk < 256 && m_keys[static_cast<std::size_t>(vk)]; }
+
+    /// The virtual-key code of a Qt key, or -1.
+    static int VirtualKeyOf(int qtKey);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void SetKey(int vk, bool down);
+
+    QImage m_canvas;
+    bool m_bClosed = false;
+    std::array<bool, 256> m_keys{};
+    QPoint m_mouse;
+    std::function<void(int, bool)> m_onKey;
+};
+
+} // namespace hsp

@@ -1,0 +1,65 @@
+#include "Variable.h"
+
+namespace hsp {
+
+void Variable::Reset(ValueType t)
+{
+    std::array<std::int32_t, 4> one{1, 0, 0, 0};
+    Dim(t, one, 1);
+}
+
+bool Variable::Dim(ValueType t, const std::array<std::int32_t, 4>& lengths, int dims)
+{
+    std::size_t total = 1;
+    std::array<std::int32_t, 4> d{0, 0, 0, 0};
+    for (int k = 0; k < dims; ++k) {
+        const std::int32_t len = lengths[static_cast<std::size_t>(k)] < 1 ? 1 : lengths[static_cast<std::size_t>(k)];
+        d[static_cast<std::size_t>(k)] = len;
+        total *= static_cast<std::size_t>(len);
+        if (total > kMaxElements)
+            return false;
+    }
+    m_type = t;
+    m_nDims = dims;
+    m_dims = d;
+    m_nSize = total;
+    m_ints.clear();
+    m_doubles.clear();
+    m_strings.clear();
+    switch (t) {
+    case ValueType::Double: m_doubles.assign(total, 0.0); break;
+    case ValueType::String: m_strings.assign(total, std::string()); break;
+    default:
+        m_type = ValueType::Int;
+        m_ints.assign(total, 0);
+        break;
+    }
+    return true;
+}
+
+bool Variable::Grow(std::size_t n)
+{
+    if (n <= m_nSize)
+        return true;
+    if (n > kMaxElements || m_nDims != 1)
+        return false;
+    switch (m_type) {
+    case ValueType::Double: m_doubles.resize(n, 0.0); break;
+    case ValueType::String: m_strings.resize(n); break;
+    default: m_ints.resize(n, 0); break;
+    }
+    m_nSize = n;
+    m_dims[0] = static_cast<std::int32_t>(n);
+    return true;
+}
+
+void Variable::Get(std::size_t i, Value& v) const
+{
+    switch (m_type) {
+    case ValueType::Double: v.SetDouble(m_doubles[i]); break;
+    case ValueType::String: v.SetString(m_strings[i]); break;
+    default: v.SetInt(m_ints[i]); break;
+    }
+}
+
+} // namespace hsp

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Value.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hsp {
+
+/// A script variable: an array of one to four dimensions whose elements share one type. A new
+/// variable is one int 0.
+class Variable {
+public:
+    /// Most elements one variable may hold.
+    static constexpr std::size_t kMaxElements = 64u * 1024u * 1024u;
+
+    Variable() { Reset(ValueType::Int); }
+
+    ValueType Type() const { return m_type; }
+    std::size_t Size() const { return m_nSize; }
+    int Dimensions() const { return m_nDims; }
+    /// Length of dimension k (0-based); 0 beyond the variable's dimensions.
+    std::int32_t Length(int k) const { return k < m_nDims ? m_dims[static_cast<std::size_t>(k)] : 0; }
+
+    /// Makes the variable one element of type t (0, 0.0 or "").
+    void Reset(ValueType t);
+    /// Makes an array of type t with the given lengths (each at least 1). False when too large.
+    bool Dim(ValueType t, const std::array<std::int32_t, 4>& lengths, int dims);
+    /// Grows a one-dimensional variable to n elements. False when too large.
+    bool Grow(std::size_t n);
+
+    std::int32_t& IntAt(std::size_t i) { return m_ints[i]; }
+    double& DoubleAt(std::size_t i) { return m_doubles[i]; }
+    std::string& StringAt(std::size_t i) { return m_strings[i]; }
+
+    /// Copies element i into v.
+    void Get(std::size_t i, Value& v) const;
+
+private:
+    ValueType m_type = ValueType::Int;
+    int m_nDims = 1;
+    std::array<std::int32_t, 4> m_dims{1, 0, 0, 0};
+    std::size_t m_nSize = 1;
+    std::vector<std::int32_t> m_ints;
+    std::vector<double> m_doubles;
+    std::vector<std::string> m_strings;
+};
+
+} // namespace hsp
