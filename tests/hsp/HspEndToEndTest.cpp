@@ -11,6 +11,13 @@
 #include <chrono>
 #include <thread>
 
+#ifdef HSP3_RUNTIME
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+#endif
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -135,5 +142,51 @@ TEST_F(HspEndToEndTest, TheRealLibraryWithoutHsc3GetsymIsRefused)
     EXPECT_FALSE(incomplete.IsBound());
     EXPECT_EQ(Warnings(), Strings{std::string(HSPCMP_NOGETSYM_LIBRARY) + " not found."});
 }
+
+#ifdef HSP3_RUNTIME
+
+// Runs a program to its end; its exit status, or -1 when it did not run or end normally.
+int RunToEnd(std::vector<std::string> words)
+{
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// Three frames of the game in the runtime's test mode, without a window.
+int RunThreeFrames(std::vector<std::string> words)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    words.insert(words.begin() + 1, {"--frames", "3", "--dump", "frames.json"});
+    return RunToEnd(std::move(words));
+}
+
+TEST_F(HspEndToEndTest, TheObjectOfCompileRunRunsInTheRuntime)
+{
+    InstallRuntime("hsp3");
+    Run(SnippetCatalogue::Text(0));
+    ASSERT_NE(WaitForRuntime(), "<missing>");
+    EXPECT_EQ(RunThreeFrames({HSP3_RUNTIME, "obj"}), 0);
+    EXPECT_NE(ReadFile("frames.json").find("\"frame\":2"), std::string::npos);
+}
+
+TEST_F(HspEndToEndTest, MakeExecutableBuildsAnExecutableThatRunsTheScript)
+{
+    HspCommands::MakeExecutable(m_pCompiler.get(), MORSILO_PROGRAM_DIR "/", SnippetCatalogue::Text(0), nullptr);
+    EXPECT_EQ(Warnings(), Strings{"実行ファイル「hsptmp.exe」を作成しました"});
+    ASSERT_TRUE(fs::exists("hsptmp.exe"));
+    EXPECT_EQ(RunThreeFrames({(fs::current_path() / "hsptmp.exe").string()}), 0);
+    EXPECT_NE(ReadFile("frames.json").find("\"frame\":2"), std::string::npos);
+}
+
+#endif
 
 } // namespace
