@@ -167,6 +167,15 @@ bool CMorsiloStudioView::eventFilter(QObject* watched, QEvent* event)
 bool CMorsiloStudioView::PreTranslateMessage(QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        // Shift+Delete is the window's cut; in the page the key moves to the script instead.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
+            key->accept();
+            return true;
+        }
+        return false;
+    }
     case QEvent::KeyPress: {
         const auto* key = static_cast<const QKeyEvent*>(event);
         if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {

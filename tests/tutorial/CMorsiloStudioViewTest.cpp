@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QAction>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -272,20 +273,36 @@ TEST_F(TutorialPaneTest, TheMenusCopyTakesThePagesSelectedText)
     EXPECT_EQ(QApplication::clipboard()->text(), selected);
 }
 
-class FocusKeyTest : public TutorialPaneTest, public ::testing::WithParamInterface<Qt::Key> {};
+struct FocusKeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+class FocusKeyTest : public TutorialPaneTest, public ::testing::WithParamInterface<FocusKeyCase> {};
 
 TEST_P(FocusKeyTest, MovesTheFocusToTheProgrammingPane)
 {
+    // A shortcut of the window on the same key must not take it away from the page.
+    QAction cut(&m_splitter);
+    cut.setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    m_splitter.addAction(&cut);
+    QSignalSpy cutTriggered(&cut, &QAction::triggered);
+
     m_pTutorial->setFocus();
     QApplication::setActiveWindow(&m_splitter);
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_pTutorial->hasFocus(); }));
-    QTest::keyClick(m_pTutorial, GetParam());
+    QTest::keyClick(m_pTutorial, GetParam().key, GetParam().modifiers);
     EXPECT_TRUE(m_pEditor->hasFocus());
     EXPECT_TRUE(m_pEditor->toPlainText().isEmpty());
+    EXPECT_EQ(cutTriggered.count(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, FocusKeyTest, ::testing::Values(Qt::Key_Backspace, Qt::Key_Delete),
-                         [](const auto& info) { return info.param == Qt::Key_Backspace ? "Backspace" : "Delete"; });
+INSTANTIATE_TEST_SUITE_P(Keys, FocusKeyTest,
+                         ::testing::Values(FocusKeyCase{"Backspace", Qt::Key_Backspace, Qt::NoModifier},
+                                           FocusKeyCase{"Delete", Qt::Key_Delete, Qt::NoModifier},
+                                           FocusKeyCase{"ShiftDelete", Qt::Key_Delete, Qt::ShiftModifier}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The browser's history would show pages without recording them.
 TEST_F(TutorialPaneTest, AltLeftAndAltRightGoNowhere)
