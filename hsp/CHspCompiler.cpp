@@ -10,6 +10,8 @@
 #ifdef _WIN32
 #include <filesystem>
 #include <windows.h>
+// windows.h names its own message box function by a macro that would rename our namespace.
+#undef MessageBox
 #else
 #include <dlfcn.h>
 #endif

@@ -5,6 +5,7 @@
 #include "platform/ProgramFolder.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 
 namespace {

@@ -9,6 +9,7 @@
 #include "model/SnippetCatalogue.h"
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #ifdef HSP3_RUNTIME
