@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Starts the real program under Xvfb, walks the tutorial to a step with a red arrow (the
 # template pasted, then a new object added: the arrow stands beside line 24) and saves a
-# screenshot of the screen.
+# screenshot of its window.
 #
 #   scripts/screenshot.sh [program] [output.png]
 #
-# Needs: xvfb (Xvfb), xauth, x11-apps (xwd) or imagemagick (import), a CJK font.
+# Needs the Debian packages xvfb, xauth, x11-utils (xwininfo), imagemagick (import) and a CJK
+# font (fonts-noto-cjk).
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -43,12 +44,13 @@ run_under_x() {
   sleep 1.5
   local window
   window="$(xwininfo -root -tree | grep 'MorsiloStudio for HSP' | head -1 | awk '{print $1}')"
-  # There is no window manager: the program's own window is the top-level window to take.
-  if command -v import >/dev/null; then
-    import -window "$window" "$output"
-  else
-    xwd -id "$window" -silent | convert xwd:- "$output"
+  if [[ -z "$window" ]]; then
+    echo "screenshot: the main window did not show" >&2
+    kill "$pid" 2>/dev/null || true
+    exit 1
   fi
+  # There is no window manager: the program's own window is the top-level window to take.
+  import -window "$window" "$output"
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   echo "screenshot: window $window saved to $output"
