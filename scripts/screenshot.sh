@@ -10,7 +10,7 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
-program="${1:-$here/build-app/bin/morsilostudio}"
+program="${1:-$here/build/bin/morsilostudio}"
 output="${2:-$here/docs/screenshot.png}"
 width=1280
 height=800

@@ -2,7 +2,7 @@
 #include "model/ScriptModel.h"
 #include "tutorial/DispatchPage.h"
 
-#include "TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "tutorial/DispatchPage.h"
 
 #include "ScriptSimulator.h"
-#include "TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

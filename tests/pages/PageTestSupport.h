@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TemporaryFolder.h"
+
 #include "model/ScriptModel.h"
 #include "platform/Encoding.h"
 #include "tutorial/DispatchPage.h"
@@ -20,36 +22,7 @@
 
 namespace PageTest {
 
-/// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::random_device seed;
-        std::mt19937_64 random(seed());
-        const std::filesystem::path base = std::filesystem::temp_directory_path();
-        for (;;) {
-            m_path = base / ("morsilo-pages-" + std::to_string(random()));
-            if (std::filesystem::create_directory(m_path))
-                break;
-        }
-    }
-    ~TempFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(m_path, error);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    /// The folder itself.
-    const std::filesystem::path& Path() const { return m_path; }
-    /// The path of a file in the folder, as the dispatcher receives it.
-    std::string File(std::string_view name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
-};
+using TempFolder = ::TemporaryFolder;
 
 /// The bytes of a file, or nothing when it cannot be read.
 inline std::optional<std::string> ReadBytes(const std::filesystem::path& path)

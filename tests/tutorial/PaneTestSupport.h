@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/qt/MessageBox.h"
+#include "support/TemporaryFolder.h"
 
 #include <QColor>
 #include <QImage>
@@ -20,31 +21,7 @@
 
 namespace PaneTest {
 
-/// A fresh folder for one test, removed with everything in it afterwards.
-class TemporaryFolder {
-public:
-    TemporaryFolder()
-    {
-        std::random_device seed;
-        std::mt19937_64 random(seed());
-        const std::filesystem::path base = std::filesystem::temp_directory_path();
-        do {
-            m_path = base / ("morsilo-pane-test-" + std::to_string(random()));
-        } while (!std::filesystem::create_directory(m_path));
-    }
-    ~TemporaryFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(m_path, error);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+using ::TemporaryFolder;
 
 /// Makes an HTML folder at folder with the installed files (style sheet, template page).
 inline void SeedHtmlFolder(const std::filesystem::path& folder)

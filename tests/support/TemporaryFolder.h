@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
 #include <system_error>
 
-/// A fresh folder for one test's pages, removed with everything in it afterwards.
+/// A fresh folder under the system's temporary folder for one test, removed with everything
+/// in it afterwards.
 class TemporaryFolder {
 public:
     TemporaryFolder()
@@ -25,8 +27,10 @@ public:
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
+    /// The folder itself.
     const std::filesystem::path& Path() const { return m_path; }
-    std::string File(const std::string& name) const { return (m_path / name).string(); }
+    /// The path of a file in the folder, as the dispatcher receives it.
+    std::string File(std::string_view name) const { return (m_path / name).string(); }
 
 private:
     std::filesystem::path m_path;
