@@ -17,7 +17,7 @@ void RecordingHost::E3D(std::int32_t, std::span<hsp::Value>, hsp::Interpreter&)
 {
 }
 
-RunResult RunScript(const std::string& source)
+RunResult RunScript(const std::string& source, int pollLimit)
 {
     RunResult r;
     hsp::Compiler compiler(SourceCommonFolder());
@@ -27,6 +27,7 @@ RunResult RunScript(const std::string& source)
     if (!r.compiled)
         return r;
     RecordingHost host;
+    host.pollLimit = pollLimit;
     hsp::Interpreter vm(program, host);
     vm.SetRepeatableRandom(true);
     r.status = vm.Run();

@@ -17,11 +17,12 @@ class RecordingHost : public hsp::Host {
 public:
     void Command(hsp::Command id, std::span<hsp::Value> args, hsp::Interpreter& vm) override;
     void E3D(std::int32_t id, std::span<hsp::Value> args, hsp::Interpreter& vm) override;
-    bool Poll(hsp::Interpreter&) override { return ++m_nPolls < 10000; }
+    bool Poll(hsp::Interpreter&) override { return ++m_nPolls < pollLimit; }
     void Stopped(hsp::Interpreter&) override {}
 
     std::string output;
     int m_nPolls = 0;
+    int pollLimit = 10000;
 };
 
 /// The outcome of compiling and running a script.
@@ -35,7 +36,7 @@ struct RunResult {
 };
 
 /// Compiles source (UTF-8 or CP932 text, "\n" or "\r\n") named "test.hsp" and runs it.
-RunResult RunScript(const std::string& source);
+RunResult RunScript(const std::string& source, int pollLimit = 10000);
 /// Compiles only; messages of the errors, empty when it compiled.
 std::string CompileErrors(const std::string& source, bool* compiled = nullptr);
 

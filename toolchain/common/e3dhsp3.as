@@ -112,5 +112,13 @@
 #const global VK_F10 $79
 #const global VK_F11 $7A
 #const global VK_F12 $7B
+#const global VK_ADD $6B
+#const global VK_SUBTRACT $6D
+#const global VK_LSHIFT $A0
+#const global VK_RSHIFT $A1
+#const global VK_LCONTROL $A2
+#const global VK_RCONTROL $A3
+#const global VK_LMENU $A4
+#const global VK_RMENU $A5
 
 #endif

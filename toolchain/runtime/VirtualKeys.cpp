@@ -1,6 +1,6 @@
 #include "VirtualKeys.h"
 
-#include <array>
+#include <iterator>
 #include <string>
 
 namespace hsp {
@@ -12,7 +12,7 @@ struct Key {
     int code;
 };
 
-constexpr std::array<Key, 92> kKeys{{
+constexpr Key kKeys[] = {
     {"VK_LBUTTON", 0x01}, {"VK_RBUTTON", 0x02}, {"VK_MBUTTON", 0x04}, {"VK_BACK", 0x08}, {"VK_TAB", 0x09},
     {"VK_RETURN", 0x0D}, {"VK_SHIFT", 0x10}, {"VK_CONTROL", 0x11}, {"VK_MENU", 0x12}, {"VK_PAUSE", 0x13},
     {"VK_ESCAPE", 0x1B}, {"VK_SPACE", 0x20}, {"VK_PRIOR", 0x21}, {"VK_NEXT", 0x22}, {"VK_END", 0x23},
@@ -32,7 +32,7 @@ constexpr std::array<Key, 92> kKeys{{
     {"VK_F7", 0x76}, {"VK_F8", 0x77}, {"VK_F9", 0x78}, {"VK_F10", 0x79}, {"VK_F11", 0x7A}, {"VK_F12", 0x7B},
     {"VK_LSHIFT", 0xA0}, {"VK_RSHIFT", 0xA1}, {"VK_LCONTROL", 0xA2}, {"VK_RCONTROL", 0xA3},
     {"VK_LMENU", 0xA4}, {"VK_RMENU", 0xA5}, {"VK_ADD", 0x6B}, {"VK_SUBTRACT", 0x6D},
-}};
+};
 
 } // namespace
 
@@ -51,17 +51,17 @@ int VirtualKeys::Find(std::string_view name)
 
 int VirtualKeys::Count()
 {
-    return static_cast<int>(kKeys.size());
+    return static_cast<int>(std::size(kKeys));
 }
 
 std::string_view VirtualKeys::NameAt(int i)
 {
-    return kKeys[static_cast<std::size_t>(i)].name;
+    return kKeys[i].name;
 }
 
 int VirtualKeys::CodeAt(int i)
 {
-    return kKeys[static_cast<std::size_t>(i)].code;
+    return kKeys[i].code;
 }
 
 } // namespace hsp

@@ -1,0 +1,167 @@
+#include "ProcessRunner.h"
+#include "ScriptRunner.h"
+
+#include "Compiler.h"
+#include "Encoding.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ErrorCase {
+    const char* name;
+    const char* source;
+    int line;
+    const char* message;   // a part of the message
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CompileErrors : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(CompileErrors, NameTheLineAndTheFault)
+{
+    const auto& c = GetParam();
+    bool compiled = true;
+    const std::string messages = hsptest::CompileErrors(c.source, &compiled);
+    ASSERT_FALSE(compiled);
+    const std::string first = messages.substr(0, messages.find('\n'));
+    EXPECT_EQ(first.rfind("test.hsp(" + std::to_string(c.line) + ") : error : ", 0), 0u) << first;
+    EXPECT_NE(first.find(c.message), std::string::npos) << first;
+}
+
+const ErrorCase kErrors[] = {
+    {"unknown_command", "mes 1\n\tE3DSetPoss hsid(0), 0, 0, 0\n", 2, "命令「e3dsetposs」が見つかりません"},
+    {"unknown_command_no_args", "a = 1\nfoo\n", 2, "命令「foo」が見つかりません"},
+    {"unclosed_brace", "a = 1\nif a {\nmes 1\n", 2, "「{」に対応する「}」がありません"},
+    {"stray_brace", "mes 1\n}\n", 2, "「}」に対応する「{」がありません"},
+    {"unclosed_string", "mes 1\nmes \"abc\n", 2, "文字列が「\"」で閉じられていません"},
+    {"missing_label", "mes 1\n\n\tgoto *mian\n*main\n", 3, "ラベル「*mian」が見つかりません"},
+    {"missing_gosub_label", "gosub *nothing\n", 1, "ラベル「*nothing」が見つかりません"},
+    {"loop_without_repeat", "mes 1\nloop\n", 2, "「loop」に対応する「repeat」がありません"},
+    {"repeat_without_loop", "mes 1\nrepeat 3\nmes cnt\n", 2, "「repeat」に対応する「loop」がありません"},
+    {"foreach_without_loop", "foreach a\n", 1, "「foreach」に対応する「loop」がありません"},
+    {"too_many_arguments", "\n\n#include \"e3dhsp3.as\"\nE3DSetPos hsid(0), 0, 0, 0, 0\n", 4, "パラメータは 4 個です"},
+    {"too_few_arguments", "#include \"e3dhsp3.as\"\nE3DRotateY hsid(0)\n", 2, "パラメータは 2 個です"},
+    {"builtin_argument_count", "pos 1, 2, 3\n", 1, "命令「pos」のパラメータは 0 個から 2 個までです"},
+    {"out_parameter_needs_variable", "#include \"e3dhsp3.as\"\nE3DGetPos hsid(0), 1, y, z\n", 2, "変数を書いてください"},
+    {"deffunc_argument_count", "#module\n#deffunc f int a\nreturn\n#global\nf 1, 2\n", 5, "パラメータは 1 個です"},
+    {"deffunc_var_needs_variable", "#module\n#deffunc f var a\nreturn\n#global\nf 1 + 2\n", 5, "変数を書いてください"},
+    {"else_without_if", "mes 1\nelse\n", 2, "「else」に対応する「if」がありません"},
+    {"break_outside_loop", "break\n", 1, "ループの中でしか使えません"},
+    {"duplicate_label", "*a\n*a\n", 2, "ラベル「*a」が二つあります"},
+    {"wend_without_while", "wend\n", 1, "「wend」に対応する「while」がありません"},
+    {"missing_include", "#include \"nothing_here.as\"\n", 1, "ファイル「nothing_here.as」が見つかりません"},
+    {"unknown_directive", "#foo 1\n", 1, "プリプロセッサ命令「#foo」は使えません"},
+    {"dll_not_available", "#uselib \"user32.dll\"\n", 1, "外部 DLL の呼び出しはできません"},
+    {"function_without_paren", "a = rnd\n", 1, "関数「rnd」の後に「(」がありません"},
+    {"missing_close_paren", "a = (1 + 2\n", 1, "「)」が足りません"},
+    {"expression_missing", "a =\n", 1, "式がありません"},
+    {"assign_to_sysvar", "cnt = 3\n", 1, "システム変数「cnt」には代入できません"},
+    {"runtime_name_with_folder", "#runtime \"../evil\"\n", 1, "#runtime"},
+    {"unknown_cmd_number", "#cmd E3DFly 999\n", 1, "#cmd の番号 999"},
+    {"deep_nesting", "a = ((((((((((((((((((((((((((((((((((((((((((((((((((1))))))))))))))))))))))))))))))))))))))))))))))))))\n", 1, "式が複雑すぎます"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, CompileErrors, testing::ValuesIn(kErrors),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CompileMessages, EveryErrorIsReportedInLineOrder)
+{
+    const std::string messages = hsptest::CompileErrors("foo\nmes 1\nif a {\ngoto *x\nbar 2\n");
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, next; (next = messages.find('\n', at)) != std::string::npos; at = next + 1)
+        lines.push_back(messages.substr(at, next - at));
+    ASSERT_EQ(lines.size(), 4u) << messages;
+    EXPECT_EQ(lines[0], "test.hsp(1) : error : 命令「foo」が見つかりません : foo");
+    EXPECT_EQ(lines[1].rfind("test.hsp(3) :", 0), 0u);
+    EXPECT_EQ(lines[2].rfind("test.hsp(4) :", 0), 0u);
+    EXPECT_EQ(lines[3].rfind("test.hsp(5) :", 0), 0u);
+}
+
+TEST(CompileMessages, ErrorInAnIncludedFileNamesThatFile)
+{
+    hsptest::TempFolder dir;
+    hsptest::WriteFile(dir.Path() / "part.as", "mes 1\nnonsense 2\n");
+    hsp::Compiler compiler(hsptest::SourceCommonFolder());
+    hsp::Program program;
+    ASSERT_FALSE(compiler.CompileText("#include \"part.as\"\nmes 2\n", "main.hsp", dir.Path(), program));
+    EXPECT_EQ(compiler.MessageText(), "part.as(2) : error : 命令「nonsense」が見つかりません : nonsense 2\n");
+}
+
+TEST(CompileInput, Cp932SourceWithCrLfShowsItsLineInUtf8)
+{
+    // "表" is 0x95 0x5C in CP932: its trail byte must not end the string.
+    const std::string source = "mes \"\x95\x5C\"\r\nfoo \"\x82\xa0\"\r\n";
+    const std::string messages = hsptest::CompileErrors(source);
+    EXPECT_EQ(messages, "test.hsp(2) : error : 命令「foo」が見つかりません : foo \"あ\"\n");
+}
+
+TEST(CompileInput, IncludeIsFoundBesideTheSourceBeforeCommon)
+{
+    hsptest::TempFolder dir;
+    hsptest::WriteFile(dir.Path() / "e3dhsp3.as", "#const global null 77\n");
+    hsp::Compiler compiler(hsptest::SourceCommonFolder());
+    hsp::Program program;
+    ASSERT_TRUE(compiler.CompileText("#include \"e3dhsp3.as\"\nmes null\n", "t.hsp", dir.Path(), program))
+        << compiler.MessageText();
+    hsptest::TempFolder empty;
+    ASSERT_TRUE(compiler.CompileText("#include \"e3dhsp3.as\"\nE3DBye\n", "t.hsp", empty.Path(), program))
+        << compiler.MessageText();
+}
+
+TEST(CompileInput, BinaryGarbageIsRefusedWithAMessage)
+{
+    std::string garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage += static_cast<char>((i * 7919) & 0xFF);
+    bool compiled = true;
+    const std::string messages = hsptest::CompileErrors(garbage, &compiled);
+    EXPECT_FALSE(compiled);
+    EXPECT_NE(messages.find("ソースファイルがテキストではありません"), std::string::npos) << messages;
+}
+
+TEST(CompileInput, LargestEditorTextCompiles)
+{
+    // The editor holds at most 1,048,575 characters.
+    std::string source;
+    const std::string line = "a = a + 1 : mes \"0123456789012345678901234567890123456789\"\r\n";
+    while (source.size() + line.size() <= 1048575)
+        source += line;
+    bool compiled = false;
+    const std::string messages = hsptest::CompileErrors(source, &compiled);
+    EXPECT_TRUE(compiled) << messages.substr(0, 300);
+}
+
+TEST(CompileInput, OverlongSourceIsRefused)
+{
+    const std::string huge(17u * 1024u * 1024u, 'a');
+    bool compiled = true;
+    const std::string messages = hsptest::CompileErrors(huge, &compiled);
+    EXPECT_FALSE(compiled);
+    EXPECT_NE(messages.find("大きすぎます"), std::string::npos);
+}
+
+TEST(CompileInput, EmptyScriptCompiles)
+{
+    bool compiled = false;
+    hsptest::CompileErrors("", &compiled);
+    EXPECT_TRUE(compiled);
+}
+
+TEST(CompilerCommandLine, ExitStatusAndMessages)
+{
+    hsptest::TempFolder dir;
+    hsptest::WriteFile(dir.Path() / "good.hsp", "#include \"e3dhsp3.as\"\r\nE3DBye\r\n");
+    hsptest::WriteFile(dir.Path() / "bad.hsp", "mes 1\r\nloop\r\n");
+    const auto good = hsptest::RunProcess(HSPCMP_CLI, {"good.hsp"}, dir.Path());
+    EXPECT_EQ(good.status, 0) << good.output;
+    const auto bad = hsptest::RunProcess(HSPCMP_CLI, {"bad.hsp"}, dir.Path());
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.output, "bad.hsp(2) : error : 「loop」に対応する「repeat」がありません : loop\n");
+}
+
+} // namespace

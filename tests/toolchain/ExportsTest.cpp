@@ -1,0 +1,195 @@
+#include "ProcessRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
+namespace {
+
+using Fn = int (*)(std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t);
+
+const std::array<const char*, 17> kNames{
+    "hsc_ini",  "hsc_refname", "hsc_objname", "hsc_comp",  "hsc_getmes", "hsc_clrmes",
+    "hsc_ver",  "hsc_bye",     "pack_ini",    "pack_make", "pack_exe",   "pack_opt",
+    "pack_rt",  "hsc3_getsym", "hsc3_make",   "hsc3_getruntime", "hsc3_run",
+};
+
+std::intptr_t P(const char* s)
+{
+    return reinterpret_cast<std::intptr_t>(s);
+}
+
+/// The library loaded as the program loads it, with the current directory set to a fresh
+/// folder for the test's files.
+class CompilerLibrary : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_handle = dlopen(HSPCMP_LIB, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(m_handle, nullptr) << dlerror();
+        m_oldDir = std::filesystem::current_path();
+        std::filesystem::current_path(m_dir.Path());
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(m_oldDir);
+        if (m_handle) {
+            Call("hsc_bye");
+            dlclose(m_handle);
+        }
+    }
+    int Call(const char* name, std::intptr_t a = 0, std::intptr_t b = 0, std::intptr_t c = 0, std::intptr_t d = 0)
+    {
+        auto fn = reinterpret_cast<Fn>(dlsym(m_handle, name));
+        EXPECT_NE(fn, nullptr) << name;
+        return fn ? fn(a, b, c, d) : -999;
+    }
+    int Compile(const std::string& source, const char* object, int p1 = 1, int p2 = 0)
+    {
+        hsptest::WriteFile("hsptmp", source);
+        Call("hsc_ini", 0, P("hsptmp"));
+        Call("hsc_refname", 0, P("Default.hsp"));
+        Call("hsc_objname", 0, P(object));
+        return Call("hsc_comp", p1, p2);
+    }
+    std::string Messages()
+    {
+        std::array<char, 4096> buffer{};
+        Call("hsc_getmes", reinterpret_cast<std::intptr_t>(buffer.data()), static_cast<std::intptr_t>(buffer.size()));
+        return buffer.data();
+    }
+
+    void* m_handle = nullptr;
+    hsptest::TempFolder m_dir;
+    std::filesystem::path m_oldDir;
+};
+
+TEST(CompilerLibraryExports, AllSeventeenArePresent)
+{
+    void* h = dlopen(HSPCMP_LIB, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(h, nullptr) << dlerror();
+    for (const char* name : kNames)
+        EXPECT_NE(dlsym(h, name), nullptr) << name;
+    // Nothing of the front end leaks out beside them.
+    EXPECT_EQ(dlsym(h, "_ZN3hsp8Compiler11CompileFileERKNSt10filesystem7__cxx114pathERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEERNS_7ProgramE"), nullptr);
+    dlclose(h);
+}
+
+TEST(CompilerLibraryExports, TestBuildLacksOnlyGetsym)
+{
+    void* h = dlopen(HSPCMP_NOGETSYM, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(h, nullptr) << dlerror();
+    for (const char* name : kNames)
+        EXPECT_EQ(dlsym(h, name) != nullptr, std::string(name) != "hsc3_getsym") << name;
+    dlclose(h);
+}
+
+TEST_F(CompilerLibrary, CompilesTheTemplateAsTheSystemCallsIt)
+{
+    const std::string source = "#include \"e3dhsp3.as\"\r\n\tE3DInit 0, -1, 0, 16, 0, scid1\r\n*main\r\n\tE3DPresent scid1\r\n\tgoto *main\r\n";
+    EXPECT_EQ(Compile(source, "obj"), 0);
+    EXPECT_TRUE(std::filesystem::exists("obj"));
+    EXPECT_EQ(Messages(), "");
+    EXPECT_EQ(Compile(source, "start.ax", 0, 4), 0);
+    EXPECT_TRUE(std::filesystem::exists("start.ax"));
+}
+
+TEST_F(CompilerLibrary, ErrorsAreKeptAndNoObjectIsWritten)
+{
+    EXPECT_NE(Compile("mes 1\r\n\tfoo 2\r\n", "obj"), 0);
+    EXPECT_FALSE(std::filesystem::exists("obj"));
+    EXPECT_EQ(Messages(), "Default.hsp(2) : error : 命令「foo」が見つかりません : foo 2\n");
+    // The length comes back even when the buffer is too small for all of it.
+    std::array<char, 8> small{};
+    const int length = Call("hsc_getmes", reinterpret_cast<std::intptr_t>(small.data()), 8);
+    EXPECT_GT(length, 8);
+    EXPECT_EQ(std::string(small.data()), "Default");
+    Call("hsc_clrmes");
+    EXPECT_EQ(Messages(), "");
+}
+
+TEST_F(CompilerLibrary, VersionAndUnusedFunctions)
+{
+    std::array<char, 256> buffer{};
+    EXPECT_EQ(Call("hsc_ver", reinterpret_cast<std::intptr_t>(buffer.data()), 256), 0);
+    EXPECT_NE(std::string(buffer.data()).find("MorsiloStudio"), std::string::npos);
+    for (const char* name : {"pack_ini", "pack_make", "pack_exe", "pack_opt", "pack_rt", "hsc3_getsym"})
+        EXPECT_EQ(Call(name), 0) << name;
+}
+
+TEST_F(CompilerLibrary, RuntimeNameOnlyWhenTheScriptNamesOne)
+{
+    std::array<char, 256> buffer{};
+    ASSERT_EQ(Compile("mes 1\r\n", "obj"), 0);
+    Call("hsc3_getruntime", reinterpret_cast<std::intptr_t>(buffer.data()), P("obj"));
+    EXPECT_EQ(std::string(buffer.data()), "");
+    ASSERT_EQ(Compile("#runtime \"hsp3cl\"\r\nmes 1\r\n", "obj"), 0);
+    Call("hsc3_getruntime", reinterpret_cast<std::intptr_t>(buffer.data()), P("obj"));
+    EXPECT_EQ(std::string(buffer.data()), "hsp3cl");
+    buffer.fill(0);
+    Call("hsc3_getruntime", reinterpret_cast<std::intptr_t>(buffer.data()), P("no-such-object"));
+    EXPECT_EQ(std::string(buffer.data()), "");
+}
+
+TEST_F(CompilerLibrary, MakeBuildsARunnableExecutable)
+{
+    EXPECT_NE(Call("hsc3_make", 0, P("/nonexistent/hsptmp.dpm")), 0) << "no start.ax yet";
+    ASSERT_EQ(Compile("mes \"built\" + 1\r\nend 0\r\n", "start.ax", 0, 4), 0);
+    hsptest::WriteFile("extra.txt", "data");
+    hsptest::WriteFile("list.dpm", "extra.txt\n");
+    ASSERT_EQ(Call("hsc3_make", 0, P("list.dpm")), 0) << Messages();
+    struct stat st {};
+    ASSERT_EQ(::stat("hsptmp.exe", &st), 0);
+    EXPECT_TRUE(st.st_mode & S_IXUSR);
+#ifdef HSP3_RUNTIME
+    const auto r = hsptest::RunProcess(m_dir.Path() / "hsptmp.exe", {"--frames", "1"}, m_dir.Path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, "built1\n");
+#endif
+    hsptest::WriteFile("bad.dpm", "missing-file.bin\n");
+    EXPECT_NE(Call("hsc3_make", 0, P("bad.dpm")), 0);
+    // Without a pack list only the object goes in.
+    EXPECT_EQ(Call("hsc3_make", 0, P("absent.dpm")), 0);
+}
+
+TEST_F(CompilerLibrary, RunStartsTheProgramDetachedWithoutAShell)
+{
+    EXPECT_NE(Call("hsc3_run", P("\"/nonexistent/hsp3.exe\" obj")), 0);
+    EXPECT_NE(Call("hsc3_run", P("")), 0);
+    EXPECT_NE(Call("hsc3_run", P("\"/etc/hostname\" obj")), 0) << "not executable";
+    // Quotes group a word with blanks; nothing is interpreted by a shell.
+    const std::string line = "\"/usr/bin/touch\" \"marker file\" \";rm -rf x\"";
+    ASSERT_EQ(Call("hsc3_run", P(line.c_str())), 0);
+    bool seen = false;
+    for (int i = 0; i < 500 && !seen; ++i) {
+        seen = std::filesystem::exists("marker file") && std::filesystem::exists(";rm -rf x");
+        if (!seen)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(seen);
+    // The started program is no child of ours: nothing is left to reap.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+TEST_F(CompilerLibrary, RunAcceptsTheWindowsRuntimeName)
+{
+#ifdef HSP3_RUNTIME
+    ASSERT_EQ(Compile("mes 1\r\n", "obj"), 0);
+    // The system names the runtime "hsp3.exe"; ours has no extension.
+    const std::string line = "\"" + std::string(HSP3_RUNTIME) + ".exe\" obj --frames 0";
+    EXPECT_EQ(Call("hsc3_run", P(line.c_str())), 0);
+#else
+    GTEST_SKIP() << "no runtime in this build";
+#endif
+}
+
+} // namespace

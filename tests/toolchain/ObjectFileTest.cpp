@@ -1,0 +1,137 @@
+#include "ProcessRunner.h"
+#include "ScriptRunner.h"
+
+#include "Compiler.h"
+#include "ExeTrailer.h"
+#include "ObjectFile.h"
+#include "Opcode.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+hsp::Program Compiled(const std::string& source)
+{
+    hsp::Compiler compiler(hsptest::SourceCommonFolder());
+    hsp::Program program;
+    EXPECT_TRUE(compiler.CompileText(source, "obj.hsp", hsptest::SourceCommonFolder(), program))
+        << compiler.MessageText();
+    return program;
+}
+
+const char* const kSample = "#include \"e3dhsp3.as\"\n#runtime \"hsp3\"\na = 1.5\ns = \"text\"\nrepeat 3\nmes s + cnt\nloop\n";
+
+TEST(ObjectFile, RoundTripKeepsTheProgram)
+{
+    const hsp::Program p = Compiled(kSample);
+    const std::string bytes = hsp::ObjectFile::Serialize(p);
+    EXPECT_EQ(bytes.substr(0, 4), "MSAX");
+    hsp::Program back;
+    ASSERT_EQ(hsp::ObjectFile::Parse(bytes, back), hsp::ObjectFile::Status::Ok);
+    EXPECT_EQ(back.code, p.code);
+    EXPECT_EQ(back.strings, p.strings);
+    EXPECT_EQ(back.doubles, p.doubles);
+    EXPECT_EQ(back.variables, p.variables);
+    EXPECT_EQ(back.runtime, "hsp3");
+    EXPECT_EQ(back.lineTexts, p.lineTexts);
+    ASSERT_EQ(back.lines.size(), p.lines.size());
+}
+
+TEST(ObjectFile, DamageAnywhereIsNoticed)
+{
+    const std::string bytes = hsp::ObjectFile::Serialize(Compiled(kSample));
+    for (std::size_t at = 0; at < bytes.size(); at += 7) {
+        std::string damaged = bytes;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x20);
+        hsp::Program p;
+        EXPECT_NE(hsp::ObjectFile::Parse(damaged, p), hsp::ObjectFile::Status::Ok) << "byte " << at;
+    }
+    hsp::Program p;
+    EXPECT_EQ(hsp::ObjectFile::Parse(bytes.substr(0, bytes.size() - 1), p), hsp::ObjectFile::Status::Damaged);
+    EXPECT_EQ(hsp::ObjectFile::Parse(bytes + "x", p), hsp::ObjectFile::Status::Damaged);
+    EXPECT_EQ(hsp::ObjectFile::Parse("#include \"e3dhsp3.as\"\n", p), hsp::ObjectFile::Status::Foreign);
+    std::string otherVersion = bytes;
+    otherVersion[4] = 9;
+    EXPECT_EQ(hsp::ObjectFile::Parse(otherVersion, p), hsp::ObjectFile::Status::WrongVersion);
+}
+
+struct BadCodeCase {
+    const char* name;
+    std::vector<std::int32_t> code;
+};
+
+void PrintTo(const BadCodeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Verifier : public testing::TestWithParam<BadCodeCase> {};
+
+TEST_P(Verifier, RefusesCodeThatCouldMisbehave)
+{
+    hsp::Program p;
+    p.variables = {"a"};
+    p.code = GetParam().code;
+    EXPECT_FALSE(hsp::ObjectFile::Verify(p));
+}
+
+using O = hsp::Op;
+constexpr auto W = [](O op) { return static_cast<std::int32_t>(op); };
+
+const BadCodeCase kBadCode[] = {
+    {"empty", {}},
+    {"unknown_instruction", {999, W(O::Stop)}},
+    {"jump_outside", {W(O::Jmp), 100, W(O::Stop)}},
+    {"jump_into_operand", {W(O::PushInt), 5, W(O::Store), 0, W(O::Jmp), 1}},
+    {"variable_out_of_range", {W(O::LoadVar), 3, W(O::Store), 0, W(O::Stop)}},
+    {"pops_more_than_pushed", {W(O::Add), W(O::Stop)}},
+    {"jump_with_values_left", {W(O::PushInt), 1, W(O::Jmp), 0}},
+    {"falls_off_the_end", {W(O::PushInt), 1, W(O::Store), 0}},
+    {"operand_cut_off", {W(O::PushInt)}},
+    {"command_argument_count", {W(O::Cmd), 0, 9, W(O::Stop)}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, Verifier, testing::ValuesIn(kBadCode),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+#ifdef HSP3_RUNTIME
+TEST(RuntimeObject, DamagedOrForeignObjectIsRefusedClearly)
+{
+    hsptest::TempFolder dir;
+    std::string bytes = hsp::ObjectFile::Serialize(Compiled("mes 1\n"));
+    bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 1);
+    hsptest::WriteFile(dir.Path() / "obj", bytes);
+    hsptest::WriteFile(dir.Path() / "text", "hello\n");
+    const auto damaged = hsptest::RunProcess(HSP3_RUNTIME, {"--frames", "1", "obj"}, dir.Path());
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_EQ(damaged.output, "オブジェクトファイル「obj」が壊れています（コンパイルし直してください）\n");
+    const auto foreign = hsptest::RunProcess(HSP3_RUNTIME, {"--frames", "1", "text"}, dir.Path());
+    EXPECT_EQ(foreign.status, 1);
+    EXPECT_EQ(foreign.output, "「text」はこのランタイムのオブジェクトファイルではありません\n");
+    const auto missing = hsptest::RunProcess(HSP3_RUNTIME, {"--frames", "1", "none"}, dir.Path());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.output, "オブジェクトファイル「none」を読み込めません\n");
+}
+
+TEST(RuntimeObject, AttachedObjectRunsFromTheExecutableItself)
+{
+    hsptest::TempFolder dir;
+    hsp::ExeTrailer::File object{"start.ax", hsp::ObjectFile::Serialize(Compiled("mes \"attached\"\nend 3\n"))};
+    std::string error;
+    ASSERT_TRUE(hsp::ExeTrailer::Build(HSP3_RUNTIME, {object}, dir.Path() / "game", error)) << error;
+    const auto r = hsptest::RunProcess(dir.Path() / "game", {"--frames", "1"}, dir.Path());
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.output, "attached\n");
+    // Building from a built executable replaces what was attached, not adds to it.
+    hsp::ExeTrailer::File other{"start.ax", hsp::ObjectFile::Serialize(Compiled("mes \"second\"\n"))};
+    ASSERT_TRUE(hsp::ExeTrailer::Build(dir.Path() / "game", {other}, dir.Path() / "game2", error)) << error;
+    EXPECT_EQ(hsptest::RunProcess(dir.Path() / "game2", {"--frames", "1"}, dir.Path()).output, "second\n");
+    std::vector<hsp::ExeTrailer::File> files;
+    bool present = false;
+    ASSERT_TRUE(hsp::ExeTrailer::Read(dir.Path() / "game2", files, present));
+    EXPECT_TRUE(present);
+    ASSERT_EQ(files.size(), 1u);
+}
+#endif
+
+} // namespace

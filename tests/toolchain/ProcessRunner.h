@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace hsptest {
+
+/// The result of running a program to its end.
+struct ProcessResult {
+    int status = -1;      // exit status, or -1 when it did not exit normally
+    std::string output;   // standard output and error together
+};
+
+/// Runs program with args in folder cwd (no shell), waiting at most timeoutSeconds.
+ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
+                         const std::filesystem::path& cwd, int timeoutSeconds = 60);
+
+/// A fresh empty folder under the system's temporary folder, removed by its destructor.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+/// Writes bytes to a file, creating its folder.
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+std::string ReadFile(const std::filesystem::path& path);
+
+} // namespace hsptest

@@ -1,0 +1,59 @@
+#include "ScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RuntimeErrorCase {
+    const char* name;
+    const char* source;
+    const char* expected;   // the whole error text
+};
+
+void PrintTo(const RuntimeErrorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RuntimeErrors : public testing::TestWithParam<RuntimeErrorCase> {};
+
+TEST_P(RuntimeErrors, StopTheScriptWithItsLine)
+{
+    const auto& c = GetParam();
+    const auto r = hsptest::RunScript(c.source);
+    ASSERT_TRUE(r.compiled) << r.messages;
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.error, c.expected);
+}
+
+const RuntimeErrorCase kRuntimeErrors[] = {
+    {"array_read_past_end", "dim a, 3\nmes 1\nb = a(3)\n",
+     "test.hsp(3) : 実行時エラー : 配列の要素「a(3)」が範囲外です（要素数を超えています） : b = a(3)"},
+    {"negative_index", "dim a, 3\na(-1) = 2\n", "test.hsp(2) : 実行時エラー : 配列の要素番号「a(-1)」がマイナスです : a(-1) = 2"},
+    {"two_dimensions_past_end", "dim m, 2, 2\nm(0, 2) = 1\n",
+     "test.hsp(2) : 実行時エラー : 配列の要素「m(0,2)」が範囲外です（要素数を超えています） : m(0, 2) = 1"},
+    {"division_by_zero", "a = 0\nb = 10 / a\n", "test.hsp(2) : 実行時エラー : 0 で割り算をしました : b = 10 / a"},
+    {"remainder_by_zero", "a = 0\n\nb = 10 \\ a\n", "test.hsp(3) : 実行時エラー : 0 で割り算をしました : b = 10 \\ a"},
+    {"double_division_by_zero", "d = 1.5\nd = d / 0\n", "test.hsp(2) : 実行時エラー : 0 で割り算をしました : d = d / 0"},
+    {"return_without_gosub", "mes 1\nreturn\n", "test.hsp(2) : 実行時エラー : 「return」に対応する「gosub」がありません : return"},
+    {"endless_recursion", "*r\ngosub *r\n",
+     "test.hsp(2) : 実行時エラー : サブルーチンの呼び出しが深すぎます（gosub か命令の呼び出しが戻っていません） : gosub *r"},
+    {"string_operator", "s = \"a\"\ns = s * 2\n", "test.hsp(2) : 実行時エラー : この演算子は文字列には使えません : s = s * 2"},
+    {"loop_entered_by_goto", "goto *in\nrepeat 2\n*in\nloop\n",
+     "test.hsp(4) : 実行時エラー : ループの外で「loop」が実行されました（goto でループの中に入っていませんか） : loop"},
+    {"rnd_of_zero", "a = rnd(0)\n", "test.hsp(1) : 実行時エラー : パラメータの値が正しくありません : rnd(0) : a = rnd(0)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, RuntimeErrors, testing::ValuesIn(kRuntimeErrors),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RuntimeLoops, GotoOutOfALoopAgainAndAgainDoesNotOverflow)
+{
+    const auto r = hsptest::RunScript("n = 0\n*top\nrepeat\nn++\nif n \\ 3 = 0 : goto *top\nif n > 3000 : break\nloop\nmes looplev");
+    ASSERT_TRUE(r.compiled) << r.messages;
+    EXPECT_FALSE(r.failed) << r.error;
+    EXPECT_EQ(r.output, "0\n");
+}
+
+} // namespace
