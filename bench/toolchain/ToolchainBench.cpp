@@ -1,0 +1,109 @@
+// Compile time of a 10,000-line script, and frames per second of the runtime's test mode with
+// 100 objects that each have keyboard control, collision and random walking, standing on the
+// ground inside the movement range (goal: 600 frames per second or more).
+
+#include "TutorialScript.h"
+
+#include "Compiler.h"
+#include "Interpreter.h"
+
+#ifdef HSP_BENCH_RUNTIME
+#include "E3DScene.h"
+#include "RuntimeHost.h"
+#include "TestMode.h"
+#endif
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::filesystem::path CommonFolder()
+{
+    return std::filesystem::path(HSP_TOOLCHAIN_SOURCE_DIR) / "common";
+}
+
+std::string LongScript(int lines)
+{
+    std::string s = "#include \"e3dhsp3.as\"\r\n";
+    int n = 1;
+    while (n < lines) {
+        const std::string k = std::to_string(n);
+        s += "*label" + k + "\r\n";
+        s += "\tpathbuf.0 = dir_cur+\"\\\\Jersey.sig\"\r\n";
+        s += "\tE3DSetPos hsid(" + k + "), rnd(4000)-rnd(4000),0,rnd(4000)-rnd(4000)\r\n";
+        s += "\tif keybuf.VK_UP = 1 : E3DPosForward hsid(" + k + "), 10\r\n";
+        s += "\tforeach hsid\r\n";
+        s += "\t\tif ( hsid(cnt) == null ):continue\r\n";
+        s += "\t\tposX = posX * 2 + " + k + " / 3 - (posY \\ 7)\r\n";
+        s += "\tloop\r\n";
+        s += "\tif a" + k + " = 1 {\r\n\t\tgosub *label" + k + "\r\n\t} else {\r\n\t\tmes \"x\" + a" + k + "\r\n\t}\r\n";
+        n += 12;
+    }
+    return s;
+}
+
+void BM_Compile10000Lines(benchmark::State& state)
+{
+    const std::string source = LongScript(10000);
+    hsp::Compiler compiler(CommonFolder());
+    for (auto _ : state) {
+        hsp::Program program;
+        const bool ok = compiler.CompileText(source, "long.hsp", CommonFolder(), program);
+        if (!ok)
+            state.SkipWithError(compiler.MessageText().substr(0, 200).c_str());
+        benchmark::DoNotOptimize(program.code.data());
+    }
+    state.counters["lines"] = 10000;
+}
+BENCHMARK(BM_Compile10000Lines)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+#ifdef HSP_BENCH_RUNTIME
+void BM_TestModeHundredObjects(benchmark::State& state)
+{
+    hsptest::TutorialSpec spec;
+    for (int i = 0; i < 100; ++i) {
+        hsptest::TutorialObject o;
+        o.keyboard = o.collision = o.randomWalk = true;
+        o.x = (i % 10) * 900 - 4000;
+        o.z = (i / 10) * 900 - 4000;
+        o.degY = (i * 37) % 360;
+        spec.objects.push_back(o);
+    }
+    spec.ground = spec.standOnGround = spec.range = true;
+    hsp::Compiler compiler(CommonFolder());
+    hsp::Program program;
+    if (!compiler.CompileText(hsptest::BuildTutorialScript(spec), "Default.hsp", CommonFolder(), program)) {
+        state.SkipWithError(compiler.MessageText().substr(0, 200).c_str());
+        return;
+    }
+    const auto old = std::filesystem::current_path();
+    std::filesystem::current_path(HSP_ASSETS_DIR);
+    const int frames = static_cast<int>(state.range(0));
+    std::int64_t total = 0;
+    for (auto _ : state) {
+        hsp::TestMode test(frames, {{0, 0x26, true}, {0, 0x27, true}}, "");
+        e3d::Scene scene;
+        scene.SetViewSize(QSize());
+        hsp::RuntimeHost host(scene, nullptr, nullptr, &test);
+        hsp::Interpreter vm(program, host);
+        vm.SetRepeatableRandom(true);
+        host.StartTestFrame();
+        vm.Run();
+        if (vm.Failed()) {
+            state.SkipWithError(vm.ErrorText().c_str());
+            break;
+        }
+        total += test.FramesDone();
+    }
+    std::filesystem::current_path(old);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TestModeHundredObjects)->Arg(300)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+#endif
+
+} // namespace
+
+BENCHMARK_MAIN();
