@@ -12,8 +12,10 @@
 namespace hsptest {
 
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
-                         const std::filesystem::path& cwd, int timeoutSeconds)
+                         const std::filesystem::path& cwd, int timeoutSeconds,
+                         const std::vector<std::string>& environment)
 {
+    std::vector<std::string> env = environment;
     ProcessResult result;
     char outName[] = "/tmp/hsptest-out-XXXXXX";
     const int outFd = ::mkstemp(outName);
@@ -32,6 +34,8 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
             ::_exit(126);
         ::dup2(outFd, 1);
         ::dup2(outFd, 2);
+        for (auto& e : env)
+            ::putenv(e.data());
         ::execv(words[0].c_str(), argv.data());
         ::_exit(127);
     }

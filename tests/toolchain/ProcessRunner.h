@@ -12,9 +12,11 @@ struct ProcessResult {
     std::string output;   // standard output and error together
 };
 
-/// Runs program with args in folder cwd (no shell), waiting at most timeoutSeconds.
+/// Runs program with args in folder cwd (no shell), waiting at most timeoutSeconds, with the
+/// extra NAME=VALUE environment entries given.
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
-                         const std::filesystem::path& cwd, int timeoutSeconds = 60);
+                         const std::filesystem::path& cwd, int timeoutSeconds = 60,
+                         const std::vector<std::string>& environment = {});
 
 /// A fresh empty folder under the system's temporary folder, removed by its destructor.
 class TempFolder {

@@ -14,7 +14,7 @@ namespace hsp {
 class Variable {
 public:
     /// Most elements one variable may hold.
-    static constexpr std::size_t kMaxElements = 64u * 1024u * 1024u;
+    static constexpr std::size_t kMaxElements = 8u * 1024u * 1024u;
 
     Variable() { Reset(ValueType::Int); }
 

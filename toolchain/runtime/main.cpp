@@ -13,6 +13,7 @@
 #include "ToolFolder.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -159,7 +160,8 @@ int main(int argc, char** argv)
     const int code = vm.Run();
     if (vm.Failed()) {
         std::fprintf(stderr, "%s\n", vm.ErrorText().c_str());
-        if (!window.IsClosed())
+        // Without a screen to show it on (offscreen), a box would wait for a click forever.
+        if (!window.IsClosed() && QGuiApplication::platformName() != "offscreen")
             QMessageBox::critical(&window, QString::fromStdString(std::string(hsp::Messages::kRtErrorTitle)),
                                   QString::fromStdString(vm.ErrorText()));
     }
