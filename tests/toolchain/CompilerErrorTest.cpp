@@ -53,6 +53,8 @@ const ErrorCase kErrors[] = {
     {"else_without_if", "mes 1\nelse\n", 2, "「else」に対応する「if」がありません"},
     {"break_outside_loop", "break\n", 1, "ループの中でしか使えません"},
     {"duplicate_label", "*a\n*a\n", 2, "ラベル「*a」が二つあります"},
+    {"switch_without_swend", "switch 1\ncase 1\n", 1, "「switch」に対応する「swend」がありません"},
+    {"case_without_switch", "mes 1\ncase 2\n", 2, "「case」に対応する「switch」がありません"},
     {"wend_without_while", "wend\n", 1, "「wend」に対応する「while」がありません"},
     {"missing_include", "#include \"nothing_here.as\"\n", 1, "ファイル「nothing_here.as」が見つかりません"},
     {"unknown_directive", "#foo 1\n", 1, "プリプロセッサ命令「#foo」は使えません"},

@@ -93,9 +93,9 @@ constexpr std::array<Signature, static_cast<std::size_t>(E3DCommand::Count_) - 1
     {"E3DWaitbyFPS", 22, 2, 2, "iI"},
 }};
 
-constexpr std::array<std::string_view, 18> kKeywords{
+constexpr std::array<std::string_view, 23> kKeywords{
     "if", "else", "repeat", "foreach", "loop", "break", "continue", "goto", "gosub", "return", "end",
-    "stop", "while", "wend", "do", "until", "for", "next",
+    "stop", "while", "wend", "do", "until", "for", "next", "switch", "case", "default", "swbreak", "swend",
 };
 
 } // namespace

@@ -103,7 +103,7 @@ std::string ToText(int v)
 
 bool IsLoopKind(int kind)
 {
-    return kind >= 5;
+    return kind >= 6;
 }
 
 } // namespace
@@ -398,6 +398,9 @@ void Parser::CloseOpenConstructs()
             break;
         case Kind::Repeat:
             Report(c.line, Messages::Fill(Messages::kRepeatWithoutLoop, {"repeat", "loop"}));
+            break;
+        case Kind::Switch:
+            Report(c.line, Messages::Fill(Messages::kRepeatWithoutLoop, {"switch", "swend"}));
             break;
         case Kind::Foreach:
             Report(c.line, Messages::Fill(Messages::kRepeatWithoutLoop, {"foreach", "loop"}));
@@ -856,6 +859,11 @@ void Parser::Statement()
         if (base == "do") return Do();
         if (base == "for") return For();
         if (base == "loop" || base == "wend" || base == "until" || base == "next") return CloseLoop(base.c_str());
+        if (base == "switch") return Switch();
+        if (base == "case") return Case(false);
+        if (base == "default") return Case(true);
+        if (base == "swbreak") return SwitchBreak();
+        if (base == "swend") return SwitchEnd();
         if (base == "break") return BreakOrContinue(true);
         if (base == "continue") return BreakOrContinue(false);
         if (base == "goto") return Jump(Op::Jmp);
@@ -1213,6 +1221,83 @@ void Parser::BreakOrContinue(bool isBreak)
         Emit(Op::SetCnt, loop->loopId);
     }
     loop->continues.push_back(EmitFixup(Op::Jmp));
+}
+
+// switch holds its value in a hidden variable; each case tests it, and a case's code runs on
+// into the next one until swbreak, as the language has it.
+void Parser::Switch()
+{
+    Next();
+    if (AtStatementEnd())
+        Fail(std::string(Messages::kExpressionExpected));
+    Construct c{Kind::Switch, static_cast<int>(m_nLine), {}, {}};
+    c.forEnd = HiddenVariable("switch");
+    Expression();
+    Emit(Op::Store, c.forEnd);
+    c.top = 1;   // no case seen yet
+    m_constructs.push_back(c);
+}
+
+Parser::Construct& Parser::OpenSwitch(const char* keyword)
+{
+    while (!m_constructs.empty() &&
+           (m_constructs.back().kind == Kind::IfLine || m_constructs.back().kind == Kind::ElseLine))
+        EndOfLine();
+    ResolvePendingElse();
+    if (m_constructs.empty() || m_constructs.back().kind != Kind::Switch) {
+        for (auto it = m_constructs.rbegin(); it != m_constructs.rend(); ++it)
+            if (it->kind == Kind::Switch)
+                Fail(Messages::Fill(Messages::kBraceBeforeLoop, {keyword}));
+        Fail(Messages::Fill(Messages::kEndWithoutStart, {keyword, "switch"}));
+    }
+    return m_constructs.back();
+}
+
+void Parser::Case(bool isDefault)
+{
+    Next();
+    Construct& c = OpenSwitch(isDefault ? "default" : "case");
+    std::int32_t intoBody = -1;
+    if (c.top == 0)
+        intoBody = EmitFixup(Op::Jmp);   // the case above runs on into this one
+    c.top = 0;
+    if (c.elseFixup >= 0)
+        Patch(c.elseFixup, Pc());
+    c.elseFixup = -1;
+    if (!isDefault) {
+        if (AtStatementEnd())
+            Fail(std::string(Messages::kExpressionExpected));
+        Emit(Op::LoadVar, c.forEnd);
+        Expression();
+        Emit(Op::Eq);
+        const std::int32_t miss = EmitFixup(Op::Jz);
+        m_constructs.back().elseFixup = miss;
+    }
+    if (intoBody >= 0)
+        Patch(intoBody, Pc());
+}
+
+void Parser::SwitchBreak()
+{
+    Next();
+    for (auto it = m_constructs.rbegin(); it != m_constructs.rend(); ++it)
+        if (it->kind == Kind::Switch) {
+            it->fixups.push_back(EmitFixup(Op::Jmp));
+            return;
+        }
+    Fail(Messages::Fill(Messages::kEndWithoutStart, {"swbreak", "switch"}));
+}
+
+void Parser::SwitchEnd()
+{
+    Next();
+    OpenSwitch("swend");
+    const Construct c = m_constructs.back();
+    m_constructs.pop_back();
+    if (c.elseFixup >= 0)
+        Patch(c.elseFixup, Pc());
+    for (auto at : c.fixups)
+        Patch(at, Pc());
 }
 
 void Parser::Jump(Op op)

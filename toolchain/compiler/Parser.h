@@ -37,7 +37,7 @@ private:
         double d = 0;
         std::string s;
     };
-    enum class Kind { IfLine, IfBlock, ElseLine, ElseBlock, ElseChain, Repeat, Foreach, While, Do, For };
+    enum class Kind { IfLine, IfBlock, ElseLine, ElseBlock, ElseChain, Switch, Repeat, Foreach, While, Do, For };
     struct Construct {
         Kind kind;
         int line;
@@ -99,6 +99,11 @@ private:
     void For();
     void CloseLoop(const char* keyword);
     void BreakOrContinue(bool isBreak);
+    void Switch();
+    void Case(bool isDefault);
+    void SwitchBreak();
+    void SwitchEnd();
+    Construct& OpenSwitch(const char* keyword);
     void Jump(Op op);
     void Label();
     void Assignment(const Target& t);

@@ -225,6 +225,11 @@ void Interpreter::Assign(const Value& ref, const Value& v)
 
 void Interpreter::AssignInt(const Value& ref, std::int32_t v)
 {
+    if (ref.type == ValueType::Ref && ref.var && ref.var->Type() == ValueType::Int &&
+        static_cast<std::size_t>(ref.i) < ref.var->Size()) {
+        ref.var->IntAt(static_cast<std::size_t>(ref.i)) = v;
+        return;
+    }
     Value tmp;
     tmp.SetInt(v);
     Assign(ref, tmp);
@@ -232,6 +237,11 @@ void Interpreter::AssignInt(const Value& ref, std::int32_t v)
 
 void Interpreter::AssignDouble(const Value& ref, double v)
 {
+    if (ref.type == ValueType::Ref && ref.var && ref.var->Type() == ValueType::Double &&
+        static_cast<std::size_t>(ref.i) < ref.var->Size()) {
+        ref.var->DoubleAt(static_cast<std::size_t>(ref.i)) = v;
+        return;
+    }
     Value tmp;
     tmp.SetDouble(v);
     Assign(ref, tmp);
