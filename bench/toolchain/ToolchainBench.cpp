@@ -5,6 +5,7 @@
 #include "TutorialScript.h"
 
 #include "Compiler.h"
+#include "Host.h"
 #include "Interpreter.h"
 
 #ifdef HSP_BENCH_RUNTIME
@@ -60,8 +61,7 @@ void BM_Compile10000Lines(benchmark::State& state)
 }
 BENCHMARK(BM_Compile10000Lines)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
-#ifdef HSP_BENCH_RUNTIME
-void BM_TestModeHundredObjects(benchmark::State& state)
+hsptest::TutorialSpec HundredObjects()
 {
     hsptest::TutorialSpec spec;
     for (int i = 0; i < 100; ++i) {
@@ -73,9 +73,65 @@ void BM_TestModeHundredObjects(benchmark::State& state)
         spec.objects.push_back(o);
     }
     spec.ground = spec.standOnGround = spec.range = true;
+    return spec;
+}
+
+// Answers every 3D command without doing anything and ends a frame at each E3DPresent, so that
+// the interpreter's own share of a frame shows.
+class NullHost : public hsp::Host {
+public:
+    explicit NullHost(int frames)
+        : m_nFrames(frames)
+    {
+    }
+    void Command(hsp::Command, std::span<hsp::Value>, hsp::Interpreter&) override {}
+    void E3D(std::int32_t id, std::span<hsp::Value> args, hsp::Interpreter& vm) override
+    {
+        if (id == static_cast<std::int32_t>(hsp::E3DCommand::Present) && ++m_nDone >= m_nFrames)
+            vm.RequestEnd(0);
+        if (id == static_cast<std::int32_t>(hsp::E3DCommand::SigLoad))
+            vm.AssignInt(args[1], ++m_nModels);
+        if (id == static_cast<std::int32_t>(hsp::E3DCommand::ChkConflict2)) {
+            vm.AssignInt(args[4], 0);
+            vm.AssignInt(args[5], 0);
+        }
+    }
+    bool Poll(hsp::Interpreter&) override { return true; }
+    void Stopped(hsp::Interpreter&) override {}
+    int Done() const { return m_nDone; }
+
+private:
+    int m_nFrames;
+    int m_nDone = 0;
+    int m_nModels = 0;
+};
+
+void BM_InterpreterHundredObjects(benchmark::State& state)
+{
     hsp::Compiler compiler(CommonFolder());
     hsp::Program program;
-    if (!compiler.CompileText(hsptest::BuildTutorialScript(spec), "Default.hsp", CommonFolder(), program)) {
+    if (!compiler.CompileText(hsptest::BuildTutorialScript(HundredObjects()), "Default.hsp", CommonFolder(), program)) {
+        state.SkipWithError(compiler.MessageText().substr(0, 200).c_str());
+        return;
+    }
+    std::int64_t total = 0;
+    for (auto _ : state) {
+        NullHost host(static_cast<int>(state.range(0)));
+        hsp::Interpreter vm(program, host);
+        vm.SetRepeatableRandom(true);
+        vm.Run();
+        total += host.Done();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_InterpreterHundredObjects)->Arg(300)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+#ifdef HSP_BENCH_RUNTIME
+void BM_TestModeHundredObjects(benchmark::State& state)
+{
+    hsp::Compiler compiler(CommonFolder());
+    hsp::Program program;
+    if (!compiler.CompileText(hsptest::BuildTutorialScript(HundredObjects()), "Default.hsp", CommonFolder(), program)) {
         state.SkipWithError(compiler.MessageText().substr(0, 200).c_str());
         return;
     }
