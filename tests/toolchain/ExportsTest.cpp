@@ -160,6 +160,35 @@ TEST_F(CompilerLibrary, MakeBuildsARunnableExecutable)
     EXPECT_EQ(Call("hsc3_make", 0, P("absent.dpm")), 0);
 }
 
+TEST_F(CompilerLibrary, MakeFailsWhenTheOutputCannotBeWritten)
+{
+    ASSERT_EQ(Compile("mes 1\r\n", "start.ax", 0, 4), 0);
+    std::filesystem::create_directory("hsptmp.exe");
+    hsptest::WriteFile("hsptmp.exe/keep", "x");
+    EXPECT_NE(Call("hsc3_make", 0, P("absent.dpm")), 0);
+}
+
+TEST(CompilerLibraryAlone, MakeFailsWithoutARuntimeBesideTheLibrary)
+{
+    // The test build lives in a folder of its own, with no runtime next to it.
+    void* h = dlopen(HSPCMP_NOGETSYM, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(h, nullptr) << dlerror();
+    hsptest::TempFolder dir;
+    const auto old = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    auto call = [&](const char* name, std::intptr_t a, std::intptr_t b) {
+        return reinterpret_cast<Fn>(dlsym(h, name))(a, b, 0, 0);
+    };
+    hsptest::WriteFile("hsptmp", "mes 1\r\n");
+    call("hsc_ini", 0, P("hsptmp"));
+    call("hsc_objname", 0, P("start.ax"));
+    EXPECT_EQ(call("hsc_comp", 0, 4), 0);
+    EXPECT_NE(call("hsc3_make", 0, P("absent.dpm")), 0);
+    EXPECT_FALSE(std::filesystem::exists("hsptmp.exe"));
+    std::filesystem::current_path(old);
+    dlclose(h);
+}
+
 TEST_F(CompilerLibrary, RunStartsTheProgramDetachedWithoutAShell)
 {
     EXPECT_NE(Call("hsc3_run", P("\"/nonexistent/hsp3.exe\" obj")), 0);
