@@ -281,6 +281,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, SceneConflictView,
                              return std::string(info.param.name);
                          });
 
+// The answers are asked for every pair on every frame; they must follow each move and turn.
+TEST_F(SceneTest, ConflictAndViewFollowEveryMove)
+{
+    const int a = LoadAt(0, 0, 0);
+    const int b = LoadAt(0, 0, 0);
+    int confflag = -1, inviewflag = -1;
+    ASSERT_TRUE(scene.ChkConflict2(a, -1, b, -1, confflag, inviewflag));
+    EXPECT_EQ(confflag, 1);
+    EXPECT_EQ(inviewflag, 0);
+
+    ASSERT_TRUE(scene.PosForward(b, 3000));
+    ASSERT_TRUE(scene.ChkConflict2(a, -1, b, -1, confflag, inviewflag));
+    EXPECT_EQ(confflag, 0);
+    ASSERT_TRUE(scene.RotateY(b, 180));
+    ASSERT_TRUE(scene.PosForward(b, 3000));
+    ASSERT_TRUE(scene.ChkConflict2(a, -1, b, -1, confflag, inviewflag));
+    EXPECT_EQ(confflag, 1);
+
+    ASSERT_TRUE(scene.SetPos(a, 0, 0, -5000));
+    ASSERT_TRUE(scene.ChkConflict2(a, -1, b, -1, confflag, inviewflag));
+    EXPECT_EQ(confflag, 0);
+    EXPECT_EQ(inviewflag, 1);
+    ASSERT_TRUE(scene.SetCameraPos(0, 800, -8000));
+    ASSERT_TRUE(scene.ChkConflict2(a, -1, b, -1, confflag, inviewflag));
+    EXPECT_EQ(inviewflag, 0);
+}
+
 TEST_F(SceneTest, ConflictWithAMissingPartFails)
 {
     const int a = Load();

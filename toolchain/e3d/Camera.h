@@ -3,6 +3,7 @@
 #include "Vec3.h"
 
 #include <array>
+#include <cstdint>
 
 namespace e3d {
 
@@ -30,6 +31,8 @@ public:
     const Vec3& Right() const { return m_right; }
     const Vec3& Up() const { return m_up; }
     double Aspect() const { return m_aspect; }
+    /// Changes with every placement, turn or aspect change, so that view tests can be kept.
+    std::uint64_t Version() const { return m_nVersion; }
 
     /// A world point in view space.
     Vec3 ToView(const Vec3& world) const;
@@ -45,6 +48,7 @@ private:
     Vec3 m_right{1, 0, 0};
     Vec3 m_up{0, 1, 0};
     double m_aspect = 4.0 / 3.0;
+    std::uint64_t m_nVersion = 0;
 };
 
 } // namespace e3d

@@ -10,9 +10,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 namespace e3d {
 
@@ -81,6 +84,20 @@ struct Scene::Impl {
         std::vector<int> meshPartOf;  // for each part of the motion, the model's part or -1
     };
 
+    // A model's whole-shape world box and view test, kept until the model or the camera
+    // moves: a collision loop asks for every pair of models on every frame.
+    struct ShapeCache {
+        bool valid = false;
+        Vec3 pos;
+        double degY = 0;
+        std::array<Vec3, 8> corners{};
+        Vec3 lo;
+        Vec3 hi;
+        std::uint64_t cameraVersion = 0;
+        bool viewValid = false;
+        bool inView = false;
+    };
+
     struct Model {
         int id = 0;
         bool isGround = false;
@@ -93,6 +110,7 @@ struct Scene::Impl {
         int nextMotionId = 1;
         std::optional<GroundIndex::Hit> lastOnGround;
         std::unique_ptr<GroundIndex> ground;
+        mutable ShapeCache shape;
     };
 
     struct Draw {
@@ -152,6 +170,38 @@ struct Scene::Impl {
         }
         const Mesh::Part& p = model.mesh.parts[static_cast<std::size_t>(part)];
         return Mesh::BoxCorners(p.boundsMin, p.boundsMax, toWorld);
+    }
+
+    static std::pair<Vec3, Vec3> Bounds(const std::array<Vec3, 8>& corners)
+    {
+        Vec3 lo = corners[0];
+        Vec3 hi = corners[0];
+        for (const Vec3& p : corners) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        }
+        return {lo, hi};
+    }
+
+    const ShapeCache& WholeShape(const Model& model) const
+    {
+        ShapeCache& c = model.shape;
+        const bool moved = c.pos.x != model.pos.x || c.pos.y != model.pos.y || c.pos.z != model.pos.z ||
+                           c.degY != model.degY;
+        if (!c.valid || moved) {
+            c.corners = WorldBox(model, -1);
+            std::tie(c.lo, c.hi) = Bounds(c.corners);
+            c.pos = model.pos;
+            c.degY = model.degY;
+            c.valid = true;
+            c.viewValid = false;
+        }
+        if (!c.viewValid || c.cameraVersion != camera.Version()) {
+            c.inView = camera.MayBeInView(c.corners);
+            c.cameraVersion = camera.Version();
+            c.viewValid = true;
+        }
+        return c;
     }
 
     void Rasterize();
@@ -459,7 +509,7 @@ bool Scene::ChkInView(int scid, int hsid)
         return false;
     }
     m_lastError.clear();
-    return m_pImpl->camera.MayBeInView(m_pImpl->WorldBox(it->second, -1));
+    return m_pImpl->WholeShape(it->second).inView;
 }
 
 bool Scene::ChkConflict2(int hsid1, int part1, int hsid2, int part2, int& confflag, int& inviewflag)
@@ -479,22 +529,18 @@ bool Scene::ChkConflict2(int hsid1, int part1, int hsid2, int part2, int& conffl
         m_lastError = kUnknownPart;
         return false;
     }
-    const auto aabb = [](const std::array<Vec3, 8>& corners) {
-        Vec3 lo = corners[0];
-        Vec3 hi = corners[0];
-        for (const Vec3& p : corners) {
-            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-        }
-        return std::pair{lo, hi};
+    const Impl::ShapeCache& shapeA = m_pImpl->WholeShape(a->second);
+    const Impl::ShapeCache& shapeB = m_pImpl->WholeShape(b->second);
+    const auto partBounds = [this](const Impl::Model& model, int part, const Impl::ShapeCache& whole) {
+        return part < 0 ? std::pair{whole.lo, whole.hi} : Impl::Bounds(m_pImpl->WorldBox(model, part));
     };
-    const auto [loA, hiA] = aabb(m_pImpl->WorldBox(a->second, part1));
-    const auto [loB, hiB] = aabb(m_pImpl->WorldBox(b->second, part2));
+    const auto [loA, hiA] = partBounds(a->second, part1, shapeA);
+    const auto [loB, hiB] = partBounds(b->second, part2, shapeB);
     const bool overlap = loA.x <= hiB.x && loB.x <= hiA.x && loA.y <= hiB.y && loB.y <= hiA.y &&
                          loA.z <= hiB.z && loB.z <= hiA.z;
     confflag = overlap ? 1 : 0;
-    const bool aSeen = m_pImpl->camera.MayBeInView(m_pImpl->WorldBox(a->second, -1));
-    const bool bSeen = m_pImpl->camera.MayBeInView(m_pImpl->WorldBox(b->second, -1));
+    const bool aSeen = shapeA.inView;
+    const bool bSeen = shapeB.inView;
     inviewflag = (aSeen ? 0 : 1) | (bSeen ? 0 : 2);
     m_lastError.clear();
     return true;
