@@ -61,19 +61,19 @@ void BM_Compile10000Lines(benchmark::State& state)
 }
 BENCHMARK(BM_Compile10000Lines)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
-hsptest::TutorialSpec HundredObjects()
+hsptest::TutorialPlan HundredObjects()
 {
-    hsptest::TutorialSpec spec;
+    hsptest::TutorialPlan plan;
     for (int i = 0; i < 100; ++i) {
         hsptest::TutorialObject o;
         o.keyboard = o.collision = o.randomWalk = true;
         o.x = (i % 10) * 900 - 4000;
         o.z = (i / 10) * 900 - 4000;
         o.degY = (i * 37) % 360;
-        spec.objects.push_back(o);
+        plan.objects.push_back(o);
     }
-    spec.ground = spec.standOnGround = spec.range = true;
-    return spec;
+    plan.ground = plan.standOnGround = plan.range = true;
+    return plan;
 }
 
 // Answers every 3D command without doing anything and ends a frame at each E3DPresent, so that

@@ -9,15 +9,15 @@
 
 namespace {
 
-hsptest::TutorialSpec FullSpec()
+hsptest::TutorialPlan FullSpec()
 {
-    hsptest::TutorialSpec spec;
+    hsptest::TutorialPlan plan;
     hsptest::TutorialObject o;
     o.animation = o.keyboard = o.collision = o.randomWalk = true;
-    spec.objects = {o, o};
-    spec.ground = spec.standOnGround = spec.range = spec.music = true;
-    spec.followCamera = 1;
-    return spec;
+    plan.objects = {o, o};
+    plan.ground = plan.standOnGround = plan.range = plan.music = true;
+    plan.followCamera = 1;
+    return plan;
 }
 
 // Mutations a learner's slips or a damaged file could make: bytes changed, dropped, doubled,

@@ -38,7 +38,7 @@ std::string Hsid(std::size_t n)
 
 } // namespace
 
-std::string BuildTutorialScript(const TutorialSpec& spec)
+std::string BuildTutorialScript(const TutorialPlan& plan)
 {
     Writer w;
     w.Template(0, "#include \"e3dhsp3.as\"", true);
@@ -53,7 +53,7 @@ std::string BuildTutorialScript(const TutorialSpec& spec)
     w.Template(1, "screen 0, 640, 480, 1");
     w.Template(1, "title \"Morsilo Studio for HSP3\"");
     w.Template(1, "E3DInit 0, -1, 0, 16, 0, scid1");
-    const auto& objs = spec.objects;
+    const auto& objs = plan.objects;
     for (std::size_t n = 0; n < objs.size(); ++n) {
         const auto& o = objs[n];
         w.Block({{1, "pathbuf.0 = dir_cur+\"\\\\Jersey.sig\""},
@@ -67,15 +67,15 @@ std::string BuildTutorialScript(const TutorialSpec& spec)
             w.Block({{1, "pathbuf.0 = dir_cur + \"\\\\Walk.qua\""},
                      {1, "E3DAddMotion " + Hsid(n) + ", pathbuf.0, motid1, framemax1"},
                      {1, "E3DSetMotionKind " + Hsid(n) + ", motid1"}});
-    if (spec.ground)
+    if (plan.ground)
         w.Block({{1, "E3DLoadMQOFileAsGround  dir_cur+\"\\\\Ground.mqo\",1,ghsid(0)"}});
-    if (spec.music)
+    if (plan.music)
         w.Block({{1, "mmload dir_cur+\"\\\\Bgm.mp3\", 1, 1"}, {1, "mmplay 1"}});
     w.Template(1, "chkfps1 = 0");
     w.Template(0, "*main");
     w.Template(1, "E3DGetKeyboardState keybuf");
-    if (spec.followCamera >= 0) {
-        const std::string c = Hsid(static_cast<std::size_t>(spec.followCamera));
+    if (plan.followCamera >= 0) {
+        const std::string c = Hsid(static_cast<std::size_t>(plan.followCamera));
         w.Block({{1, "E3DGetPos " + c + ",posX,posY,posZ"},
                  {1, "E3DSetCameraPos posX+2000, posY + 1000, posZ - 2000"},
                  {1, "E3DSetCameraDeg 225.0, -10.0"}});
@@ -103,7 +103,7 @@ std::string BuildTutorialScript(const TutorialSpec& spec)
         if (objs[n].randomWalk)
             w.Block({{1, "E3DPosForward " + Hsid(n) + ", " + std::to_string(objs[n].walkSpeed)},
                      {1, "E3DRotateY " + Hsid(n) + ", rnd(10)-rnd(10)"}});
-    if (spec.range) {
+    if (plan.range) {
         w.Block({{1, "foreach hsid"},
                  {2, "if ( hsid(cnt) == null ):continue"},
                  {2, "E3DGetPos hsid(cnt),posX,posY,posZ"},
@@ -130,11 +130,11 @@ std::string BuildTutorialScript(const TutorialSpec& spec)
         const std::string frame = objs[n].animation ? "frameno" + std::to_string(n) : "0";
         w.Block({{2, "E3DChkInView scid1, " + Hsid(n)}, {2, "E3DRender scid1, " + Hsid(n) + ", 0, " + frame + ", 0"}});
     }
-    if (spec.ground)
+    if (plan.ground)
         w.Block({{2, "E3DChkInView scid1, ghsid(0)"}, {2, "E3DRender scid1, ghsid(0), 0, 0, 0"}});
     w.Template(1, "E3DEndScene");
     w.Template(1, "E3DPresent scid1");
-    if (spec.ground && spec.standOnGround)
+    if (plan.ground && plan.standOnGround)
         w.Block({{1, "foreach hsid"},
                  {2, "if ( hsid(cnt) == null ):continue"},
                  {2, "E3DChkConfGround hsid(cnt), ghsid(0), 1, 1000.0, -5000.0, result1, adjustx1, adjusty1, adjustz1, nx1, ny1, nz1"},

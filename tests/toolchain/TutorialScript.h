@@ -18,7 +18,7 @@ struct TutorialObject {
 };
 
 /// What a learner built by following the tutorial.
-struct TutorialSpec {
+struct TutorialPlan {
     std::vector<TutorialObject> objects;
     int followCamera = -1;
     bool ground = false;
@@ -29,6 +29,6 @@ struct TutorialSpec {
 
 /// The script exactly as a perfect learner has it: the template with every block pasted at its
 /// place, tab-indented, each block preceded by an empty line, CR LF line ends.
-std::string BuildTutorialScript(const TutorialSpec& spec);
+std::string BuildTutorialScript(const TutorialPlan& plan);
 
 } // namespace hsptest

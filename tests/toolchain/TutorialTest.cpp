@@ -14,13 +14,13 @@
 namespace {
 
 using hsptest::TutorialObject;
-using hsptest::TutorialSpec;
+using hsptest::TutorialPlan;
 
-bool Compiles(const TutorialSpec& spec, std::string& messages)
+bool Compiles(const TutorialPlan& plan, std::string& messages)
 {
     hsp::Compiler compiler(hsptest::SourceCommonFolder());
     hsp::Program program;
-    const bool ok = compiler.CompileText(hsptest::BuildTutorialScript(spec), "Default.hsp", "/nonexistent", program);
+    const bool ok = compiler.CompileText(hsptest::BuildTutorialScript(plan), "Default.hsp", "/nonexistent", program);
     messages = compiler.MessageText();
     return ok;
 }
@@ -30,21 +30,21 @@ TEST(TutorialScripts, EveryCombinationOfBlocksCompiles)
     int count = 0;
     for (int features = 0; features < 16; ++features) {
         for (int extras = 0; extras < 32; ++extras) {
-            TutorialSpec spec;
+            TutorialPlan plan;
             TutorialObject o;
             o.animation = features & 1;
             o.keyboard = features & 2;
             o.collision = features & 4;
             o.randomWalk = features & 8;
-            spec.objects = {o, TutorialObject{}};
-            spec.objects[1].collision = extras & 1;
-            spec.ground = extras & 2;
-            spec.standOnGround = extras & 4;
-            spec.range = extras & 8;
-            spec.music = extras & 16;
-            spec.followCamera = features & 1 ? 0 : -1;
+            plan.objects = {o, TutorialObject{}};
+            plan.objects[1].collision = extras & 1;
+            plan.ground = extras & 2;
+            plan.standOnGround = extras & 4;
+            plan.range = extras & 8;
+            plan.music = extras & 16;
+            plan.followCamera = features & 1 ? 0 : -1;
             std::string messages;
-            EXPECT_TRUE(Compiles(spec, messages)) << "features " << features << " extras " << extras << "\n" << messages;
+            EXPECT_TRUE(Compiles(plan, messages)) << "features " << features << " extras " << extras << "\n" << messages;
             ++count;
         }
     }
@@ -54,8 +54,8 @@ TEST(TutorialScripts, EveryCombinationOfBlocksCompiles)
 TEST(TutorialScripts, TemplateAloneAndManyObjectsCompile)
 {
     std::string messages;
-    EXPECT_TRUE(Compiles(TutorialSpec{}, messages)) << messages;
-    TutorialSpec many;
+    EXPECT_TRUE(Compiles(TutorialPlan{}, messages)) << messages;
+    TutorialPlan many;
     for (int i = 0; i < 12; ++i) {
         TutorialObject o;
         o.animation = o.keyboard = o.collision = o.randomWalk = true;
@@ -109,14 +109,14 @@ struct TutorialRun {
     Frames frames;
 };
 
-TutorialRun RunTutorial(const TutorialSpec& spec, int frames, const std::string& keys = "",
+TutorialRun RunTutorial(const TutorialPlan& plan, int frames, const std::string& keys = "",
                 const std::filesystem::path& cwd = HSP_ASSETS_DIR)
 {
     hsptest::TempFolder dir;
     hsp::Compiler compiler(hsptest::SourceCommonFolder());
     hsp::Program program;
     TutorialRun run;
-    if (!compiler.CompileText(hsptest::BuildTutorialScript(spec), "Default.hsp", dir.Path(), program)) {
+    if (!compiler.CompileText(hsptest::BuildTutorialScript(plan), "Default.hsp", dir.Path(), program)) {
         ADD_FAILURE() << compiler.MessageText();
         return run;
     }
@@ -136,11 +136,11 @@ TutorialRun RunTutorial(const TutorialSpec& spec, int frames, const std::string&
 
 TEST(TutorialInTestMode, ArrowKeysMoveAndTurnTheObject)
 {
-    TutorialSpec spec;
+    TutorialPlan plan;
     TutorialObject o;
     o.keyboard = true;
-    spec.objects = {o};
-    const auto run = RunTutorial(spec, 20, "0:VK_UP,10:-VK_UP,10:VK_RIGHT");
+    plan.objects = {o};
+    const auto run = RunTutorial(plan, 20, "0:VK_UP,10:-VK_UP,10:VK_RIGHT");
     ASSERT_EQ(run.status, 0) << run.output;
     ASSERT_EQ(run.frames.size(), 20u);
     const Model& walked = run.frames[9].at(0);
@@ -154,17 +154,17 @@ TEST(TutorialInTestMode, ArrowKeysMoveAndTurnTheObject)
 
 TEST(TutorialInTestMode, RandomWalkersStayInsideTheRange)
 {
-    TutorialSpec spec;
+    TutorialPlan plan;
     for (int i = 0; i < 6; ++i) {
         TutorialObject o;
         o.randomWalk = true;
         o.walkSpeed = 150;
         o.x = i * 500 - 1500;
         o.degY = i * 60;
-        spec.objects.push_back(o);
+        plan.objects.push_back(o);
     }
-    spec.range = true;
-    const auto run = RunTutorial(spec, 300);
+    plan.range = true;
+    const auto run = RunTutorial(plan, 300);
     ASSERT_EQ(run.status, 0) << run.output;
     ASSERT_EQ(run.frames.size(), 300u);
     double farthest = 0;
@@ -181,21 +181,21 @@ TEST(TutorialInTestMode, RandomWalkersStayInsideTheRange)
 
 TEST(TutorialInTestMode, ObjectsStandOnTheGround)
 {
-    TutorialSpec spec;
+    TutorialPlan plan;
     for (int i = 0; i < 3; ++i) {
         TutorialObject o;
         o.randomWalk = true;
         o.walkSpeed = 60;
         o.x = i * 1500 - 1500;
         o.z = 1000;
-        spec.objects.push_back(o);
+        plan.objects.push_back(o);
     }
-    spec.ground = true;
-    spec.standOnGround = true;
-    const auto standing = RunTutorial(spec, 60);
+    plan.ground = true;
+    plan.standOnGround = true;
+    const auto standing = RunTutorial(plan, 60);
     ASSERT_EQ(standing.status, 0) << standing.output;
-    spec.standOnGround = false;
-    const auto floating = RunTutorial(spec, 60);
+    plan.standOnGround = false;
+    const auto floating = RunTutorial(plan, 60);
     ASSERT_EQ(floating.status, 0) << floating.output;
     ASSERT_EQ(standing.frames.size(), 60u);
     ASSERT_EQ(floating.frames.size(), 60u);
@@ -213,11 +213,11 @@ TEST(TutorialInTestMode, ObjectsStandOnTheGround)
 
 TEST(TutorialInTestMode, CollisionMovesTheOtherObject)
 {
-    TutorialSpec spec;
+    TutorialPlan plan;
     TutorialObject hunter;
     hunter.collision = true;
-    spec.objects = {hunter, TutorialObject{}};
-    const auto run = RunTutorial(spec, 1);
+    plan.objects = {hunter, TutorialObject{}};
+    const auto run = RunTutorial(plan, 1);
     ASSERT_EQ(run.status, 0) << run.output;
     ASSERT_EQ(run.frames.size(), 1u);
     const auto& models = run.frames[0];
@@ -230,7 +230,7 @@ TEST(TutorialInTestMode, CollisionMovesTheOtherObject)
 
 TEST(TutorialInTestMode, WholeTutorialRuns)
 {
-    TutorialSpec spec;
+    TutorialPlan plan;
     TutorialObject all;
     all.animation = all.keyboard = all.collision = all.randomWalk = true;
     TutorialObject walker;
@@ -239,10 +239,10 @@ TEST(TutorialInTestMode, WholeTutorialRuns)
     TutorialObject driven;
     driven.keyboard = true;
     driven.z = -2000;
-    spec.objects = {all, walker, driven};
-    spec.ground = spec.standOnGround = spec.range = spec.music = true;
-    spec.followCamera = 0;
-    const auto run = RunTutorial(spec, 120, "0:VK_UP,30:VK_LEFT,60:-VK_UP");
+    plan.objects = {all, walker, driven};
+    plan.ground = plan.standOnGround = plan.range = plan.music = true;
+    plan.followCamera = 0;
+    const auto run = RunTutorial(plan, 120, "0:VK_UP,30:VK_LEFT,60:-VK_UP");
     ASSERT_EQ(run.status, 0) << run.output;
     ASSERT_EQ(run.frames.size(), 120u);
     for (const auto& frame : run.frames)
@@ -252,14 +252,14 @@ TEST(TutorialInTestMode, WholeTutorialRuns)
 
 TEST(TutorialInTestMode, MissingModelFileStopsWithTheLine)
 {
-    TutorialSpec spec;
-    spec.objects = {TutorialObject{}};
-    const std::string script = hsptest::BuildTutorialScript(spec);
+    TutorialPlan plan;
+    plan.objects = {TutorialObject{}};
+    const std::string script = hsptest::BuildTutorialScript(plan);
     int line = 1;
     for (std::size_t i = 0; i < script.find("E3DSigLoad"); ++i)
         line += script[i] == '\n';
     hsptest::TempFolder empty;
-    const auto run = RunTutorial(spec, 5, "", empty.Path());
+    const auto run = RunTutorial(plan, 5, "", empty.Path());
     EXPECT_EQ(run.status, 1);
     const std::string expected = "Default.hsp(" + std::to_string(line) + ") : 実行時エラー : ファイル「" +
                                  (empty.Path() / "Jersey.sig").string() + "」が見つかりません : E3DSigLoad pathbuf.0, hsid(0)";
@@ -268,8 +268,8 @@ TEST(TutorialInTestMode, MissingModelFileStopsWithTheLine)
 
 TEST(TutorialInTestMode, BadKeyNameIsRefused)
 {
-    TutorialSpec spec;
-    const auto run = RunTutorial(spec, 1, "0:VK_NOPE");
+    TutorialPlan plan;
+    const auto run = RunTutorial(plan, 1, "0:VK_NOPE");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.output.find("VK_NOPE"), std::string::npos);
 }

@@ -53,31 +53,31 @@ std::string IndexText(const std::string& name, const Value* idx, int n, const In
 std::string FormatOne(const std::string& flags, int width, int precision, char conv, const Value& v,
                       const Interpreter& vm)
 {
-    std::string spec = "%" + flags;
+    std::string format = "%" + flags;
     if (width >= 0)
-        spec += std::to_string(width);
+        format += std::to_string(width);
     if (precision >= 0)
-        spec += "." + std::to_string(precision);
+        format += "." + std::to_string(precision);
     std::string out;
     auto print = [&](auto value) {
-        const int len = std::snprintf(nullptr, 0, spec.c_str(), value);
+        const int len = std::snprintf(nullptr, 0, format.c_str(), value);
         if (len <= 0)
             return;
         out.assign(static_cast<std::size_t>(len) + 1, '\0');
-        std::snprintf(out.data(), out.size(), spec.c_str(), value);
+        std::snprintf(out.data(), out.size(), format.c_str(), value);
         out.resize(static_cast<std::size_t>(len));
     };
     switch (conv) {
-    case 'd': case 'i': spec += 'd'; print(vm.ToInt(v)); break;
-    case 'x': case 'X': case 'o': spec += conv; print(static_cast<unsigned int>(vm.ToInt(v))); break;
-    case 'c': spec += 'c'; print(vm.ToInt(v) & 0xFF); break;
+    case 'd': case 'i': format += 'd'; print(vm.ToInt(v)); break;
+    case 'x': case 'X': case 'o': format += conv; print(static_cast<unsigned int>(vm.ToInt(v))); break;
+    case 'c': format += 'c'; print(vm.ToInt(v) & 0xFF); break;
     case 's': {
-        spec += 's';
+        format += 's';
         const std::string s = vm.ToString(v);
         print(s.c_str());
         break;
     }
-    default: spec += conv; print(vm.ToDouble(v)); break;
+    default: format += conv; print(vm.ToDouble(v)); break;
     }
     return out;
 }
