@@ -183,8 +183,11 @@ bool CMorsiloStudioView::PreTranslateMessage(QEvent* event)
                 m_pProgrammingView->setFocus(Qt::OtherFocusReason);
             return true;
         }
-        // The browser's own history keys would show a page without dispatching it.
-        if ((key->modifiers() & Qt::AltModifier) && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right))
+        // The browser's own history keys would show a page without dispatching it, and its
+        // home key (Alt+Up) would record the page on show once more, as if a link to it had
+        // been followed.
+        if ((key->modifiers() & Qt::AltModifier)
+            && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Up))
             return true;
         return false;
     }

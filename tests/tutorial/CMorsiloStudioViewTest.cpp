@@ -317,6 +317,48 @@ TEST_F(TutorialPaneTest, AltLeftAndAltRightGoNowhere)
     EXPECT_EQ(GetScriptModel().StepCount(), steps);
 }
 
+struct HistoryKeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+class HistoryKeyTest : public TutorialPaneTest, public ::testing::WithParamInterface<HistoryKeyCase> {};
+
+// Keys of the browser's history and home page would show a page again, or record its step
+// once more, without the learner following a link.
+TEST_P(HistoryKeyTest, GoesNowhere)
+{
+    m_pTutorial->Navigate2(Page("template"));
+    m_pTutorial->Navigate2(Page("add_character"));
+    const int steps = GetScriptModel().StepCount();
+    m_pTutorial->setFocus();
+    QTest::keyClick(m_pTutorial, GetParam().key, GetParam().modifiers);
+    EXPECT_EQ(SourceName(), "add_character.html");
+    EXPECT_EQ(GetScriptModel().StepCount(), steps);
+    EXPECT_EQ(GetScriptModel().ObjectCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, HistoryKeyTest,
+                         ::testing::Values(HistoryKeyCase{"AltUp", Qt::Key_Up, Qt::AltModifier},
+                                           HistoryKeyCase{"AltLeft", Qt::Key_Left, Qt::AltModifier},
+                                           HistoryKeyCase{"AltRight", Qt::Key_Right, Qt::AltModifier},
+                                           HistoryKeyCase{"Back", Qt::Key_Back, Qt::NoModifier},
+                                           HistoryKeyCase{"Forward", Qt::Key_Forward, Qt::NoModifier},
+                                           HistoryKeyCase{"HomePage", Qt::Key_HomePage, Qt::NoModifier}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TutorialPaneTest, TheMouseHistoryButtonsGoNowhere)
+{
+    m_pTutorial->Navigate2(Page("template"));
+    m_pTutorial->Navigate2(Page("add_character"));
+    const int steps = GetScriptModel().StepCount();
+    for (const Qt::MouseButton button : {Qt::BackButton, Qt::ForwardButton})
+        QTest::mouseClick(m_pTutorial->viewport(), button, {}, kPlainPoint);
+    EXPECT_EQ(SourceName(), "add_character.html");
+    EXPECT_EQ(GetScriptModel().StepCount(), steps);
+}
+
 TEST_F(TutorialPaneTest, TheStyleSheetColoursTheCodeBlocks)
 {
     m_pTutorial->Navigate2(Page("template"));
