@@ -14,10 +14,12 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTextCursor>
+#include <QTranslator>
 #include <QUrl>
 
 #include <array>
@@ -29,6 +31,8 @@ constexpr char kRecentFileGroup[] = "Recent File List";
 constexpr char kRecentFileKey[] = "File%1";
 constexpr char kHelpFile[] = "MorsiloStudio.html";
 constexpr std::array<int, 5> kIconSizes{16, 32, 48, 128, 256};
+// Qt's own texts (the buttons of a question box) in the program's one language.
+constexpr char kQtTranslation[] = "qtbase_ja";
 
 } // namespace
 
@@ -43,6 +47,15 @@ CMorsiloStudioApp::CMorsiloStudioApp(int& argc, char** argv)
     for (const int size : kIconSizes)
         icon.addFile(QStringLiteral(":/icons/morsilostudio-%1.png").arg(size), QSize(size, size));
     setWindowIcon(icon);
+
+    // Every text of the program is Japanese, whatever the desktop's language, so a question
+    // answers with "はい" and "いいえ" rather than "Yes" and "No". Without Qt's translations
+    // installed the buttons keep Qt's own words.
+    auto* translator = new QTranslator(this);
+    if (translator->load(QString::fromLatin1(kQtTranslation), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
+    else
+        delete translator;
 }
 
 CMorsiloStudioApp::~CMorsiloStudioApp()

@@ -8,9 +8,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QLibraryInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMimeData>
 #include <QSplitter>
 #include <QStatusBar>
@@ -190,6 +193,18 @@ INSTANTIATE_TEST_SUITE_P(
                       DiscardCase{"ScriptStaysWhenTheLearnerSaysNo", "screen 0", MessageBox::Answer::No, true, false},
                       DiscardCase{"ALineBreakIsAScriptToo", "\n", MessageBox::Answer::No, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The program speaks Japanese only; the question's buttons too.
+TEST(ApplicationTest, AQuestionAnswersInJapanese)
+{
+    const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFile::exists(translations + QStringLiteral("/qtbase_ja.qm")))
+        GTEST_SKIP() << "Qt's Japanese translation is not installed in " << translations.toStdString();
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("MorsiloStudio"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("はい(&Y)"));
+    EXPECT_EQ(box.button(QMessageBox::No)->text(), QStringLiteral("いいえ(&N)"));
+}
 
 TEST_F(MainWindowTest, ClosingTheWindowAsksForAScriptWithText)
 {
@@ -385,6 +400,13 @@ TEST_F(MainWindowTest, F6AndShiftF6MoveBetweenThePanes)
     EXPECT_TRUE(Editor()->hasFocus());
     QTest::keyClick(Editor(), Qt::Key_F6, Qt::ShiftModifier);
     EXPECT_TRUE(Tutorial()->hasFocus());
+}
+
+TEST_F(MainWindowTest, AtStartTheTutorialPaneHasTheKeyboard)
+{
+    Start();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }));
+    EXPECT_EQ(QApplication::focusWidget(), Tutorial()) << QApplication::focusWidget()->metaObject()->className();
 }
 
 TEST_F(MainWindowTest, CopyOfTheEditMenuActsOnTheActivePane)
