@@ -57,7 +57,8 @@ inline constexpr std::array<CommandRow, 16> kCommandTable{{
      "ステータス バーの 表示/非表示\nステータス バーの表示切り替え"},
     {kCmdHelpFinder, "目次(&H)", "", {kNoKey, kNoKey}, "ヘルプファイルを開きます\nヘルプファイル"},
     {kCmdUnregister, "レジストリの削除(&U)", "", {kNoKey, kNoKey}, "レジストリの削除\nレジストリの削除"},
-    {kCmdAppAbout, "バージョン情報 MorsiloStudio(&A)...", "", {kNoKey, kNoKey}, "バージョン情報を表示\nバージョン情報"},
+    {kCmdAppAbout, "バージョン情報 MorsiloStudio(&A)...", "", {kNoKey, kNoKey},
+     "プログラム情報、バージョン、著作権を表示\nバージョン情報"},
     {kCmdNextPane, "", "", {Qt::Key_F6, kNoKey}, "次のウィンドウに切り替える\n次のペイン"},
     {kCmdPrevPane, "", "", {Qt::SHIFT | Qt::Key_F6, kNoKey}, "前のウィンドウに切り替える\n前のペイン"},
     // Taken so that they reach neither pane; nothing handles them.

@@ -275,6 +275,7 @@ TEST_F(MainWindowTest, EveryCommandHasItsStatusTextAndToolTip)
         {kCmdViewStatusBar, "ステータス バーの 表示/非表示", "ステータス バーの表示切り替え"},
         {kCmdNextPane, "次のウィンドウに切り替える", "次のペイン"},
         {kCmdPrevPane, "前のウィンドウに切り替える", "前のペイン"},
+        {kCmdAppAbout, "プログラム情報、バージョン、著作権を表示", "バージョン情報"},
     };
     for (const PromptCase& c : cases) {
         QAction* action = Frame()->GetAction(c.id);
