@@ -55,6 +55,14 @@ qreal AverageCharWidth(const QFont& font)
     return metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
 }
 
+// A soft line break (U+2028) would show one text line as two display lines: the gutter's
+// numbers would drift from the text below it, and the compiler would count a line that the
+// pane does not. Every line break the learner brings in is a real one.
+QString WithHardLineBreaks(QString text)
+{
+    return text.replace(QChar::LineSeparator, u'\n');
+}
+
 } // namespace
 
 CProgrammingView::CProgrammingView(QWidget* parent)
@@ -299,6 +307,13 @@ void CProgrammingView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+        QKeyEvent plainReturn(event->type(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                              event->isAutoRepeat(), static_cast<quint16>(event->count()));
+        QPlainTextEdit::keyPressEvent(&plainReturn);
+        event->setAccepted(plainReturn.isAccepted());
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
 }
 
@@ -308,6 +323,13 @@ void CProgrammingView::inputMethodEvent(QInputMethodEvent* event)
         QApplication::beep();
         QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
         QPlainTextEdit::inputMethodEvent(&withoutCommit);
+        return;
+    }
+    if (event->commitString().contains(QChar::LineSeparator)) {
+        QInputMethodEvent hardBreaks(event->preeditString(), event->attributes());
+        hardBreaks.setCommitString(WithHardLineBreaks(event->commitString()), event->replacementStart(),
+                                   event->replacementLength());
+        QPlainTextEdit::inputMethodEvent(&hardBreaks);
         return;
     }
     QPlainTextEdit::inputMethodEvent(event);
@@ -327,6 +349,12 @@ void CProgrammingView::insertFromMimeData(const QMimeData* source)
     const QString text = source->text();
     if (!FitsTextLimit(text.size() - text.count(QStringLiteral("\r\n")))) {
         QApplication::beep();
+        return;
+    }
+    if (text.contains(QChar::LineSeparator)) {
+        QMimeData hardBreaks;
+        hardBreaks.setText(WithHardLineBreaks(text));
+        QPlainTextEdit::insertFromMimeData(&hardBreaks);
         return;
     }
     QPlainTextEdit::insertFromMimeData(source);

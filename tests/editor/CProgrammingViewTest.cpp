@@ -9,10 +9,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <functional>
@@ -223,6 +226,69 @@ TEST_F(ProgrammingViewTest, TabStopsAreEightCharactersApart)
     EXPECT_EQ(columnOfA(0), columnOfA(1));
     EXPECT_EQ(columnOfA(2), columnOfA(1));
 }
+
+// Every way a line break can come in makes a line of its own: a soft break (U+2028) would
+// draw one line as two, and the gutter's numbers would drift from the text below it.
+struct LineBreakCase {
+    const char* name;
+    std::function<void(CProgrammingView&)> type;
+};
+
+void PrintTo(const LineBreakCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const QString kSoftBreak = QStringLiteral("\u2028def");
+
+class LineBreakTest : public ViewFixture, public ::testing::WithParamInterface<LineBreakCase> {};
+
+TEST_P(LineBreakTest, EveryLineBreakStartsANewLine)
+{
+    m_view->setPlainText(QStringLiteral("abc"));
+    m_view->moveCursor(QTextCursor::End);
+    Flush();
+    PaintCounter paints(m_gutter);
+
+    GetParam().type(*m_view);
+
+    EXPECT_EQ(m_view->toPlainText(), QStringLiteral("abc\ndef"));
+    EXPECT_EQ(m_view->GetLineCount(), 2);
+    for (QTextBlock block = m_view->document()->firstBlock(); block.isValid(); block = block.next())
+        EXPECT_EQ(block.layout()->lineCount(), 1) << "line " << block.blockNumber() << " shown on several";
+    EXPECT_GT(paints.m_nPaints, 0) << "the new line gets its number";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LineBreakTest,
+    ::testing::Values(
+        LineBreakCase{"shift_return", [](CProgrammingView& view) {
+            QTest::keyClick(&view, Qt::Key_Return, Qt::ShiftModifier);
+            QTest::keyClicks(&view, QStringLiteral("def"));
+        }},
+        LineBreakCase{"shift_enter_on_the_keypad", [](CProgrammingView& view) {
+            QTest::keyClick(&view, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+            QTest::keyClicks(&view, QStringLiteral("def"));
+        }},
+        LineBreakCase{"pasted", [](CProgrammingView& view) {
+            QGuiApplication::clipboard()->setText(kSoftBreak);
+            view.paste();
+        }},
+        LineBreakCase{"dropped", [](CProgrammingView& view) {
+            QMimeData data;
+            data.setText(kSoftBreak);
+            const QPoint end = view.cursorRect().center();
+            QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view.viewport(), &enter);
+            QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view.viewport(), &drop);
+        }},
+        LineBreakCase{"input_method", [](CProgrammingView& view) {
+            QInputMethodEvent commit;
+            commit.setCommitString(kSoftBreak);
+            QApplication::sendEvent(&view, &commit);
+        }}),
+    [](const ::testing::TestParamInfo<LineBreakCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProgrammingViewTest, UndoIsTheControlsOwn)
 {
