@@ -25,13 +25,19 @@ constexpr std::array<const char*, CHspCompiler::FunctionCount> kFunctionNames{
 };
 
 // Loaded by full path only: the library beside the program is the one we mean, never one
-// that a search path happens to offer.
+// that a search path happens to offer. A path that is not absolute (the program's folder could
+// not be found) would have the loader search, or look in the current folder, so it is not
+// tried at all.
 void* OpenLibrary(const std::string& path)
 {
 #ifdef _WIN32
     const std::filesystem::path wide(std::u8string(path.begin(), path.end()));
+    if (!wide.is_absolute())
+        return nullptr;
     return reinterpret_cast<void*>(LoadLibraryExW(wide.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
 #else
+    if (path.empty() || path.front() != '/')
+        return nullptr;
     return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 #endif
 }

@@ -36,6 +36,23 @@ TEST_F(CHspCompilerTest, MissingLibraryIsReportedWithItsFullPathAndNothingIsCall
     EXPECT_EQ(Calls(), Strings{});
 }
 
+// Without the program's folder the path is relative; the loader would then search its own
+// folders, or the current one, and bind whatever library of that name it found there.
+TEST_F(CHspCompilerTest, APathThatIsNotAbsoluteIsNeverLoaded)
+{
+    std::filesystem::copy_file(HSPREC_LIBRARY, m_folder / "libhspcmp.so");
+    for (const std::string path : {"libhspcmp.so", "./libhspcmp.so", ""}) {
+        m_messages.clear();
+        {
+            CHspCompiler compiler(path);
+            EXPECT_EQ(compiler.GetStatus(), CHspCompiler::kUnloaded) << path;
+            EXPECT_EQ(Warnings(), Strings{path + " not found."}) << path;
+        }
+        EXPECT_FALSE(IsLoaded((m_folder / "libhspcmp.so").string())) << path;
+    }
+    EXPECT_EQ(Calls(), Strings{});
+}
+
 TEST_F(CHspCompilerTest, LibraryLackingOneFunctionIsReportedAndUnloadedWithoutHscBye)
 {
     const std::string path = HSPREC_LIBRARY_WITHOUT_GETSYM;
