@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QMimeData>
 #include <QSplitter>
 #include <QStatusBar>
@@ -452,7 +453,10 @@ TEST_F(MainWindowTest, AboutShowsTheVersionModally)
     Start();
     QString caption;
     QStringList texts;
+    QStringList buttons;
     bool hasIcon = false;
+    bool okIsDefault = false;
+    bool okCloses = false;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
@@ -463,7 +467,18 @@ TEST_F(MainWindowTest, AboutShowsTheVersionModally)
             else
                 texts.append(label->text());
         }
-        dialog->accept();
+        QPushButton* ok = nullptr;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            buttons.append(button->text());
+            ok = button;
+        }
+        if (ok != nullptr) {
+            okIsDefault = ok->isDefault();
+            ok->click();
+        }
+        okCloses = !dialog->isVisible();
+        if (!okCloses)
+            dialog->reject();
     });
     Frame()->GetAction(kCmdAppAbout)->trigger();
 
@@ -471,6 +486,45 @@ TEST_F(MainWindowTest, AboutShowsTheVersionModally)
     EXPECT_TRUE(hasIcon);
     ASSERT_GE(texts.size(), 2);
     EXPECT_EQ(texts.front(), QStringLiteral("MorsiloStudio for HSP, Version 0.5"));
+    // One button, OK, which Enter presses and which closes the box.
+    EXPECT_EQ(buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_TRUE(okIsDefault);
+    EXPECT_TRUE(okCloses);
 }
+
+struct AcceleratorCase {
+    const char* name;
+    QKeyCombination keys;
+    CommandId id;
+};
+
+class AcceleratorTest : public AppFixture, public ::testing::WithParamInterface<AcceleratorCase> {};
+
+// Every key of the window reaches its command, and no two commands claim the same key (Qt
+// would then run neither).
+TEST_P(AcceleratorTest, TheKeyRunsItsCommand)
+{
+    Start();
+    QAction* action = Frame()->GetAction(GetParam().id);
+    ASSERT_NE(action, nullptr);
+    QSignalSpy triggered(action, &QAction::triggered);
+    QTest::keyClick(Frame(), GetParam().keys.key(), GetParam().keys.keyboardModifiers());
+    EXPECT_EQ(triggered.count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, AcceleratorTest,
+    ::testing::Values(AcceleratorCase{"CtrlN", Qt::CTRL | Qt::Key_N, kCmdFileNew},
+                      AcceleratorCase{"CtrlX", Qt::CTRL | Qt::Key_X, kCmdEditCut},
+                      AcceleratorCase{"ShiftDelete", Qt::SHIFT | Qt::Key_Delete, kCmdEditCut},
+                      AcceleratorCase{"CtrlC", Qt::CTRL | Qt::Key_C, kCmdEditCopy},
+                      AcceleratorCase{"CtrlInsert", Qt::CTRL | Qt::Key_Insert, kCmdEditCopy},
+                      AcceleratorCase{"CtrlV", Qt::CTRL | Qt::Key_V, kCmdEditPaste},
+                      AcceleratorCase{"ShiftInsert", Qt::SHIFT | Qt::Key_Insert, kCmdEditPaste},
+                      AcceleratorCase{"F6", QKeyCombination(Qt::Key_F6), kCmdNextPane},
+                      AcceleratorCase{"ShiftF6", Qt::SHIFT | Qt::Key_F6, kCmdPrevPane},
+                      AcceleratorCase{"AltLeft", Qt::ALT | Qt::Key_Left, kCmdBack},
+                      AcceleratorCase{"AltRight", Qt::ALT | Qt::Key_Right, kCmdForward}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
