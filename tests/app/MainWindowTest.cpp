@@ -163,6 +163,7 @@ TEST_P(DiscardTest, NewAsksBeforeThrowingTheScriptAway)
     ASSERT_FALSE(QApplication::clipboard()->text().isEmpty());
     Editor()->setPlainText(QString::fromUtf8(c.script));
     m_messages.Answer(c.answer);
+    std::filesystem::current_path(Scratch());
 
     QTest::keyClick(Frame(), Qt::Key_N, Qt::ControlModifier);
 
@@ -180,10 +181,13 @@ TEST_P(DiscardTest, NewAsksBeforeThrowingTheScriptAway)
         EXPECT_EQ(SourceName(), "index.html");
         EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
         EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("無題 - MorsiloStudio for HSP 0.5"));
+        // The build commands write their files into the Default folder of every new document.
+        EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), DefaultFolder()));
     } else {
         EXPECT_EQ(Editor()->toPlainText(), QString::fromUtf8(c.script));
         EXPECT_EQ(GetScriptModel().LastStep().m_nKind, kKindTemplate);
         EXPECT_EQ(SourceName(), "template.html");
+        EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), Scratch()));
     }
 }
 
