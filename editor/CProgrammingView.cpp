@@ -100,6 +100,12 @@ CProgrammingView::CProgrammingView(QWidget* parent)
         if (!m_bMovingToStep)
             RepaintLineWnd();
     });
+    // When the editor scrolls itself to keep the caret in view (a paste, the caret keys) the
+    // scroll bar is moved with its signals blocked; only the viewport's scroll request tells.
+    connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect&, int dy) {
+        if (dy != 0 && !m_bMovingToStep)
+            RepaintLineWnd();
+    });
 
     viewport()->installEventFilter(this);
     installEventFilter(this);

@@ -40,7 +40,8 @@ Answer AskYesNo(QWidget* parent, const std::string& text)
 {
     if (TestSink())
         return TestSink()(Captured{"question", text});
-    const auto button = Show(parent, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    // The questions ask before something is thrown away: a hasty Enter keeps it.
+    const auto button = Show(parent, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 

@@ -14,7 +14,7 @@ enum class Answer { Yes, No };
 
 /// A warning with an OK button.
 void ShowWarning(QWidget* parent, const std::string& text);
-/// A warning-icon question with Yes and No.
+/// A warning-icon question with Yes and No; No is the default button.
 Answer AskYesNo(QWidget* parent, const std::string& text);
 /// An information box with an OK button.
 void ShowInformation(QWidget* parent, const std::string& text);

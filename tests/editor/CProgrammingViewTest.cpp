@@ -336,6 +336,44 @@ TEST_F(ProgrammingViewTest, ScrollingRepaintsTheGutterAtOnce)
     EXPECT_EQ(m_view->GetFirstVisibleLine(), 30);
 }
 
+// Records which line was at the top of the editor each time the gutter painted.
+class PaintedTopRecorder : public QObject {
+public:
+    PaintedTopRecorder(CLineWnd* gutter, const CProgrammingView* view) : m_pView(view)
+    {
+        gutter->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_tops.push_back(m_pView->GetFirstVisibleLine());
+        return false;
+    }
+
+    const CProgrammingView* m_pView;
+    std::vector<int> m_tops;
+};
+
+// The editor scrolls on its own to keep the caret in view; the numbers must follow.
+TEST_F(ProgrammingViewTest, GutterFollowsTheEditorsOwnScrolling)
+{
+    Flush();
+    PaintedTopRecorder painted(m_gutter, m_view.get());
+    QApplication::clipboard()->setText(NumberedLines(100) + QStringLiteral("\n"));
+    m_view->paste();
+    Flush();
+    const int top = m_view->GetFirstVisibleLine();
+    ASSERT_GT(top, 0) << "the paste scrolled to the caret";
+    ASSERT_FALSE(painted.m_tops.empty());
+    EXPECT_EQ(painted.m_tops.back(), top) << "the gutter was last painted for another top line";
+
+    QTest::keyClick(m_view.get(), Qt::Key_Home, Qt::ControlModifier);
+    Flush();
+    EXPECT_EQ(m_view->GetFirstVisibleLine(), 0);
+    EXPECT_EQ(painted.m_tops.back(), 0) << "the caret keys scrolled without the gutter";
+}
+
 TEST_F(ProgrammingViewTest, InitialUpdateRepaintsTheGutter)
 {
     Flush();

@@ -85,6 +85,7 @@ public:
             m_text = box->text();
             m_icon = box->icon();
             m_buttons = box->standardButtons();
+            m_default = box->standardButton(box->defaultButton());
             box->button(answer)->click();
         });
         m_timer.start(0);
@@ -94,6 +95,7 @@ public:
     QString m_text;
     QMessageBox::Icon m_icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons m_buttons;
+    QMessageBox::StandardButton m_default = QMessageBox::NoButton;
 
 private:
     QTimer m_timer;
@@ -118,6 +120,7 @@ TEST_F(MessageBoxTest, QuestionReturnsTheButtonPressed)
         EXPECT_EQ(shown.m_caption, QStringLiteral("MorsiloStudio"));
         EXPECT_EQ(shown.m_icon, QMessageBox::Warning);
         EXPECT_EQ(shown.m_buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(shown.m_default, QMessageBox::No) << "a hasty Enter must not throw work away";
     }
 }
 
