@@ -9,17 +9,17 @@
 
 namespace hsp {
 
-bool TestMode::ParseKeys(const std::string& spec, std::vector<KeyEvent>& events, std::string& error)
+bool TestMode::ParseKeys(const std::string& keyList, std::vector<KeyEvent>& events, std::string& error)
 {
     std::size_t start = 0;
-    while (start <= spec.size()) {
-        std::size_t end = spec.find(',', start);
+    while (start <= keyList.size()) {
+        std::size_t end = keyList.find(',', start);
         if (end == std::string::npos)
-            end = spec.size();
-        const std::string item = spec.substr(start, end - start);
+            end = keyList.size();
+        const std::string item = keyList.substr(start, end - start);
         start = end + 1;
         if (item.empty()) {
-            if (end == spec.size())
+            if (end == keyList.size())
                 break;
             continue;
         }
@@ -48,7 +48,7 @@ bool TestMode::ParseKeys(const std::string& spec, std::vector<KeyEvent>& events,
             return false;
         }
         events.push_back({frame, vk, down});
-        if (end == spec.size())
+        if (end == keyList.size())
             break;
     }
     return true;

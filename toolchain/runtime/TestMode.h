@@ -21,7 +21,7 @@ public:
     };
 
     /// Parses "FRAME:KEY,FRAME:KEY,..." (KEY a VK name such as VK_UP). False with a reason.
-    static bool ParseKeys(const std::string& spec, std::vector<KeyEvent>& events, std::string& error);
+    static bool ParseKeys(const std::string& keyList, std::vector<KeyEvent>& events, std::string& error);
 
     TestMode(int frames, std::vector<KeyEvent> keys, std::string dumpPath);
 
