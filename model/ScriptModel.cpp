@@ -312,7 +312,8 @@ void ScriptModel::Replay()
             continue;
         ObjectEntryIndex& first = *firstOfKind[kind];
         if (IsReAddableKind(entry.m_nKind)) {
-            // A newer add entry of the same feature supersedes the older one.
+            // A newer add entry of the same feature supersedes the older one, so the first
+            // entry that is not superseded is always the newest.
             if (const auto older = first.Find(entry.m_nObject))
                 superseded[*older] = true;
             first.Set(entry.m_nObject, i);
