@@ -1,7 +1,6 @@
 #include "Motion.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "AssetFile.h"
 
 #include <charconv>
 #include <cmath>
@@ -12,8 +11,6 @@ namespace e3d {
 namespace {
 
 // What the learner reads when a motion does not load.
-constexpr const char* kNoSuchFile = "no such file";
-constexpr const char* kUnreadable = "the file cannot be read";
 constexpr const char* kTooLarge = "the file is too large for a motion";
 constexpr const char* kBadScale = "the scale must be a positive number";
 constexpr const char* kBadHeader = "not a motion file (the first line must read \"Qua Motion 1.0\")";
@@ -89,25 +86,12 @@ int Wrap(int frame, int count)
 
 bool Motion::ReadFile(const std::string& path, double scale, Motion& motion, std::string& error)
 {
-    const QString qpath = QString::fromStdString(path);
-    const QFileInfo info(qpath);
-    const std::string name = info.fileName().toStdString();
-    if (!info.isFile()) {
-        error = "\"" + path + "\": " + kNoSuchFile;
+    std::string bytes;
+    std::string name;
+    if (!ReadAssetFile(path, kMaxFileSize, kTooLarge, bytes, name, error)) {
         return false;
     }
-    if (info.size() > kMaxFileSize) {
-        error = name + ": " + kTooLarge;
-        return false;
-    }
-    QFile file(qpath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = "\"" + path + "\": " + kUnreadable;
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    return Parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), name, scale,
-                 motion, error);
+    return Parse(bytes, name, scale, motion, error);
 }
 
 bool Motion::Parse(std::string_view text, const std::string& name, double scale, Motion& motion,

@@ -1,7 +1,6 @@
 #include "MqoReader.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "AssetFile.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,8 +12,6 @@ namespace e3d {
 namespace {
 
 // What the learner reads when a model does not load.
-constexpr const char* kNoSuchFile = "no such file";
-constexpr const char* kUnreadable = "the file cannot be read";
 constexpr const char* kTooLarge = "the file is too large for a model";
 constexpr const char* kNotMqo = "not a Metasequoia document (the first line must read \"Metasequoia Document\")";
 constexpr const char* kBadFormatLine = "the second line must read \"Format Text Ver 1.0\"";
@@ -96,25 +93,12 @@ int Channel(double v)
 
 bool MqoReader::ReadFile(const std::string& path, double scale, Mesh& mesh, std::string& error)
 {
-    const QString qpath = QString::fromStdString(path);
-    const QFileInfo info(qpath);
-    const std::string name = info.fileName().toStdString();
-    if (!info.isFile()) {
-        error = "\"" + path + "\": " + kNoSuchFile;
+    std::string bytes;
+    std::string name;
+    if (!ReadAssetFile(path, kMaxFileSize, kTooLarge, bytes, name, error)) {
         return false;
     }
-    if (info.size() > kMaxFileSize) {
-        error = name + ": " + kTooLarge;
-        return false;
-    }
-    QFile file(qpath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = "\"" + path + "\": " + kUnreadable;
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    return Parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), name, scale, mesh,
-                 error);
+    return Parse(bytes, name, scale, mesh, error);
 }
 
 bool MqoReader::Parse(std::string_view text, const std::string& name, double scale, Mesh& mesh,
