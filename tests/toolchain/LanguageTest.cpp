@@ -78,6 +78,11 @@ const SemanticsCase kSemantics[] = {
     {"cnt_of_caller_loop_inside_function", "#module\n#deffunc show\nmes cnt\nreturn\n#global\nrepeat 2\nshow\nloop", "0\n1\n"},
     {"integer_wraps", "a = 2147483647\na++\nmes a\nmes -2147483648 / -1", "-2147483648\n-2147483648\n"},
     {"global_name_from_module", "g = 7\n#module\n#deffunc showg\nmes g@\nreturn\n#global\nshowg", "7\n"},
+    // A folded constant must mean what the same expression means when the script runs.
+    {"folded_constants_match_the_runtime",
+     "#const BIGAND 3000000000.0 & 255\n#const int BIGINT -1e20\n#const WRAP 2147483647 + 1\n"
+     "d = 3000000000.0 : mes BIGAND : mes d & 255\nmes BIGINT\nmes WRAP",
+     "255\n255\n-2147483648\n-2147483648\n"},
     {"const_and_define", "#const MAXV 10 * 2\n#define GREETING \"hi\"\nmes MAXV\nmes GREETING\n#enum A0 = 3\n#enum A1\nmes A1", "20\nhi\n4\n"},
     {"case_insensitive", "ABC = 3\nMES abc\nRePeat 1\nmes Cnt\nLOOP", "3\n0\n"},
     {"comments", "mes 1 ; c1\nmes 2 // c2\n/* block\nmes 99\n*/ mes 3", "1\n2\n3\n"},

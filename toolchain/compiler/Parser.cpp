@@ -1,5 +1,6 @@
 #include "Parser.h"
 
+#include "IntegerOps.h"
 #include "Lexer.h"
 #include "Messages.h"
 
@@ -491,37 +492,22 @@ Parser::ConstValue Parser::ConstExpression()
                 }
                 break;
             }
-            const std::int32_t x = a.type == ConstValue::Type::Int ? a.i : static_cast<std::int32_t>(a.d);
-            const std::int32_t y = b.type == ConstValue::Type::Int ? b.i : static_cast<std::int32_t>(b.d);
-            const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
+            const std::int32_t x = a.type == ConstValue::Type::Int ? a.i : TruncateToInt(a.d);
+            const std::int32_t y = b.type == ConstValue::Type::Int ? b.i : TruncateToInt(b.d);
             std::int32_t r = 0;
             const bool dbl = a.type == ConstValue::Type::Double;
             const double dx = dbl ? a.d : x, dy = b.type == ConstValue::Type::Double && dbl ? b.d : y;
-            switch (op) {
-            case Op::Add: r = static_cast<std::int32_t>(ux + uy); break;
-            case Op::Sub: r = static_cast<std::int32_t>(ux - uy); break;
-            case Op::Mul: r = static_cast<std::int32_t>(ux * uy); break;
-            case Op::Div:
-            case Op::Mod:
-                if (y == 0)
-                    fail();
-                if (y == -1)
-                    r = op == Op::Div ? static_cast<std::int32_t>(0u - ux) : 0;
-                else
-                    r = op == Op::Div ? x / y : x % y;
-                break;
-            case Op::And: r = x & y; break;
-            case Op::Or: r = x | y; break;
-            case Op::Xor: r = x ^ y; break;
-            case Op::Shl: r = static_cast<std::int32_t>(ux << (uy & 31u)); break;
-            case Op::Shr: r = x >> (y & 31); break;
-            case Op::Eq: r = dbl ? dx == dy : x == y; break;
-            case Op::Ne: r = dbl ? dx != dy : x != y; break;
-            case Op::Lt: r = dbl ? dx < dy : x < y; break;
-            case Op::Gt: r = dbl ? dx > dy : x > y; break;
-            case Op::Le: r = dbl ? dx <= dy : x <= y; break;
-            case Op::Ge: r = dbl ? dx >= dy : x >= y; break;
-            default: break;
+            if (dbl && op >= Op::Eq && op <= Op::Ge) {
+                switch (op) {
+                case Op::Eq: r = dx == dy; break;
+                case Op::Ne: r = dx != dy; break;
+                case Op::Lt: r = dx < dy; break;
+                case Op::Gt: r = dx > dy; break;
+                case Op::Le: r = dx <= dy; break;
+                default: r = dx >= dy; break;
+                }
+            } else if (!ApplyIntOperator(op, x, y, r)) {
+                fail();
             }
             a.type = ConstValue::Type::Int;
             a.i = r;
@@ -689,7 +675,7 @@ void Parser::Directive()
                 v.d = v.i;
             } else if (asInt && v.type == ConstValue::Type::Double) {
                 v.type = ConstValue::Type::Int;
-                v.i = static_cast<std::int32_t>(v.d);
+                v.i = TruncateToInt(v.d);
             }
         }
         const std::string key = base + "@" + (global ? std::string() : m_ns);

@@ -1,5 +1,6 @@
 #include "Interpreter.h"
 
+#include "IntegerOps.h"
 #include "Messages.h"
 #include "RuntimeError.h"
 
@@ -24,17 +25,6 @@ constexpr std::uint32_t kPollInterval = 0x3FFF;
 std::int32_t Wrap(std::int64_t v)
 {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v)));
-}
-
-std::int32_t TruncateToInt(double d)
-{
-    if (std::isnan(d))
-        return 0;
-    if (d >= 2147483647.0)
-        return std::numeric_limits<std::int32_t>::max();
-    if (d <= -2147483648.0)
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(d);
 }
 
 std::string IndexText(const std::string& name, const Value* idx, int n, const Interpreter& vm)
@@ -426,34 +416,9 @@ void Interpreter::Binary(Op op, Value& a, const Value& b)
     }
     const std::int32_t x = a.type == ValueType::Int ? a.i : ToInt(a);
     const std::int32_t y = ToInt(b);
-    const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
     std::int32_t r = 0;
-    switch (op) {
-    case Op::Add: r = static_cast<std::int32_t>(ux + uy); break;
-    case Op::Sub: r = static_cast<std::int32_t>(ux - uy); break;
-    case Op::Mul: r = static_cast<std::int32_t>(ux * uy); break;
-    case Op::Div:
-    case Op::Mod:
-        if (y == 0)
-            Fail(std::string(Messages::kRtDivisionByZero));
-        if (y == -1)
-            r = op == Op::Div ? static_cast<std::int32_t>(0u - ux) : 0;
-        else
-            r = op == Op::Div ? x / y : x % y;
-        break;
-    case Op::And: r = x & y; break;
-    case Op::Or: r = x | y; break;
-    case Op::Xor: r = x ^ y; break;
-    case Op::Shl: r = static_cast<std::int32_t>(ux << (uy & 31u)); break;
-    case Op::Shr: r = x >> (y & 31); break;
-    case Op::Eq: r = x == y; break;
-    case Op::Ne: r = x != y; break;
-    case Op::Lt: r = x < y; break;
-    case Op::Gt: r = x > y; break;
-    case Op::Le: r = x <= y; break;
-    case Op::Ge: r = x >= y; break;
-    default: break;
-    }
+    if (!ApplyIntOperator(op, x, y, r))
+        Fail(std::string(Messages::kRtDivisionByZero));
     a.SetInt(r);
 }
 

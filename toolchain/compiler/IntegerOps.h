@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Opcode.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace hsp {
+
+/// A double as the language turns it into an int: toward zero, clamped to the int range,
+/// NaN as 0.
+inline std::int32_t TruncateToInt(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    if (d >= 2147483647.0)
+        return std::numeric_limits<std::int32_t>::max();
+    if (d <= -2147483648.0)
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(d);
+}
+
+/// The int result of a binary operator on two ints, the same when the compiler folds a
+/// constant and when the runtime computes it: + - * wrap around, / and \ truncate toward zero
+/// (and by -1 never overflow), shifts use the low five bits of the count, comparisons give 1
+/// or 0. False for a division or remainder by zero.
+inline bool ApplyIntOperator(Op op, std::int32_t x, std::int32_t y, std::int32_t& result)
+{
+    const auto ux = static_cast<std::uint32_t>(x);
+    const auto uy = static_cast<std::uint32_t>(y);
+    switch (op) {
+    case Op::Add: result = static_cast<std::int32_t>(ux + uy); break;
+    case Op::Sub: result = static_cast<std::int32_t>(ux - uy); break;
+    case Op::Mul: result = static_cast<std::int32_t>(ux * uy); break;
+    case Op::Div:
+    case Op::Mod:
+        if (y == 0)
+            return false;
+        if (y == -1)
+            result = op == Op::Div ? static_cast<std::int32_t>(0u - ux) : 0;
+        else
+            result = op == Op::Div ? x / y : x % y;
+        break;
+    case Op::And: result = x & y; break;
+    case Op::Or: result = x | y; break;
+    case Op::Xor: result = x ^ y; break;
+    case Op::Shl: result = static_cast<std::int32_t>(ux << (uy & 31u)); break;
+    case Op::Shr: result = x >> (y & 31); break;
+    case Op::Eq: result = x == y; break;
+    case Op::Ne: result = x != y; break;
+    case Op::Lt: result = x < y; break;
+    case Op::Gt: result = x > y; break;
+    case Op::Le: result = x <= y; break;
+    case Op::Ge: result = x >= y; break;
+    default: result = 0; break;
+    }
+    return true;
+}
+
+} // namespace hsp
