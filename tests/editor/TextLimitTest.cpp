@@ -32,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(TextLimitTest, TheLimitIsTheDesignedOne)
+TEST_F(TextLimitTest, TheLimitIsOneCharacterShortOfAMebibyte)
 {
     EXPECT_EQ(CProgrammingView::kTextLimit, kLimit);
 }
