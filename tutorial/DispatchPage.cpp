@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -135,13 +136,24 @@ std::optional<std::int32_t> MatchKeyword(std::string_view pageName, std::string_
     return static_cast<std::int32_t>(value);
 }
 
-const KeywordRow* FindKeywordRow(std::string_view pageName)
+namespace {
+
+// The first row whose keyword the page name begins with, and the number after the keyword.
+std::optional<std::pair<const KeywordRow*, std::int32_t>> MatchRow(std::string_view pageName)
 {
     for (const KeywordRow& row : kKeywordTable) {
-        if (pageName.starts_with(row.keyword))
-            return &row;
+        if (const std::optional<std::int32_t> number = MatchKeyword(pageName, row.keyword))
+            return std::pair{&row, *number};
     }
-    return nullptr;
+    return std::nullopt;
+}
+
+} // namespace
+
+const KeywordRow* FindKeywordRow(std::string_view pageName)
+{
+    const auto match = MatchRow(pageName);
+    return match ? match->first : nullptr;
 }
 
 bool DispatchPage(const std::string& targetAddress)
@@ -150,11 +162,11 @@ bool DispatchPage(const std::string& targetAddress)
         return false;
 
     const std::string pageName = ExtractPageName(targetAddress).value_or(std::string());
-    const KeywordRow* row = pageName.empty() ? nullptr : FindKeywordRow(pageName);
-    if (row == nullptr)
+    const auto match = pageName.empty() ? std::nullopt : MatchRow(pageName);
+    if (!match)
         return true;
 
-    const std::int32_t number = MatchKeyword(pageName, row->keyword).value_or(0);
+    const auto [row, number] = *match;
     const std::int32_t object = row->takesObject ? number : -1;
     ScriptModel& model = GetScriptModel();
     model.RecordEdit(object, row->kind, row->mode, row->lineCount);

@@ -389,34 +389,26 @@ void Parser::CloseOpenConstructs()
            (m_constructs.back().kind == Kind::IfLine || m_constructs.back().kind == Kind::ElseLine))
         EndOfLine();
     ResolvePendingElse();
+    // The words that open and close each loop, for the message about one left open.
+    struct LoopWords {
+        Kind kind;
+        const char* opener;
+        const char* closer;
+    };
+    static constexpr LoopWords kLoopWords[] = {
+        {Kind::Repeat, "repeat", "loop"}, {Kind::Switch, "switch", "swend"}, {Kind::Foreach, "foreach", "loop"},
+        {Kind::While, "while", "wend"},   {Kind::Do, "do", "until"},          {Kind::For, "for", "next"},
+    };
     while (!m_constructs.empty()) {
         const Construct c = m_constructs.back();
         m_constructs.pop_back();
-        switch (c.kind) {
-        case Kind::IfBlock:
-        case Kind::ElseBlock:
+        if (c.kind == Kind::IfBlock || c.kind == Kind::ElseBlock) {
             Report(c.line, std::string(Messages::kUnclosedBrace));
-            break;
-        case Kind::Repeat:
-            Report(c.line, Messages::Fill(Messages::kRepeatWithoutLoop, {"repeat", "loop"}));
-            break;
-        case Kind::Switch:
-            Report(c.line, Messages::Fill(Messages::kRepeatWithoutLoop, {"switch", "swend"}));
-            break;
-        case Kind::Foreach:
-            Report(c.line, Messages::Fill(Messages::kRepeatWithoutLoop, {"foreach", "loop"}));
-            break;
-        case Kind::While:
-            Report(c.line, Messages::Fill(Messages::kRepeatWithoutLoop, {"while", "wend"}));
-            break;
-        case Kind::Do:
-            Report(c.line, Messages::Fill(Messages::kRepeatWithoutLoop, {"do", "until"}));
-            break;
-        case Kind::For:
-            Report(c.line, Messages::Fill(Messages::kRepeatWithoutLoop, {"for", "next"}));
-            break;
-        default:
-            break;
+            continue;
+        }
+        for (const LoopWords& words : kLoopWords) {
+            if (words.kind == c.kind)
+                Report(c.line, Messages::Fill(Messages::kRepeatWithoutLoop, {words.opener, words.closer}));
         }
     }
     m_bPendingElse = false;
