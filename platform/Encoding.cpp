@@ -5,6 +5,9 @@
 
 namespace {
 
+// U+FFFD in UTF-8.
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
 // Converts the whole input or nothing: a page half written in the wrong encoding is worse
 // than no page.
 bool Convert(const char* to, const char* from, std::string_view in, std::string& out)
@@ -41,6 +44,37 @@ bool Convert(const char* to, const char* from, std::string_view in, std::string&
     return true;
 }
 
+// The length of the well-formed UTF-8 character at the start of text, or 0 when none starts
+// there: no overlong forms, no surrogates, nothing above U+10FFFF.
+std::size_t WellFormedUtf8Length(std::string_view text)
+{
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80)
+        return 1;
+    const std::size_t length = Encoding::Utf8CharLength(lead);
+    if (lead < 0xC2 || lead > 0xF4 || length > text.size())
+        return 0;
+    // The second byte's range depends on the lead; the others are plain continuation bytes.
+    const auto second = static_cast<unsigned char>(text[1]);
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead == 0xE0)
+        low = 0xA0;
+    else if (lead == 0xED)
+        high = 0x9F;
+    else if (lead == 0xF0)
+        low = 0x90;
+    else if (lead == 0xF4)
+        high = 0x8F;
+    if (second < low || second > high)
+        return 0;
+    for (std::size_t k = 2; k < length; ++k) {
+        if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80)
+            return 0;
+    }
+    return length;
+}
+
 } // namespace
 
 namespace Encoding {
@@ -57,23 +91,30 @@ bool Cp932ToUtf8(std::string_view cp932, std::string& out)
 
 bool IsValidUtf8(std::string_view text)
 {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = Utf8CharLength(lead);
-        if (lead >= 0x80 && length == 1)
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = WellFormedUtf8Length(text.substr(i));
+        if (length == 0)
             return false;
-        if (lead == 0xC0 || lead == 0xC1 || lead > 0xF4)
-            return false;
-        if (i + length > text.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        }
         i += length;
     }
     return true;
+}
+
+std::string ReplaceInvalidUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = WellFormedUtf8Length(text.substr(i));
+        if (length == 0) {
+            out += kReplacementCharacter;
+            ++i;
+        } else {
+            out.append(text, i, length);
+            i += length;
+        }
+    }
+    return out;
 }
 
 std::size_t Cp932CharLength(unsigned char leadByte)

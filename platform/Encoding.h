@@ -13,8 +13,10 @@ bool Utf8ToCp932(std::string_view utf8, std::string& out);
 /// CP932 to UTF-8; false (and out left empty) on a byte sequence that is not CP932.
 bool Cp932ToUtf8(std::string_view cp932, std::string& out);
 
-/// True when the bytes are well-formed UTF-8.
+/// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
 bool IsValidUtf8(std::string_view text);
+/// The text with every byte that starts no well-formed UTF-8 character replaced by U+FFFD.
+std::string ReplaceInvalidUtf8(std::string_view text);
 
 /// Length in bytes of the CP932 character that starts with this byte (1 or 2).
 std::size_t Cp932CharLength(unsigned char leadByte);

@@ -1,8 +1,10 @@
 // morsilo-walk: walks the tutorial from the command line. Each page name is dispatched as
 // the tutorial pane would dispatch a click, the page is written into the HTML folder, and the
-// recorded step is printed as one line of JSON.
+// recorded step is printed as one line of JSON. The exit status is 1 when a page could not be
+// written (or was refused), 2 when the command line is wrong.
 
 #include "model/ScriptModel.h"
+#include "platform/Encoding.h"
 #include "tutorial/DispatchPage.h"
 
 #include <cstdio>
@@ -47,12 +49,34 @@ std::string JsonString(std::string_view text)
     return out;
 }
 
+// Printed names are UTF-8 whatever bytes they came as: a CP932 name (as a Windows program
+// would pass it) is converted, and anything else keeps its readable part.
+std::string Printable(std::string_view bytes)
+{
+    if (Encoding::IsValidUtf8(bytes))
+        return std::string(bytes);
+    std::string utf8;
+    if (Encoding::Cp932ToUtf8(bytes, utf8))
+        return utf8;
+    return Encoding::ReplaceInvalidUtf8(bytes);
+}
+
 std::string JsonField(std::string_view name, const std::string& value)
 {
     return "\"" + std::string(name) + "\": " + value;
 }
 
-std::string StepLine(const std::string& pageName, bool dispatched)
+std::string JsonWritten(PageWrite pageWrite)
+{
+    switch (pageWrite) {
+    case PageWrite::Written: return "true";
+    case PageWrite::Failed: return "false";
+    case PageWrite::None: break;
+    }
+    return "null";
+}
+
+std::string StepLine(const std::string& pageName, bool dispatched, PageWrite pageWrite)
 {
     const ScriptModel& model = GetScriptModel();
     const bool empty = model.StepCount() == 0;
@@ -60,8 +84,9 @@ std::string StepLine(const std::string& pageName, bool dispatched)
         return empty ? std::string("null") : std::to_string(model.LastStep().*member);
     };
     std::string line = "{";
-    line += JsonField("page", JsonString(pageName)) + ", ";
+    line += JsonField("page", JsonString(Printable(pageName))) + ", ";
     line += JsonField("dispatched", dispatched ? "true" : "false") + ", ";
+    line += JsonField("written", JsonWritten(pageWrite)) + ", ";
     line += JsonField("steps", std::to_string(model.StepCount())) + ", ";
     line += JsonField("kind", field(&CHistory::m_nKind)) + ", ";
     line += JsonField("object", field(&CHistory::m_nObject)) + ", ";
@@ -76,9 +101,33 @@ std::string StepLine(const std::string& pageName, bool dispatched)
     return line;
 }
 
+// The dispatcher neither records nor writes an address of the web, so one is handed on as it is.
+bool IsWebAddress(std::string_view page)
+{
+    return page.find("http://") != std::string_view::npos;
+}
+
+// A page is a file name in the HTML folder. A separator, a drive or a folder of its own would
+// put the file somewhere else. Characters are stepped through as the dispatcher steps them, so
+// that a double-byte character's trail byte is never taken for a backslash.
+bool IsPageNameInFolder(std::string_view page)
+{
+    if (page == "." || page == "..")
+        return false;
+    const bool utf8 = Encoding::IsValidUtf8(page);
+    for (std::size_t i = 0; i < page.size();) {
+        const auto byte = static_cast<unsigned char>(page[i]);
+        const std::size_t length = utf8 ? Encoding::Utf8CharLength(byte) : Encoding::Cp932CharLength(byte);
+        if (length == 1 && (byte == '/' || byte == '\\' || byte == ':' || byte == '\0'))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 std::string AddressOf(const std::filesystem::path& dir, const std::string& page)
 {
-    if (page.find("://") != std::string::npos)
+    if (IsWebAddress(page))
         return page;
     std::string name = page;
     if (name.find('.') == std::string::npos)
@@ -86,12 +135,20 @@ std::string AddressOf(const std::filesystem::path& dir, const std::string& page)
     return (dir / name).string();
 }
 
-void Walk(const std::filesystem::path& dir, const std::string& page)
+// Prints the step of one page; false when its page was refused or could not be written.
+bool Walk(const std::filesystem::path& dir, const std::string& page)
 {
+    if (!IsWebAddress(page) && !IsPageNameInFolder(page)) {
+        std::cerr << "morsilo-walk: not a page name of the HTML folder: " << Printable(page) << '\n';
+        std::cout << StepLine(page, false, PageWrite::Failed) << '\n' << std::flush;
+        return false;
+    }
     const std::string address = AddressOf(dir, page);
-    const bool dispatched = DispatchPage(address);
+    PageWrite pageWrite = PageWrite::None;
+    const bool dispatched = DispatchPage(address, &pageWrite);
     const std::string pageName = ExtractPageName(address).value_or(std::string());
-    std::cout << StepLine(pageName, dispatched) << '\n' << std::flush;
+    std::cout << StepLine(pageName, dispatched, pageWrite) << '\n' << std::flush;
+    return pageWrite != PageWrite::Failed;
 }
 
 // A fresh folder under the system's temporary folder, removed again at exit.
@@ -187,16 +244,17 @@ int main(int argc, char** argv)
     // A reset model, as the tutorial pane has when it is first shown.
     GetScriptModel().Reset();
 
+    bool allWritten = true;
     if (!pages.empty()) {
         for (const std::string& page : pages)
-            Walk(*htmlDir, page);
-        return 0;
+            allWritten = Walk(*htmlDir, page) && allWritten;
+        return allWritten ? 0 : 1;
     }
     std::string line;
     while (std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        Walk(*htmlDir, line);
+        allWritten = Walk(*htmlDir, line) && allWritten;
     }
-    return 0;
+    return allWritten ? 0 : 1;
 }

@@ -156,8 +156,10 @@ const KeywordRow* FindKeywordRow(std::string_view pageName)
     return match ? match->first : nullptr;
 }
 
-bool DispatchPage(const std::string& targetAddress)
+bool DispatchPage(const std::string& targetAddress, PageWrite* pageWrite)
 {
+    if (pageWrite != nullptr)
+        *pageWrite = PageWrite::None;
     if (targetAddress.find("http://") != std::string::npos)
         return false;
 
@@ -170,7 +172,10 @@ bool DispatchPage(const std::string& targetAddress)
     const std::int32_t object = row->takesObject ? number : -1;
     ScriptModel& model = GetScriptModel();
     model.RecordEdit(object, row->kind, row->mode, row->lineCount);
-    if (row->writer != nullptr)
-        row->writer(targetAddress, row->takesObject ? number : model.CurrentObject());
+    if (row->writer != nullptr) {
+        const bool written = row->writer(targetAddress, row->takesObject ? number : model.CurrentObject());
+        if (pageWrite != nullptr)
+            *pageWrite = written ? PageWrite::Written : PageWrite::Failed;
+    }
     return true;
 }

@@ -33,6 +33,14 @@ std::optional<std::int32_t> MatchKeyword(std::string_view pageName, std::string_
 /// The row whose keyword the page name begins with, or null.
 const KeywordRow* FindKeywordRow(std::string_view pageName);
 
+/// What a dispatch did with the page file at the address.
+enum class PageWrite {
+    None,    ///< the address names no page that is written (a fixed page, an unknown name, the web)
+    Written, ///< the page was written
+    Failed,  ///< the page should have been written and could not be
+};
+
 /// Records the step that a page stands for and writes the page at the address before it is
 /// loaded. False only for an address of the web, which is neither recorded nor written.
-bool DispatchPage(const std::string& targetAddress);
+/// pageWrite, when given, receives what became of the page file.
+bool DispatchPage(const std::string& targetAddress, PageWrite* pageWrite = nullptr);

@@ -11,9 +11,9 @@ function(expect_walk)
 endfunction()
 
 expect_walk(ARGS index STATUS 0
-  MATCH "^\\{\"page\": \"index\", \"dispatched\": true, \"steps\": 1, \"kind\": 0, \"object\": -1, \"mode\": 0, \"line\": 0, \"count\": 0, \"menu\": true, \"objects\": 0, \"current\": -1, \"snippet\": \"\"\\}\n$")
+  MATCH "^\\{\"page\": \"index\", \"dispatched\": true, \"written\": true, \"steps\": 1, \"kind\": 0, \"object\": -1, \"mode\": 0, \"line\": 0, \"count\": 0, \"menu\": true, \"objects\": 0, \"current\": -1, \"snippet\": \"\"\\}\n$")
 expect_walk(ARGS http://example.com/index.html STATUS 0
-  MATCH "^\\{\"page\": \"index\", \"dispatched\": false, \"steps\": 0, \"kind\": null, \"object\": null, \"mode\": null, \"line\": null, \"count\": null, \"menu\": false, \"objects\": 0, \"current\": 0, \"snippet\": \"\"\\}\n$")
+  MATCH "^\\{\"page\": \"index\", \"dispatched\": false, \"written\": null, \"steps\": 0, \"kind\": null, \"object\": null, \"mode\": null, \"line\": null, \"count\": null, \"menu\": false, \"objects\": 0, \"current\": 0, \"snippet\": \"\"\\}\n$")
 expect_walk(ARGS add_character STATUS 0
   MATCH "\"line\": 23, \"count\": 8, .*\"snippet\": \"\\\\r\\\\n\\\\tpathbuf.0 = dir_cur\\+\\\\\"\\\\\\\\\\\\\\\\Jersey.sig\\\\\"\\\\r\\\\n")
 expect_walk(ARGS --bogus STATUS 2)
