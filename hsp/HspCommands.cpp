@@ -143,6 +143,29 @@ bool IsPlainFileName(std::string_view name)
     return name.find_first_of("/\\:\"") == std::string_view::npos;
 }
 
+// The library splits the run command line as Windows programs split theirs: double quotes
+// group a word, a backslash before a double quote makes it a plain character, and backslashes
+// before a double quote are doubled so that they stay what they are. So any folder, even one
+// whose name holds a double quote, reaches the library as one word and starts the runtime in it.
+std::string QuotedWord(std::string_view word)
+{
+    std::string quoted = "\"";
+    std::size_t backslashes = 0;
+    for (const char c : word) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    // The closing quote follows: backslashes before it are doubled as well.
+    quoted.append(2 * backslashes, '\\');
+    quoted += '"';
+    return quoted;
+}
+
 std::string RuntimeName(const CHspCompiler& compiler)
 {
     std::array<char, kRuntimeNameSize> buffer{};
@@ -176,7 +199,7 @@ void CompileRun(CHspCompiler* compiler, const std::string& programFolder, const 
         return;
     if (!Compile(*compiler, kRunObject, kCompileForRunP1, kCompileForRunP2, parent))
         return;
-    const std::string commandLine = "\"" + programFolder + RuntimeName(*compiler) + "\" " + kRunObject;
+    const std::string commandLine = QuotedWord(programFolder + RuntimeName(*compiler)) + " " + kRunObject;
     if (compiler->Call(CHspCompiler::Hsc3Run, Arg(commandLine.c_str())) != 0)
         Warn(parent, HspTexts::kRuntimeMissing);
 }

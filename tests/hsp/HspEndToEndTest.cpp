@@ -86,6 +86,28 @@ TEST_F(HspEndToEndTest, TheRuntimeNamedByTheScriptIsStartedFromTheProgramFolder)
     EXPECT_EQ(WaitForRuntime(), fs::current_path().string() + "\nobj\n");
 }
 
+// The run line once quoted the folder without escaping it: in a folder named x" y" the line
+// split before the quote and started the program "x" beside it, with other arguments.
+TEST_F(HspEndToEndTest, TheRuntimeStartsFromAProgramFolderWhateverItsName)
+{
+    const fs::path decoy = m_folder / "x";
+    WriteFile(decoy, "#!/bin/sh\necho decoy > started\n");
+    fs::permissions(decoy, fs::perms::owner_all);
+    const char* names[] = {
+        "x\" y\"", "x\"", "back\\slash", "x\\\" y", "trailing\\\\", "tab\tand blank", "日本語のフォルダ",
+    };
+    for (const char* name : names) {
+        const fs::path folder = m_folder / name;
+        fs::create_directory(folder);
+        m_programFolder = folder.string() + "/";
+        InstallRuntime("hsp3");
+        fs::remove("started");
+        Run("stop\n");
+        EXPECT_EQ(WaitForRuntime(), fs::current_path().string() + "\nobj\n") << name;
+    }
+    EXPECT_EQ(Warnings(), Strings{});
+}
+
 TEST_F(HspEndToEndTest, AMissingRuntimeIsReported)
 {
     Run("stop\n");

@@ -15,7 +15,24 @@ std::vector<std::string> DetachedLauncher::Split(std::string_view commandLine)
     std::string word;
     bool inWord = false;
     bool quoted = false;
-    for (char c : commandLine) {
+    for (std::size_t i = 0; i < commandLine.size(); ++i) {
+        const char c = commandLine[i];
+        if (c == '\\') {
+            // Backslashes are themselves unless a double quote follows them: then each pair is
+            // one backslash, and an odd one left over makes the quote a plain character.
+            std::size_t run = 1;
+            while (i + run < commandLine.size() && commandLine[i + run] == '\\')
+                ++run;
+            const bool beforeQuote = i + run < commandLine.size() && commandLine[i + run] == '"';
+            word.append(beforeQuote ? run / 2 : run, '\\');
+            i += run - 1;
+            inWord = true;
+            if (beforeQuote && run % 2 == 1) {
+                word += '"';
+                ++i;
+            }
+            continue;
+        }
         if (c == '"') {
             quoted = !quoted;
             inWord = true;

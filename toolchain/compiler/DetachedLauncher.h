@@ -10,7 +10,9 @@ namespace hsp {
 /// session that nobody needs to wait for.
 class DetachedLauncher {
 public:
-    /// The words of a command line: blanks separate, double quotes group (and are dropped).
+    /// The words of a command line, read as Windows programs read theirs: blanks separate,
+    /// double quotes group (and are dropped), a backslash before a double quote makes it a
+    /// plain character, and 2n backslashes before a double quote stand for n.
     static std::vector<std::string> Split(std::string_view commandLine);
     /// The file to run for the first word: the word itself when it is an executable file, else
     /// the same name without ".exe" (the system names the runtime as on Windows). Empty when
