@@ -190,7 +190,7 @@ int CProgrammingView::GetLineHeight() const
 
 void CProgrammingView::NotePastedIfClipboardHasText()
 {
-    if (m_pTutorialPane != nullptr && !GetClipboardText(this).empty())
+    if (m_pTutorialPane != nullptr && Clipboard::HasTextToPaste(this))
         m_pTutorialPane->SetPasted(true);
 }
 

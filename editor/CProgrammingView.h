@@ -41,7 +41,8 @@ public:
     /// Height of one text line in pixels; the gutter draws its numbers at this pitch.
     int GetLineHeight() const;
 
-    /// Sets m_bPasted of the tutorial pane when the clipboard holds text.
+    /// Sets m_bPasted of the tutorial pane when the clipboard holds text to paste (text that
+    /// was there before the last step was offered does not count).
     void NotePastedIfClipboardHasText();
 
 protected:

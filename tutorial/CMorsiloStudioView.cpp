@@ -86,7 +86,7 @@ void CMorsiloStudioView::OnInitialUpdate()
     GetScriptModel().Reset();
     m_bPasted = false;
     NavigateHome();
-    Clipboard::EmptyClipboard(this);
+    Clipboard::WithdrawSnippet(this);
 }
 
 void CMorsiloStudioView::NavigateHome()
@@ -109,7 +109,8 @@ void CMorsiloStudioView::OnBeforeNavigate2(const std::string& target)
     if (!DispatchPage(target))
         return;
     m_pProgrammingView->ShowLastStep();
-    Clipboard::EmptyClipboard(this);
+    // Only the code of an earlier step goes: a text the learner keeps on the clipboard stays.
+    Clipboard::WithdrawSnippet(this);
     m_bPasted = false;
 }
 
@@ -235,7 +236,7 @@ bool CMorsiloStudioView::CopySnippetToClipboard()
         return false;
     if (snippet.empty())
         return false;
-    if (!Clipboard::SetClipboardText(this, snippet)) {
+    if (!Clipboard::SetSnippetText(this, snippet)) {
         MessageBox::ShowWarning(this, kClipboardUnavailable);
         return false;
     }

@@ -14,6 +14,16 @@ bool SetClipboardText(QWidget* owner, const std::string& text);
 /// Empties the clipboard; false when the clipboard cannot be used.
 bool EmptyClipboard(QWidget* owner);
 
+/// Puts a step's code on the clipboard as the program's own snippet; false when the clipboard
+/// cannot be used.
+bool SetSnippetText(QWidget* owner, const std::string& text);
+/// Empties the clipboard while it holds the snippet that SetSnippetText put there. Anything
+/// else on it (a copy that the learner keeps) stays where it is, set aside: it no longer counts
+/// as text to paste until the clipboard changes. False when the clipboard cannot be used.
+bool WithdrawSnippet(QWidget* owner);
+/// True when the clipboard holds text that was not set aside by the last WithdrawSnippet.
+bool HasTextToPaste(QWidget* owner);
+
 /// Tests can make the clipboard unusable to see how callers cope.
 void SetClipboardAvailableForTesting(bool available);
 

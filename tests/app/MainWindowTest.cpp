@@ -97,6 +97,17 @@ TEST_F(MainWindowTest, StartUpMakesTheDefaultFolderTheCurrentDirectory)
     EXPECT_EQ(Frame()->GetStatusText(), QStringLiteral("レディ"));
 }
 
+// The README tells the learner to keep a copy of the script on the clipboard; starting the
+// program once emptied it.
+TEST_F(MainWindowTest, ACopyOnTheClipboardSurvivesTheStart)
+{
+    const QString kept = QStringLiteral("; my game\r\nE3DInit\r\n");
+    QApplication::clipboard()->setText(kept);
+    Start();
+    ClickLink(QStringLiteral("template.html"));
+    EXPECT_EQ(QApplication::clipboard()->text(), kept);
+}
+
 TEST_F(MainWindowTest, AFileOnTheCommandLineIsOpenedNotMadeNew)
 {
     const std::filesystem::path file = Scratch() / "game.mrsd";

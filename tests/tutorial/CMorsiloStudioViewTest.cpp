@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -75,12 +76,13 @@ TEST_F(TutorialPaneTest, InitialUpdateWritesAndShowsTheHomePage)
     EXPECT_FALSE(m_pTutorial->IsPasted());
 }
 
-TEST_F(TutorialPaneTest, InitialUpdateResetsTheModelAndEmptiesTheClipboard)
+TEST_F(TutorialPaneTest, InitialUpdateResetsTheModelAndTakesAwayOnlyTheCopiedCode)
 {
     m_pTutorial->Navigate2(Page("template"));
+    ClickPage(kPlainPoint);
     m_pTutorial->Navigate2(Page("add_character"));
-    m_pTutorial->SetPasted(true);
-    QApplication::clipboard()->setText(QStringLiteral("left over"));
+    ClickPage(kPlainPoint);
+    ASSERT_EQ(ClipboardText(), GetScriptModel().GetSnippet(false));
 
     m_pTutorial->OnInitialUpdate();
 
@@ -89,6 +91,72 @@ TEST_F(TutorialPaneTest, InitialUpdateResetsTheModelAndEmptiesTheClipboard)
     EXPECT_EQ(SourceName(), "index.html");
     EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
     EXPECT_FALSE(m_pTutorial->IsPasted());
+
+    // A copy of the script that the learner keeps on the clipboard stays there.
+    QApplication::clipboard()->setText(QStringLiteral("the learner's script"));
+    m_pTutorial->SetPasted(true);
+    m_pTutorial->OnInitialUpdate();
+    EXPECT_EQ(ClipboardText(), "the learner's script");
+    EXPECT_FALSE(m_pTutorial->IsPasted());
+}
+
+// The clipboard once was emptied at every navigation, so a copy that the learner kept there
+// was gone the moment the program started. Only the code a click put there goes now.
+TEST_F(TutorialPaneTest, ANavigationTakesAwayOnlyTheCodeThatAClickCopied)
+{
+    const QString kept = QStringLiteral("; the learner's own copy\r\nstop\r\n");
+    struct Row {
+        const char* name;
+        std::function<void()> fill;
+        bool takenAway;
+    };
+    const Row rows[] = {
+        {"the step's code", [&] { ClickPage(kPlainPoint); }, true},
+        {"a copy kept from before the step", [&] { QApplication::clipboard()->setText(kept); }, false},
+        {"a copy made after the code was copied",
+         [&] {
+             ClickPage(kPlainPoint);
+             QApplication::clipboard()->setText(kept);
+         },
+         false},
+        {"the page's text copied from its menu",
+         [&] {
+             m_pTutorial->selectAll();
+             m_pTutorial->OnEditCopy();
+         },
+         false},
+    };
+    for (const Row& row : rows) {
+        m_pTutorial->Navigate2(Page("template"));
+        row.fill();
+        const std::string held = ClipboardText();
+        ASSERT_FALSE(held.empty()) << row.name;
+        m_pTutorial->Navigate2(Page("add_character"));
+        EXPECT_EQ(ClipboardText(), row.takenAway ? std::string() : held) << row.name;
+        m_pTutorial->OnInitialUpdate();
+    }
+}
+
+// A text that was on the clipboard before the step was offered does not mean that the learner
+// came over to paste: the pane still copies the step's code on a click.
+TEST_F(TutorialPaneTest, ACopyKeptFromBeforeTheStepKeepsTheLinksClosed)
+{
+    QApplication::clipboard()->setText(QStringLiteral("the learner's script"));
+    m_pTutorial->Navigate2(Page("template"));
+    QTest::mouseClick(m_pEditor->viewport(), Qt::LeftButton, {}, QPoint(60, 10));
+    EXPECT_FALSE(m_pTutorial->IsPasted());
+
+    ClickPage(kPlainPoint);
+    EXPECT_EQ(m_nSounds, 1);
+    EXPECT_EQ(ClipboardText(), GetScriptModel().GetSnippet(false));
+    QTest::mouseClick(m_pEditor->viewport(), Qt::LeftButton, {}, QPoint(60, 10));
+    EXPECT_TRUE(m_pTutorial->IsPasted());
+
+    // Text the learner copies after the step was offered counts, as the code does.
+    m_pTutorial->Navigate2(Page("template"));
+    QApplication::clipboard()->setText(QStringLiteral("copied just now"));
+    QTest::mouseClick(m_pEditor->viewport(), Qt::LeftButton, {}, QPoint(60, 10));
+    EXPECT_TRUE(m_pTutorial->IsPasted());
 }
 
 // The dispatcher must write the page before the view reads it, also when the page asked for
