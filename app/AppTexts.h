@@ -18,6 +18,12 @@ inline constexpr char kIndicatorScroll[] = "SCRL";
 
 /// Asked before New or closing the window throws away a script that nothing has saved.
 inline constexpr char kDiscardQuestion[] = "スクリプトは保存されません。破棄してよろしいですか？";
+/// Shown once at start-up when the tutorial's pages cannot be written; %s is the folder.
+inline constexpr char kPagesNotWritable[] =
+    "チュートリアルのページを書き込めるフォルダがないため、左の画面にページを表示できません。\n"
+    "書き込めなかったフォルダ: %s\n"
+    "ホーム フォルダ (HOME) があり、書き込めることを確かめてから、もう一度起動してください。";
+
 /// Shown after the document type's registration has been removed.
 inline constexpr char kUnregistered[] = "レジストリを削除しました。";
 

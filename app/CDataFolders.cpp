@@ -1,8 +1,10 @@
 #include "app/CDataFolders.h"
 
 #include "platform/ProgramFolder.h"
+#include "platform/qt/UserFolders.h"
 
-#include <QStandardPaths>
+#include <QCoreApplication>
+#include <QDir>
 
 #include <filesystem>
 #include <system_error>
@@ -78,9 +80,15 @@ CDataFolders CDataFolders::ForProgram()
     // new files for the program folder to be used as it is.
     const bool writable = IsWritableFolder(programFolder + kHtmlFolderName)
         && IsWritableFolder(programFolder + kDefaultFolderName);
-    const std::string userFolder = writable
-        ? std::string()
-        : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
+    // The per-user copies live in the program's own folder of the user's data folder. Without
+    // one (no home) there are none, and the program folder is all there is.
+    std::string userFolder;
+    if (!writable) {
+        if (const std::optional<std::string> dataHome = UserFolders::DataHome()) {
+            const QString below = QCoreApplication::organizationName() + u'/' + QCoreApplication::applicationName();
+            userFolder = QDir(QString::fromStdString(*dataHome)).filePath(below).toStdString();
+        }
+    }
     return Resolve(programFolder, userFolder, writable);
 }
 

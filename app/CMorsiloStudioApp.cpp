@@ -9,6 +9,7 @@
 #include "model/ScriptModel.h"
 #include "platform/ProgramFolder.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/UserFolders.h"
 #include "tutorial/CMorsiloStudioView.h"
 
 #include <QAction>
@@ -16,14 +17,18 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QRegularExpression>
+#include <QDir>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTextCursor>
 #include <QTranslator>
 #include <QUrl>
 
 #include <array>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -33,6 +38,30 @@ constexpr char kHelpFile[] = "MorsiloStudio.html";
 constexpr std::array<int, 5> kIconSizes{16, 32, 48, 128, 256};
 // Qt's own texts (the buttons of a question box) in the program's one language.
 constexpr char kQtTranslation[] = "qtbase_ja";
+constexpr char kWriteProbe[] = ".morsilo-write-probe";
+
+// Whether a file can be made in the folder: tried, since a folder can look writable and still
+// refuse (a read-only disk, a system folder).
+bool CanCreateFileIn(const std::string& folder)
+{
+    const std::filesystem::path probe = std::filesystem::path(folder) / kWriteProbe;
+    bool created = false;
+    {
+        std::ofstream file(probe, std::ios::binary | std::ios::trunc);
+        created = file.is_open();
+    }
+    std::error_code ignored;
+    std::filesystem::remove(probe, ignored);
+    return created;
+}
+
+std::string FillInFolder(std::string_view text, const std::string& folder)
+{
+    std::string filled(text);
+    if (const std::size_t at = filled.find("%s"); at != std::string::npos)
+        filled.replace(at, 2, folder);
+    return filled;
+}
 
 } // namespace
 
@@ -82,8 +111,10 @@ bool CMorsiloStudioApp::InitInstance(const QStringList& arguments)
     m_pMainFrame = std::make_unique<CMainFrame>(m_folders->HtmlFolder());
     ConnectAppCommands();
 
-    // Written on every start, so that removing it lasts only until the next start.
-    GetShellRegistration().Register();
+    // Written on every start, so that removing it lasts only until the next start. Without a
+    // data folder of the user's there is nowhere to write it, and nothing is made instead.
+    if (const std::optional<CShellRegistration> registration = GetShellRegistration())
+        registration->Register();
 
     QString file;
     QStringList walk;
@@ -103,6 +134,10 @@ bool CMorsiloStudioApp::InitInstance(const QStringList& arguments)
     m_pMainFrame->show();
     m_pMainFrame->activateWindow();
     m_pMainFrame->raise();
+    // Said once here rather than at every page: without a folder for the pages the tutorial
+    // pane stays blank, and the learner should know why.
+    if (!CanCreateFileIn(m_folders->HtmlFolder()))
+        MessageBox::ShowWarning(m_pMainFrame.get(), FillInFolder(kPagesNotWritable, m_folders->HtmlFolder()));
     if (!walk.isEmpty())
         RunWalk(walk);
     return true;
@@ -167,6 +202,10 @@ QStringList CMorsiloStudioApp::GetRecentFileList() const
 
 void CMorsiloStudioApp::AddToRecentFileList(const QString& path)
 {
+    // Settings are written only where the user has a folder for them: writing them without a
+    // home would make one.
+    if (!UserFolders::ConfigHome())
+        return;
     QStringList files = GetRecentFileList();
     files.removeAll(path);
     files.prepend(path);
@@ -198,15 +237,18 @@ void CMorsiloStudioApp::OnAppAbout()
     dialog.exec();
 }
 
-CShellRegistration CMorsiloStudioApp::GetShellRegistration()
+std::optional<CShellRegistration> CMorsiloStudioApp::GetShellRegistration()
 {
-    return CShellRegistration(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-                              applicationFilePath());
+    const std::optional<std::string> dataHome = UserFolders::DataHome();
+    if (!dataHome)
+        return std::nullopt;
+    return CShellRegistration(QString::fromStdString(*dataHome), applicationFilePath());
 }
 
 void CMorsiloStudioApp::OnAppUnregister()
 {
-    GetShellRegistration().Unregister();
+    if (const std::optional<CShellRegistration> registration = GetShellRegistration())
+        registration->Unregister();
     MessageBox::ShowInformation(m_pMainFrame.get(), kUnregistered);
 }
 

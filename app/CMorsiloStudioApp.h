@@ -60,8 +60,9 @@ public:
     QStringList GetRecentFileList() const;
     /// The help page beside the program.
     static QString GetHelpFilePath();
-    /// The desktop registration of ".mrsd" for this program.
-    static CShellRegistration GetShellRegistration();
+    /// The desktop registration of ".mrsd" for this program; none when the user has no data
+    /// folder to hold it.
+    static std::optional<CShellRegistration> GetShellRegistration();
 
 private:
     void NewDocument();

@@ -23,7 +23,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -106,6 +108,82 @@ TEST_F(MainWindowTest, ACopyOnTheClipboardSurvivesTheStart)
     Start();
     ClickLink(QStringLiteral("template.html"));
     EXPECT_EQ(QApplication::clipboard()->text(), kept);
+}
+
+// Sets an environment variable, or unsets it, for as long as it lives.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::optional<std::string>& value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedVariable()
+    {
+        if (m_old)
+            ::setenv(m_name, m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+// With HOME pointing at a missing folder the program once made the whole tree; with HOME unset
+// it wrote /.local/share/mime and ran the desktop's tool on it.
+TEST_F(MainWindowTest, WithoutAHomeTheStartMakesNothingAndRegistersNothing)
+{
+    const std::filesystem::path missingHome = Scratch() / "no-such-home";
+    const bool rootDataExisted = std::filesystem::exists("/.local");
+    const std::optional<std::string> homes[] = {missingHome.string(), std::nullopt, std::string("relative/home")};
+    for (const std::optional<std::string>& home : homes) {
+        const std::string name = home.value_or("unset");
+        ScopedVariable homeVariable("HOME", home);
+        ScopedVariable data("XDG_DATA_HOME", std::nullopt);
+        ScopedVariable config("XDG_CONFIG_HOME", std::nullopt);
+        // A file on the command line goes into the recent list, a setting.
+        Start({QString::fromStdString((Scratch() / "game.mrsd").string())});
+
+        EXPECT_FALSE(CMorsiloStudioApp::GetShellRegistration().has_value()) << name;
+        EXPECT_TRUE(App().GetRecentFileList().isEmpty()) << name;
+        EXPECT_FALSE(std::filesystem::exists(missingHome)) << name;
+        EXPECT_FALSE(std::filesystem::exists(Scratch() / "Default" / "relative")) << name;
+        if (!rootDataExisted) {
+            EXPECT_FALSE(std::filesystem::exists("/.local")) << name;
+        }
+        // The program works on all the same.
+        EXPECT_EQ(SourceName(), "index.html") << name;
+        App().ExitInstance();
+    }
+}
+
+// With no folder for the pages the tutorial pane stays blank; the learner is told why, once.
+TEST_F(MainWindowTest, WhenNoPageCanBeWrittenTheLearnerIsToldOnce)
+{
+    const std::string nowhere = "/proc/no-such-folder/MorsiloStudioHTML";
+    App().SetDataFolders(CDataFolders(nowhere, DefaultFolder().string()));
+    ASSERT_TRUE(App().InitInstance({}));
+    Tutorial()->Navigate2(nowhere + "/template.html");
+    Tutorial()->Navigate2(nowhere + "/add_character.html");
+    App().OnFileNew();
+
+    const std::string expected =
+        "チュートリアルのページを書き込めるフォルダがないため、左の画面にページを表示できません。\n"
+        "書き込めなかったフォルダ: " + nowhere + "/\n"
+        "ホーム フォルダ (HOME) があり、書き込めることを確かめてから、もう一度起動してください。";
+    // The test program has no compiler library beside it; that box is not the one counted.
+    const auto& boxes = m_messages.Boxes();
+    EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(),
+                            [&](const MessageBox::Captured& box) { return box.kind == "warning" && box.text == expected; }),
+              1);
 }
 
 TEST_F(MainWindowTest, AFileOnTheCommandLineIsOpenedNotMadeNew)
@@ -446,7 +524,7 @@ TEST_F(MainWindowTest, CopyOfTheEditMenuActsOnTheActivePane)
 TEST_F(MainWindowTest, RemovingTheRegistrationDeletesBothFilesUntilTheNextStart)
 {
     Start();
-    const CShellRegistration registration = CMorsiloStudioApp::GetShellRegistration();
+    const CShellRegistration registration = CMorsiloStudioApp::GetShellRegistration().value();
     ASSERT_TRUE(QFile::exists(registration.MimePackagePath()));
     ASSERT_TRUE(QFile::exists(registration.DesktopEntryPath()));
 
