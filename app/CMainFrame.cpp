@@ -2,7 +2,11 @@
 
 #include "app/AppTexts.h"
 #include "editor/CProgrammingView.h"
+#include "hsp/CHspCompiler.h"
+#include "hsp/CompileRunner.h"
 #include "hsp/HspCommands.h"
+#include "hsp/HspTexts.h"
+#include "platform/ProgramFolder.h"
 #include "platform/qt/MessageBox.h"
 #include "tutorial/CMorsiloStudioView.h"
 
@@ -15,9 +19,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -45,6 +51,11 @@ QString ToolTipOf(const char* prompt)
     const QString text = QString::fromUtf8(prompt);
     const qsizetype lineBreak = text.indexOf(u'\n');
     return lineBreak < 0 ? QString() : text.mid(lineBreak + 1);
+}
+
+QString FromView(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 bool IsKey(QKeyCombination keys)
@@ -88,6 +99,13 @@ CMainFrame::CMainFrame(const std::string& htmlFolder, QWidget* parent)
     OnCreateClient();
     m_pTutorialView->SetHtmlFolder(htmlFolder);
     ConnectFrameCommands();
+
+    m_pCompileRunner = new CompileRunner(this);
+    connect(m_pCompileRunner, &CompileRunner::Finished, this, &CMainFrame::OnCompileFinished);
+    m_pCompileProgressTimer = new QTimer(this);
+    m_pCompileProgressTimer->setSingleShot(true);
+    m_pCompileProgressTimer->setInterval(kCompileProgressDelayMs);
+    connect(m_pCompileProgressTimer, &QTimer::timeout, this, &CMainFrame::ShowCompileProgress);
 
     setAcceptDrops(true);
     // Nothing in the frame offers the bars' own show-or-hide menu; the View menu does that.
@@ -364,12 +382,84 @@ void CMainFrame::OnEditPaste()
 
 void CMainFrame::OnCompileRun()
 {
-    HspCommands::CompileRun(m_pProgrammingView->toPlainText().toStdString(), this);
+    StartHspCommand(HspCommands::Command::CompileRun);
 }
 
 void CMainFrame::OnMakeExecutable()
 {
-    HspCommands::MakeExecutable(m_pProgrammingView->toPlainText().toStdString(), this);
+    StartHspCommand(HspCommands::Command::MakeExecutable);
+}
+
+void CMainFrame::SetHspCompiler(std::shared_ptr<CHspCompiler> compiler, std::string programFolder)
+{
+    m_pHspCompiler = std::move(compiler);
+    m_strProgramFolder = std::move(programFolder);
+}
+
+bool CMainFrame::IsCompiling() const
+{
+    return m_pCompileRunner->IsRunning();
+}
+
+void CMainFrame::StartHspCommand(HspCommands::Command command)
+{
+    // One command at a time; a second click while the first runs changes nothing.
+    if (IsCompiling())
+        return;
+    std::shared_ptr<CHspCompiler> compiler = m_pHspCompiler ? m_pHspCompiler : ShareHspCompiler();
+    const std::string programFolder = m_pHspCompiler ? m_strProgramFolder : GetProgramFolder();
+    // The command works on a copy of the script: the learner may go on typing meanwhile.
+    std::optional<HspCommands::Job> job = HspCommands::Prepare(
+        compiler.get(), programFolder, command, m_pProgrammingView->toPlainText().toStdString(), this);
+    if (!job)
+        return;
+    // The library works on its own thread, so the window keeps answering; a command that
+    // takes long offers its cancel button after a moment, and a quick one shows nothing.
+    m_pCompileRunner->Start(std::move(compiler), std::move(*job));
+    m_pCompileProgressTimer->start();
+}
+
+void CMainFrame::ShowCompileProgress()
+{
+    if (!IsCompiling() || m_pCompileProgress != nullptr)
+        return;
+    m_pCompileProgress =
+        new QProgressDialog(FromView(HspTexts::kCompiling), FromView(HspTexts::kCancelCompile), 0, 0, this);
+    m_pCompileProgress->setWindowTitle(QStringLiteral("MorsiloStudio"));
+    // Modal to this window only: it repaints, moves and resizes, but no second command and no
+    // new document can start under the running one.
+    m_pCompileProgress->setWindowModality(Qt::WindowModal);
+    m_pCompileProgress->setMinimumDuration(0);
+    m_pCompileProgress->setAutoClose(false);
+    m_pCompileProgress->setAutoReset(false);
+    connect(m_pCompileProgress, &QProgressDialog::canceled, this, &CMainFrame::OnCompileCancelled);
+    m_pCompileProgress->show();
+}
+
+void CMainFrame::CloseCompileProgress()
+{
+    m_pCompileProgressTimer->stop();
+    if (m_pCompileProgress == nullptr)
+        return;
+    QProgressDialog* progress = m_pCompileProgress;
+    m_pCompileProgress = nullptr;
+    progress->disconnect(this);
+    progress->hide();
+    progress->deleteLater();
+}
+
+void CMainFrame::OnCompileFinished(HspCommands::Outcome outcome)
+{
+    CloseCompileProgress();
+    HspCommands::Report(outcome, this);
+}
+
+void CMainFrame::OnCompileCancelled()
+{
+    m_pCompileRunner->Cancel();
+    CloseCompileProgress();
+    // The script in the editor is untouched; only the command is given up.
+    SetStatusText(FromView(HspTexts::kCompileCancelled));
 }
 
 void CMainFrame::OnNextPane()

@@ -2,18 +2,24 @@
 
 #include "app/CommandTable.h"
 #include "app/LockKeys.h"
+#include "hsp/HspCommands.h"
 
 #include <QMainWindow>
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CHspCompiler;
 class CMorsiloStudioView;
+class CompileRunner;
 class CProgrammingView;
 class QLabel;
+class QProgressDialog;
 class QSplitter;
+class QTimer;
 class QStatusBar;
 class QToolBar;
 
@@ -49,6 +55,17 @@ public:
     /// Shows the lock keys in the status bar's indicators.
     void ShowLockKeys(const LockKeyState& state);
 
+    /// The compiler library and program folder of the HSP commands, instead of the
+    /// process-wide binding and the folder of the running program.
+    void SetHspCompiler(std::shared_ptr<CHspCompiler> compiler, std::string programFolder);
+    /// True while an HSP command runs and the window waits for it.
+    bool IsCompiling() const;
+    /// The box that offers to cancel a command that takes long; null until it shows.
+    QProgressDialog* GetCompileProgress() const { return m_pCompileProgress; }
+
+    /// How long a command runs before the box with its cancel button shows.
+    static constexpr int kCompileProgressDelayMs = 1000;
+
 signals:
     /// A file was dropped onto the window.
     void FileDropped(const QString& path);
@@ -74,6 +91,11 @@ private:
     void OnEditPaste();
     void OnCompileRun();
     void OnMakeExecutable();
+    void StartHspCommand(HspCommands::Command command);
+    void ShowCompileProgress();
+    void CloseCompileProgress();
+    void OnCompileFinished(HspCommands::Outcome outcome);
+    void OnCompileCancelled();
     void OnNextPane();
     void OnFocusChanged(QWidget* now);
     void SplitInHalves();
@@ -90,4 +112,9 @@ private:
     QWidget* m_pActivePane = nullptr;
     std::map<int, QAction*> m_actions;
     std::vector<QObject*> m_buttonsWithoutToolTip;
+    std::shared_ptr<CHspCompiler> m_pHspCompiler;
+    std::string m_strProgramFolder;
+    CompileRunner* m_pCompileRunner = nullptr;
+    QTimer* m_pCompileProgressTimer = nullptr;
+    QProgressDialog* m_pCompileProgress = nullptr;
 };

@@ -1,4 +1,8 @@
 #include "app/CMorsiloStudioApp.h"
+#include "hsp/CHspCompiler.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -9,5 +13,11 @@ int main(int argc, char** argv)
         return 1;
     const int result = app.exec();
     app.ExitInstance();
+    // A command that the learner gave up on may still be inside the compiler library; the
+    // normal end would tear the library down under it, so the process ends without that.
+    if (IsHspCompilerInUse()) {
+        std::fflush(nullptr);
+        std::quick_exit(result);
+    }
     return result;
 }

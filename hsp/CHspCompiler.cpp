@@ -67,10 +67,18 @@ void CloseLibrary(void* library)
 #endif
 }
 
-std::unique_ptr<CHspCompiler>& ProcessCompiler()
+std::shared_ptr<CHspCompiler>& ProcessCompiler()
 {
-    static std::unique_ptr<CHspCompiler> compiler;
+    static std::shared_ptr<CHspCompiler> compiler;
     return compiler;
+}
+
+// The binding that a command still held when the program ended. Never destroyed: the command's
+// thread must never be the one to unload the library, least of all while the process exits.
+std::shared_ptr<CHspCompiler>& LeftInUse()
+{
+    static auto* held = new std::shared_ptr<CHspCompiler>();
+    return *held;
 }
 
 } // namespace
@@ -120,6 +128,7 @@ int CHspCompiler::Call(Function function, std::intptr_t p1, std::intptr_t p2, st
 
 void CHspCompiler::Release()
 {
+    const std::lock_guard lock(m_commandMutex);
     if (m_nStatus == kUnloaded)
         return;
     if (m_nStatus == kBound)
@@ -157,17 +166,30 @@ void CHspCompiler::Unload()
 
 void CreateHspCompiler()
 {
-    std::unique_ptr<CHspCompiler>& compiler = ProcessCompiler();
+    std::shared_ptr<CHspCompiler>& compiler = ProcessCompiler();
     if (!compiler)
-        compiler = std::make_unique<CHspCompiler>(GetProgramFolder() + CHspCompiler::LibraryFileName());
+        compiler = std::make_shared<CHspCompiler>(GetProgramFolder() + CHspCompiler::LibraryFileName());
 }
 
 void DestroyHspCompiler()
 {
-    ProcessCompiler().reset();
+    std::shared_ptr<CHspCompiler>& compiler = ProcessCompiler();
+    if (compiler.use_count() > 1)
+        LeftInUse() = compiler;
+    compiler.reset();
 }
 
 CHspCompiler* GetHspCompiler()
 {
     return ProcessCompiler().get();
+}
+
+std::shared_ptr<CHspCompiler> ShareHspCompiler()
+{
+    return ProcessCompiler();
+}
+
+bool IsHspCompilerInUse()
+{
+    return LeftInUse().use_count() > 1;
 }

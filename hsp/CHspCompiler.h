@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 
 // The compiler library's functions are __stdcall on 32-bit Windows (hence its decorated
@@ -75,8 +77,13 @@ public:
     int Call(Function function, std::intptr_t p1 = 0, std::intptr_t p2 = 0, std::intptr_t p3 = 0,
              std::intptr_t p4 = 0) const;
 
-    /// Calls hsc_bye when bound, unloads the library and forgets its functions.
+    /// Calls hsc_bye when bound, unloads the library and forgets its functions; waits for a
+    /// command that holds the library.
     void Release();
+
+    /// Held for the whole of one command (source, compile, run or build): the library keeps its
+    /// state from one call to the next, so two commands must never mix their calls.
+    std::mutex& CommandMutex() const { return m_commandMutex; }
 
 private:
     void Load();
@@ -86,6 +93,7 @@ private:
     void* m_pLibrary = nullptr;
     int m_nStatus = kUnloaded;
     std::array<FunctionPointer, FunctionCount> m_functions{};
+    mutable std::mutex m_commandMutex;
 };
 
 /// Loads the HSP3 compiler library from the program folder and binds its functions; shows
@@ -93,8 +101,14 @@ private:
 /// script model is made and before the main window shows.
 void CreateHspCompiler();
 
-/// Releases the compiler library; called when the document is destroyed at exit.
+/// Releases the compiler library; called when the document is destroyed at exit. A command
+/// still working with it on its own thread keeps it: then it stays loaded until the process ends.
 void DestroyHspCompiler();
 
 /// The process-wide compiler binding; null before CreateHspCompiler and after DestroyHspCompiler.
 CHspCompiler* GetHspCompiler();
+/// The process-wide compiler binding, shared with a command that works on a thread of its own.
+std::shared_ptr<CHspCompiler> ShareHspCompiler();
+/// True while a command left running at DestroyHspCompiler still works with the library: the
+/// process must then end without tearing the library down under it.
+bool IsHspCompilerInUse();

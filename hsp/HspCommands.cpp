@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <mutex>
 
 namespace {
 
@@ -103,35 +104,18 @@ int FirstLineNotInCp932(std::string_view text)
     }
 }
 
-// The source is written whole or not at all: compiling a stale or half-written "hsptmp" would
-// run something other than what the learner sees.
-bool WriteSource(const std::string& script, QWidget* parent)
+bool WriteSourceFile(std::string_view bytes)
 {
-    std::string bytes;
-    int badLine = 0;
-    if (!HspCommands::ToCompilerSource(script, bytes, badLine)) {
-        Warn(parent, HspTexts::FillIn(HspTexts::kCharacterNotCp932, std::to_string(badLine)));
-        return false;
-    }
     std::FILE* file = std::fopen(kSourceFile, "wb");
-    if (file == nullptr || !HspCommands::SaveSourceFile(file, bytes)) {
-        Warn(parent, HspTexts::kSourceNotSaved);
-        return false;
-    }
-    return true;
+    return file != nullptr && HspCommands::SaveSourceFile(file, bytes);
 }
 
-bool Compile(const CHspCompiler& compiler, const char* objectFile, std::intptr_t p1, std::intptr_t p2,
-             QWidget* parent)
+bool Compile(const CHspCompiler& compiler, const char* objectFile, std::intptr_t p1, std::intptr_t p2)
 {
     compiler.Call(CHspCompiler::HscIni, 0, Arg(kSourceFile));
     compiler.Call(CHspCompiler::HscRefname, 0, Arg(kReferenceName));
     compiler.Call(CHspCompiler::HscObjname, 0, Arg(objectFile));
-    if (compiler.Call(CHspCompiler::HscComp, p1, p2) != 0) {
-        Warn(parent, HspTexts::kCompileFailed);
-        return false;
-    }
-    return true;
+    return compiler.Call(CHspCompiler::HscComp, p1, p2) == 0;
 }
 
 // The runtime's name comes from the compiled script and decides which program is started,
@@ -195,25 +179,74 @@ void MakeExecutable(const std::string& script, QWidget* parent)
 void CompileRun(CHspCompiler* compiler, const std::string& programFolder, const std::string& script,
                 QWidget* parent)
 {
-    if (!CheckBound(compiler, programFolder, parent) || !WriteSource(script, parent))
-        return;
-    if (!Compile(*compiler, kRunObject, kCompileForRunP1, kCompileForRunP2, parent))
-        return;
-    const std::string commandLine = QuotedWord(programFolder + RuntimeName(*compiler)) + " " + kRunObject;
-    if (compiler->Call(CHspCompiler::Hsc3Run, Arg(commandLine.c_str())) != 0)
-        Warn(parent, HspTexts::kRuntimeMissing);
+    if (const std::optional<Job> job = Prepare(compiler, programFolder, Command::CompileRun, script, parent))
+        Report(Execute(*compiler, *job), parent);
 }
 
 void MakeExecutable(CHspCompiler* compiler, const std::string& programFolder, const std::string& script,
                     QWidget* parent)
 {
-    if (!CheckBound(compiler, programFolder, parent) || !WriteSource(script, parent))
-        return;
-    if (!Compile(*compiler, kBuildObject, kCompileForBuildP1, kCompileForBuildP2, parent))
-        return;
-    const std::string packList = programFolder + kPackListName;
-    const bool built = compiler->Call(CHspCompiler::Hsc3Make, 0, Arg(packList.c_str())) == 0;
-    Warn(parent, built ? HspTexts::kExecutableBuilt : HspTexts::kCompileFailed);
+    if (const std::optional<Job> job = Prepare(compiler, programFolder, Command::MakeExecutable, script, parent))
+        Report(Execute(*compiler, *job), parent);
+}
+
+std::optional<Job> Prepare(const CHspCompiler* compiler, const std::string& programFolder, Command command,
+                           const std::string& script, QWidget* parent)
+{
+    if (!CheckBound(compiler, programFolder, parent))
+        return std::nullopt;
+    // A character that Shift_JIS lacks would be dropped or garbled on the way to the compiler:
+    // the learner is told which line holds it, and nothing is written or compiled.
+    Job job{command, programFolder, {}};
+    int badLine = 0;
+    if (!ToCompilerSource(script, job.source, badLine)) {
+        Warn(parent, HspTexts::FillIn(HspTexts::kCharacterNotCp932, std::to_string(badLine)));
+        return std::nullopt;
+    }
+    return job;
+}
+
+Outcome Execute(const CHspCompiler& compiler, const Job& job, const std::function<bool()>& isCancelled)
+{
+    const auto cancelled = [&isCancelled] { return isCancelled && isCancelled(); };
+    const std::lock_guard lock(compiler.CommandMutex());
+    // A command may have waited here for one that the learner gave up on; given up itself in
+    // the meantime, it must not even overwrite the source.
+    if (cancelled())
+        return Outcome::Cancelled;
+    // The source is written whole or not at all: compiling a stale or half-written "hsptmp"
+    // would run something other than what the learner sees.
+    if (!WriteSourceFile(job.source))
+        return Outcome::SourceNotSaved;
+    const bool run = job.command == Command::CompileRun;
+    const bool compiled = run ? Compile(compiler, kRunObject, kCompileForRunP1, kCompileForRunP2)
+                              : Compile(compiler, kBuildObject, kCompileForBuildP1, kCompileForBuildP2);
+    if (!compiled)
+        return Outcome::CompileFailed;
+    // A game or an executable that the learner no longer waits for is not wanted either.
+    if (cancelled())
+        return Outcome::Cancelled;
+    if (run) {
+        const std::string commandLine = QuotedWord(job.programFolder + RuntimeName(compiler)) + " " + kRunObject;
+        return compiler.Call(CHspCompiler::Hsc3Run, Arg(commandLine.c_str())) == 0 ? Outcome::Started
+                                                                                   : Outcome::RuntimeMissing;
+    }
+    const std::string packList = job.programFolder + kPackListName;
+    return compiler.Call(CHspCompiler::Hsc3Make, 0, Arg(packList.c_str())) == 0 ? Outcome::Built
+                                                                                : Outcome::BuildFailed;
+}
+
+void Report(Outcome outcome, QWidget* parent)
+{
+    switch (outcome) {
+    case Outcome::SourceNotSaved: Warn(parent, HspTexts::kSourceNotSaved); break;
+    case Outcome::CompileFailed:
+    case Outcome::BuildFailed: Warn(parent, HspTexts::kCompileFailed); break;
+    case Outcome::RuntimeMissing: Warn(parent, HspTexts::kRuntimeMissing); break;
+    case Outcome::Built: Warn(parent, HspTexts::kExecutableBuilt); break;
+    case Outcome::Started:
+    case Outcome::Cancelled: break;
+    }
 }
 
 bool ToCompilerSource(std::string_view script, std::string& bytes, int& badLine)

@@ -22,6 +22,12 @@ inline constexpr std::string_view kCharacterNotCp932 =
 inline constexpr std::string_view kSourceNotSaved =
     "ソースファイル「hsptmp」を書き込めなかったため、コンパイルしませんでした。";
 
+/// The box shown while a command takes long, and its button.
+inline constexpr std::string_view kCompiling = "コンパイルしています。しばらくお待ちください。";
+inline constexpr std::string_view kCancelCompile = "キャンセル";
+/// The status text after the learner cancelled a command.
+inline constexpr std::string_view kCompileCancelled = "コンパイルを取り消しました。スクリプトはそのままです。";
+
 /// The text with its first "%s" or "%d" replaced by value.
 inline std::string FillIn(std::string_view text, std::string_view value)
 {

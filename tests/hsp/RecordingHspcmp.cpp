@@ -3,6 +3,8 @@
 //   HSPREC_COMP_RESULT, HSPREC_RUN_RESULT, HSPREC_MAKE_RESULT  what hsc_comp, hsc3_run and
 //                                                              hsc3_make return (0 by default)
 //   HSPREC_RUNTIME                                             the runtime hsc3_getruntime names
+//   HSPREC_COMP_GATE                                           a file that hsc_comp waits for
+//                                                              before it returns: a slow compile
 // A successful hsc_comp copies the source file to the object file, so a test can see that both
 // were rewritten. Built with HSPREC_WITHOUT_GETSYM it lacks hsc3_getsym.
 //
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #if defined(_WIN32)
 #define HSPREC_EXPORT extern "C" __declspec(dllexport)
@@ -126,9 +129,32 @@ HSPREC_EXPORT int HSPREC_CALL hsc_objname(Arg p1, Arg p2, Arg p3, Arg p4)
     return 0;
 }
 
+namespace {
+
+// Stands for a compile that takes as long as the test wants: returns once the gate file exists.
+// It gives up after a while, so that a window that waits for the compile on its own thread
+// makes its test fail instead of hanging it.
+void WaitAtGate()
+{
+    const char* gate = std::getenv("HSPREC_COMP_GATE");
+    if (gate == nullptr)
+        return;
+    const std::timespec pause{0, 5 * 1000 * 1000};
+    for (int waited = 0; waited < 2000; ++waited) {
+        if (std::FILE* file = std::fopen(gate, "rb")) {
+            std::fclose(file);
+            return;
+        }
+        nanosleep(&pause, nullptr);
+    }
+}
+
+} // namespace
+
 HSPREC_EXPORT int HSPREC_CALL hsc_comp(Arg p1, Arg p2, Arg p3, Arg p4)
 {
     Record("hsc_comp", Number, p1, Number, p2, p3, p4);
+    WaitAtGate();
     const int result = Result("HSPREC_COMP_RESULT");
     if (result == 0 && g_source[0] != '\0' && g_object[0] != '\0')
         CopyFile(g_source, g_object);

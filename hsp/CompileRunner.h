@@ -1,0 +1,44 @@
+#pragma once
+
+#include "hsp/HspCommands.h"
+
+#include <QObject>
+
+#include <memory>
+
+class CHspCompiler;
+
+/// Runs the HSP commands with the compiler library on a thread of their own, so that the window
+/// keeps answering however long the library works, and reports each outcome back on the
+/// window's thread. One command at a time; a command given up keeps the library until its call
+/// returns, and the next one waits for it there.
+class CompileRunner : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CompileRunner(QObject* parent = nullptr);
+    /// Gives up the running command, if any; never waits for it.
+    ~CompileRunner() override;
+
+    /// Starts the job with the library; false, with nothing started, while a command runs.
+    bool Start(std::shared_ptr<CHspCompiler> compiler, HspCommands::Job job);
+    /// True from Start until Finished is emitted or the command is cancelled.
+    bool IsRunning() const { return m_pTask != nullptr; }
+    /// Stops waiting for the running command: its outcome is never reported, and what it has
+    /// not done yet (writing the source, starting the runtime, building) it does not do. A
+    /// library call under way ends in its own time.
+    void Cancel();
+
+signals:
+    /// The command has ended with this outcome.
+    void Finished(HspCommands::Outcome outcome);
+
+private:
+    struct Task;
+    struct Receiver;
+
+    void OnTaskEnded(const std::shared_ptr<Task>& task, HspCommands::Outcome outcome);
+
+    std::shared_ptr<Task> m_pTask;
+    std::shared_ptr<Receiver> m_pReceiver;
+};

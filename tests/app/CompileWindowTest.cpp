@@ -1,0 +1,247 @@
+// The HSP commands as the main window runs them: off the window's thread, with a cancel button
+// for a command that takes long. The compiler library is the recording stand-in, whose compile
+// waits at a gate file for as long as a test wants.
+
+#include "AppFixture.h"
+
+#include "app/CommandTable.h"
+#include "hsp/CHspCompiler.h"
+#include "hsp/CompileRunner.h"
+
+#include <QAction>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <cstdlib>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+
+const Strings kRunCalls = {
+    "hsc_ini(0,\"hsptmp\",0,0)",       "hsc_refname(0,\"Default.hsp\",0,0)", "hsc_objname(0,\"obj\",0,0)",
+    "hsc_comp(1,0,0,0)",               "hsc3_getruntime(\"\",\"obj\",0,0)",  "hsc3_run(\"\"/p/hsp3\" obj\",0,0,0)",
+};
+const Strings kCompileCalls(kRunCalls.begin(), kRunCalls.begin() + 4);
+
+Strings Join(const Strings& first, const Strings& second)
+{
+    Strings all = first;
+    all.insert(all.end(), second.begin(), second.end());
+    return all;
+}
+
+class CompileWindowTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        m_log = Scratch() / "calls.log";
+        m_gate = Scratch() / "gate";
+        // Set before any command starts: the library's thread reads them.
+        ::setenv("HSPREC_LOG", m_log.c_str(), 1);
+        ::setenv("HSPREC_COMP_GATE", m_gate.c_str(), 1);
+        m_pCompiler = std::make_shared<CHspCompiler>(HSPREC_LIBRARY);
+        ASSERT_TRUE(m_pCompiler->IsBound());
+    }
+
+    void TearDown() override
+    {
+        OpenGate();
+        WaitUntilTheLibraryIsFree();
+        AppFixture::TearDown();
+        m_pCompiler.reset();
+        ::unsetenv("HSPREC_COMP_GATE");
+        ::unsetenv("HSPREC_LOG");
+    }
+
+    void StartWithScript(const QString& script)
+    {
+        Start();
+        Frame()->SetHspCompiler(m_pCompiler, "/p/");
+        Editor()->setPlainText(script);
+        m_messages.Clear();
+    }
+
+    Strings Calls() const
+    {
+        Strings calls;
+        std::ifstream in(m_log);
+        for (std::string line; std::getline(in, line);)
+            calls.push_back(line);
+        return calls;
+    }
+
+    void OpenGate() const { std::ofstream(m_gate) << "open"; }
+
+    // The source that the commands wrote into the working folder.
+    std::string HspSource() const
+    {
+        std::ifstream in(DefaultFolder() / "hsptmp", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // True once the library's thread has reached the compile of the nth command.
+    bool WaitForCompile(std::size_t nth) const
+    {
+        return QTest::qWaitFor([&] {
+            const Strings calls = Calls();
+            return std::count(calls.begin(), calls.end(), kCompileCalls.back()) >= static_cast<long>(nth);
+        });
+    }
+
+    // The command lock is free once no thread works with the library any more; then whatever
+    // those threads report has been posted, and is delivered here.
+    void WaitUntilTheLibraryIsFree() const
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            std::unique_lock lock(m_pCompiler->CommandMutex(), std::try_to_lock);
+            return lock.owns_lock();
+        }));
+        QTest::qWait(20);
+    }
+
+    static QPushButton* CancelButton(QProgressDialog* progress)
+    {
+        for (QPushButton* button : progress->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("キャンセル"))
+                return button;
+        }
+        return nullptr;
+    }
+
+    std::shared_ptr<CHspCompiler> m_pCompiler;
+    fs::path m_log;
+    fs::path m_gate;
+};
+
+const QString kScript = QStringLiteral("mes \"こんにちは\"\nstop\n");
+
+// The compiler once ran on the window's thread: a script whose macros take minutes froze the
+// window with the script in it.
+TEST_F(CompileWindowTest, TheWindowAnswersWhileASlowCompileRunsAndCancelLeavesTheScript)
+{
+    StartWithScript(kScript);
+    Frame()->GetAction(kCmdHspCompileRun)->trigger();
+    // The command came back while the library is still inside its compile.
+    ASSERT_TRUE(WaitForCompile(1));
+    EXPECT_TRUE(Frame()->IsCompiling());
+    EXPECT_EQ(Frame()->GetCompileProgress(), nullptr) << "no box before a second has passed";
+
+    // The window answers the keyboard: F6 moves to the other pane and back.
+    Editor()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Editor()->hasFocus(); }));
+    QTest::keyClick(Editor(), Qt::Key_F6);
+    EXPECT_TRUE(QTest::qWaitFor([] { return Tutorial()->hasFocus(); }));
+    // A second click on the command while the first runs starts nothing.
+    Frame()->GetAction(kCmdHspCompileRun)->trigger();
+
+    ASSERT_TRUE(QTest::qWaitFor([] { return Frame()->GetCompileProgress() != nullptr; }, 3000));
+    QProgressDialog* progress = Frame()->GetCompileProgress();
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_EQ(progress->labelText(), QStringLiteral("コンパイルしています。しばらくお待ちください。"));
+    QPushButton* cancel = CancelButton(progress);
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+
+    EXPECT_FALSE(Frame()->IsCompiling());
+    EXPECT_EQ(Frame()->GetCompileProgress(), nullptr);
+    EXPECT_EQ(Frame()->GetStatusText(), QStringLiteral("コンパイルを取り消しました。スクリプトはそのままです。"));
+    EXPECT_EQ(Editor()->toPlainText(), kScript);
+
+    // When the library comes back at last, the given-up command neither runs nor reports.
+    OpenGate();
+    WaitUntilTheLibraryIsFree();
+    EXPECT_EQ(Calls(), kCompileCalls);
+    EXPECT_TRUE(m_messages.Boxes().empty());
+    EXPECT_EQ(Editor()->toPlainText(), kScript);
+    // The window is free for the next command.
+    Frame()->GetAction(kCmdHspCompileRun)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Frame()->IsCompiling(); }));
+    EXPECT_EQ(Calls(), Join(kCompileCalls, kRunCalls));
+}
+
+TEST_F(CompileWindowTest, AQuickCompileShowsNoBoxAndReportsItsOutcome)
+{
+    OpenGate();
+    ::setenv("HSPREC_RUN_RESULT", "1", 1);
+    StartWithScript(kScript);
+    Frame()->GetAction(kCmdHspCompileRun)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Frame()->IsCompiling(); }));
+    ::unsetenv("HSPREC_RUN_RESULT");
+    EXPECT_EQ(Calls(), kRunCalls);
+    ASSERT_EQ(m_messages.Boxes().size(), 1U);
+    EXPECT_EQ(m_messages.Boxes()[0].text, "Runtime executable file missing.");
+    QTest::qWait(CMainFrame::kCompileProgressDelayMs + 200);
+    EXPECT_EQ(Frame()->GetCompileProgress(), nullptr);
+}
+
+// A command started while a given-up one still holds the library waits for it, and then runs
+// as usual; the window answers all along.
+TEST_F(CompileWindowTest, ACommandAfterACancelledOneWaitsForTheLibraryAndThenRuns)
+{
+    StartWithScript(kScript);
+    Frame()->GetAction(kCmdHspCompileRun)->trigger();
+    ASSERT_TRUE(WaitForCompile(1));
+    ASSERT_TRUE(QTest::qWaitFor([] { return Frame()->GetCompileProgress() != nullptr; }, 3000));
+    QTest::mouseClick(CancelButton(Frame()->GetCompileProgress()), Qt::LeftButton);
+
+    Editor()->setPlainText(QStringLiteral("end\n"));
+    Frame()->GetAction(kCmdHspMakeExecutable)->trigger();
+    EXPECT_TRUE(Frame()->IsCompiling());
+    OpenGate();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Frame()->IsCompiling(); }));
+    const Strings build = {"hsc_ini(0,\"hsptmp\",0,0)", "hsc_refname(0,\"Default.hsp\",0,0)",
+                           "hsc_objname(0,\"start.ax\",0,0)", "hsc_comp(0,4,0,0)", "hsc3_make(0,\"/p/hsptmp.dpm\",0,0)"};
+    EXPECT_EQ(Calls(), Join(kCompileCalls, build));
+    EXPECT_EQ(HspSource(), "end\r\n");
+    ASSERT_EQ(m_messages.Boxes().size(), 1U);
+    EXPECT_EQ(m_messages.Boxes()[0].text, "実行ファイル「hsptmp.exe」を作成しました");
+}
+
+// A command given up while it still waited for the library does nothing at all: it does not
+// even overwrite the source of the one that holds the library.
+TEST_F(CompileWindowTest, ACommandGivenUpBeforeItGotTheLibraryWritesNothing)
+{
+    StartWithScript(kScript);
+    CompileRunner first;
+    CompileRunner second;
+    QSignalSpy finished(&second, &CompileRunner::Finished);
+    ASSERT_TRUE(first.Start(m_pCompiler, {HspCommands::Command::CompileRun, "/p/", "mes 1\r\n"}));
+    ASSERT_TRUE(WaitForCompile(1));
+    first.Cancel();
+    ASSERT_TRUE(second.Start(m_pCompiler, {HspCommands::Command::CompileRun, "/p/", "mes 2\r\n"}));
+    EXPECT_FALSE(second.Start(m_pCompiler, {HspCommands::Command::CompileRun, "/p/", "mes 3\r\n"}));
+    second.Cancel();
+    OpenGate();
+    WaitUntilTheLibraryIsFree();
+    EXPECT_EQ(Calls(), kCompileCalls);
+    EXPECT_EQ(HspSource(), "mes 1\r\n");
+    EXPECT_EQ(finished.count(), 0);
+}
+
+// Closing the program while the library works ends the window at once; the command left behind
+// starts nothing when the library returns.
+TEST_F(CompileWindowTest, ClosingTheWindowDuringACompileStartsNothingAfterwards)
+{
+    StartWithScript(kScript);
+    Frame()->GetAction(kCmdHspCompileRun)->trigger();
+    ASSERT_TRUE(WaitForCompile(1));
+    App().ExitInstance();
+    EXPECT_EQ(Frame(), nullptr);
+    OpenGate();
+    WaitUntilTheLibraryIsFree();
+    EXPECT_EQ(Calls(), kCompileCalls);
+    EXPECT_TRUE(m_messages.Boxes().empty());
+}
+
+} // namespace
