@@ -110,6 +110,10 @@ bool CMorsiloStudioApp::InitInstance(const QStringList& arguments)
     m_pDocument = std::make_unique<CMorsiloStudioDoc>(m_folders->DefaultFolder());
     m_pMainFrame = std::make_unique<CMainFrame>(m_folders->HtmlFolder());
     ConnectAppCommands();
+    // The audio system keeps files of its own in the user's settings folder, and makes that
+    // folder when it is missing: without a home the click stays silent rather than make one.
+    if (!UserFolders::ConfigHome())
+        m_pMainFrame->GetTutorialView()->SetClickSound([] {});
 
     // Written on every start, so that removing it lasts only until the next start. Without a
     // data folder of the user's there is nowhere to write it, and nothing is made instead.

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSoundEffect>
 #include <QMimeData>
 #include <QSplitter>
 #include <QStatusBar>
@@ -163,6 +164,22 @@ TEST_F(MainWindowTest, WithoutAHomeTheStartMakesNothingAndRegistersNothing)
         EXPECT_EQ(SourceName(), "index.html") << name;
         App().ExitInstance();
     }
+}
+
+// The click sound opens the audio system, which made a settings folder in the missing home.
+TEST_F(MainWindowTest, WithoutAHomeTheClickCopiesInSilence)
+{
+    const std::filesystem::path missingHome = Scratch() / "no-such-home";
+    ScopedVariable homeVariable("HOME", missingHome.string());
+    ScopedVariable config("XDG_CONFIG_HOME", std::nullopt);
+    App().SetDataFolders(CDataFolders(HtmlFolder().string(), DefaultFolder().string()));
+    ASSERT_TRUE(App().InitInstance({}));
+    ClickLink(QStringLiteral("template.html"));
+    QTest::mouseClick(Tutorial()->viewport(), Qt::LeftButton, {}, PaneTest::kPlainPoint);
+
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), GetScriptModel().GetSnippet(false));
+    EXPECT_EQ(Tutorial()->findChild<QSoundEffect*>(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(missingHome));
 }
 
 // With no folder for the pages the tutorial pane stays blank; the learner is told why, once.
