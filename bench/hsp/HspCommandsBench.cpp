@@ -2,9 +2,13 @@
 // script's conversion to CP932, the temporary source file and the calls into the library.
 
 #include "hsp/CHspCompiler.h"
+#include "hsp/CompileRunner.h"
 #include "hsp/HspCommands.h"
 #include "model/SnippetCatalogue.h"
 #include "platform/qt/MessageBox.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -111,6 +116,35 @@ void BM_CompileRunRecording10000Lines(benchmark::State& state)
     CompileRunRecording(state, LongScript(10000));
 }
 BENCHMARK(BM_CompileRunRecording10000Lines)->Unit(benchmark::kMicrosecond);
+
+// The same command as the window runs it: prepared here, carried out on the library's own
+// thread, its outcome delivered back through the event loop. The difference to the direct call
+// is what keeping the window answering costs.
+void BM_CompileRunRecordingThroughTheRunner(benchmark::State& state)
+{
+    int argc = 1;
+    char name[] = "hsp_bench";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    WorkFolder folder;
+    auto compiler = std::make_shared<CHspCompiler>(HSPREC_LIBRARY);
+    const std::string programFolder = folder.Path().string() + "/";
+    const std::string& script = SnippetCatalogue::Text(0);
+    CompileRunner runner;
+    QEventLoop loop;
+    QObject::connect(&runner, &CompileRunner::Finished, &loop, &QEventLoop::quit);
+    for (auto _ : state) {
+        std::optional<HspCommands::Job> job =
+            HspCommands::Prepare(compiler.get(), programFolder, HspCommands::Command::CompileRun, script, nullptr);
+        if (!job || !runner.Start(compiler, std::move(*job))) {
+            state.SkipWithError("the command did not start");
+            break;
+        }
+        loop.exec();
+    }
+    folder.CheckQuiet(state);
+}
+BENCHMARK(BM_CompileRunRecordingThroughTheRunner)->Unit(benchmark::kMicrosecond);
 
 #ifdef HSPCMP_LIBRARY
 
