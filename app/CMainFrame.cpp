@@ -409,14 +409,18 @@ void CMainFrame::StartHspCommand(HspCommands::Command command)
     std::shared_ptr<CHspCompiler> compiler = m_pHspCompiler ? m_pHspCompiler : ShareHspCompiler();
     const std::string programFolder = m_pHspCompiler ? m_strProgramFolder : GetProgramFolder();
     // The command works on a copy of the script: the learner may go on typing meanwhile.
-    std::optional<HspCommands::Job> job = HspCommands::Prepare(
+    const std::optional<HspCommands::Job> job = HspCommands::Prepare(
         compiler.get(), programFolder, command, m_pProgrammingView->toPlainText().toStdString(), this);
     if (!job)
         return;
     // The library works on its own thread, so the window keeps answering; a command that
     // takes long offers its cancel button after a moment, and a quick one shows nothing.
-    m_pCompileRunner->Start(std::move(compiler), std::move(*job));
-    m_pCompileProgressTimer->start();
+    if (m_pCompileRunner->Start(compiler, *job)) {
+        m_pCompileProgressTimer->start();
+        return;
+    }
+    // Without a thread to spare the command still runs, here, as it always could.
+    HspCommands::Report(HspCommands::Execute(*compiler, *job), this);
 }
 
 void CMainFrame::ShowCompileProgress()
@@ -426,8 +430,8 @@ void CMainFrame::ShowCompileProgress()
     m_pCompileProgress =
         new QProgressDialog(FromView(HspTexts::kCompiling), FromView(HspTexts::kCancelCompile), 0, 0, this);
     m_pCompileProgress->setWindowTitle(QStringLiteral("MorsiloStudio"));
-    // Modal to this window only: it repaints, moves and resizes, but no second command and no
-    // new document can start under the running one.
+    // Modal to this window only: it repaints, moves and resizes, but while the box shows no
+    // other command can start under the running one.
     m_pCompileProgress->setWindowModality(Qt::WindowModal);
     m_pCompileProgress->setMinimumDuration(0);
     m_pCompileProgress->setAutoClose(false);

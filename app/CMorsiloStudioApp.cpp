@@ -17,7 +17,6 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QRegularExpression>
-#include <QDir>
 #include <QSettings>
 #include <QTextCursor>
 #include <QTranslator>

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -32,26 +33,35 @@ CompileRunner::~CompileRunner()
     m_pReceiver->runner = nullptr;
 }
 
-bool CompileRunner::Start(std::shared_ptr<CHspCompiler> compiler, HspCommands::Job job)
+bool CompileRunner::Start(std::shared_ptr<CHspCompiler> compiler, const HspCommands::Job& job)
 {
     if (IsRunning() || compiler == nullptr)
         return false;
     auto task = std::make_shared<Task>();
+    try {
+        std::thread(&CompileRunner::Work, std::move(compiler), job, task, m_pReceiver).detach();
+    } catch (const std::system_error&) {
+        return false;
+    }
     m_pTask = task;
-    // The thread owns what it works with: the binding stays loaded, and the job's text stays,
-    // however long the library takes and whatever happens to the window meanwhile.
-    std::thread([compiler = std::move(compiler), job = std::move(job), task, receiver = m_pReceiver] {
-        const HspCommands::Outcome outcome =
-            HspCommands::Execute(*compiler, job, [&task] { return task->cancelled.load(); });
-        const std::lock_guard lock(receiver->mutex);
-        if (receiver->runner == nullptr)
-            return;
-        // Queued to the runner's thread; Qt drops the call if the runner is deleted first.
-        CompileRunner* runner = receiver->runner;
-        QMetaObject::invokeMethod(
-            runner, [runner, task, outcome] { runner->OnTaskEnded(task, outcome); }, Qt::QueuedConnection);
-    }).detach();
     return true;
+}
+
+// The thread owns what it works with: the binding stays loaded and the job's text stays,
+// however long the library takes and whatever becomes of the window meanwhile.
+void CompileRunner::Work(std::shared_ptr<CHspCompiler> compiler, HspCommands::Job job, std::shared_ptr<Task> task,
+                         std::shared_ptr<Receiver> receiver)
+{
+    const HspCommands::Outcome outcome =
+        HspCommands::Execute(*compiler, job, [&task] { return task->cancelled.load(); });
+    const std::lock_guard lock(receiver->mutex);
+    CompileRunner* runner = receiver->runner;
+    if (runner == nullptr)
+        return;
+    // Queued to the runner's thread, where it runs after Start has returned; Qt drops the call
+    // if the runner is deleted before that.
+    QMetaObject::invokeMethod(
+        runner, [runner, task, outcome] { runner->OnTaskEnded(task, outcome); }, Qt::QueuedConnection);
 }
 
 void CompileRunner::Cancel()

@@ -20,8 +20,9 @@ public:
     /// Gives up the running command, if any; never waits for it.
     ~CompileRunner() override;
 
-    /// Starts the job with the library; false, with nothing started, while a command runs.
-    bool Start(std::shared_ptr<CHspCompiler> compiler, HspCommands::Job job);
+    /// Starts the job with the library; false, with nothing started, while a command runs or
+    /// when no thread can be made for it.
+    bool Start(std::shared_ptr<CHspCompiler> compiler, const HspCommands::Job& job);
     /// True from Start until Finished is emitted or the command is cancelled.
     bool IsRunning() const { return m_pTask != nullptr; }
     /// Stops waiting for the running command: its outcome is never reported, and what it has
@@ -37,6 +38,8 @@ private:
     struct Task;
     struct Receiver;
 
+    static void Work(std::shared_ptr<CHspCompiler> compiler, HspCommands::Job job, std::shared_ptr<Task> task,
+                     std::shared_ptr<Receiver> receiver);
     void OnTaskEnded(const std::shared_ptr<Task>& task, HspCommands::Outcome outcome);
 
     std::shared_ptr<Task> m_pTask;

@@ -134,9 +134,9 @@ void BM_CompileRunRecordingThroughTheRunner(benchmark::State& state)
     QEventLoop loop;
     QObject::connect(&runner, &CompileRunner::Finished, &loop, &QEventLoop::quit);
     for (auto _ : state) {
-        std::optional<HspCommands::Job> job =
+        const std::optional<HspCommands::Job> job =
             HspCommands::Prepare(compiler.get(), programFolder, HspCommands::Command::CompileRun, script, nullptr);
-        if (!job || !runner.Start(compiler, std::move(*job))) {
+        if (!job || !runner.Start(compiler, *job)) {
             state.SkipWithError("the command did not start");
             break;
         }
