@@ -1,6 +1,8 @@
 #include "../tutorial/PaneTestSupport.h"
 
 #include "app/CDataFolders.h"
+#include "platform/ProgramFolder.h"
+#include "support/ScopedVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +103,20 @@ TEST_F(DataFoldersTest, AMissingInstalledFolderStillGivesUsableFolders)
     const CDataFolders folders = ResolveReadOnly();
     EXPECT_TRUE(fs::is_directory(folders.DefaultFolder()));
     EXPECT_TRUE(fs::is_directory(folders.HtmlFolder()));
+}
+
+// Installed read-only with no home, the per-user copies once made the whole tree of a home
+// that did not exist.
+TEST_F(DataFoldersTest, WithoutAHomeNoPerUserCopiesAreMade)
+{
+    const fs::path missingHome = m_folder.Path() / "no-such-home";
+    ScopedVariable home("HOME", missingHome.string());
+    ScopedVariable data("XDG_DATA_HOME", std::nullopt);
+    // The test program's folder holds no pages folder, so it counts as a read-only install.
+    ASSERT_FALSE(fs::exists(GetProgramFolder() + "MorsiloStudioHTML"));
+    const CDataFolders folders = CDataFolders::ForProgram();
+    EXPECT_FALSE(fs::exists(missingHome));
+    EXPECT_EQ(folders.HtmlFolder(), GetProgramFolder() + "MorsiloStudioHTML/");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "editor/CLineWnd.h"
 #include "model/EditKind.h"
 #include "model/ScriptModel.h"
+#include "support/ScopedVariable.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -110,33 +111,6 @@ TEST_F(MainWindowTest, ACopyOnTheClipboardSurvivesTheStart)
     ClickLink(QStringLiteral("template.html"));
     EXPECT_EQ(QApplication::clipboard()->text(), kept);
 }
-
-// Sets an environment variable, or unsets it, for as long as it lives.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::optional<std::string>& value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedVariable()
-    {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 // With HOME pointing at a missing folder the program once made the whole tree; with HOME unset
 // it wrote /.local/share/mime and ran the desktop's tool on it.
