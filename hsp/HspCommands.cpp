@@ -219,8 +219,15 @@ Outcome Execute(const CHspCompiler& compiler, const Job& job, const std::functio
     if (!WriteSourceFile(job.source))
         return Outcome::SourceNotSaved;
     const bool run = job.command == Command::CompileRun;
-    const bool compiled = run ? Compile(compiler, kRunObject, kCompileForRunP1, kCompileForRunP2)
-                              : Compile(compiler, kBuildObject, kCompileForBuildP1, kCompileForBuildP2);
+    bool compiled = false;
+    try {
+        compiled = run ? Compile(compiler, kRunObject, kCompileForRunP1, kCompileForRunP2)
+                       : Compile(compiler, kBuildObject, kCompileForBuildP1, kCompileForBuildP2);
+    } catch (...) {
+        // A library that runs out of memory and lets it show has failed to compile; the studio,
+        // and the script in it, go on.
+        compiled = false;
+    }
     if (!compiled)
         return Outcome::CompileFailed;
     // A game or an executable that the learner no longer waits for is not wanted either.

@@ -42,6 +42,12 @@ Strings BuildThen(std::initializer_list<std::string> tail = {})
     return all;
 }
 
+Strings Join(Strings first, const Strings& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
 class HspCommandsTest : public HspTestFixture {
 protected:
     void SetUp() override
@@ -79,6 +85,17 @@ TEST_F(HspCommandsTest, CompileRunWithACompileErrorShowsErrBoxAndStartsNothing)
     Run("mes");
     EXPECT_EQ(Calls(), CompileThen());
     EXPECT_EQ(Warnings(), Strings{"ErrBox"});
+}
+
+// A compiler library that lets an exception out (out of memory) once took the studio down
+// with the learner's script.
+TEST_F(HspCommandsTest, ACompilerThatThrowsIsACompileError)
+{
+    setenv("HSPREC_COMP_THROW", "1", 1);
+    Run("mes");
+    Build("mes");
+    EXPECT_EQ(Calls(), Join(CompileThen(), BuildThen()));
+    EXPECT_EQ(Warnings(), (Strings{"ErrBox", "ErrBox"}));
 }
 
 TEST_F(HspCommandsTest, CompileRunReportsARuntimeThatCannotStart)

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr const char* kSwitches[] = {"HSPREC_COMP_RESULT", "HSPREC_RUN_RESULT", "HSPREC_MAKE_RESULT",
-                                     "HSPREC_RUNTIME"};
+                                     "HSPREC_RUNTIME", "HSPREC_COMP_THROW"};
 
 } // namespace
 

@@ -5,6 +5,8 @@
 //   HSPREC_RUNTIME                                             the runtime hsc3_getruntime names
 //   HSPREC_COMP_GATE                                           a file that hsc_comp waits for
 //                                                              before it returns: a slow compile
+//   HSPREC_COMP_THROW                                          set: hsc_comp runs out of memory
+//                                                              and lets the exception out
 // A successful hsc_comp copies the source file to the object file, so a test can see that both
 // were rewritten. Built with HSPREC_WITHOUT_GETSYM it lacks hsc3_getsym.
 //
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 
 #if defined(_WIN32)
 #define HSPREC_EXPORT extern "C" __declspec(dllexport)
@@ -155,6 +158,8 @@ HSPREC_EXPORT int HSPREC_CALL hsc_comp(Arg p1, Arg p2, Arg p3, Arg p4)
 {
     Record("hsc_comp", Number, p1, Number, p2, p3, p4);
     WaitAtGate();
+    if (std::getenv("HSPREC_COMP_THROW") != nullptr)
+        throw std::bad_alloc();
     const int result = Result("HSPREC_COMP_RESULT");
     if (result == 0 && g_source[0] != '\0' && g_object[0] != '\0')
         CopyFile(g_source, g_object);
