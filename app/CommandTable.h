@@ -42,7 +42,7 @@ inline constexpr QKeyCombination kNoKey{};
 inline constexpr std::array<CommandRow, 16> kCommandTable{{
     {kCmdFileNew, "新規作成", "Ctrl+N(&N)", {Qt::CTRL | Qt::Key_N, kNoKey}, "新規にファイルを作成\n新規ファイル"},
     {kCmdAppExit, "アプリケーションの終了(&X)", "", {kNoKey, kNoKey},
-     "アプリケーションを終了し、ファイルの保存を指示\\終了"},
+     "アプリケーションを終了し、ファイルの保存を指示\n終了"},
     {kCmdEditCut, "切り取り", "Ctrl+X(&T)", {Qt::CTRL | Qt::Key_X, Qt::SHIFT | Qt::Key_Delete},
      "選択範囲を切り取ってクリップボードに保存\n切り取り"},
     {kCmdEditCopy, "コピー", "Ctrl+C(&C)", {Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_Insert},

@@ -353,7 +353,7 @@ TEST_F(MainWindowTest, EveryCommandHasItsStatusTextAndToolTip)
         {kCmdEditCopy, "選択範囲をコピーしてクリップボードに保存", "保存"},
         {kCmdEditPaste, "クリップボードの内容を貼り付け", "貼り付け"},
         {kCmdFileNew, "新規にファイルを作成", "新規ファイル"},
-        {kCmdAppExit, "アプリケーションを終了し、ファイルの保存を指示\\終了", ""},
+        {kCmdAppExit, "アプリケーションを終了し、ファイルの保存を指示", "終了"},
         {kCmdHelpFinder, "ヘルプファイルを開きます", "ヘルプファイル"},
         {kCmdUnregister, "レジストリの削除", "レジストリの削除"},
         {kCmdViewToolbar, "ツール バーの 表示/非表示", "ツール バーの表示切り替え"},

@@ -166,4 +166,49 @@ TEST(CompilerCommandLine, ExitStatusAndMessages)
     EXPECT_EQ(bad.output, "bad.hsp(2) : error : 「loop」に対応する「repeat」がありません : loop\n");
 }
 
+struct CommandLineCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    bool usageOnOutput;  // the usage goes to standard output (help) ...
+    bool usageOnError;   // ... or to standard error (a wrong command line)
+};
+
+// Options are never taken for a file name: help is asked for, anything else is a mistake.
+TEST(CompilerCommandLine, OptionsAndWrongCommandLines)
+{
+    hsptest::TempFolder dir;
+    hsptest::WriteFile(dir.Path() / "good.hsp", "mes 1\r\n");
+    hsptest::WriteFile(dir.Path() / "-dash.hsp", "mes 1\r\n");
+    const std::vector<CommandLineCase> cases{
+        {"long help", {"--help"}, 0, true, false},
+        {"short help", {"-h"}, 0, true, false},
+        {"help beside a file", {"good.hsp", "--help"}, 0, true, false},
+        {"unknown long option", {"--verbose", "good.hsp"}, 2, false, true},
+        {"unknown short option", {"-x"}, 2, false, true},
+        {"no file", {}, 2, false, true},
+        {"three files", {"good.hsp", "a.ax", "b.ax"}, 2, false, true},
+        {"a file after --", {"--", "-dash.hsp"}, 0, false, false},
+        {"--help after -- is a file", {"--", "--help"}, 1, false, false},
+    };
+    for (const CommandLineCase& c : cases) {
+        const auto run = hsptest::RunProcessSplit(HSPCMP_CLI, c.args, dir.Path());
+        EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.output << run.errorOutput;
+        EXPECT_EQ(run.output.rfind("usage: hspcmp", 0) == 0, c.usageOnOutput) << c.name << "\n" << run.output;
+        EXPECT_EQ(run.errorOutput.rfind("usage: hspcmp", 0) == 0, c.usageOnError) << c.name << "\n" << run.errorOutput;
+        if (!c.usageOnError) {
+            EXPECT_EQ(run.errorOutput, "") << c.name;
+        }
+    }
+}
+
+TEST(CompilerCommandLine, AnObjectThatCannotBeWrittenIsReportedInJapanese)
+{
+    hsptest::TempFolder dir;
+    hsptest::WriteFile(dir.Path() / "good.hsp", "mes 1\r\n");
+    const auto run = hsptest::RunProcessSplit(HSPCMP_CLI, {"good.hsp", "no-such-folder/start.ax"}, dir.Path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "good.hsp(0) : error : オブジェクトファイル「no-such-folder/start.ax」を書き込めません\n");
+}
+
 } // namespace

@@ -11,16 +11,36 @@
 
 namespace hsptest {
 
-ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
-                         const std::filesystem::path& cwd, int timeoutSeconds,
-                         const std::vector<std::string>& environment)
+namespace {
+
+// A file under /tmp that takes one output stream of the child; removed by the destructor.
+class CaptureFile {
+public:
+    CaptureFile() : m_fd(::mkstemp(m_name)) {}
+    ~CaptureFile()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+            ::unlink(m_name);
+        }
+    }
+    CaptureFile(const CaptureFile&) = delete;
+    CaptureFile& operator=(const CaptureFile&) = delete;
+    int Fd() const { return m_fd; }
+    std::string Content() const { return ReadFile(m_name); }
+
+private:
+    char m_name[32] = "/tmp/hsptest-out-XXXXXX";
+    int m_fd;
+};
+
+// Runs the program with its standard output on outFd and its standard error on errFd and
+// returns its exit status, -1 when it did not exit normally or was killed at the deadline.
+int Spawn(const std::filesystem::path& program, const std::vector<std::string>& args,
+          const std::filesystem::path& cwd, int timeoutSeconds, const std::vector<std::string>& environment,
+          int outFd, int errFd)
 {
     std::vector<std::string> env = environment;
-    ProcessResult result;
-    char outName[] = "/tmp/hsptest-out-XXXXXX";
-    const int outFd = ::mkstemp(outName);
-    if (outFd < 0)
-        return result;
     std::vector<std::string> words{program.string()};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -33,7 +53,7 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
         if (::chdir(dir.c_str()) != 0)
             ::_exit(126);
         ::dup2(outFd, 1);
-        ::dup2(outFd, 2);
+        ::dup2(errFd, 2);
         for (auto& e : env)
             ::putenv(e.data());
         ::execv(words[0].c_str(), argv.data());
@@ -52,10 +72,35 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    ::close(outFd);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.output = ReadFile(outName);
-    ::unlink(outName);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
+                         const std::filesystem::path& cwd, int timeoutSeconds,
+                         const std::vector<std::string>& environment)
+{
+    ProcessResult result;
+    const CaptureFile out;
+    if (out.Fd() < 0)
+        return result;
+    result.status = Spawn(program, args, cwd, timeoutSeconds, environment, out.Fd(), out.Fd());
+    result.output = out.Content();
+    return result;
+}
+
+SplitProcessResult RunProcessSplit(const std::filesystem::path& program, const std::vector<std::string>& args,
+                                   const std::filesystem::path& cwd, int timeoutSeconds)
+{
+    SplitProcessResult result;
+    const CaptureFile out;
+    const CaptureFile err;
+    if (out.Fd() < 0 || err.Fd() < 0)
+        return result;
+    result.status = Spawn(program, args, cwd, timeoutSeconds, {}, out.Fd(), err.Fd());
+    result.output = out.Content();
+    result.errorOutput = err.Content();
     return result;
 }
 

@@ -18,6 +18,17 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
                          const std::filesystem::path& cwd, int timeoutSeconds = 60,
                          const std::vector<std::string>& environment = {});
 
+/// The result of a run whose two output streams are kept apart.
+struct SplitProcessResult {
+    int status = -1;          // exit status, or -1 when it did not exit normally
+    std::string output;       // standard output
+    std::string errorOutput;  // standard error
+};
+
+/// Runs program like RunProcess, keeping standard output and standard error apart.
+SplitProcessResult RunProcessSplit(const std::filesystem::path& program, const std::vector<std::string>& args,
+                                   const std::filesystem::path& cwd, int timeoutSeconds = 60);
+
 /// A fresh empty folder under the system's temporary folder, removed by its destructor.
 class TempFolder {
 public:
