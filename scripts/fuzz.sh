@@ -17,7 +17,8 @@ if [ -z "$CLANG" ]; then
 fi
 
 cmake -S "$ROOT" -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$CLANG" \
-    -DMORSILO_BUILD_FUZZ=ON -DMORSILO_BUILD_TESTS=OFF -DMORSILO_BUILD_BENCH=OFF >/dev/null
+    -DMORSILO_BUILD_FUZZ=ON -DMORSILO_BUILD_TESTS=OFF -DMORSILO_BUILD_BENCH=OFF \
+    -DMORSILO_WARNINGS_AS_ERRORS="${MORSILO_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
 cmake --build "$FUZZ_DIR" --target hspcmp_fuzzer --parallel "$(nproc 2>/dev/null || echo 2)"
 
 # The fuzzer adds what it finds to its corpus folder: keep the checked-in seeds untouched.
