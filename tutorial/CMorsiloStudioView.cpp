@@ -102,16 +102,23 @@ void CMorsiloStudioView::Navigate2(const std::string& path)
     setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
-void CMorsiloStudioView::OnBeforeNavigate2(const std::string& target)
+bool CMorsiloStudioView::OnBeforeNavigate2(const std::string& target)
 {
     if (m_pProgrammingView == nullptr)
-        return;
-    if (!DispatchPage(target))
-        return;
+        return true;
+    PageWrite pageWrite = PageWrite::None;
+    if (!DispatchPage(target, &pageWrite))
+        return true;
+    // The step is recorded either way, so the script pane follows it either way.
     m_pProgrammingView->ShowLastStep();
     // Only the code of an earlier step goes: a text the learner keeps on the clipboard stays.
     Clipboard::WithdrawSnippet(this);
     m_bPasted = false;
+    if (pageWrite == PageWrite::Failed) {
+        MessageBox::ShowWarning(this, kPageNotWritten + target);
+        return false;
+    }
+    return true;
 }
 
 void CMorsiloStudioView::doSetSource(const QUrl& name, QTextDocument::ResourceType type)
@@ -127,7 +134,10 @@ void CMorsiloStudioView::doSetSource(const QUrl& name, QTextDocument::ResourceTy
     if (!target.isLocalFile())
         return;
 
-    OnBeforeNavigate2(target.toLocalFile().toStdString());
+    // A page that could not be written is not loaded: an old copy of it, or whatever else
+    // the file holds, would show a step other than the one recorded.
+    if (!OnBeforeNavigate2(target.toLocalFile().toStdString()))
+        return;
 
     // The base skips loading when the target is the page already shown, which would show the
     // page as it was before the dispatcher rewrote it.

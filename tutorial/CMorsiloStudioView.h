@@ -21,6 +21,8 @@ public:
     static constexpr char kCopiedStatus[] = "左のスクリプトをクリップボードにコピーしました";
     /// Message shown when the clipboard cannot take the code.
     static constexpr char kClipboardUnavailable[] = "クリップボードが開けません";
+    /// Message shown, followed by the page file's full path, when a page cannot be written.
+    static constexpr char kPageNotWritten[] = "ページを書き込めません: ";
     /// The only item of the pane's context menu.
     static constexpr char kMenuCopy[] = "コピー";
 
@@ -42,7 +44,8 @@ public:
     /// Loads a page file, dispatching it first like a link click would.
     void Navigate2(const std::string& path);
     /// Records the step of a page and writes it before it is loaded; then the after-dispatch steps.
-    void OnBeforeNavigate2(const std::string& target);
+    /// False when the page could not be written (the learner is told): the pane keeps its page.
+    bool OnBeforeNavigate2(const std::string& target);
     /// Copies the current step's code (CR LF kept) unless the learner has gone over to paste.
     bool CopySnippetToClipboard();
     /// Copies the page's selected text (the context menu's and the Edit menu's copy).

@@ -124,4 +124,30 @@ TEST_F(DispatchPageTest, AnUnwritableTargetStillRecordsTheStep)
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "missing-folder"));
 }
 
+// The pane must know whether the page it is about to load is the one just recorded.
+TEST_F(DispatchPageTest, ThePageWriteSaysWhetherThePageWasWritten)
+{
+    struct Case {
+        const char* name;
+        std::string address;
+        bool dispatched;
+        PageWrite write;
+        int steps;
+    };
+    const std::vector<Case> cases{
+        {"a written page", folder.File("index.html"), true, PageWrite::Written, 1},
+        {"a page in a missing folder", folder.File("missing-folder/index.html"), true, PageWrite::Failed, 1},
+        {"a fixed page, never written", folder.File("missing-folder/template.html"), true, PageWrite::None, 1},
+        {"a name that matches no row", folder.File("missing-folder/nothing.html"), true, PageWrite::None, 0},
+        {"an address of the web", "http://example.com/index.html", false, PageWrite::None, 0},
+    };
+    for (const Case& c : cases) {
+        GetScriptModel().Reset();
+        PageWrite write = PageWrite::Written;
+        EXPECT_EQ(DispatchPage(c.address, &write), c.dispatched) << c.name;
+        EXPECT_EQ(write, c.write) << c.name;
+        EXPECT_EQ(Model().StepCount(), c.steps) << c.name;
+    }
+}
+
 } // namespace

@@ -17,8 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -440,6 +443,68 @@ TEST_F(TutorialPaneTest, TheStyleSheetColoursTheCodeBlocks)
     QApplication::processEvents();
     const QImage green = m_pTutorial->viewport()->grab().toImage();
     EXPECT_GT(PaneTest::CountPixels(green, PaneTest::IsGreenText), 50);
+}
+
+// Ways for a page file to refuse its page; each leaves the HTML folder so that the next page
+// written there fails.
+struct UnwritableCase {
+    const char* name;
+    const char* page;  // the page followed while index.html shows
+    std::function<void(const std::filesystem::path& folder, const std::string& target)> spoil;
+};
+
+// A page that cannot be written is reported with its path and not shown: the pane keeps the
+// page it showed, while the step stays recorded.
+TEST_F(TutorialPaneTest, APageThatCannotBeWrittenIsReportedAndThePaneKeepsItsPage)
+{
+    namespace fs = std::filesystem;
+    const std::vector<UnwritableCase> cases{
+        {"the folder was removed", "add_character",
+         [](const fs::path& folder, const std::string&) { fs::remove_all(folder); }},
+        {"a folder stands in the page's place", "add_character",
+         [](const fs::path&, const std::string& target) { fs::create_directory(target); }},
+        // Opening succeeds and the writing fails half way, as on a full disk.
+        {"the disk is full", "add_character",
+         [](const fs::path&, const std::string& target) { fs::create_symlink("/dev/full", target); }},
+        {"the page on show cannot be written again", "index",
+         [](const fs::path&, const std::string& target) {
+             fs::remove(target);
+             fs::create_directory(target);
+         }},
+    };
+    for (const UnwritableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(HtmlFolder());
+        PaneTest::SeedHtmlFolder(HtmlFolder());
+        m_pTutorial->OnInitialUpdate();
+        ASSERT_EQ(SourceName(), "index.html");
+        const QString shown = m_pTutorial->toPlainText();
+        ASSERT_TRUE(shown.contains(QStringLiteral("テンプレートを書く")));
+        m_messages.Clear();
+
+        const std::string target = Page(c.page);
+        c.spoil(HtmlFolder(), target);
+        const int steps = GetScriptModel().StepCount();
+        m_pTutorial->Navigate2(target);
+
+        ASSERT_EQ(m_messages.Boxes().size(), 1U);
+        EXPECT_EQ(m_messages.Boxes()[0].kind, "warning");
+        EXPECT_EQ(m_messages.Boxes()[0].text, "ページを書き込めません: " + target);
+        EXPECT_EQ(SourceName(), "index.html");
+        EXPECT_EQ(m_pTutorial->toPlainText(), shown);
+        EXPECT_EQ(GetScriptModel().StepCount(), steps + 1);
+        EXPECT_EQ(GetScriptModel().LastStep().m_nKind,
+                  std::string_view(c.page) == "index" ? kKindIndex : kKindAddCharacter);
+        fs::remove(target);
+    }
+}
+
+// A page the dispatcher never writes is shown as it stands, without a word.
+TEST_F(TutorialPaneTest, AFixedPageIsShownWithoutAWord)
+{
+    m_pTutorial->Navigate2(Page("template"));
+    EXPECT_EQ(SourceName(), "template.html");
+    EXPECT_TRUE(m_messages.Boxes().empty());
 }
 
 TEST_F(TutorialPaneTest, WithoutAProgrammingPaneNothingIsDispatched)
