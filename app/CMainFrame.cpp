@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 
 #include "app/AppTexts.h"
+#include "app/PaneSplitter.h"
 #include "editor/CProgrammingView.h"
 #include "hsp/CHspCompiler.h"
 #include "hsp/CompileRunner.h"
@@ -21,7 +22,6 @@
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QScreen>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -36,8 +36,10 @@ namespace {
 // The first size of the window: most of the screen, as a new window of the desktop gets.
 constexpr double kInitialScreenShare = 0.8;
 constexpr int kInitialHeightOfPanes = 500;
-// A maximised window gives the left pane half its width, never less than this.
-constexpr int kMinimumLeftWidth = 100;
+// The narrowest the panes become while the window is wide enough for both: the page keeps
+// room for a short line of Japanese, the script for a line of code.
+constexpr int kMinimumTutorialCharacters = 14;
+constexpr int kMinimumEditorColumns = 40;
 
 QString StatusTipOf(const char* prompt)
 {
@@ -246,15 +248,14 @@ void CMainFrame::CreateStatusBar()
 
 void CMainFrame::OnCreateClient()
 {
-    m_wndSplitter = new QSplitter(Qt::Horizontal, this);
-    m_wndSplitter->setChildrenCollapsible(false);
+    m_wndSplitter = new PaneSplitter(this);
     m_pTutorialView = new CMorsiloStudioView(m_wndSplitter);
     m_pProgrammingView = new CProgrammingView(m_wndSplitter);
     m_wndSplitter->addWidget(m_pTutorialView);
     m_wndSplitter->addWidget(m_pProgrammingView);
-    // Like a splitter of the desktop, the right column takes what the window gains or loses.
-    m_wndSplitter->setStretchFactor(0, 0);
-    m_wndSplitter->setStretchFactor(1, 1);
+    m_wndSplitter->SetMinimumWidths(
+        m_pTutorialView->fontMetrics().horizontalAdvance(QString(kMinimumTutorialCharacters, QChar(0x3042))),
+        m_pProgrammingView->GetWidthForColumns(kMinimumEditorColumns));
     setCentralWidget(m_wndSplitter);
 
     const int half = width() / 2;
@@ -339,15 +340,13 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
 void CMainFrame::SplitInHalves()
 {
-    const int cx = width();
-    const int left = std::max(cx / 2, kMinimumLeftWidth);
-    m_wndSplitter->setSizes({left, std::max(cx - left, 1)});
+    m_wndSplitter->SetLeftShare(0.5);
 }
 
 void CMainFrame::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    // Other size changes leave the columns as the learner set them.
+    // Other size changes keep the shares of the width that the learner set.
     if (isMaximized() && m_wndSplitter != nullptr)
         SplitInHalves();
 }

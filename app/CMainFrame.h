@@ -17,8 +17,8 @@ class CMorsiloStudioView;
 class CompileRunner;
 class CProgrammingView;
 class QLabel;
+class PaneSplitter;
 class QProgressDialog;
-class QSplitter;
 class QTimer;
 class QStatusBar;
 class QToolBar;
@@ -102,7 +102,7 @@ private:
     void UpdateLockKeys();
     bool HandleFileDrop(QEvent* event);
 
-    QSplitter* m_wndSplitter = nullptr;
+    PaneSplitter* m_wndSplitter = nullptr;
     QToolBar* m_wndToolBar = nullptr;
     QStatusBar* m_wndStatusBar = nullptr;
     QLabel* m_pIdlePane = nullptr;

@@ -188,6 +188,14 @@ int CProgrammingView::GetLineHeight() const
     return qCeil(blockBoundingRect(document()->firstBlock()).height());
 }
 
+int CProgrammingView::GetWidthForColumns(int columns) const
+{
+    // The layout keeps room for one more character after a line's end (where the caret
+    // stands), and the scroll bar counts: a script is soon longer than the pane is high.
+    return qCeil((columns + 1) * AverageCharWidth(font())) + kLeftMargin + 2 * frameWidth()
+           + verticalScrollBar()->sizeHint().width();
+}
+
 void CProgrammingView::NotePastedIfClipboardHasText()
 {
     if (m_pTutorialPane != nullptr && Clipboard::HasTextToPaste(this))

@@ -40,6 +40,9 @@ public:
     int GetLineCount() const;
     /// Height of one text line in pixels; the gutter draws its numbers at this pitch.
     int GetLineHeight() const;
+    /// Width the pane needs to show that many characters of a line beside the gutter, with
+    /// its frame and vertical scroll bar.
+    int GetWidthForColumns(int columns) const;
 
     /// Sets m_bPasted of the tutorial pane when the clipboard holds text to paste (text that
     /// was there before the last step was offered does not count).

@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSoundEffect>
 #include <QMimeData>
@@ -443,18 +444,50 @@ TEST_F(MainWindowTest, ThePanesShareTheWidthAndCannotBeCollapsed)
     EXPECT_EQ(splitter->widget(0), Tutorial());
     EXPECT_EQ(splitter->widget(1), Editor());
     EXPECT_FALSE(splitter->childrenCollapsible());
-    EXPECT_NEAR(Tutorial()->width(), Editor()->width(), splitter->handleWidth() + 2);
+    Frame()->resize(1200, 700);
+    QApplication::processEvents();
+    EXPECT_NEAR(Tutorial()->width(), Editor()->width(), 1) << "the window starts with the width in halves";
 
-    // Maximised, the left pane takes half the window; restored, the columns stay as they were.
+    // Maximised, the left pane takes half the window; restored, the panes keep their halves.
     splitter->setSizes({150, 600});
     Frame()->showMaximized();
     ASSERT_TRUE(QTest::qWaitFor([] { return Frame()->isMaximized(); }));
     QApplication::processEvents();
-    EXPECT_EQ(Tutorial()->width(), Frame()->width() / 2);
-    const int left = Tutorial()->width();
+    EXPECT_NEAR(Tutorial()->width(), Frame()->width() / 2, splitter->handleWidth());
     Frame()->showNormal();
+    Frame()->resize(1000, 700);
     QApplication::processEvents();
-    EXPECT_EQ(Tutorial()->width(), left);
+    EXPECT_NEAR(Tutorial()->width(), Editor()->width(), 1);
+}
+
+// The share of each pane follows the window, and the script keeps room for a line of 40
+// characters wherever the window is wide enough for that and a narrow tutorial pane.
+TEST_F(MainWindowTest, ThePanesFollowTheWindowAndTheScriptKeepsFortyColumns)
+{
+    Start();
+    QStringList lines;
+    for (int i = 0; i < 100; ++i)
+        lines.append(QString(40, u'0'));
+    Editor()->setPlainText(lines.join(u'\n'));
+    const auto resize = [](int width) {
+        Frame()->resize(width, 500);
+        QApplication::processEvents();
+    };
+    const auto fortyColumnsShow = [] { return Editor()->horizontalScrollBar()->maximum() == 0; };
+
+    resize(1600);
+    EXPECT_NEAR(Tutorial()->width(), Editor()->width(), 1) << "1600: halves";
+    resize(800);
+    EXPECT_NEAR(Tutorial()->width(), Editor()->width(), 1) << "800: still halves";
+    EXPECT_TRUE(fortyColumnsShow()) << "800: the editor shows only " << Editor()->width() << " pixels";
+    resize(620);
+    EXPECT_TRUE(fortyColumnsShow()) << "620: the editor shows only " << Editor()->width() << " pixels";
+    EXPECT_GT(Tutorial()->width(), 150) << "620: the tutorial keeps a usable width";
+    resize(320);
+    EXPECT_GT(Tutorial()->width(), 50) << "320: neither pane disappears";
+    EXPECT_GT(Editor()->width(), 50) << "320: neither pane disappears";
+    resize(1600);
+    EXPECT_NEAR(Tutorial()->width(), Editor()->width(), 1) << "1600 again: halves again";
 }
 
 TEST_F(MainWindowTest, AltLeftAndAltRightDoNothingInEitherPane)
