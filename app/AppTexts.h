@@ -33,6 +33,9 @@ inline constexpr char kAboutVersion[] = "MorsiloStudio for HSP, Version 0.5";
 inline constexpr char kAboutSecondLine[] = "3D ゲームづくりのプログラミング入門ツール";
 inline constexpr char kAboutOk[] = "OK";
 
+/// The title of the program's own help window, when the page names none.
+inline constexpr char kHelpCaption[] = "MorsiloStudio ヘルプ";
+
 /// The document type as the desktop shows it.
 inline constexpr char kDocumentTypeName[] = "MorsiloStudio Files";
 /// What the program says of itself in desktop entries.

@@ -4,16 +4,18 @@
 #include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CMorsiloStudioDoc.h"
+#include "app/HelpWindow.h"
 #include "editor/CProgrammingView.h"
 #include "hsp/CHspCompiler.h"
 #include "model/ScriptModel.h"
 #include "platform/ProgramFolder.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/Shell.h"
 #include "platform/qt/UserFolders.h"
 #include "tutorial/CMorsiloStudioView.h"
 
 #include <QAction>
-#include <QDesktopServices>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QRegularExpression>
@@ -230,8 +232,26 @@ QString CMorsiloStudioApp::GetHelpFilePath()
 
 void CMorsiloStudioApp::OnHelpFinder()
 {
-    // A help page that is missing is not reported: the desktop says what it could not open.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(GetHelpFilePath()));
+    OpenHelp(GetHelpFilePath());
+}
+
+void CMorsiloStudioApp::OpenHelp(const QString& helpFile)
+{
+    const QUrl page = QUrl::fromLocalFile(helpFile);
+    if (Shell::OpenWithDesktop(page))
+        return;
+    // Without a browser the desktop opens nothing: the help is shown here instead, so that it
+    // always opens. A missing page stays unreported, as it is when a browser has it.
+    if (m_pMainFrame == nullptr || !QFileInfo(helpFile).isFile())
+        return;
+    if (m_pHelpWindow == nullptr)
+        m_pHelpWindow = new HelpWindow(m_pMainFrame.get());
+    m_pHelpWindow->ShowPage(page);
+}
+
+HelpWindow* CMorsiloStudioApp::GetHelpWindow() const
+{
+    return m_pHelpWindow.data();
 }
 
 void CMorsiloStudioApp::OnAppAbout()

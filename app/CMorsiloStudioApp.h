@@ -4,6 +4,7 @@
 #include "app/CShellRegistration.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
@@ -11,6 +12,7 @@
 
 class CMainFrame;
 class CMorsiloStudioDoc;
+class HelpWindow;
 
 /// The application: starts the program in its order, owns the document and the main window,
 /// and handles the commands of the whole program (new, help, About, registration).
@@ -49,8 +51,13 @@ public:
     void OnFileNew();
     /// Opens a document: takes its name for the title and the recent list; reads nothing.
     bool OpenDocumentFile(const QString& path);
-    /// Opens the help page with the desktop's browser.
+    /// Opens the help page beside the program (see OpenHelp).
     void OnHelpFinder();
+    /// Opens a help page with the desktop's browser, or, when the desktop cannot, in the
+    /// program's own help window. A page that does not exist is not reported.
+    void OpenHelp(const QString& helpFile);
+    /// The program's own help window, null until the desktop first failed to open the help.
+    HelpWindow* GetHelpWindow() const;
     /// Shows the About box.
     void OnAppAbout();
     /// Removes the desktop's registration of the document type and says so.
@@ -73,4 +80,5 @@ private:
     std::optional<CDataFolders> m_folders;
     std::unique_ptr<CMorsiloStudioDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainFrame;
+    QPointer<HelpWindow> m_pHelpWindow;  // a child of the main window, gone with it
 };

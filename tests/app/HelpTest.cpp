@@ -1,0 +1,96 @@
+#include "AppFixture.h"
+
+#include "app/CommandTable.h"
+#include "app/HelpWindow.h"
+#include "platform/qt/Shell.h"
+
+#include <QAction>
+#include <QScrollBar>
+#include <QTextBrowser>
+
+#include <vector>
+
+namespace {
+
+// Stands in for the desktop while it lives: records what it was asked to open and answers
+// whether it could.
+class FakeDesktop {
+public:
+    explicit FakeDesktop(bool opens)
+    {
+        Shell::SetOpenerForTesting([this, opens](const QUrl& url) {
+            m_asked.push_back(url);
+            return opens;
+        });
+    }
+    ~FakeDesktop() { Shell::SetOpenerForTesting(nullptr); }
+    FakeDesktop(const FakeDesktop&) = delete;
+    FakeDesktop& operator=(const FakeDesktop&) = delete;
+
+    const std::vector<QUrl>& Asked() const { return m_asked; }
+
+private:
+    std::vector<QUrl> m_asked;
+};
+
+class HelpTest : public AppFixture {
+protected:
+    static QString InstalledHelp() { return QStringLiteral(MORSILO_ASSETS_DIR "/MorsiloStudio.html"); }
+};
+
+TEST_F(HelpTest, TheContentsCommandHandsTheHelpBesideTheProgramToTheDesktop)
+{
+    Start();
+    const FakeDesktop desktop(true);
+    Frame()->GetAction(kCmdHelpFinder)->trigger();
+    ASSERT_EQ(desktop.Asked().size(), 1U);
+    EXPECT_EQ(desktop.Asked()[0], QUrl::fromLocalFile(CMorsiloStudioApp::GetHelpFilePath()));
+    EXPECT_EQ(App().GetHelpWindow(), nullptr) << "the desktop opened it: no window of our own";
+}
+
+// Without a browser the desktop opens nothing; the help then opens in a window of the
+// program, read-only, where the contents lead to their sections.
+TEST_F(HelpTest, WhenTheDesktopCannotOpenTheHelpItOpensInTheProgramsOwnWindow)
+{
+    Start();
+    const FakeDesktop desktop(false);
+    App().OpenHelp(InstalledHelp());
+    ASSERT_EQ(desktop.Asked().size(), 1U);
+
+    HelpWindow* window = App().GetHelpWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_FALSE(window->isModal());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("MorsiloStudio for HSP の使い方"));
+    QTextBrowser* browser = window->GetBrowser();
+    EXPECT_TRUE(browser->isReadOnly());
+    EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("矢印の意味")));
+
+    // A link of the contents scrolls to its section, in the same window.
+    const std::optional<QPoint> link = PaneTest::AnchorPoint(*browser, QStringLiteral("#keys"));
+    ASSERT_TRUE(link.has_value());
+    ASSERT_EQ(browser->verticalScrollBar()->value(), 0);
+    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, *link);
+    EXPECT_EQ(browser->source().fragment(), QStringLiteral("keys"));
+    EXPECT_GT(browser->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(desktop.Asked().size(), 1U) << "a link inside the help never goes to the desktop";
+
+    // Asked again, the one window comes back with the page from its top.
+    window->hide();
+    App().OpenHelp(InstalledHelp());
+    EXPECT_EQ(App().GetHelpWindow(), window);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(HelpTest, AMissingHelpPageIsNotReported)
+{
+    Start();
+    const FakeDesktop desktop(false);
+    App().OpenHelp(QString::fromStdString((Scratch() / "no-help.html").string()));
+    EXPECT_EQ(desktop.Asked().size(), 1U);
+    EXPECT_EQ(App().GetHelpWindow(), nullptr);
+    EXPECT_TRUE(m_messages.Boxes().empty());
+}
+
+} // namespace
