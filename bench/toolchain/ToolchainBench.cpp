@@ -1,8 +1,10 @@
 // Compile time of a 10,000-line script, and frames per second of the runtime's test mode with
 // 100 objects that each have keyboard control, collision and random walking, standing on the
-// ground inside the movement range (goal: 600 frames per second or more).
+// ground inside the movement range (goal: 600 frames per second or more). The script of the
+// hundred objects is the one a learner's walk through the tutorial builds.
 
-#include "TutorialScript.h"
+#include "LearnerWalk.h"
+#include "support/TemporaryFolder.h"
 
 #include "Compiler.h"
 #include "Host.h"
@@ -61,19 +63,36 @@ void BM_Compile10000Lines(benchmark::State& state)
 }
 BENCHMARK(BM_Compile10000Lines)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
-hsptest::TutorialPlan HundredObjects()
+// The script of a learner who added a hundred figures, each steered by the keys, bumping into
+// the others and walking at random, on the ground inside the range, and then spread them out
+// over the ground by rewriting their start lines. Empty when the walk went wrong.
+std::string HundredObjects()
 {
-    hsptest::TutorialPlan plan;
-    for (int i = 0; i < 100; ++i) {
-        hsptest::TutorialObject o;
-        o.keyboard = o.collision = o.randomWalk = true;
-        o.x = (i % 10) * 900 - 4000;
-        o.z = (i / 10) * 900 - 4000;
-        o.degY = (i * 37) % 360;
-        plan.objects.push_back(o);
+    constexpr int kFigures = 100;
+    Road road{"a hundred figures", {"index", "template", "index"}};
+    auto& pages = road.pages;
+    for (int i = 0; i < kFigures; ++i)
+        pages.insert(pages.end(), {"add_character", "disp_character", "index"});
+    for (int i = 0; i < kFigures; ++i) {
+        const std::string n = std::to_string(i);
+        pages.insert(pages.end(), {"addition" + n, "operate_character" + n, "index", "addition" + n,
+                                   "conflict_character" + n, "index", "addition" + n, "random_move" + n, "index"});
     }
-    plan.ground = plan.standOnGround = plan.range = true;
-    return plan;
+    pages.insert(pages.end(), {"ground", "add_ground", "disp_ground", "index", "ground", "intersect_ground", "index",
+                               "ground", "movable_range", "index"});
+    TemporaryFolder folder;
+    WalkOutcome outcome = WalkRoad(road, folder.Path());
+    if (!outcome.wrong.empty())
+        return {};
+    for (int i = 0; i < kFigures; ++i) {
+        const std::string hsid = "hsid(" + std::to_string(i) + ")";
+        const std::string x = std::to_string((i % 10) * 900 - 4000);
+        const std::string z = std::to_string((i / 10) * 900 - 4000);
+        if (!RewriteLine(outcome.script, "E3DSetPos " + hsid + ", 0, 0, 0", "E3DSetPos " + hsid + ", " + x + ", 0, " + z) ||
+            !RewriteLine(outcome.script, "E3DRotateY " + hsid + ", 0", "E3DRotateY " + hsid + ", " + std::to_string((i * 37) % 360)))
+            return {};
+    }
+    return outcome.script;
 }
 
 // Answers every 3D command without doing anything and ends a frame at each E3DPresent, so that
@@ -110,7 +129,12 @@ void BM_InterpreterHundredObjects(benchmark::State& state)
 {
     hsp::Compiler compiler(CommonFolder());
     hsp::Program program;
-    if (!compiler.CompileText(hsptest::BuildTutorialScript(HundredObjects()), "Default.hsp", CommonFolder(), program)) {
+    const std::string script = HundredObjects();
+    if (script.empty()) {
+        state.SkipWithError("the walk that builds the script went wrong");
+        return;
+    }
+    if (!compiler.CompileText(script, "Default.hsp", CommonFolder(), program)) {
         state.SkipWithError(compiler.MessageText().substr(0, 200).c_str());
         return;
     }
@@ -131,7 +155,12 @@ void BM_TestModeHundredObjects(benchmark::State& state)
 {
     hsp::Compiler compiler(CommonFolder());
     hsp::Program program;
-    if (!compiler.CompileText(hsptest::BuildTutorialScript(HundredObjects()), "Default.hsp", CommonFolder(), program)) {
+    const std::string script = HundredObjects();
+    if (script.empty()) {
+        state.SkipWithError("the walk that builds the script went wrong");
+        return;
+    }
+    if (!compiler.CompileText(script, "Default.hsp", CommonFolder(), program)) {
         state.SkipWithError(compiler.MessageText().substr(0, 200).c_str());
         return;
     }

@@ -6,31 +6,18 @@
 #include "model/ScriptModel.h"
 #include "tutorial/DispatchPage.h"
 
+#include "LearnerWalk.h"
 #include "ScriptSimulator.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::vector<std::string> LinksOf(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    const std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    static const std::regex anchor(R"re(<a href="([^"]+)")re");
-    std::vector<std::string> links;
-    for (auto it = std::sregex_iterator(page.begin(), page.end(), anchor); it != std::sregex_iterator(); ++it)
-        links.push_back((*it)[1]);
-    return links;
-}
 
 class PerfectUserTest : public ::testing::TestWithParam<unsigned> {
 protected:
@@ -50,9 +37,7 @@ TEST_P(PerfectUserTest, ArrowsStayOnTheRightLines)
         const std::string wrong = script.Apply(GetScriptModel());
         ASSERT_EQ(wrong, "") << "road: " << road.str();
 
-        // The template page is a fixed file that leads back home.
-        std::vector<std::string> links =
-            page == "template.html" ? std::vector<std::string>{"index.html"} : LinksOf(folder.File(page));
+        std::vector<std::string> links = LinksOf(folder.File(page));
         ASSERT_FALSE(links.empty()) << "a page with no way on: " << page;
         // Home leads everywhere; taking it less often makes the walks go deeper.
         std::vector<std::string> onward;
@@ -72,5 +57,30 @@ TEST_P(PerfectUserTest, ArrowsStayOnTheRightLines)
 }
 
 INSTANTIATE_TEST_SUITE_P(Walks, PerfectUserTest, ::testing::Range(1U, 41U));
+
+} // namespace
+
+namespace {
+
+// The roads that the toolchain's suites compile and run must be roads a learner can take,
+// done right at every arrow.
+TEST(LearnerRoadsTest, EveryRoadIsOneALearnerCanTake)
+{
+    for (const Road& road : LearnerRoads()) {
+        TemporaryFolder folder;
+        const WalkOutcome outcome = WalkRoad(road, folder.Path());
+        EXPECT_EQ(outcome.wrong, "") << road.name;
+        EXPECT_FALSE(outcome.script.empty()) << road.name;
+    }
+}
+
+TEST(LearnerRoadsTest, AStepOffTheLinksIsCaught)
+{
+    TemporaryFolder folder;
+    const Road offRoad{"straight to a feature", {"index", "template", "index", "addition0"}};
+    EXPECT_NE(WalkRoad(offRoad, folder.Path()).wrong.find("no link leads here from index"), std::string::npos);
+    const Road elsewhere{"not from home", {"template"}};
+    EXPECT_NE(WalkRoad(elsewhere, folder.Path()).wrong, "");
+}
 
 } // namespace

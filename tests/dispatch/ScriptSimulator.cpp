@@ -156,6 +156,16 @@ std::string ScriptSimulator::Apply(const ScriptModel& model)
     }
 }
 
+std::string ScriptSimulator::Text() const
+{
+    std::string text;
+    for (const Line& line : m_lines) {
+        text += line.text;
+        text += "\r\n";
+    }
+    return text;
+}
+
 std::string ScriptSimulator::Paste(const CHistory& step, const std::string& snippet, int serial)
 {
     const int rank = RankOfKind(step.m_nKind);

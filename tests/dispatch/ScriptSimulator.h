@@ -17,6 +17,8 @@ public:
 
     /// Number of lines of the simulated script.
     int LineCount() const { return static_cast<int>(m_lines.size()); }
+    /// The script as the learner has it now, every line ended by CR LF.
+    std::string Text() const;
 
 private:
     struct Line {

@@ -5,6 +5,7 @@
 #include "Interpreter.h"
 #include "ObjectFile.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -25,23 +26,37 @@ private:
 
 } // namespace
 
-bool CompileAndRun(const std::string& source)
+CompileAndRunReport CheckCompileAndRun(const std::string& source)
 {
+    CompileAndRunReport report;
     hsp::Compiler compiler(std::filesystem::path(HSP_TOOLCHAIN_SOURCE_DIR) / "common");
     hsp::Program program;
     if (!compiler.CompileText(source, "fuzz.hsp", "/nonexistent", program)) {
         if (compiler.Errors().empty())
-            std::abort();   // a failure must always say why
-        return false;
+            report.fault = "the compiler refused the source without saying why";
+        return report;
     }
+    report.compiled = true;
     hsp::Program back;
-    if (hsp::ObjectFile::Parse(hsp::ObjectFile::Serialize(program), back) != hsp::ObjectFile::Status::Ok)
-        std::abort();
+    if (hsp::ObjectFile::Parse(hsp::ObjectFile::Serialize(program), back) != hsp::ObjectFile::Status::Ok) {
+        report.fault = "the object file of a compiled source does not read back";
+        return report;
+    }
     QuietHost host;
     hsp::Interpreter vm(back, host);
     vm.SetRepeatableRandom(true);
     vm.Run();
-    return true;
+    return report;
+}
+
+bool CompileAndRun(const std::string& source)
+{
+    const CompileAndRunReport report = CheckCompileAndRun(source);
+    if (!report.fault.empty()) {
+        std::fprintf(stderr, "%s\n", report.fault.c_str());
+        std::abort();
+    }
+    return report.compiled;
 }
 
 } // namespace hsptest

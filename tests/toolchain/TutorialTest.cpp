@@ -1,69 +1,125 @@
+// The scripts that a learner who does exactly what the tutorial asks ends with, built from the
+// program's own pages and snippet catalogue: each compiles at every step of its road, and the
+// runtime's test mode runs it and shows what the game did.
+
+#include "LearnerWalk.h"
 #include "ProcessRunner.h"
 #include "ScriptRunner.h"
-#include "TutorialScript.h"
 
 #include "Compiler.h"
 #include "ObjectFile.h"
+
+#include "model/SnippetCatalogue.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 namespace {
 
-using hsptest::TutorialObject;
-using hsptest::TutorialPlan;
+// Beyond every step kind there is: the catalogue answers an empty text for a kind it lacks.
+constexpr std::int32_t kKindsToAsk = 256;
 
-bool Compiles(const TutorialPlan& plan, std::string& messages)
+bool Compiles(const std::string& script, std::string& messages)
 {
     hsp::Compiler compiler(hsptest::SourceCommonFolder());
     hsp::Program program;
-    const bool ok = compiler.CompileText(hsptest::BuildTutorialScript(plan), "Default.hsp", "/nonexistent", program);
+    const bool ok = compiler.CompileText(script, "Default.hsp", "/nonexistent", program);
     messages = compiler.MessageText();
     return ok;
 }
 
-TEST(TutorialScripts, EveryCombinationOfBlocksCompiles)
+// The script at the end of a road, walked in a folder of its own.
+std::string ScriptOf(const Road& road)
 {
-    int count = 0;
-    for (int features = 0; features < 16; ++features) {
-        for (int extras = 0; extras < 32; ++extras) {
-            TutorialPlan plan;
-            TutorialObject o;
-            o.animation = features & 1;
-            o.keyboard = features & 2;
-            o.collision = features & 4;
-            o.randomWalk = features & 8;
-            plan.objects = {o, TutorialObject{}};
-            plan.objects[1].collision = extras & 1;
-            plan.ground = extras & 2;
-            plan.standOnGround = extras & 4;
-            plan.range = extras & 8;
-            plan.music = extras & 16;
-            plan.followCamera = features & 1 ? 0 : -1;
-            std::string messages;
-            EXPECT_TRUE(Compiles(plan, messages)) << "features " << features << " extras " << extras << "\n" << messages;
-            ++count;
-        }
-    }
-    EXPECT_EQ(count, 512);
+    TemporaryFolder folder;
+    const WalkOutcome outcome = WalkRoad(road, folder.Path());
+    EXPECT_EQ(outcome.wrong, "") << road.name;
+    return outcome.script;
 }
 
-TEST(TutorialScripts, TemplateAloneAndManyObjectsCompile)
+// The learner rewrites numbers in the script by hand, as the modify pages invite.
+void Rewrite(std::string& script, const std::string& from, const std::string& to)
 {
-    std::string messages;
-    EXPECT_TRUE(Compiles(TutorialPlan{}, messages)) << messages;
-    TutorialPlan many;
-    for (int i = 0; i < 12; ++i) {
-        TutorialObject o;
-        o.animation = o.keyboard = o.collision = o.randomWalk = true;
-        many.objects.push_back(o);
+    ASSERT_TRUE(RewriteLine(script, from, to)) << "no line holds \"" << from << "\"";
+}
+
+// Figures that walk at random, on the ground, maybe standing on it, maybe kept in the range.
+Road Walkers(int count, bool standOnGround, bool range)
+{
+    Road road{"walkers", {"index", "template", "index"}};
+    auto& pages = road.pages;
+    for (int i = 0; i < count; ++i)
+        pages.insert(pages.end(), {"add_character", "disp_character", "index"});
+    for (int i = 0; i < count; ++i)
+        pages.insert(pages.end(), {"addition" + std::to_string(i), "random_move" + std::to_string(i), "index"});
+    pages.insert(pages.end(), {"ground", "add_ground", "disp_ground", "index"});
+    if (standOnGround)
+        pages.insert(pages.end(), {"ground", "intersect_ground", "index"});
+    if (range)
+        pages.insert(pages.end(), {"ground", "movable_range", "index"});
+    return road;
+}
+
+// Places figure n and gives it the walking speed, at the lines the modify pages point to.
+void PlaceWalker(std::string& script, int n, int x, int z, int degY, int speed)
+{
+    const std::string hsid = "hsid(" + std::to_string(n) + ")";
+    Rewrite(script, "E3DSetPos " + hsid + ", 0, 0, 0",
+            "E3DSetPos " + hsid + ", " + std::to_string(x) + ", 0, " + std::to_string(z));
+    Rewrite(script, "E3DRotateY " + hsid + ", 0", "E3DRotateY " + hsid + ", " + std::to_string(degY));
+    Rewrite(script, "E3DPosForward " + hsid + ", 12", "E3DPosForward " + hsid + ", " + std::to_string(speed));
+}
+
+TEST(TutorialRoads, TogetherTheRoadsTakeEveryStepThatBringsCode)
+{
+    std::set<std::int32_t> taken;
+    for (const Road& road : LearnerRoads()) {
+        TemporaryFolder folder;
+        const WalkOutcome outcome = WalkRoad(road, folder.Path());
+        ASSERT_EQ(outcome.wrong, "");
+        taken.insert(outcome.kinds.begin(), outcome.kinds.end());
     }
-    many.ground = many.standOnGround = many.range = many.music = true;
-    many.followCamera = 11;
-    EXPECT_TRUE(Compiles(many, messages)) << messages;
+    for (std::int32_t kind = 0; kind < kKindsToAsk; ++kind) {
+        if (!SnippetCatalogue::SnippetFor(kind, 0).empty()) {
+            EXPECT_EQ(taken.count(kind), 1U) << "no road takes the step of kind " << kind << ", which brings code";
+        }
+    }
+}
+
+// A typo in the catalogue, or a block pasted where it does not belong, fails here with the
+// road, the page and the compiler's message.
+TEST(TutorialRoads, TheScriptCompilesAfterEveryStep)
+{
+    for (const Road& road : LearnerRoads()) {
+        TemporaryFolder folder;
+        bool failed = false;
+        const WalkOutcome outcome = WalkRoad(road, folder.Path(), [&](const std::string& page, const std::string& script) {
+            std::string messages;
+            // The first step that breaks the script says it all; the later ones only repeat it.
+            if (!failed && !Compiles(script, messages)) {
+                failed = true;
+                ADD_FAILURE() << road.name << ", after " << page << ":\n" << messages;
+            }
+        });
+        EXPECT_EQ(outcome.wrong, "");
+    }
+}
+
+TEST(TutorialRoads, ManyFiguresWithEveryFeatureCompile)
+{
+    Road road = Walkers(12, true, true);
+    for (int i = 0; i < 12; ++i) {
+        const std::string n = std::to_string(i);
+        road.pages.insert(road.pages.end(), {"addition" + n, "operate_character" + n, "index", "addition" + n,
+                                             "conflict_character" + n, "index"});
+    }
+    std::string messages;
+    EXPECT_TRUE(Compiles(ScriptOf(road), messages)) << messages;
 }
 
 #ifdef HSP3_RUNTIME
@@ -109,14 +165,15 @@ struct TutorialRun {
     Frames frames;
 };
 
-TutorialRun RunTutorial(const TutorialPlan& plan, int frames, const std::string& keys = "",
-                const std::filesystem::path& cwd = HSP_ASSETS_DIR)
+// Runs the script in test mode for some frames, in the folder of the sample assets unless told.
+TutorialRun RunInTestMode(const std::string& script, int frames, const std::string& keys = "",
+                          const std::filesystem::path& cwd = HSP_ASSETS_DIR)
 {
     hsptest::TempFolder dir;
     hsp::Compiler compiler(hsptest::SourceCommonFolder());
     hsp::Program program;
     TutorialRun run;
-    if (!compiler.CompileText(hsptest::BuildTutorialScript(plan), "Default.hsp", dir.Path(), program)) {
+    if (!compiler.CompileText(script, "Default.hsp", dir.Path(), program)) {
         ADD_FAILURE() << compiler.MessageText();
         return run;
     }
@@ -134,15 +191,29 @@ TutorialRun RunTutorial(const TutorialPlan& plan, int frames, const std::string&
     return run;
 }
 
-TEST(TutorialInTestMode, ArrowKeysMoveAndTurnTheObject)
+const Road& RoadNamed(std::string_view start)
 {
-    TutorialPlan plan;
-    TutorialObject o;
-    o.keyboard = true;
-    plan.objects = {o};
-    const auto run = RunTutorial(plan, 20, "0:VK_UP,10:-VK_UP,10:VK_RIGHT");
+    const auto& roads = LearnerRoads();
+    const auto it = std::find_if(roads.begin(), roads.end(),
+                                 [&](const Road& road) { return std::string_view(road.name).starts_with(start); });
+    EXPECT_NE(it, roads.end()) << start;
+    return it == roads.end() ? roads.front() : *it;
+}
+
+TEST(TutorialInTestMode, EveryRoadEndsWithAScriptThatRuns)
+{
+    for (const Road& road : LearnerRoads()) {
+        const auto run = RunInTestMode(ScriptOf(road), 30, "0:VK_UP,10:VK_LEFT,20:-VK_UP");
+        EXPECT_EQ(run.status, 0) << road.name << "\n" << run.output;
+        EXPECT_EQ(run.frames.size(), 30U) << road.name;
+    }
+}
+
+TEST(TutorialInTestMode, ArrowKeysMoveAndTurnTheFigure)
+{
+    const auto run = RunInTestMode(ScriptOf(RoadNamed("a figure steered")), 20, "0:VK_UP,10:-VK_UP,10:VK_RIGHT");
     ASSERT_EQ(run.status, 0) << run.output;
-    ASSERT_EQ(run.frames.size(), 20u);
+    ASSERT_EQ(run.frames.size(), 20U);
     const Model& walked = run.frames[9].at(0);
     EXPECT_NEAR(walked.z, 100.0, 1e-6);
     EXPECT_NEAR(walked.x, 0.0, 1e-6);
@@ -152,24 +223,30 @@ TEST(TutorialInTestMode, ArrowKeysMoveAndTurnTheObject)
     EXPECT_NEAR(turned.z, 100.0, 1e-6);
 }
 
+TEST(TutorialInTestMode, TheBumpedFigureJumpsAway)
+{
+    const auto run = RunInTestMode(ScriptOf(RoadNamed("two figures")), 1);
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(run.frames.size(), 1U);
+    const auto& models = run.frames[0];
+    ASSERT_EQ(models.size(), 2U);
+    EXPECT_EQ(models[0].x, 0.0);
+    EXPECT_EQ(models[0].z, 0.0);
+    EXPECT_TRUE(models[1].x != 0.0 || models[1].z != 0.0) << "the other figure should have jumped away";
+    EXPECT_EQ(models[1].y, 0.0);
+}
+
 TEST(TutorialInTestMode, RandomWalkersStayInsideTheRange)
 {
-    TutorialPlan plan;
-    for (int i = 0; i < 6; ++i) {
-        TutorialObject o;
-        o.randomWalk = true;
-        o.walkSpeed = 150;
-        o.x = i * 500 - 1500;
-        o.degY = i * 60;
-        plan.objects.push_back(o);
-    }
-    plan.range = true;
-    const auto run = RunTutorial(plan, 300);
+    std::string script = ScriptOf(Walkers(6, false, true));
+    for (int i = 0; i < 6; ++i)
+        PlaceWalker(script, i, i * 500 - 1500, 0, i * 60, 150);
+    const auto run = RunInTestMode(script, 300);
     ASSERT_EQ(run.status, 0) << run.output;
-    ASSERT_EQ(run.frames.size(), 300u);
+    ASSERT_EQ(run.frames.size(), 300U);
     double farthest = 0;
     for (const auto& frame : run.frames) {
-        ASSERT_EQ(frame.size(), 6u);
+        ASSERT_EQ(frame.size(), 6U);
         for (const auto& m : frame) {
             EXPECT_LE(std::fabs(m.x), 5000.0);
             EXPECT_LE(std::fabs(m.z), 5000.0);
@@ -179,97 +256,52 @@ TEST(TutorialInTestMode, RandomWalkersStayInsideTheRange)
     EXPECT_GT(farthest, 4000.0) << "the walkers never reached the edge, so the range was not tried";
 }
 
-TEST(TutorialInTestMode, ObjectsStandOnTheGround)
+TEST(TutorialInTestMode, FiguresStandOnTheGround)
 {
-    TutorialPlan plan;
-    for (int i = 0; i < 3; ++i) {
-        TutorialObject o;
-        o.randomWalk = true;
-        o.walkSpeed = 60;
-        o.x = i * 1500 - 1500;
-        o.z = 1000;
-        plan.objects.push_back(o);
-    }
-    plan.ground = true;
-    plan.standOnGround = true;
-    const auto standing = RunTutorial(plan, 60);
+    auto placed = [](std::string script) {
+        for (int i = 0; i < 3; ++i)
+            PlaceWalker(script, i, i * 1500 - 1500, 1000, 0, 60);
+        return script;
+    };
+    const auto standing = RunInTestMode(placed(ScriptOf(Walkers(3, true, false))), 60);
     ASSERT_EQ(standing.status, 0) << standing.output;
-    plan.standOnGround = false;
-    const auto floating = RunTutorial(plan, 60);
+    const auto floating = RunInTestMode(placed(ScriptOf(Walkers(3, false, false))), 60);
     ASSERT_EQ(floating.status, 0) << floating.output;
-    ASSERT_EQ(standing.frames.size(), 60u);
-    ASSERT_EQ(floating.frames.size(), 60u);
-    for (const auto& frame : floating.frames)
+    ASSERT_EQ(standing.frames.size(), 60U);
+    ASSERT_EQ(floating.frames.size(), 60U);
+    for (const auto& frame : floating.frames) {
+        ASSERT_EQ(frame.size(), 3U);
         for (const auto& m : frame)
             EXPECT_EQ(m.y, 0.0);
+    }
     bool heightChanged = false;
-    for (std::size_t f = 1; f < standing.frames.size(); ++f)
+    for (std::size_t f = 1; f < standing.frames.size(); ++f) {
+        ASSERT_EQ(standing.frames[f].size(), 3U);
         for (std::size_t i = 0; i < 3; ++i) {
             EXPECT_LT(std::fabs(standing.frames[f][i].y), 2000.0);
             heightChanged = heightChanged || standing.frames[f][i].y != standing.frames[f - 1][i].y;
         }
+    }
     EXPECT_TRUE(heightChanged) << "walking over hills should change the height";
 }
 
-TEST(TutorialInTestMode, CollisionMovesTheOtherObject)
+TEST(TutorialInTestMode, AMissingModelFileStopsWithTheLine)
 {
-    TutorialPlan plan;
-    TutorialObject hunter;
-    hunter.collision = true;
-    plan.objects = {hunter, TutorialObject{}};
-    const auto run = RunTutorial(plan, 1);
-    ASSERT_EQ(run.status, 0) << run.output;
-    ASSERT_EQ(run.frames.size(), 1u);
-    const auto& models = run.frames[0];
-    ASSERT_EQ(models.size(), 2u);
-    EXPECT_EQ(models[0].x, 0.0);
-    EXPECT_EQ(models[0].z, 0.0);
-    EXPECT_TRUE(models[1].x != 0.0 || models[1].z != 0.0) << "the other object should have jumped away";
-    EXPECT_EQ(models[1].y, 0.0);
-}
-
-TEST(TutorialInTestMode, WholeTutorialRuns)
-{
-    TutorialPlan plan;
-    TutorialObject all;
-    all.animation = all.keyboard = all.collision = all.randomWalk = true;
-    TutorialObject walker;
-    walker.animation = walker.randomWalk = true;
-    walker.x = 2000;
-    TutorialObject driven;
-    driven.keyboard = true;
-    driven.z = -2000;
-    plan.objects = {all, walker, driven};
-    plan.ground = plan.standOnGround = plan.range = plan.music = true;
-    plan.followCamera = 0;
-    const auto run = RunTutorial(plan, 120, "0:VK_UP,30:VK_LEFT,60:-VK_UP");
-    ASSERT_EQ(run.status, 0) << run.output;
-    ASSERT_EQ(run.frames.size(), 120u);
-    for (const auto& frame : run.frames)
-        EXPECT_EQ(frame.size(), 3u);
-    EXPECT_NE(run.frames.back()[2].z, -2000.0) << "the third object is driven by the arrow keys";
-}
-
-TEST(TutorialInTestMode, MissingModelFileStopsWithTheLine)
-{
-    TutorialPlan plan;
-    plan.objects = {TutorialObject{}};
-    const std::string script = hsptest::BuildTutorialScript(plan);
+    const std::string script = ScriptOf(RoadNamed("two figures"));
     int line = 1;
     for (std::size_t i = 0; i < script.find("E3DSigLoad"); ++i)
         line += script[i] == '\n';
     hsptest::TempFolder empty;
-    const auto run = RunTutorial(plan, 5, "", empty.Path());
+    const auto run = RunInTestMode(script, 5, "", empty.Path());
     EXPECT_EQ(run.status, 1);
     const std::string expected = "Default.hsp(" + std::to_string(line) + ") : 実行時エラー : ファイル「" +
                                  (empty.Path() / "Jersey.sig").string() + "」が見つかりません : E3DSigLoad pathbuf.0, hsid(0)";
     EXPECT_NE(run.output.find(expected), std::string::npos) << run.output;
 }
 
-TEST(TutorialInTestMode, BadKeyNameIsRefused)
+TEST(TutorialInTestMode, ABadKeyNameIsRefused)
 {
-    TutorialPlan plan;
-    const auto run = RunTutorial(plan, 1, "0:VK_NOPE");
+    const auto run = RunInTestMode(ScriptOf(RoadNamed("two figures")), 1, "0:VK_NOPE");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.output.find("VK_NOPE"), std::string::npos);
 }
