@@ -148,9 +148,12 @@ TEST_F(GroundTest, RefusesWhatIsNotAGroundOrAMode)
     int result = 0;
     double x, y, z, nx, ny, nz;
     EXPECT_FALSE(scene.ChkConfGround(hsid, hsid, 1, 1000, -5000, result, x, y, z, nx, ny, nz));
-    EXPECT_NE(scene.LastError().find("not a ground"), std::string::npos);
+    EXPECT_EQ(scene.LastError(), "番号 " + std::to_string(hsid) +
+                                     " のモデルは地面ではありません（地面は E3DLoadMQOFileAsGround で読み込んでください）");
     EXPECT_FALSE(scene.ChkConfGround(hsid, ghsid, 2, 1000, -5000, result, x, y, z, nx, ny, nz));
+    EXPECT_EQ(scene.LastError(), "モードは 0（飛ぶ）か 1（地面を歩く）にしてください（2 になっています）");
     EXPECT_FALSE(scene.ChkConfGround(hsid, 99, 1, 1000, -5000, result, x, y, z, nx, ny, nz));
+    EXPECT_EQ(scene.LastError(), "番号 99 のモデルはありません（E3DSigLoad で受け取った番号を使ってください）");
     int bad = 0;
     EXPECT_FALSE(scene.LoadMQOFileAsGround(DataFile("broken.mqo"), 1.0, bad));
     EXPECT_EQ(bad, 0);

@@ -89,7 +89,7 @@ TEST(Motion, ScaleAppliesToShiftsNotAngles)
 struct BadMotionCase {
     const char* name;
     const char* text;
-    const char* message;
+    const char* message;  ///< the whole message: the file, the line of the file, what is wrong
 
     friend void PrintTo(const BadMotionCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -101,28 +101,42 @@ TEST_P(MotionMalformed, IsRefusedWithItsLine)
     Motion motion;
     std::string error;
     EXPECT_FALSE(Motion::Parse(GetParam().text, "case.qua", 1.0, motion, error));
-    EXPECT_EQ(error.rfind("case.qua(", 0), 0u) << error;
-    EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+    EXPECT_EQ(error, GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MotionMalformed,
     ::testing::Values(
-        BadMotionCase{"empty", "", "not a motion file"},
-        BadMotionCase{"other_file", "Metasequoia Document\n", "not a motion file"},
-        BadMotionCase{"future_version", "Qua Motion 2.0\n", "not a motion file"},
-        BadMotionCase{"part_before_frames", "Qua Motion 1.0\npart a\n", "frames line must come before"},
-        BadMotionCase{"zero_frames", "Qua Motion 1.0\nframes 0\n", "frames needs"},
-        BadMotionCase{"frames_twice", "Qua Motion 1.0\nframes 4\nframes 5\n", "frames needs"},
-        BadMotionCase{"key_before_part", "Qua Motion 1.0\nframes 4\nkey 0\n", "must follow a part"},
-        BadMotionCase{"key_past_cycle", "Qua Motion 1.0\nframes 4\npart a\nkey 4 rot 1 0 0\n", "key frames must rise"},
-        BadMotionCase{"keys_out_of_order", "Qua Motion 1.0\nframes 4\npart a\nkey 2\nkey 1\n", "key frames must rise"},
-        BadMotionCase{"key_short_rot", "Qua Motion 1.0\nframes 4\npart a\nkey 0 rot 1 2\n", "a key line reads"},
-        BadMotionCase{"key_bad_number", "Qua Motion 1.0\nframes 4\npart a\nkey 0 move 1 x 2\n", "a key line reads"},
-        BadMotionCase{"unknown_parent", "Qua Motion 1.0\nframes 4\npart a parent b\n", "parent must be a part"},
-        BadMotionCase{"duplicate_part", "Qua Motion 1.0\nframes 4\npart a\npart A\n", "already defined"},
-        BadMotionCase{"unknown_keyword", "Qua Motion 1.0\nframes 4\nspin a\n", "unknown keyword"},
-        BadMotionCase{"no_parts", "Qua Motion 1.0\nframes 4\nend\n", "turns no parts"}),
+        BadMotionCase{"empty", "",
+                      "ファイル「case.qua」の 1 行目 : モーションのファイルではありません（1 行目は「Qua Motion 1.0」です）"},
+        BadMotionCase{"other_file", "Metasequoia Document\n",
+                      "ファイル「case.qua」の 1 行目 : モーションのファイルではありません（1 行目は「Qua Motion 1.0」です）"},
+        BadMotionCase{"future_version", "Qua Motion 2.0\n",
+                      "ファイル「case.qua」の 1 行目 : モーションのファイルではありません（1 行目は「Qua Motion 1.0」です）"},
+        BadMotionCase{"part_before_frames", "Qua Motion 1.0\npart a\n",
+                      "ファイル「case.qua」の 2 行目 : frames の行は、最初の part の行より前に書いてください"},
+        BadMotionCase{"zero_frames", "Qua Motion 1.0\nframes 0\n",
+                      "ファイル「case.qua」の 2 行目 : frames には 1 から 100000 までの整数を、パーツより前に 1 度だけ書いてください"},
+        BadMotionCase{"frames_twice", "Qua Motion 1.0\nframes 4\nframes 5\n",
+                      "ファイル「case.qua」の 3 行目 : frames には 1 から 100000 までの整数を、パーツより前に 1 度だけ書いてください"},
+        BadMotionCase{"key_before_part", "Qua Motion 1.0\nframes 4\nkey 0\n",
+                      "ファイル「case.qua」の 3 行目 : key の行は part の行の後に書いてください"},
+        BadMotionCase{"key_past_cycle", "Qua Motion 1.0\nframes 4\npart a\nkey 4 rot 1 0 0\n",
+                      "ファイル「case.qua」の 4 行目 : key のフレーム番号は小さい順に、フレーム数より小さく書いてください"},
+        BadMotionCase{"keys_out_of_order", "Qua Motion 1.0\nframes 4\npart a\nkey 2\nkey 1\n",
+                      "ファイル「case.qua」の 5 行目 : key のフレーム番号は小さい順に、フレーム数より小さく書いてください"},
+        BadMotionCase{"key_short_rot", "Qua Motion 1.0\nframes 4\npart a\nkey 0 rot 1 2\n",
+                      "ファイル「case.qua」の 4 行目 : key の行は「key フレーム [rot X Y Z] [move X Y Z]」の形で書いてください"},
+        BadMotionCase{"key_bad_number", "Qua Motion 1.0\nframes 4\npart a\nkey 0 move 1 x 2\n",
+                      "ファイル「case.qua」の 4 行目 : key の行は「key フレーム [rot X Y Z] [move X Y Z]」の形で書いてください"},
+        BadMotionCase{"unknown_parent", "Qua Motion 1.0\nframes 4\npart a parent b\n",
+                      "ファイル「case.qua」の 3 行目 : parent のパーツ「b」は、この行より上の part の行にありません"},
+        BadMotionCase{"duplicate_part", "Qua Motion 1.0\nframes 4\npart a\npart A\n",
+                      "ファイル「case.qua」の 4 行目 : パーツ「A」はすでにあります"},
+        BadMotionCase{"unknown_keyword", "Qua Motion 1.0\nframes 4\nspin a\n",
+                      "ファイル「case.qua」の 3 行目 : 「spin」はモーションのファイルでは使えない言葉です"},
+        BadMotionCase{"no_parts", "Qua Motion 1.0\nframes 4\nend\n",
+                      "ファイル「case.qua」の 3 行目 : モーションがどのパーツも動かしていません"}),
     [](const ::testing::TestParamInfo<BadMotionCase>& info) { return std::string(info.param.name); });
 
 TEST(Motion, MissingFileNamesThePath)
@@ -130,7 +144,7 @@ TEST(Motion, MissingFileNamesThePath)
     Motion motion;
     std::string error;
     EXPECT_FALSE(Motion::ReadFile(DataFile("nowhere.qua"), 1.0, motion, error));
-    EXPECT_NE(error.find("nowhere.qua"), std::string::npos) << error;
+    EXPECT_EQ(error, "ファイル「" + DataFile("nowhere.qua") + "」が見つかりません");
 }
 
 TEST(Motion, SampleWalkMovesEveryPartOfTheSampleFigure)

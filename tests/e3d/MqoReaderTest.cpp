@@ -69,8 +69,7 @@ TEST(MqoReader, MissingFileNamesThePath)
     Mesh mesh;
     std::string error;
     EXPECT_FALSE(MqoReader::ReadFile(DataFile("no-such-model.mqo"), 1.0, mesh, error));
-    EXPECT_NE(error.find("no-such-model.mqo"), std::string::npos) << error;
-    EXPECT_NE(error.find("no such file"), std::string::npos) << error;
+    EXPECT_EQ(error, "ファイル「" + DataFile("no-such-model.mqo") + "」が見つかりません");
 }
 
 TEST(MqoReader, BadVertexIndexInFileIsRefusedWithItsLine)
@@ -78,7 +77,7 @@ TEST(MqoReader, BadVertexIndexInFileIsRefusedWithItsLine)
     Mesh mesh;
     std::string error;
     EXPECT_FALSE(MqoReader::ReadFile(DataFile("broken.mqo"), 1.0, mesh, error));
-    EXPECT_EQ(error.rfind("broken.mqo(10): ", 0), 0u) << error;
+    EXPECT_EQ(error, "ファイル「broken.mqo」の 10 行目 : 面が、オブジェクトにない頂点を使っています");
 }
 
 struct MalformedCase {
@@ -105,7 +104,7 @@ TEST_P(MqoReaderMalformed, IsRefusedWithAMessage)
     std::string error;
     EXPECT_FALSE(MqoReader::Parse(c.text, "case.mqo", 1.0, mesh, error));
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
-    EXPECT_EQ(error.rfind("case.mqo", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("ファイル「case.mqo」", 0), 0u) << error;
     // A refused file leaves the mesh as it was.
     EXPECT_EQ(mesh.parts.size(), 1u);
 }
@@ -115,36 +114,43 @@ constexpr const char* kTriangle = "vertex 3 {\n0 0 0\n1 0 0\n0 1 0\n}\n";
 INSTANTIATE_TEST_SUITE_P(
     Cases, MqoReaderMalformed,
     ::testing::Values(
-        MalformedCase{"empty", "", "not a Metasequoia document"},
-        MalformedCase{"other text", "hello\nworld\n", "not a Metasequoia document"},
-        MalformedCase{"compressed", "Metasequoia Document\nFormat Compress Ver 1.0\n", "only the text form"},
-        MalformedCase{"future version", "Metasequoia Document\nFormat Text Ver 2.0\n", "unsupported format version"},
-        MalformedCase{"no faces", Body("Object \"a\" {\nvertex 1 {\n0 0 0\n}\n}\nEof\n"), "no faces"},
-        MalformedCase{"stray brace", Body("}\n"), "'}' without an open chunk"},
-        MalformedCase{"object without name", Body("Object a {\n}\n"), "Object chunk must read"},
-        MalformedCase{"vertex count too big", Body("Object \"a\" {\nvertex 4 {\n0 0 0\n}\n}\n"), "ends before its count"},
-        MalformedCase{"vertex count too small", Body("Object \"a\" {\nvertex 1 {\n0 0 0\n1 1 1\n}\n}\n"), "not closed"},
-        MalformedCase{"vertex not a number", Body("Object \"a\" {\nvertex 1 {\n0 x 0\n}\n}\n"), "three numbers"},
-        MalformedCase{"vertex not finite", Body("Object \"a\" {\nvertex 1 {\n0 nan 0\n}\n}\n"), "three numbers"},
-        MalformedCase{"vertex count not a number", Body("Object \"a\" {\nvertex many {\n}\n}\n"), "whole number"},
+        MalformedCase{"empty", "", "1 行目 : Metasequoia のファイルではありません（1 行目は「Metasequoia Document」です）"},
+        MalformedCase{"other text", "hello\nworld\n", "1 行目 : Metasequoia のファイルではありません"},
+        MalformedCase{"compressed", "Metasequoia Document\nFormat Compress Ver 1.0\n",
+                      "2 行目 : Metasequoia のテキスト形式のファイルしか読めません"},
+        MalformedCase{"future version", "Metasequoia Document\nFormat Text Ver 2.0\n", "2 行目 : この版の形式には対応していません"},
+        MalformedCase{"no faces", Body("Object \"a\" {\nvertex 1 {\n0 0 0\n}\n}\nEof\n"), "モデルに面がひとつもありません"},
+        MalformedCase{"stray brace", Body("}\n"), "3 行目 : 開いていないチャンクを「}」で閉じています"},
+        MalformedCase{"object without name", Body("Object a {\n}\n"),
+                      "3 行目 : Object のチャンクは「Object \"名前\" {」の形で書いてください"},
+        MalformedCase{"vertex count too big", Body("Object \"a\" {\nvertex 4 {\n0 0 0\n}\n}\n"),
+                      "チャンクが、書かれた数より早く終わっています"},
+        MalformedCase{"vertex count too small", Body("Object \"a\" {\nvertex 1 {\n0 0 0\n1 1 1\n}\n}\n"),
+                      "チャンクが、数のとおりの所で「}」で閉じられていません"},
+        MalformedCase{"vertex not a number", Body("Object \"a\" {\nvertex 1 {\n0 x 0\n}\n}\n"), "頂点の行には数を 3 つ書いてください"},
+        MalformedCase{"vertex not finite", Body("Object \"a\" {\nvertex 1 {\n0 nan 0\n}\n}\n"), "頂点の行には数を 3 つ書いてください"},
+        MalformedCase{"vertex count not a number", Body("Object \"a\" {\nvertex many {\n}\n}\n"),
+                      "チャンクの数は整数で書き、その後に「{」を書いてください"},
         MalformedCase{"face index out of range",
                       Body("Object \"a\" {\nvertex 3 {\n0 0 0\n1 0 0\n0 1 0\n}\nface 1 {\n3 V(0 1 3)\n}\n}\n"),
-                      "vertex that the object does not have"},
+                      "面が、オブジェクトにない頂点を使っています"},
         MalformedCase{"face before vertices", Body("Object \"a\" {\nface 1 {\n3 V(0 1 2)\n}\n}\n"),
-                      "vertex that the object does not have"},
+                      "面が、オブジェクトにない頂点を使っています"},
         MalformedCase{"face corner count wrong",
                       Body("Object \"a\" {\nvertex 3 {\n0 0 0\n1 0 0\n0 1 0\n}\nface 1 {\n4 V(0 1 2)\n}\n}\n"),
-                      "corner count"},
+                      "面の行には角の数と、その数だけの頂点番号を V( ) に書いてください"},
         MalformedCase{"negative face index",
                       Body("Object \"a\" {\nvertex 3 {\n0 0 0\n1 0 0\n0 1 0\n}\nface 1 {\n3 V(0 -1 2)\n}\n}\n"),
-                      "vertex that the object does not have"},
-        MalformedCase{"binary vertices", Body("Object \"a\" {\nBVertex 1 {\nVector 1 [12]\n}\n}\n"), "binary"},
+                      "面が、オブジェクトにない頂点を使っています"},
+        MalformedCase{"binary vertices", Body("Object \"a\" {\nBVertex 1 {\nVector 1 [12]\n}\n}\n"),
+                      "バイナリの頂点データには対応していません"},
         MalformedCase{"file ends in object", Body("Object \"a\" {\nvertex 3 {\n0 0 0\n1 0 0\n0 1 0\n}\n"),
-                      "ends inside a chunk"},
-        MalformedCase{"file ends in skipped chunk", Body("Scene {\npos 0 0 0\n"), "ends inside a chunk"},
-        MalformedCase{"material colour short", Body("Material 1 {\n\"m\" col(1 1)\n}\n"), "col( ) needs four numbers"},
-        MalformedCase{"material without name", Body("Material 1 {\nm col(1 1 1 1)\n}\n"), "name in double quotes"},
-        MalformedCase{"fewer materials", Body("Material 2 {\n\"m\" col(1 1 1 1)\n}\n"), "ends before its count"}),
+                      "チャンクの途中でファイルが終わっています"},
+        MalformedCase{"file ends in skipped chunk", Body("Scene {\npos 0 0 0\n"), "チャンクの途中でファイルが終わっています"},
+        MalformedCase{"material colour short", Body("Material 1 {\n\"m\" col(1 1)\n}\n"), "4 行目 : col( ) には数を 4 つ書いてください"},
+        MalformedCase{"material without name", Body("Material 1 {\nm col(1 1 1 1)\n}\n"),
+                      "4 行目 : 材質の行は、名前を「\"」で囲んで始めてください"},
+        MalformedCase{"fewer materials", Body("Material 2 {\n\"m\" col(1 1 1 1)\n}\n"), "チャンクが、書かれた数より早く終わっています"}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name) {
@@ -170,7 +176,7 @@ TEST(MqoReader, RefusesABadScale)
     Mesh mesh;
     std::string error;
     EXPECT_FALSE(MqoReader::ReadFile(DataFile("tiny.mqo"), 0.0, mesh, error));
-    EXPECT_NE(error.find("scale"), std::string::npos) << error;
+    EXPECT_EQ(error, "ファイル「tiny.mqo」 : 倍率は正の数にしてください");
 }
 
 TEST(MqoReader, SampleFigureHasItsPartsAndSize)

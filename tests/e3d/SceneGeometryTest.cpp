@@ -63,7 +63,7 @@ TEST_F(SceneTest, FailedLoadGivesNoIdAndAClearError)
     int hsid = 7;
     EXPECT_FALSE(scene.SigLoad(DataFile("broken.mqo"), hsid));
     EXPECT_EQ(hsid, 0);
-    EXPECT_NE(scene.LastError().find("broken.mqo"), std::string::npos) << scene.LastError();
+    EXPECT_EQ(scene.LastError(), "ファイル「broken.mqo」の 10 行目 : 面が、オブジェクトにない頂点を使っています");
     EXPECT_TRUE(scene.Models().empty());
 }
 
@@ -78,8 +78,9 @@ TEST_F(SceneTest, CommandsOnAnUnknownModelFail)
     EXPECT_FALSE(scene.SetNewPose(99, a));
     EXPECT_FALSE(scene.ChkInView(scid, 99));
     EXPECT_FALSE(scene.ChkConflict2(99, -1, 98, -1, a, b));
+    EXPECT_EQ(scene.LastError(), "番号 99 のモデルはありません（E3DSigLoad で受け取った番号を使ってください）");
     EXPECT_FALSE(scene.SetPos(0, 0, 0, 0));
-    EXPECT_EQ(scene.LastError(), "there is no model of that id");
+    EXPECT_EQ(scene.LastError(), "番号 0 のモデルはありません（E3DSigLoad で受け取った番号を使ってください）");
 }
 
 struct FacingCase {
@@ -314,8 +315,9 @@ TEST_F(SceneTest, ConflictWithAMissingPartFails)
     const int b = Load();
     int confflag = 0, inviewflag = 0;
     EXPECT_FALSE(scene.ChkConflict2(a, 3, b, -1, confflag, inviewflag));
+    EXPECT_EQ(scene.LastError(), "番号 " + std::to_string(a) + " のモデルに、番号 3 のパーツはありません");
     EXPECT_FALSE(scene.ChkConflict2(a, -1, b, -2, confflag, inviewflag));
-    EXPECT_EQ(scene.LastError(), "the model has no part of that number");
+    EXPECT_EQ(scene.LastError(), "番号 " + std::to_string(b) + " のモデルに、番号 -2 のパーツはありません");
 }
 
 TEST_F(SceneTest, MotionFramesAdvanceAndWrap)
@@ -345,8 +347,9 @@ TEST_F(SceneTest, MotionErrors)
     int motid = 5, framemax = 5;
     EXPECT_FALSE(scene.AddMotion(hsid, DataFile("missing.qua"), motid, framemax, 1.0));
     EXPECT_EQ(motid, 0);
-    EXPECT_NE(scene.LastError().find("missing.qua"), std::string::npos);
+    EXPECT_EQ(scene.LastError(), "ファイル「" + DataFile("missing.qua") + "」が見つかりません");
     EXPECT_FALSE(scene.SetMotionKind(hsid, 1));
+    EXPECT_EQ(scene.LastError(), "番号 " + std::to_string(hsid) + " のモデルに、番号 1 のモーションはありません");
     // A model without a motion stays in frame 0 rather than stopping the script.
     int frameno = -1;
     EXPECT_TRUE(scene.SetNewPose(hsid, frameno));

@@ -224,11 +224,14 @@ TEST_F(SceneRenderTest, ViewSizeSetsThePictureAndEmptyMakesNone)
 TEST_F(SceneRenderTest, SceneOrderIsChecked)
 {
     EXPECT_FALSE(scene.Render(scid, hsid, 0, 0, 0));
+    EXPECT_EQ(scene.LastError(), "E3DRender は E3DBeginScene と E3DEndScene の間に書いてください");
     EXPECT_FALSE(scene.EndScene());
+    EXPECT_EQ(scene.LastError(), "E3DEndScene の前に E3DBeginScene がありません");
     EXPECT_FALSE(scene.BeginScene(scid + 1));
+    EXPECT_EQ(scene.LastError(), "番号 " + std::to_string(scid + 1) + " のシーンはありません（E3DInit で受け取った番号を使ってください）");
     ASSERT_TRUE(scene.BeginScene(scid));
     EXPECT_FALSE(scene.Render(scid, hsid + 10, 0, 0, 0));
-    EXPECT_EQ(scene.LastError(), "there is no model of that id");
+    EXPECT_EQ(scene.LastError(), "番号 " + std::to_string(hsid + 10) + " のモデルはありません（E3DSigLoad で受け取った番号を使ってください）");
     EXPECT_TRUE(scene.EndScene());
 }
 

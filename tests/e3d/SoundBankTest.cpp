@@ -17,9 +17,9 @@ TEST(SoundBank, MissingFileIsRefusedWithItsPath)
 {
     SoundBank bank;
     EXPECT_FALSE(bank.Load(1, DataFile("no-such-sound.mp3"), 1));
-    EXPECT_NE(bank.LastError().find("no-such-sound.mp3"), std::string::npos) << bank.LastError();
+    EXPECT_EQ(bank.LastError(), "ファイル「" + DataFile("no-such-sound.mp3") + "」が見つかりません");
     EXPECT_FALSE(bank.Play(1));
-    EXPECT_NE(bank.LastError().find("mmload"), std::string::npos) << bank.LastError();
+    EXPECT_EQ(bank.LastError(), "番号 1 のバッファには何も読み込まれていません（先に mmload を使ってください）");
 }
 
 TEST(SoundBank, RefusesFilesThatAreNotSounds)
@@ -33,9 +33,9 @@ TEST(SoundBank, RefusesFilesThatAreNotSounds)
 
     SoundBank bank;
     EXPECT_FALSE(bank.Load(2, fake, 0));
-    EXPECT_NE(bank.LastError().find("not a WAV"), std::string::npos) << bank.LastError();
+    EXPECT_EQ(bank.LastError(), "ファイル「" + fake + "」は名前が .wav ですが、WAV（RIFF WAVE）のファイルではありません");
     EXPECT_FALSE(bank.Load(2, empty, 0));
-    EXPECT_NE(bank.LastError().find("empty"), std::string::npos) << bank.LastError();
+    EXPECT_EQ(bank.LastError(), "ファイル「" + empty + "」は空です");
     EXPECT_FALSE(bank.Load(2, dir.path().toStdString(), 0));
 }
 

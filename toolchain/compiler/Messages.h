@@ -89,6 +89,9 @@ inline constexpr std::string_view kRtObjectVersion = "オブジェクトファ�
 inline constexpr std::string_view kRtObjectDamaged = "オブジェクトファイル「%s」が壊れています（コンパイルし直してください）";
 inline constexpr std::string_view kRtAttachmentDamaged = "実行ファイルに付いたデータが壊れています";
 inline constexpr std::string_view kRtErrorTitle = "エラー";
+/// The labels of a runtime message, between the script's line and the message.
+inline constexpr std::string_view kRtErrorLabel = "実行時エラー";
+inline constexpr std::string_view kRtWarningLabel = "警告";
 
 /// The text with each "%s" / "%d" replaced by the next value.
 std::string Fill(std::string_view text, std::initializer_list<std::string_view> values);

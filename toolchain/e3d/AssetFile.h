@@ -3,13 +3,14 @@
 #include <QtGlobal>
 
 #include <string>
+#include <string_view>
 
 namespace e3d {
 
 /// Reads a whole asset file (a model or a motion) of at most maxSize bytes. On success, bytes
 /// holds the content and name the file's name for messages; otherwise error says why, naming
 /// the file, with tooLarge as the text for an oversized one.
-bool ReadAssetFile(const std::string& path, qint64 maxSize, const char* tooLarge, std::string& bytes,
+bool ReadAssetFile(const std::string& path, qint64 maxSize, std::string_view tooLarge, std::string& bytes,
                    std::string& name, std::string& error);
 
 } // namespace e3d

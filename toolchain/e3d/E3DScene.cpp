@@ -1,6 +1,7 @@
 #include "E3DScene.h"
 
 #include "Affine.h"
+#include "E3DMessages.h"
 #include "Camera.h"
 #include "GroundIndex.h"
 #include "Mesh.h"
@@ -20,17 +21,6 @@
 namespace e3d {
 
 namespace {
-
-// What the learner reads when a 3D command fails.
-constexpr const char* kUnknownScene = "there is no scene of that id (use the id that E3DInit gave)";
-constexpr const char* kUnknownModel = "there is no model of that id";
-constexpr const char* kNotGround = "that id is not a ground (load it with E3DLoadMQOFileAsGround)";
-constexpr const char* kUnknownMotion = "the model has no motion of that id";
-constexpr const char* kUnknownPart = "the model has no part of that number";
-constexpr const char* kBadNumber = "a number is out of range";
-constexpr const char* kBadMode = "the mode must be 0 (fly) or 1 (crawl on the ground)";
-constexpr const char* kRenderOutsideScene = "E3DRender must come between E3DBeginScene and E3DEndScene";
-constexpr const char* kEndWithoutBegin = "E3DEndScene without E3DBeginScene";
 
 constexpr int kSceneId = 1;
 
@@ -367,11 +357,11 @@ bool Scene::SetPos(int hsid, double x, double y, double z)
 {
     const auto it = m_pImpl->models.find(hsid);
     if (it == m_pImpl->models.end()) {
-        m_lastError = kUnknownModel;
+        m_lastError = Messages::FillNumbers(Messages::kUnknownModel, {hsid});
         return false;
     }
     if (!IsFinite({x, y, z})) {
-        m_lastError = kBadNumber;
+        m_lastError = Messages::FillNumbers(Messages::kBadNumber, {hsid});
         return false;
     }
     it->second.pos = {x, y, z};
@@ -384,7 +374,7 @@ bool Scene::GetPos(int hsid, double& x, double& y, double& z)
     const auto it = m_pImpl->models.find(hsid);
     if (it == m_pImpl->models.end()) {
         x = y = z = 0;
-        m_lastError = kUnknownModel;
+        m_lastError = Messages::FillNumbers(Messages::kUnknownModel, {hsid});
         return false;
     }
     x = it->second.pos.x;
@@ -398,11 +388,11 @@ bool Scene::RotateY(int hsid, double degrees)
 {
     const auto it = m_pImpl->models.find(hsid);
     if (it == m_pImpl->models.end()) {
-        m_lastError = kUnknownModel;
+        m_lastError = Messages::FillNumbers(Messages::kUnknownModel, {hsid});
         return false;
     }
     if (!std::isfinite(degrees)) {
-        m_lastError = kBadNumber;
+        m_lastError = Messages::FillNumbers(Messages::kBadNumber, {hsid});
         return false;
     }
     it->second.degY = WrapDegrees(it->second.degY + degrees);
@@ -414,11 +404,11 @@ bool Scene::PosForward(int hsid, double distance)
 {
     const auto it = m_pImpl->models.find(hsid);
     if (it == m_pImpl->models.end()) {
-        m_lastError = kUnknownModel;
+        m_lastError = Messages::FillNumbers(Messages::kUnknownModel, {hsid});
         return false;
     }
     if (!std::isfinite(distance)) {
-        m_lastError = kBadNumber;
+        m_lastError = Messages::FillNumbers(Messages::kBadNumber, {hsid});
         return false;
     }
     Impl::Model& model = it->second;
@@ -434,7 +424,7 @@ bool Scene::AddMotion(int hsid, const std::string& path, int& motid, int& framem
     framemax = 0;
     const auto it = m_pImpl->models.find(hsid);
     if (it == m_pImpl->models.end()) {
-        m_lastError = kUnknownModel;
+        m_lastError = Messages::FillNumbers(Messages::kUnknownModel, {hsid});
         return false;
     }
     Impl::BoundMotion bound;
@@ -462,7 +452,7 @@ bool Scene::SetMotionKind(int hsid, int motid)
 {
     const auto it = m_pImpl->models.find(hsid);
     if (it == m_pImpl->models.end()) {
-        m_lastError = kUnknownModel;
+        m_lastError = Messages::FillNumbers(Messages::kUnknownModel, {hsid});
         return false;
     }
     Impl::Model& model = it->second;
@@ -474,7 +464,7 @@ bool Scene::SetMotionKind(int hsid, int motid)
             return true;
         }
     }
-    m_lastError = kUnknownMotion;
+    m_lastError = Messages::FillNumbers(Messages::kUnknownMotion, {hsid, motid});
     return false;
 }
 
@@ -483,7 +473,7 @@ bool Scene::SetNewPose(int hsid, int& frameno)
     frameno = 0;
     const auto it = m_pImpl->models.find(hsid);
     if (it == m_pImpl->models.end()) {
-        m_lastError = kUnknownModel;
+        m_lastError = Messages::FillNumbers(Messages::kUnknownModel, {hsid});
         return false;
     }
     Impl::Model& model = it->second;
@@ -500,12 +490,12 @@ bool Scene::SetNewPose(int hsid, int& frameno)
 bool Scene::ChkInView(int scid, int hsid)
 {
     if (scid != kSceneId) {
-        m_lastError = kUnknownScene;
+        m_lastError = Messages::FillNumbers(Messages::kUnknownScene, {scid});
         return false;
     }
     const auto it = m_pImpl->models.find(hsid);
     if (it == m_pImpl->models.end()) {
-        m_lastError = kUnknownModel;
+        m_lastError = Messages::FillNumbers(Messages::kUnknownModel, {hsid});
         return false;
     }
     m_lastError.clear();
@@ -519,14 +509,15 @@ bool Scene::ChkConflict2(int hsid1, int part1, int hsid2, int part2, int& conffl
     const auto a = m_pImpl->models.find(hsid1);
     const auto b = m_pImpl->models.find(hsid2);
     if (a == m_pImpl->models.end() || b == m_pImpl->models.end()) {
-        m_lastError = kUnknownModel;
+        m_lastError = Messages::FillNumbers(Messages::kUnknownModel, {a == m_pImpl->models.end() ? hsid1 : hsid2});
         return false;
     }
     const auto partOk = [](const Impl::Model& model, int part) {
         return part >= -1 && part < static_cast<int>(model.mesh.parts.size());
     };
     if (!partOk(a->second, part1) || !partOk(b->second, part2)) {
-        m_lastError = kUnknownPart;
+        const bool first = !partOk(a->second, part1);
+        m_lastError = Messages::FillNumbers(Messages::kUnknownPart, {first ? hsid1 : hsid2, first ? part1 : part2});
         return false;
     }
     const Impl::ShapeCache& shapeA = m_pImpl->WholeShape(a->second);
@@ -572,19 +563,19 @@ bool Scene::ChkConfGround(int hsid, int ghsid, int mode, double maxHeight, doubl
     const auto it = m_pImpl->models.find(hsid);
     const auto git = m_pImpl->models.find(ghsid);
     if (it == m_pImpl->models.end() || git == m_pImpl->models.end()) {
-        m_lastError = kUnknownModel;
+        m_lastError = Messages::FillNumbers(Messages::kUnknownModel, {it == m_pImpl->models.end() ? hsid : ghsid});
         return false;
     }
     if (!git->second.isGround) {
-        m_lastError = kNotGround;
+        m_lastError = Messages::FillNumbers(Messages::kNotGround, {ghsid});
         return false;
     }
     if (mode != 0 && mode != 1) {
-        m_lastError = kBadMode;
+        m_lastError = Messages::FillNumbers(Messages::kBadMode, {mode});
         return false;
     }
     if (!IsFinite({maxHeight, minY})) {
-        m_lastError = kBadNumber;
+        m_lastError = Messages::FillNumbers(Messages::kBadNumber, {hsid});
         return false;
     }
     Impl::Model& model = it->second;
@@ -636,7 +627,7 @@ bool Scene::ChkConfGround(int hsid, int ghsid, int mode, double maxHeight, doubl
 bool Scene::SetCameraPos(double x, double y, double z)
 {
     if (!IsFinite({x, y, z})) {
-        m_lastError = kBadNumber;
+        m_lastError = std::string(Messages::kBadCameraNumber);
         return false;
     }
     m_pImpl->camera.SetPosition({x, y, z});
@@ -647,7 +638,7 @@ bool Scene::SetCameraPos(double x, double y, double z)
 bool Scene::SetCameraDeg(double degXZ, double degTilt)
 {
     if (!IsFinite({degXZ, degTilt})) {
-        m_lastError = kBadNumber;
+        m_lastError = std::string(Messages::kBadCameraNumber);
         return false;
     }
     m_pImpl->camera.SetAngles(degXZ, std::clamp(degTilt, -89.9, 89.9));
@@ -658,7 +649,7 @@ bool Scene::SetCameraDeg(double degXZ, double degTilt)
 bool Scene::BeginScene(int scid)
 {
     if (scid != kSceneId) {
-        m_lastError = kUnknownScene;
+        m_lastError = Messages::FillNumbers(Messages::kUnknownScene, {scid});
         return false;
     }
     m_pImpl->pending.clear();
@@ -670,16 +661,16 @@ bool Scene::BeginScene(int scid)
 bool Scene::Render(int scid, int hsid, int, int frameno, int)
 {
     if (scid != kSceneId) {
-        m_lastError = kUnknownScene;
+        m_lastError = Messages::FillNumbers(Messages::kUnknownScene, {scid});
         return false;
     }
     if (!m_pImpl->inScene) {
-        m_lastError = kRenderOutsideScene;
+        m_lastError = std::string(Messages::kRenderOutsideScene);
         return false;
     }
     const auto it = m_pImpl->models.find(hsid);
     if (it == m_pImpl->models.end()) {
-        m_lastError = kUnknownModel;
+        m_lastError = Messages::FillNumbers(Messages::kUnknownModel, {hsid});
         return false;
     }
     // Only recorded here: the picture is made in Present, and not at all without a view.
@@ -692,7 +683,7 @@ bool Scene::EndScene()
 {
     Impl& d = *m_pImpl;
     if (!d.inScene) {
-        m_lastError = kEndWithoutBegin;
+        m_lastError = std::string(Messages::kEndWithoutBegin);
         return false;
     }
     d.inScene = false;

@@ -1,6 +1,7 @@
 #include "Motion.h"
 
 #include "AssetFile.h"
+#include "E3DMessages.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,21 +10,6 @@
 namespace e3d {
 
 namespace {
-
-// What the learner reads when a motion does not load.
-constexpr const char* kTooLarge = "the file is too large for a motion";
-constexpr const char* kBadScale = "the scale must be a positive number";
-constexpr const char* kBadHeader = "not a motion file (the first line must read \"Qua Motion 1.0\")";
-constexpr const char* kBadFrames = "frames needs a whole number from 1 to 100000, once, before the parts";
-constexpr const char* kNoFrames = "the frames line must come before the first part";
-constexpr const char* kBadPart = "a part line reads: part NAME [parent NAME] [pivot X Y Z]";
-constexpr const char* kDuplicatePart = "a part of this name is already defined";
-constexpr const char* kUnknownParent = "the parent must be a part defined above";
-constexpr const char* kKeyOutsidePart = "a key line must follow a part line";
-constexpr const char* kBadKey = "a key line reads: key FRAME [rot X Y Z] [move X Y Z]";
-constexpr const char* kKeyOrder = "key frames must rise and stay below the frame count";
-constexpr const char* kUnknownKeyword = "unknown keyword";
-constexpr const char* kNoParts = "the motion turns no parts";
 
 constexpr qint64 kMaxFileSize = 4 * 1024 * 1024;
 constexpr int kMaxFrames = 100000;
@@ -88,7 +74,7 @@ bool Motion::ReadFile(const std::string& path, double scale, Motion& motion, std
 {
     std::string bytes;
     std::string name;
-    if (!ReadAssetFile(path, kMaxFileSize, kTooLarge, bytes, name, error)) {
+    if (!ReadAssetFile(path, kMaxFileSize, Messages::kMotionTooLarge, bytes, name, error)) {
         return false;
     }
     return Parse(bytes, name, scale, motion, error);
@@ -98,12 +84,12 @@ bool Motion::Parse(std::string_view text, const std::string& name, double scale,
                    std::string& error)
 {
     if (!std::isfinite(scale) || scale <= 0) {
-        error = name + ": " + kBadScale;
+        error = Messages::Fill(Messages::kInFile, {name, Messages::kBadScale});
         return false;
     }
     int lineNo = 0;
-    const auto fail = [&](const char* message) {
-        error = name + "(" + std::to_string(lineNo) + "): " + message;
+    const auto fail = [&](std::string_view message) {
+        error = Messages::Fill(Messages::kInFileAtLine, {name, std::to_string(lineNo), message});
         return false;
     };
 
@@ -127,7 +113,7 @@ bool Motion::Parse(std::string_view text, const std::string& name, double scale,
             double version = 0;
             if (words.size() != 3 || keyword != "qua" || Lower(words[1]) != "motion" ||
                 !ToDouble(words[2], version) || version < 1.0 || version >= 2.0) {
-                return fail(kBadHeader);
+                return fail(Messages::kNotMotion);
             }
             sawHeader = true;
         } else if (keyword == "end") {
@@ -137,21 +123,21 @@ bool Motion::Parse(std::string_view text, const std::string& name, double scale,
         } else if (keyword == "frames") {
             if (sawFrames || !result.m_parts.empty() || words.size() != 2 ||
                 !ToInt(words[1], result.m_nFrames) || result.m_nFrames < 1 || result.m_nFrames > kMaxFrames) {
-                return fail(kBadFrames);
+                return fail(Messages::kBadFrames);
             }
             sawFrames = true;
         } else if (keyword == "part") {
             if (!sawFrames) {
-                return fail(kNoFrames);
+                return fail(Messages::kNoFrames);
             }
             if (words.size() < 2) {
-                return fail(kBadPart);
+                return fail(Messages::kBadPart);
             }
             Part part;
             part.name = words[1];
             for (const Part& other : result.m_parts) {
                 if (Lower(other.name) == Lower(part.name)) {
-                    return fail(kDuplicatePart);
+                    return fail(Messages::Fill(Messages::kDuplicatePart, {part.name}));
                 }
             }
             std::size_t i = 2;
@@ -165,24 +151,24 @@ bool Motion::Parse(std::string_view text, const std::string& name, double scale,
                         }
                     }
                     if (part.parent < 0) {
-                        return fail(kUnknownParent);
+                        return fail(Messages::Fill(Messages::kUnknownParent, {words[i + 1]}));
                     }
                     i += 2;
                 } else if (option == "pivot" && ReadVec3(words, i + 1, part.pivot)) {
                     part.pivot *= scale;
                     i += 4;
                 } else {
-                    return fail(kBadPart);
+                    return fail(Messages::kBadPart);
                 }
             }
             result.m_parts.push_back(std::move(part));
         } else if (keyword == "key") {
             if (result.m_parts.empty()) {
-                return fail(kKeyOutsidePart);
+                return fail(Messages::kKeyOutsidePart);
             }
             Key key;
             if (words.size() < 2 || !ToInt(words[1], key.frame)) {
-                return fail(kBadKey);
+                return fail(Messages::kBadKey);
             }
             std::size_t i = 2;
             while (i < words.size()) {
@@ -193,24 +179,24 @@ bool Motion::Parse(std::string_view text, const std::string& name, double scale,
                     key.move *= scale;
                     i += 4;
                 } else {
-                    return fail(kBadKey);
+                    return fail(Messages::kBadKey);
                 }
             }
             std::vector<Key>& keys = result.m_parts.back().keys;
             if (key.frame < 0 || key.frame >= result.m_nFrames || (!keys.empty() && key.frame <= keys.back().frame)) {
-                return fail(kKeyOrder);
+                return fail(Messages::kKeyOrder);
             }
             keys.push_back(key);
         } else {
-            return fail(kUnknownKeyword);
+            return fail(Messages::Fill(Messages::kUnknownKeyword, {words[0]}));
         }
     }
     if (!sawHeader) {
         lineNo = std::max(lineNo, 1);
-        return fail(kBadHeader);
+        return fail(Messages::kNotMotion);
     }
     if (result.m_parts.empty()) {
-        return fail(kNoParts);
+        return fail(Messages::kNoParts);
     }
     motion = std::move(result);
     return true;

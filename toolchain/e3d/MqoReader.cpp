@@ -1,6 +1,7 @@
 #include "MqoReader.h"
 
 #include "AssetFile.h"
+#include "E3DMessages.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,28 +11,6 @@
 namespace e3d {
 
 namespace {
-
-// What the learner reads when a model does not load.
-constexpr const char* kTooLarge = "the file is too large for a model";
-constexpr const char* kNotMqo = "not a Metasequoia document (the first line must read \"Metasequoia Document\")";
-constexpr const char* kBadFormatLine = "the second line must read \"Format Text Ver 1.0\"";
-constexpr const char* kNotText = "only the text form of the Metasequoia format is supported";
-constexpr const char* kBadVersion = "unsupported format version";
-constexpr const char* kBadScale = "the scale must be a positive number";
-constexpr const char* kStrayBrace = "'}' without an open chunk";
-constexpr const char* kBadCount = "a chunk count must be a whole number followed by '{'";
-constexpr const char* kBadMaterial = "a material line must start with its name in double quotes";
-constexpr const char* kBadColour = "col( ) needs four numbers";
-constexpr const char* kBadObject = "an Object chunk must read Object \"name\" {";
-constexpr const char* kBadVertex = "a vertex line needs three numbers";
-constexpr const char* kBadFace = "a face line needs its corner count and V( ) with as many vertex numbers";
-constexpr const char* kBadIndex = "a face uses a vertex that the object does not have";
-constexpr const char* kBadMaterialIndex = "M( ) needs one whole number";
-constexpr const char* kBinary = "binary vertex data is not supported";
-constexpr const char* kMissingEnd = "the chunk is not closed with '}' where its count says";
-constexpr const char* kEarlyEnd = "the chunk ends before its count of lines";
-constexpr const char* kEndOfFile = "the file ends inside a chunk";
-constexpr const char* kNoFaces = "the model has no faces";
 
 constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 constexpr QRgb kNoMaterialColour = 0xFFC8C8C8;
@@ -95,7 +74,7 @@ bool MqoReader::ReadFile(const std::string& path, double scale, Mesh& mesh, std:
 {
     std::string bytes;
     std::string name;
-    if (!ReadAssetFile(path, kMaxFileSize, kTooLarge, bytes, name, error)) {
+    if (!ReadAssetFile(path, kMaxFileSize, Messages::kModelTooLarge, bytes, name, error)) {
         return false;
     }
     return Parse(bytes, name, scale, mesh, error);
@@ -105,7 +84,7 @@ bool MqoReader::Parse(std::string_view text, const std::string& name, double sca
                       std::string& error)
 {
     if (!std::isfinite(scale) || scale <= 0) {
-        error = name + ": " + kBadScale;
+        error = Messages::Fill(Messages::kInFile, {name, Messages::kBadScale});
         return false;
     }
     MqoReader reader(text, name, scale);
@@ -142,9 +121,9 @@ MqoReader::MqoReader(std::string_view text, std::string name, double scale)
     }
 }
 
-bool MqoReader::Fail(const std::string& message)
+bool MqoReader::Fail(std::string_view message)
 {
-    m_error = m_name + "(" + std::to_string(m_nLine) + "): " + message;
+    m_error = Messages::Fill(Messages::kInFileAtLine, {m_name, std::to_string(m_nLine), message});
     return false;
 }
 
@@ -193,19 +172,19 @@ bool MqoReader::ReadHeader()
 {
     if (m_lines.empty() || m_lines[0] != "Metasequoia Document") {
         m_nLine = 1;
-        return Fail(kNotMqo);
+        return Fail(Messages::kNotMqo);
     }
     m_nLine = 2;
     const Tokens format = m_lines.size() > 1 ? Tokenize(m_lines[1]) : Tokens{};
     if (format.size() != 4 || Lower(format[0].text) != "format" || Lower(format[2].text) != "ver") {
-        return Fail(kBadFormatLine);
+        return Fail(Messages::kBadFormatLine);
     }
     if (Lower(format[1].text) != "text") {
-        return Fail(kNotText);
+        return Fail(Messages::kNotText);
     }
     double version = 0;
     if (!ToDouble(format[3].text, version) || version < 1.0 || version >= 2.0) {
-        return Fail(kBadVersion);
+        return Fail(Messages::kBadVersion);
     }
     return true;
 }
@@ -223,7 +202,7 @@ bool MqoReader::Run(Mesh& mesh)
             break;
         }
         if (keyword == "}") {
-            return Fail(kStrayBrace);
+            return Fail(Messages::kStrayBrace);
         }
         if (keyword == "material" && opensChunk) {
             if (!ReadMaterials(tokens)) {
@@ -241,7 +220,7 @@ bool MqoReader::Run(Mesh& mesh)
     }
     if (mesh.TriangleCount() == 0) {
         m_nLine = m_lines.size();
-        return Fail(kNoFaces);
+        return Fail(Messages::kNoFaces);
     }
     ResolveColours(mesh);
     mesh.ComputeBounds();
@@ -254,7 +233,7 @@ bool MqoReader::SkipChunk()
     Tokens tokens;
     while (depth > 0) {
         if (!NextLine(tokens)) {
-            return Fail(kEndOfFile);
+            return Fail(Messages::kEndOfFile);
         }
         if (tokens.front().text == "}" && !tokens.front().quoted) {
             --depth;
@@ -269,18 +248,18 @@ bool MqoReader::ReadMaterials(const Tokens& head)
 {
     long long count = 0;
     if (head.size() != 3 || !ToInt(head[1].text, count) || count < 0) {
-        return Fail(kBadCount);
+        return Fail(Messages::kBadCount);
     }
     Tokens tokens;
     for (long long i = 0; i < count; ++i) {
         if (!NextLine(tokens)) {
-            return Fail(kEndOfFile);
+            return Fail(Messages::kEndOfFile);
         }
         if (tokens.front().text == "}" && !tokens.front().quoted) {
-            return Fail(kEarlyEnd);
+            return Fail(Messages::kEarlyEnd);
         }
         if (!tokens.front().quoted) {
-            return Fail(kBadMaterial);
+            return Fail(Messages::kBadMaterial);
         }
         std::vector<std::string> words;
         for (const Token& token : tokens) {
@@ -291,11 +270,11 @@ bool MqoReader::ReadMaterials(const Tokens& head)
         if (const auto col = attributes.find("col"); col != attributes.end()) {
             double rgba[4] = {};
             if (col->second.size() != 4) {
-                return Fail(kBadColour);
+                return Fail(Messages::kBadColour);
             }
             for (std::size_t c = 0; c < 4; ++c) {
                 if (!ToDouble(col->second[c], rgba[c])) {
-                    return Fail(kBadColour);
+                    return Fail(Messages::kBadColour);
                 }
             }
             colour = qRgb(Channel(rgba[0]), Channel(rgba[1]), Channel(rgba[2]));
@@ -303,10 +282,10 @@ bool MqoReader::ReadMaterials(const Tokens& head)
         m_materialColours.push_back(colour);
     }
     if (!NextLine(tokens)) {
-        return Fail(kEndOfFile);
+        return Fail(Messages::kEndOfFile);
     }
     if (tokens.front().text != "}") {
-        return Fail(kMissingEnd);
+        return Fail(Messages::kMissingEnd);
     }
     return true;
 }
@@ -314,7 +293,7 @@ bool MqoReader::ReadMaterials(const Tokens& head)
 bool MqoReader::ReadObject(const Tokens& head, Mesh& mesh)
 {
     if (head.size() != 3 || !head[1].quoted) {
-        return Fail(kBadObject);
+        return Fail(Messages::kBadObject);
     }
     Mesh::Part part;
     part.name = head[1].text;
@@ -322,7 +301,7 @@ bool MqoReader::ReadObject(const Tokens& head, Mesh& mesh)
     Tokens tokens;
     for (;;) {
         if (!NextLine(tokens)) {
-            return Fail(kEndOfFile);
+            return Fail(Messages::kEndOfFile);
         }
         const std::string keyword = Lower(tokens.front().text);
         const bool opensChunk = tokens.back().text == "{" && !tokens.back().quoted;
@@ -333,7 +312,7 @@ bool MqoReader::ReadObject(const Tokens& head, Mesh& mesh)
             long long visible = 0;
             part.visible = !ToInt(tokens[1].text, visible) || visible != 0;
         } else if (keyword == "bvertex") {
-            return Fail(kBinary);
+            return Fail(Messages::kBinary);
         } else if (keyword == "vertex" && opensChunk) {
             if (!ReadVertices(tokens, part)) {
                 return false;
@@ -357,34 +336,34 @@ bool MqoReader::ReadVertices(const Tokens& head, Mesh::Part& part)
 {
     long long count = 0;
     if (head.size() != 3 || !ToInt(head[1].text, count) || count < 0) {
-        return Fail(kBadCount);
+        return Fail(Messages::kBadCount);
     }
     part.vertices.clear();
     part.vertices.reserve(static_cast<std::size_t>(std::min<long long>(count, static_cast<long long>(m_lines.size()))));
     Tokens tokens;
     for (long long i = 0; i < count; ++i) {
         if (!NextLine(tokens)) {
-            return Fail(kEndOfFile);
+            return Fail(Messages::kEndOfFile);
         }
         if (tokens.front().text == "}") {
-            return Fail(kEarlyEnd);
+            return Fail(Messages::kEarlyEnd);
         }
         Vec3 p;
         if (tokens.size() != 3 || !ToDouble(tokens[0].text, p.x) || !ToDouble(tokens[1].text, p.y) ||
             !ToDouble(tokens[2].text, p.z)) {
-            return Fail(kBadVertex);
+            return Fail(Messages::kBadVertex);
         }
         p *= m_scale;
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
-            return Fail(kBadVertex);
+            return Fail(Messages::kBadVertex);
         }
         part.vertices.push_back(p);
     }
     if (!NextLine(tokens)) {
-        return Fail(kEndOfFile);
+        return Fail(Messages::kEndOfFile);
     }
     if (tokens.front().text != "}") {
-        return Fail(kMissingEnd);
+        return Fail(Messages::kMissingEnd);
     }
     return true;
 }
@@ -393,15 +372,15 @@ bool MqoReader::ReadFaces(const Tokens& head, Mesh::Part& part, std::vector<int>
 {
     long long count = 0;
     if (head.size() != 3 || !ToInt(head[1].text, count) || count < 0) {
-        return Fail(kBadCount);
+        return Fail(Messages::kBadCount);
     }
     Tokens tokens;
     for (long long i = 0; i < count; ++i) {
         if (!NextLine(tokens)) {
-            return Fail(kEndOfFile);
+            return Fail(Messages::kEndOfFile);
         }
         if (tokens.front().text == "}") {
-            return Fail(kEarlyEnd);
+            return Fail(Messages::kEarlyEnd);
         }
         std::vector<std::string> words;
         for (const Token& token : tokens) {
@@ -409,21 +388,21 @@ bool MqoReader::ReadFaces(const Tokens& head, Mesh::Part& part, std::vector<int>
         }
         long long corners = 0;
         if (!ToInt(words[0], corners) || corners < 1) {
-            return Fail(kBadFace);
+            return Fail(Messages::kBadFace);
         }
         const auto attributes = Attributes(words, 1);
         const auto v = attributes.find("v");
         if (v == attributes.end() || static_cast<long long>(v->second.size()) != corners) {
-            return Fail(kBadFace);
+            return Fail(Messages::kBadFace);
         }
         std::vector<int> indices;
         for (const std::string& word : v->second) {
             long long index = 0;
             if (!ToInt(word, index)) {
-                return Fail(kBadFace);
+                return Fail(Messages::kBadFace);
             }
             if (index < 0 || index >= static_cast<long long>(part.vertices.size())) {
-                return Fail(kBadIndex);
+                return Fail(Messages::kBadIndex);
             }
             indices.push_back(static_cast<int>(index));
         }
@@ -431,7 +410,7 @@ bool MqoReader::ReadFaces(const Tokens& head, Mesh::Part& part, std::vector<int>
         if (const auto m = attributes.find("m"); m != attributes.end()) {
             long long index = 0;
             if (m->second.size() != 1 || !ToInt(m->second[0], index)) {
-                return Fail(kBadMaterialIndex);
+                return Fail(Messages::kBadMaterialIndex);
             }
             material = index < 0 || index > 1'000'000 ? -1 : static_cast<int>(index);
         }
@@ -443,10 +422,10 @@ bool MqoReader::ReadFaces(const Tokens& head, Mesh::Part& part, std::vector<int>
         }
     }
     if (!NextLine(tokens)) {
-        return Fail(kEndOfFile);
+        return Fail(Messages::kEndOfFile);
     }
     if (tokens.front().text != "}") {
-        return Fail(kMissingEnd);
+        return Fail(Messages::kMissingEnd);
     }
     return true;
 }

@@ -37,7 +37,7 @@ private:
     bool ReadFaces(const Tokens& head, Mesh::Part& part, std::vector<int>& materials);
     bool SkipChunk();
     bool NextLine(Tokens& tokens);
-    bool Fail(const std::string& message);
+    bool Fail(std::string_view message);
     void ResolveColours(Mesh& mesh) const;
 
     static Tokens Tokenize(std::string_view line);

@@ -1,5 +1,7 @@
 #include "SoundBank.h"
 
+#include "E3DMessages.h"
+
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QCoreApplication>
@@ -16,15 +18,6 @@
 namespace e3d {
 
 namespace {
-
-// What the learner reads when a sound does not load.
-constexpr const char* kNoSuchFile = "no such file";
-constexpr const char* kUnreadable = "the file cannot be read";
-constexpr const char* kEmpty = "the file is empty";
-constexpr const char* kBadWave = "the file is named .wav but is not a WAV (RIFF WAVE) file";
-constexpr const char* kBadBuffer = "the buffer number must be from 0 to 1023";
-constexpr const char* kBadMode = "the mode must be 0 (once), 1 (loop) or 2 (once, restarting)";
-constexpr const char* kNothingLoaded = "nothing is loaded into that buffer (use mmload first)";
 
 constexpr int kMaxBuffer = 1023;
 
@@ -67,32 +60,32 @@ SoundBank::~SoundBank()
 bool SoundBank::Load(int buffer, const std::string& path, int mode)
 {
     if (buffer < 0 || buffer > kMaxBuffer) {
-        m_lastError = kBadBuffer;
+        m_lastError = Messages::FillNumbers(Messages::kBadBuffer, {buffer});
         return false;
     }
     if (mode < 0 || mode > 2) {
-        m_lastError = kBadMode;
+        m_lastError = Messages::FillNumbers(Messages::kBadSoundMode, {mode});
         return false;
     }
     const QString qpath = QString::fromStdString(path);
     const QFileInfo info(qpath);
     if (!info.isFile()) {
-        m_lastError = "\"" + path + "\": " + kNoSuchFile;
+        m_lastError = Messages::Fill(Messages::kFileMissing, {path});
         return false;
     }
     QFile file(qpath);
     if (!file.open(QIODevice::ReadOnly)) {
-        m_lastError = "\"" + path + "\": " + kUnreadable;
+        m_lastError = Messages::Fill(Messages::kFileUnreadable, {path});
         return false;
     }
     const QByteArray head = file.read(12);
     if (head.isEmpty()) {
-        m_lastError = "\"" + path + "\": " + kEmpty;
+        m_lastError = Messages::Fill(Messages::kFileEmpty, {path});
         return false;
     }
     const bool wave = IsWave(head);
     if (!wave && info.suffix().compare("wav", Qt::CaseInsensitive) == 0) {
-        m_lastError = "\"" + path + "\": " + kBadWave;
+        m_lastError = Messages::Fill(Messages::kNotWave, {path});
         return false;
     }
 
@@ -132,7 +125,7 @@ bool SoundBank::Play(int buffer)
 {
     const auto it = m_pImpl->buffers.find(buffer);
     if (it == m_pImpl->buffers.end()) {
-        m_lastError = kNothingLoaded;
+        m_lastError = Messages::FillNumbers(Messages::kNothingLoaded, {buffer});
         return false;
     }
     Impl::Slot& slot = it->second;

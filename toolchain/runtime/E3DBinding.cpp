@@ -32,8 +32,7 @@ void E3DBinding::Failed(const char* name, Interpreter& vm, bool fatal)
     // A model number that names no model is a slip the learner can see in the picture; say it
     // once per line instead of stopping the game.
     if (m_warnedLines.insert(vm.CurrentLine()).second)
-        std::fprintf(stderr, "line %d: %s\n", vm.CurrentLine(),
-                     Messages::Fill(Messages::kRtE3dFailed, {name, m_scene.LastError()}).c_str());
+        std::fprintf(stderr, "%s\n", vm.WarningText(Messages::Fill(Messages::kRtE3dFailed, {name, m_scene.LastError()})).c_str());
 }
 
 void E3DBinding::Call(std::int32_t id, std::span<Value> args, Interpreter& vm)

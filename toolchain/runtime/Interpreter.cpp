@@ -101,6 +101,22 @@ int Interpreter::CurrentLine() const
     return l ? l->line : 0;
 }
 
+std::string Interpreter::WarningText(const std::string& message) const
+{
+    return LocatedText(Messages::kRtWarningLabel, message);
+}
+
+// The form of the compiler's messages: the file and line, the label, the message, the line's text.
+std::string Interpreter::LocatedText(std::string_view label, const std::string& message) const
+{
+    const LineInfo* l = m_program.LineAt(m_nPc);
+    const std::string file = l && static_cast<std::size_t>(l->file) < m_program.files.size()
+                                 ? m_program.files[static_cast<std::size_t>(l->file)]
+                                 : "";
+    const std::string text = l ? m_program.lineTexts[static_cast<std::size_t>(l->text)] : "";
+    return file + "(" + std::to_string(l ? l->line : 0) + ") : " + std::string(label) + " : " + message + " : " + text;
+}
+
 void Interpreter::RequestEnd(int status)
 {
     m_bEndRequested = true;
@@ -762,10 +778,7 @@ int Interpreter::Run()
         m_errorMessage = e.what();
     }
     m_bFailed = true;
-    const LineInfo* l = m_program.LineAt(m_nPc);
-    std::string file = l && static_cast<std::size_t>(l->file) < m_program.files.size() ? m_program.files[static_cast<std::size_t>(l->file)] : "";
-    const std::string text = l ? m_program.lineTexts[static_cast<std::size_t>(l->text)] : "";
-    m_errorText = file + "(" + std::to_string(l ? l->line : 0) + ") : 実行時エラー : " + m_errorMessage + " : " + text;
+    m_errorText = LocatedText(Messages::kRtErrorLabel, m_errorMessage);
     return 1;
 }
 

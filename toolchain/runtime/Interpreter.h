@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hsp {
@@ -61,12 +62,16 @@ public:
     void SetRefstr(std::string s) { m_refstr = std::move(s); }
     /// The line number of the instruction being run (0 when unknown).
     int CurrentLine() const;
+    /// "NAME(LINE) : 警告 : message : line" at the current line: a slip the script goes on after.
+    std::string WarningText(const std::string& message) const;
     /// A script path as a file path: '\' becomes '/'.
     static std::string FilePath(const std::string& scriptPath);
     /// Formats a double as the language does ("%f").
     static std::string FormatDouble(double d);
 
 private:
+    std::string LocatedText(std::string_view label, const std::string& message) const;
+
     struct LoopFrame {
         std::int32_t id;
         std::int32_t cnt;

@@ -257,7 +257,7 @@ void RuntimeHost::Command(hsp::Command id, std::span<Value> args, Interpreter& v
         if (!std::filesystem::is_regular_file(path, ec))
             vm.Fail(Messages::Fill(Messages::kRtFileMissing, {path}));
         if (m_pSound && !m_pSound->Load(vm.IntArg(args, 1, 0), path, vm.IntArg(args, 2, 0)))
-            std::fprintf(stderr, "line %d: mmload: %s\n", vm.CurrentLine(), m_pSound->LastError().c_str());
+            std::fprintf(stderr, "%s\n", vm.WarningText(m_pSound->LastError()).c_str());
         return;
     }
     case hsp::Command::Mmplay:
