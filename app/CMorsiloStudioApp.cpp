@@ -121,6 +121,11 @@ bool CMorsiloStudioApp::InitInstance(const QStringList& arguments)
     if (const std::optional<CShellRegistration> registration = GetShellRegistration())
         registration->Register();
 
+    // Without a folder for the pages the learner is told once, after the window shows; the
+    // pane then does not repeat it for every page it cannot write.
+    const bool pagesWritable = CanCreateFileIn(m_folders->HtmlFolder());
+    m_pMainFrame->GetTutorialView()->SetReportsUnwrittenPages(pagesWritable);
+
     QString file;
     QStringList walk;
     for (const QString& argument : arguments) {
@@ -141,7 +146,7 @@ bool CMorsiloStudioApp::InitInstance(const QStringList& arguments)
     m_pMainFrame->raise();
     // Said once here rather than at every page: without a folder for the pages the tutorial
     // pane stays blank, and the learner should know why.
-    if (!CanCreateFileIn(m_folders->HtmlFolder()))
+    if (!pagesWritable)
         MessageBox::ShowWarning(m_pMainFrame.get(), FillInFolder(kPagesNotWritable, m_folders->HtmlFolder()));
     if (!walk.isEmpty())
         RunWalk(walk);

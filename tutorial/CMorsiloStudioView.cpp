@@ -71,6 +71,11 @@ void CMorsiloStudioView::SetProgrammingView(CProgrammingView* view)
     m_pProgrammingView = view;
 }
 
+void CMorsiloStudioView::SetReportsUnwrittenPages(bool reports)
+{
+    m_bReportsUnwrittenPages = reports;
+}
+
 void CMorsiloStudioView::SetClickSound(std::function<void()> play)
 {
     m_playClickSound = std::move(play);
@@ -115,7 +120,8 @@ bool CMorsiloStudioView::OnBeforeNavigate2(const std::string& target)
     Clipboard::WithdrawSnippet(this);
     m_bPasted = false;
     if (pageWrite == PageWrite::Failed) {
-        MessageBox::ShowWarning(this, kPageNotWritten + target);
+        if (m_bReportsUnwrittenPages)
+            MessageBox::ShowWarning(this, kPageNotWritten + target);
         return false;
     }
     return true;

@@ -36,6 +36,10 @@ public:
     const std::string& GetHtmlFolder() const { return m_strHtmlFolder; }
     /// The programming pane that follows every step; without it no page is dispatched.
     void SetProgrammingView(CProgrammingView* view);
+    /// Whether a page that cannot be written is reported (it is unless told otherwise); off
+    /// once the learner has been told that no page can be written at all, so that every click
+    /// does not say it again.
+    void SetReportsUnwrittenPages(bool reports);
     /// Replaces the click sound, for tests that count how often it starts.
     void SetClickSound(std::function<void()> play);
 
@@ -73,6 +77,7 @@ private:
     void PlayClickSound();
 
     bool m_bPasted = false;
+    bool m_bReportsUnwrittenPages = true;
     bool m_bReloading = false;
     bool m_bSwallowRelease = false;
     std::string m_strHtmlFolder;

@@ -176,6 +176,22 @@ TEST_F(MainWindowTest, WhenNoPageCanBeWrittenTheLearnerIsToldOnce)
     EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(),
                             [&](const MessageBox::Captured& box) { return box.kind == "warning" && box.text == expected; }),
               1);
+    // Nor does each page that cannot be written say it again.
+    EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(),
+                            [](const MessageBox::Captured& box) { return box.text.starts_with("ページを書き込めません"); }),
+              0);
+}
+
+// A folder that takes pages at start and loses them later: each page not written is told.
+TEST_F(MainWindowTest, APageThatCannotBeWrittenLaterIsToldWithItsPath)
+{
+    Start();
+    std::filesystem::remove_all(HtmlFolder());
+    const std::string page = (HtmlFolder() / "add_character.html").string();
+    Tutorial()->Navigate2(page);
+    ASSERT_EQ(m_messages.Boxes().size(), 1U);
+    EXPECT_EQ(m_messages.Boxes()[0].text, "ページを書き込めません: " + page);
+    EXPECT_EQ(SourceName(), "index.html");
 }
 
 TEST_F(MainWindowTest, AFileOnTheCommandLineIsOpenedNotMadeNew)
