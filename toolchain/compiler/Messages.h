@@ -92,6 +92,8 @@ inline constexpr std::string_view kRtErrorTitle = "エラー";
 /// The labels of a runtime message, between the script's line and the message.
 inline constexpr std::string_view kRtErrorLabel = "実行時エラー";
 inline constexpr std::string_view kRtWarningLabel = "警告";
+inline constexpr std::string_view kRtOutOfMemory = "メモリが足りません";
+inline constexpr std::string_view kRtCodeDamaged = "プログラムのコードが壊れています（コンパイルし直してください）";
 
 /// The text with each "%s" / "%d" replaced by the next value.
 std::string Fill(std::string_view text, std::initializer_list<std::string_view> values);

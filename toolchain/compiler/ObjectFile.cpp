@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <system_error>
 #include <unistd.h>
 
@@ -111,11 +112,6 @@ private:
     std::string_view m_data;
     std::size_t m_pos = 0;
 };
-
-bool IsBinary(Op op)
-{
-    return op >= Op::Add && op <= Op::Shr;
-}
 
 } // namespace
 
@@ -224,125 +220,130 @@ ObjectFile::Status ObjectFile::Parse(const std::string& bytes, Program& p)
     return Status::Ok;
 }
 
-bool ObjectFile::Verify(const Program& p)
+namespace {
+
+// Checks one operand word by what it means; Args is checked against the instruction's first
+// operand, and Address later, once every instruction's start is known.
+bool OperandOk(const Program& p, const OpInfo& info, int k, const std::int32_t* operands)
 {
-    const auto size = static_cast<std::int32_t>(p.code.size());
-    if (size == 0)
-        return false;
-    std::vector<int> depthAt(p.code.size() + 1, -1);
-    std::vector<std::int32_t> targets;
-    const auto nVars = static_cast<std::int32_t>(p.variables.size());
-    const auto nFuncs = static_cast<std::int32_t>(p.functions.size());
-    int depth = 0;
-    bool reachable = true;
-    Op last = Op::Stop;
-    for (std::int32_t pc = 0; pc < size;) {
-        const std::int32_t word = p.code[static_cast<std::size_t>(pc)];
-        if (word < 0 || word >= static_cast<std::int32_t>(Op::Count_))
+    const std::int32_t v = operands[k];
+    auto below = [v](std::size_t n) { return v >= 0 && static_cast<std::size_t>(v) < n; };
+    auto within = [v](int lo, int hi) { return v >= lo && v <= hi; };
+    switch (info.operands[static_cast<std::size_t>(k)]) {
+    case Operand::Int: case Operand::Loop: case Operand::Address: return true;
+    case Operand::Double: return below(p.doubles.size());
+    case Operand::String: return below(p.strings.size());
+    case Operand::Variable: return below(p.variables.size());
+    case Operand::Param: return within(0, 64);
+    case Operand::SysVar: return below(static_cast<std::size_t>(SysVar::Count_));
+    case Operand::Function: return below(static_cast<std::size_t>(Function::Count_));
+    case Operand::Command: return below(static_cast<std::size_t>(Command::Count_));
+    case Operand::E3D: return Builtins::FindE3D(v) != nullptr;
+    case Operand::Indexes: return within(1, 4);
+    case Operand::OptionalIndexes: return within(0, 4);
+    case Operand::BinaryOp: return within(static_cast<std::int32_t>(Op::Add), static_cast<std::int32_t>(Op::Shr));
+    case Operand::HasValue: return within(0, 1);
+    case Operand::UserFunction: {
+        if (!below(p.functions.size()))
             return false;
-        const Op op = static_cast<Op>(word);
-        const int nOperands = OperandCount(op);
-        if (pc + nOperands >= size)
-            return false;
-        const std::int32_t a = nOperands >= 1 ? p.code[static_cast<std::size_t>(pc + 1)] : 0;
-        const std::int32_t b = nOperands >= 2 ? p.code[static_cast<std::size_t>(pc + 2)] : 0;
-        const std::int32_t c = nOperands >= 3 ? p.code[static_cast<std::size_t>(pc + 3)] : 0;
-        if (!reachable)
-            depth = 0;
-        depthAt[static_cast<std::size_t>(pc)] = depth;
-        int pops = 0, pushes = 0;
-        bool jumps = false, ends = false;
-        auto varOk = [&](std::int32_t v) { return v >= 0 && v < nVars; };
-        auto countOk = [&](std::int32_t k, int lo, int hi) { return k >= lo && k <= hi; };
-        switch (op) {
-        case Op::PushInt: pushes = 1; break;
-        case Op::PushDouble: if (a < 0 || a >= static_cast<std::int32_t>(p.doubles.size())) return false; pushes = 1; break;
-        case Op::PushString: if (a < 0 || a >= static_cast<std::int32_t>(p.strings.size())) return false; pushes = 1; break;
-        case Op::PushDefault: pushes = 1; break;
-        case Op::LoadVar: case Op::RefVar: if (!varOk(a)) return false; pushes = 1; break;
-        case Op::LoadElem: case Op::RefElem: if (!varOk(a) || !countOk(b, 1, 4)) return false; pops = b; pushes = 1; break;
-        case Op::LoadParam: case Op::RefParam: if (a < 0 || a > 64) return false; pushes = 1; break;
-        case Op::LoadParamElem: case Op::RefParamElem: if (a < 0 || a > 64 || !countOk(b, 1, 4)) return false; pops = b; pushes = 1; break;
-        case Op::LoadSys: if (a < 0 || a >= static_cast<std::int32_t>(SysVar::Count_)) return false; pushes = 1; break;
-        case Op::Neg: case Op::Not: pops = 1; pushes = 1; break;
-        case Op::CallFunc: {
-            if (a < 0 || a >= static_cast<std::int32_t>(Function::Count_)) return false;
-            const auto& s = Builtins::FunctionAt(static_cast<Function>(a));
-            if (!countOk(b, s.minArgs, s.maxArgs)) return false;
-            pops = b; pushes = 1;
-            break;
-        }
-        case Op::CallUser: case Op::CallCmd:
-            if (a < 0 || a >= nFuncs || !countOk(b, 0, 64)) return false;
-            pops = b; pushes = op == Op::CallUser ? 1 : 0;
-            break;
-        case Op::Store: if (!varOk(a)) return false; pops = 1; break;
-        case Op::StoreElem: if (!varOk(a) || !countOk(b, 1, 4)) return false; pops = b + 1; break;
-        case Op::StoreParam: if (a < 0 || a > 64) return false; pops = 1; break;
-        case Op::StoreParamElem: if (a < 0 || a > 64 || !countOk(b, 1, 4)) return false; pops = b + 1; break;
-        case Op::Compound: case Op::CompoundParam:
-            if ((op == Op::Compound ? !varOk(a) : (a < 0 || a > 64)) || !countOk(b, 0, 4)) return false;
-            if (c < 0 || c >= static_cast<std::int32_t>(Op::Count_) || !IsBinary(static_cast<Op>(c))) return false;
-            pops = b + 1;
-            break;
-        case Op::Jmp: jumps = true; ends = true; targets.push_back(a); break;
-        case Op::Jz: pops = 1; jumps = true; targets.push_back(a); break;
-        case Op::Cmd: {
-            if (a < 0 || a >= static_cast<std::int32_t>(Command::Count_)) return false;
-            const auto& s = Builtins::CommandAt(static_cast<Command>(a));
-            if (!countOk(b, s.minArgs, s.maxArgs)) return false;
-            pops = b;
-            break;
-        }
-        case Op::ExtCmd: {
-            const Signature* s = Builtins::FindE3D(a);
-            if (!s || !countOk(b, s->minArgs, s->maxArgs)) return false;
-            pops = b;
-            break;
-        }
-        case Op::Gosub: jumps = true; targets.push_back(a); break;
-        case Op::Return: if (a != 0 && a != 1) return false; pops = a; ends = true; jumps = true; break;
-        case Op::End: pops = 1; ends = true; jumps = true; break;
-        case Op::Stop: ends = true; jumps = true; break;
-        case Op::RepeatBegin: pops = 2; jumps = true; targets.push_back(b); break;
-        case Op::ForeachBegin: pops = 1; jumps = true; targets.push_back(b); break;
-        case Op::Loop: jumps = true; break;
-        case Op::Break: jumps = true; ends = true; targets.push_back(b); break;
-        case Op::SetCnt: pops = 1; break;
-        default:
-            if (IsBinary(op)) {
-                pops = 2;
-                pushes = 1;
-                break;
-            }
-            return false;
-        }
-        if (pops > depth)
-            return false;
-        depth = depth - pops + pushes;
-        if (depth > kMaxStack)
-            return false;
-        // Control only ever moves between statements, where the stack is empty.
-        if (jumps && depth != 0)
-            return false;
-        reachable = !ends;
-        last = op;
-        pc += 1 + nOperands;
+        // A call leaves a value on the stack exactly when the function returns one.
+        return p.functions[static_cast<std::size_t>(v)].returnsValue == (info.pushes == 1);
     }
-    if (last != Op::Stop && last != Op::End && last != Op::Jmp && last != Op::Return && last != Op::Break)
+    case Operand::Args: {
+        const std::int32_t callee = operands[0];
+        const Signature* s = nullptr;
+        switch (info.operands[0]) {
+        case Operand::Function: s = &Builtins::FunctionAt(static_cast<Function>(callee)); break;
+        case Operand::Command: s = &Builtins::CommandAt(static_cast<Command>(callee)); break;
+        case Operand::E3D: s = Builtins::FindE3D(callee); break;
+        default: return within(0, 64);
+        }
+        return s && within(s->minArgs, s->maxArgs);
+    }
+    }
+    return false;
+}
+
+} // namespace
+
+bool ObjectFile::Verify(const Program& p, std::int32_t* faultPc)
+{
+    auto refuse = [faultPc](std::int32_t at) {
+        if (faultPc)
+            *faultPc = at;
         return false;
-    for (auto t : targets)
-        if (t < 0 || t >= size || depthAt[static_cast<std::size_t>(t)] != 0)
+    };
+    if (p.code.empty() || p.code.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        return refuse(0);
+    const auto size = static_cast<std::int32_t>(p.code.size());
+    const std::int32_t* code = p.code.data();
+
+    // Every word is an instruction or one of its operands, and every operand means something.
+    std::vector<bool> isStart(p.code.size(), false);
+    for (std::int32_t pc = 0; pc < size;) {
+        const std::int32_t word = code[pc];
+        if (word < 0 || word >= static_cast<std::int32_t>(Op::Count_))
+            return refuse(pc);
+        const OpInfo& info = InfoOf(static_cast<Op>(word));
+        if (info.operandCount >= size - pc)
+            return refuse(pc);
+        for (int k = 0; k < info.operandCount; ++k)
+            if (!OperandOk(p, info, k, code + pc + 1))
+                return refuse(pc);
+        isStart[static_cast<std::size_t>(pc)] = true;
+        pc += 1 + info.operandCount;
+    }
+    auto isInstruction = [&](std::int32_t at) { return at >= 0 && at < size && isStart[static_cast<std::size_t>(at)]; };
+
+    // Then every path from the start and from each function's entry: each instruction is
+    // reached with one stack depth whichever way control comes to it, never takes more than
+    // is there, and control moves between statements only, where the stack is empty. A call
+    // runs the function from an empty stack of its own and comes back with the value it
+    // returns, when the call wants one.
+    std::vector<int> depthAt(p.code.size(), -1);
+    std::vector<std::int32_t> work;
+    auto reach = [&](std::int32_t at, int depth) {
+        if (!isInstruction(at))
             return false;
+        int& known = depthAt[static_cast<std::size_t>(at)];
+        if (known < 0) {
+            known = depth;
+            work.push_back(at);
+            return true;
+        }
+        return known == depth;
+    };
+    if (!reach(0, 0))
+        return refuse(0);
     for (const auto& f : p.functions)
-        if (f.entry != -1 && (f.entry < 0 || f.entry >= size || depthAt[static_cast<std::size_t>(f.entry)] != 0))
-            return false;
+        if (f.entry != -1 && !reach(f.entry, 0))
+            return refuse(isInstruction(f.entry) ? f.entry : size);
+    while (!work.empty()) {
+        const std::int32_t pc = work.back();
+        work.pop_back();
+        const OpInfo& info = InfoOf(static_cast<Op>(code[pc]));
+        const int depth = depthAt[static_cast<std::size_t>(pc)];
+        const int pops = info.pops + (info.countOperand ? code[pc + info.countOperand] : 0);
+        if (pops > depth)
+            return refuse(pc);
+        const int after = depth - pops + info.pushes;
+        if (after > kMaxStack)
+            return refuse(pc);
+        if (info.flow != Flow::Next && info.flow != Flow::Call && after != 0)
+            return refuse(pc);
+        const std::int32_t next = pc + 1 + info.operandCount;
+        if (info.targetOperand && !reach(code[pc + info.targetOperand], after))
+            return refuse(pc);
+        if (info.flow != Flow::Jump && info.flow != Flow::Exit && !reach(next, after))
+            return refuse(pc);
+    }
+
     std::int32_t previous = -1;
     for (const auto& l : p.lines) {
         if (l.pc < previous || l.pc < 0 || l.pc > size || l.file < 0 ||
             l.file >= static_cast<std::int32_t>(p.files.size()) || l.text < 0 ||
             l.text >= static_cast<std::int32_t>(p.lineTexts.size()))
-            return false;
+            return refuse(size);
         previous = l.pc;
     }
     return true;

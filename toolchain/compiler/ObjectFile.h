@@ -28,8 +28,10 @@ public:
     static bool Write(const std::filesystem::path& path, const Program& program);
     /// Reads and verifies an object file.
     static Status Read(const std::filesystem::path& path, Program& program);
-    /// Checks the code of a program: instructions, operands, jump targets and stack use.
-    static bool Verify(const Program& program);
+    /// Checks the code of a program: instructions, operands, jump targets, calls and the stack
+    /// depth on every path. False when the interpreter could not run it safely; faultPc then
+    /// holds the instruction at fault (the code size for a fault in the tables after the code).
+    static bool Verify(const Program& program, std::int32_t* faultPc = nullptr);
 };
 
 } // namespace hsp

@@ -2,6 +2,7 @@
 
 #include "IntegerOps.h"
 #include "Messages.h"
+#include "ObjectFile.h"
 #include "RuntimeError.h"
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -318,6 +320,8 @@ void Interpreter::Load(const Variable& v, std::size_t flat, Value& out) const
 {
     if (flat >= v.Size())
         Fail(Messages::Fill(Messages::kRtArrayRange, {VarName(&v) + "(" + std::to_string(flat) + ")"}));
+    if (v.Type() == ValueType::String)
+        NeedMemory(v.StringAt(flat).size());
     v.Get(flat, out);
 }
 
@@ -326,6 +330,8 @@ void Interpreter::Store(Variable& v, std::size_t flat, const Value& value, const
     if (flat >= v.Size()) {
         if (v.Dimensions() != 1)
             Fail(Messages::Fill(Messages::kRtArrayRange, {name + "(" + std::to_string(flat) + ")"}));
+        if (flat < Variable::kMaxElements)
+            NeedMemory(Variable::BytesFor(v.Type(), std::max(flat + 1, 2 * v.Size())));
         if (!v.Grow(flat + 1))
             Fail(Messages::Fill(Messages::kRtArrayTooLarge, {name}));
     }
@@ -345,7 +351,11 @@ void Interpreter::Store(Variable& v, std::size_t flat, const Value& value, const
     switch (v.Type()) {
     case ValueType::Int: v.IntAt(flat) = t == ValueType::Int ? value.i : ToInt(value); break;
     case ValueType::Double: v.DoubleAt(flat) = t == ValueType::Double ? value.d : ToDouble(value); break;
-    default: v.StringAt(flat) = t == ValueType::String ? value.s : ToString(value); break;
+    default:
+        if (t == ValueType::String)
+            NeedMemory(value.s.size());
+        v.StringAt(flat) = t == ValueType::String ? value.s : ToString(value);
+        break;
     }
 }
 
@@ -382,10 +392,20 @@ void Interpreter::LoadSys(SysVar id, Value& out)
 void Interpreter::Binary(Op op, Value& a, const Value& b)
 {
     if (a.type == ValueType::String) {
-        const std::string rhs = ToString(b);
+        std::string converted;
+        if (b.type != ValueType::String)
+            converted = ToString(b);
+        const std::string& rhs = b.type == ValueType::String ? b.s : converted;
         int r = 0;
         switch (op) {
-        case Op::Add: a.s += rhs; return;
+        case Op::Add: {
+            // A string that outgrows its buffer gets one about twice as large.
+            const std::size_t size = a.s.size() + rhs.size();
+            if (size > a.s.capacity())
+                NeedMemory(std::max(size, 2 * a.s.capacity()));
+            a.s += rhs;
+            return;
+        }
         case Op::Eq: r = a.s == rhs; break;
         case Op::Ne: r = a.s != rhs; break;
         case Op::Lt: r = a.s < rhs; break;
@@ -617,6 +637,11 @@ void Interpreter::RunCommand(Command c, std::span<Value> args)
         if (dims == 0)
             dims = 1;
         const ValueType t = c == Command::Dim ? ValueType::Int : c == Command::Ddim ? ValueType::Double : ValueType::String;
+        std::size_t elements = 1;
+        for (int k = 0; k < dims && elements <= Variable::kMaxElements; ++k)
+            elements *= static_cast<std::size_t>(std::max(lengths[static_cast<std::size_t>(k)], 1));
+        if (elements <= Variable::kMaxElements)
+            NeedMemory(Variable::BytesFor(t, elements));
         if (!v.Dim(t, lengths, dims))
             Fail(Messages::Fill(Messages::kRtArrayTooLarge, {VarName(&v)}));
         return;
@@ -644,7 +669,7 @@ void Interpreter::RunCommand(Command c, std::span<Value> args)
 // ---------------------------------------------------------------------------------------------
 // Calls and loops
 
-void Interpreter::Call(std::int32_t function, int n, std::int32_t ret)
+void Interpreter::Call(std::int32_t function, int n, std::int32_t ret, bool wantsValue)
 {
     const FunctionInfo& f = m_program.functions[static_cast<std::size_t>(function)];
     if (f.entry < 0)
@@ -676,6 +701,8 @@ void Interpreter::Call(std::int32_t function, int n, std::int32_t ret)
         case ParamKind::Str:
             slot.owned = NewLocal();
             slot.owned->Reset(ValueType::String);
+            if (a)
+                NeedMemory(a->type == ValueType::String ? a->s.size() : 0);
             slot.owned->StringAt(0) = a ? ToString(*a) : std::string();
             break;
         default:
@@ -690,14 +717,14 @@ void Interpreter::Call(std::int32_t function, int n, std::int32_t ret)
         m_params.push_back(std::move(slot));
     }
     m_nSp -= static_cast<std::size_t>(n);
-    m_calls.push_back({ret, function, m_loops.size(), base, m_nParamBase, m_nParamCount});
+    m_calls.push_back({ret, function, wantsValue, m_loops.size(), base, m_nParamBase, m_nParamCount});
     m_nParamBase = base;
     m_nParamCount = f.params.size();
     if (m_stack.size() < m_nSp + kStackReserve)
         m_stack.resize(m_nSp + kStackReserve * 2);
 }
 
-void Interpreter::Return(bool hasValue)
+std::int32_t Interpreter::Return(bool hasValue)
 {
     if (m_calls.empty())
         Fail(std::string(Messages::kRtReturnWithoutGosub));
@@ -716,8 +743,9 @@ void Interpreter::Return(bool hasValue)
     }
     if (m_loops.size() > f.loopBase)
         m_loops.resize(f.loopBase);
-    const bool wantsValue = f.function >= 0 && m_program.functions[static_cast<std::size_t>(f.function)].returnsValue;
-    if (wantsValue) {
+    // The call decides what comes back, so that the stack stays as the caller left it whatever
+    // the function says of itself.
+    if (f.wantsValue) {
         if (hasValue)
             m_stack[m_nSp++] = std::move(result);
         else
@@ -729,7 +757,7 @@ void Interpreter::Return(bool hasValue)
         default: m_nStat = ToInt(result); break;
         }
     }
-    m_nPc = f.ret;
+    return f.ret;
 }
 
 std::size_t Interpreter::FindLoop(std::int32_t id, const char* keyword) const
@@ -769,11 +797,14 @@ void Interpreter::RepeatBegin(std::int32_t id, const Value& count, const Value& 
 int Interpreter::Run()
 {
     try {
+        // Execute trusts the code it runs; it runs only code that the verifier has passed.
+        if (!ObjectFile::Verify(m_program))
+            Fail(std::string(Messages::kRtCodeDamaged));
         return Execute();
     } catch (const RuntimeError& e) {
         m_errorMessage = e.what();
     } catch (const std::bad_alloc&) {
-        m_errorMessage = "メモリが足りません";
+        m_errorMessage = std::string(Messages::kRtOutOfMemory);
     } catch (const std::exception& e) {
         m_errorMessage = e.what();
     }
@@ -782,18 +813,41 @@ int Interpreter::Run()
     return 1;
 }
 
+void Interpreter::NeedMemory(std::size_t more) const
+{
+    const std::size_t held = m_memoryMeter ? m_memoryMeter() : 0;
+    if (more > m_nMemoryLimit || held > m_nMemoryLimit - more)
+        Fail(std::string(Messages::kRtOutOfMemory));
+}
+
+bool Interpreter::MayContinue()
+{
+    if ((++m_nTicks & kPollInterval) != 0)
+        return true;
+    // What the host or a command took since the last look counts too.
+    NeedMemory(0);
+    return m_host.Poll(*this) && !m_bEndRequested;
+}
+
+int Interpreter::EndStatus() const
+{
+    return m_bEndRequested ? m_nEndStatus : 0;
+}
+
 int Interpreter::Execute()
 {
     const std::int32_t* code = m_code.data();
     std::int32_t pc = 0;
-    auto poll = [&]() {
-        if ((++m_nTicks & kPollInterval) != 0)
-            return true;
-        m_nPc = pc;
-        return m_host.Poll(*this) && !m_bEndRequested;
-    };
+    std::uint64_t stepsLeft = m_nStepLimit;
+    // Every transfer of control back to an earlier place (or the same one) passes through
+    // MayContinue, so that no loop, whichever instruction closes it, keeps the window from
+    // answering or the test mode's time guard from acting.
     for (;;) {
         m_nPc = pc;
+        if (--stepsLeft == 0) {
+            m_bStepLimitReached = true;
+            return 0;
+        }
         const std::int32_t a = code[pc + 1];
         switch (static_cast<Op>(code[pc])) {
         case Op::PushInt:
@@ -821,7 +875,7 @@ int Interpreter::Execute()
             if (v.Type() == ValueType::Int)
                 out.SetInt(const_cast<Variable&>(v).IntAt(0));
             else
-                v.Get(0, out);
+                Load(v, 0, out);
             pc += 2;
             break;
         }
@@ -937,10 +991,14 @@ int Interpreter::Execute()
             break;
         }
         case Op::CallUser:
-        case Op::CallCmd:
-            Call(a, code[pc + 2], pc + 3);
-            pc = m_program.functions[static_cast<std::size_t>(a)].entry;
+        case Op::CallCmd: {
+            Call(a, code[pc + 2], pc + 3, static_cast<Op>(code[pc]) == Op::CallUser);
+            const std::int32_t entry = m_program.functions[static_cast<std::size_t>(a)].entry;
+            if (entry <= pc && !MayContinue())
+                return EndStatus();
+            pc = entry;
             break;
+        }
         case Op::Store:
             --m_nSp;
             {
@@ -1005,8 +1063,8 @@ int Interpreter::Execute()
             break;
         }
         case Op::Jmp:
-            if (a <= pc && !poll())
-                return m_bEndRequested ? m_nEndStatus : 0;
+            if (a <= pc && !MayContinue())
+                return EndStatus();
             pc = a;
             break;
         case Op::Jz: {
@@ -1018,6 +1076,8 @@ int Interpreter::Execute()
                 zero = v.d == 0;
             else
                 zero = ToInt(v) == 0;
+            if (zero && a <= pc && !MayContinue())
+                return EndStatus();
             pc = zero ? a : pc + 2;
             break;
         }
@@ -1042,26 +1102,31 @@ int Interpreter::Execute()
         case Op::Gosub:
             if (m_calls.size() >= kMaxCalls)
                 Fail(std::string(Messages::kRtStackOverflow));
-            if (!poll())
-                return m_bEndRequested ? m_nEndStatus : 0;
-            m_calls.push_back({pc + 2, -1, m_loops.size(), m_nParamBase, m_nParamBase, m_nParamCount});
+            if (!MayContinue())
+                return EndStatus();
+            m_calls.push_back({pc + 2, -1, false, m_loops.size(), m_nParamBase, m_nParamBase, m_nParamCount});
             pc = a;
             break;
-        case Op::Return:
-            Return(a != 0);
-            pc = m_nPc;
+        case Op::Return: {
+            const std::int32_t back = Return(a != 0);
+            if (back <= pc && !MayContinue())
+                return EndStatus();
+            pc = back;
             break;
+        }
         case Op::End:
             return ToInt(m_stack[--m_nSp]);
         case Op::Stop:
             m_host.Stopped(*this);
-            return m_bEndRequested ? m_nEndStatus : 0;
+            return EndStatus();
         case Op::RepeatBegin: {
             m_nSp -= 2;
             RepeatBegin(a, m_stack[m_nSp], m_stack[m_nSp + 1], pc + 3);
             const LoopFrame& f = m_loops.back();
             if (f.end >= 0 && f.cnt >= f.end) {
                 m_loops.pop_back();
+                if (code[pc + 2] <= pc && !MayContinue())
+                    return EndStatus();
                 pc = code[pc + 2];
             } else {
                 pc += 3;
@@ -1076,9 +1141,14 @@ int Interpreter::Execute()
             RepeatBegin(a, omitted, omitted, pc + 3);
             m_loops.back().each = &v;
             m_loops.back().cnt = 0;
-            pc = v.Length(0) > 0 ? pc + 3 : code[pc + 2];
-            if (v.Length(0) <= 0)
-                m_loops.pop_back();
+            if (v.Length(0) > 0) {
+                pc += 3;
+                break;
+            }
+            m_loops.pop_back();
+            if (code[pc + 2] <= pc && !MayContinue())
+                return EndStatus();
+            pc = code[pc + 2];
             break;
         }
         case Op::Loop: {
@@ -1091,9 +1161,10 @@ int Interpreter::Execute()
             ++f.cnt;
             const bool more = f.each ? f.cnt < f.each->Length(0) : (f.end < 0 || f.cnt < f.end);
             if (more) {
-                if (!poll())
-                    return m_bEndRequested ? m_nEndStatus : 0;
-                pc = f.body;
+                const std::int32_t body = f.body;
+                if (body <= pc && !MayContinue())
+                    return EndStatus();
+                pc = body;
             } else {
                 m_loops.pop_back();
                 pc += 2;
@@ -1103,6 +1174,8 @@ int Interpreter::Execute()
         case Op::Break: {
             const std::size_t i = FindLoop(a, "break");
             m_loops.resize(i);
+            if (code[pc + 2] <= pc && !MayContinue())
+                return EndStatus();
             pc = code[pc + 2];
             break;
         }

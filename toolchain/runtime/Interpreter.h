@@ -7,6 +7,8 @@
 #include "Variable.h"
 
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,10 +16,13 @@
 
 namespace hsp {
 
-/// Runs a verified Program. Runtime errors stop the program with a message that names the
-/// script's line; they never crash the process.
+/// Runs a Program, once the verifier has passed it. Runtime errors stop the program with a
+/// message that names the script's line; they never crash the process.
 class Interpreter {
 public:
+    /// How many bytes the process holds now.
+    using MemoryMeter = std::function<std::size_t()>;
+
     Interpreter(const Program& program, Host& host);
     ~Interpreter();
     Interpreter(const Interpreter&) = delete;
@@ -37,6 +42,18 @@ public:
     void RequestEnd(int status);
     /// Stops the program with a runtime error at the current line.
     [[noreturn]] void Fail(const std::string& message) const;
+
+    /// Stops the script with "メモリが足りません" before it makes the process hold more than
+    /// bytes. Without a meter only what the script asks for at one time counts.
+    void SetMemoryLimit(std::size_t bytes, MemoryMeter meter)
+    {
+        m_nMemoryLimit = bytes;
+        m_memoryMeter = std::move(meter);
+    }
+    /// Ends the run quietly after this many instructions (for fuzzing and tests).
+    void SetStepLimit(std::uint64_t steps) { m_nStepLimit = steps == 0 ? 1 : steps; }
+    /// True when the run ended because it used up its instructions.
+    bool StepLimitReached() const { return m_bStepLimitReached; }
 
     /// Makes "randomize" without a seed repeatable (test mode).
     void SetRepeatableRandom(bool on) { m_bRepeatableRandom = on; }
@@ -82,6 +99,7 @@ private:
     struct CallFrame {
         std::int32_t ret;
         std::int32_t function;   // -1 for gosub
+        bool wantsValue;         // called inside an expression: leaves a value on return
         std::size_t loopBase;
         std::size_t paramBase;
         std::size_t savedParamBase;
@@ -97,8 +115,15 @@ private:
     void Binary(Op op, Value& a, const Value& b);
     void CallFunction(Function f, Value* args, int n, Value& result);
     void RunCommand(Command c, std::span<Value> args);
-    void Call(std::int32_t function, int n, std::int32_t ret);
-    void Return(bool hasValue);
+    void Call(std::int32_t function, int n, std::int32_t ret, bool wantsValue);
+    /// Leaves the running function or subroutine; returns where to go on.
+    std::int32_t Return(bool hasValue);
+    /// Fails with "メモリが足りません" when the process cannot take more bytes within the limit.
+    void NeedMemory(std::size_t more) const;
+    /// Called at each backward transfer of control: now and then lets the host handle window
+    /// events and guards; false when the program is to end.
+    bool MayContinue();
+    int EndStatus() const;
     std::size_t FindLoop(std::int32_t id, const char* keyword) const;
     void RepeatBegin(std::int32_t id, const Value& count, const Value& start, std::int32_t body);
 
@@ -138,6 +163,10 @@ private:
     std::string m_errorText;
     std::string m_errorMessage;
     std::uint32_t m_nTicks = 0;
+    std::size_t m_nMemoryLimit = std::numeric_limits<std::size_t>::max();
+    MemoryMeter m_memoryMeter;
+    std::uint64_t m_nStepLimit = std::numeric_limits<std::uint64_t>::max();
+    bool m_bStepLimitReached = false;
 };
 
 } // namespace hsp

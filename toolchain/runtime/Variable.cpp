@@ -53,6 +53,15 @@ bool Variable::Grow(std::size_t n)
     return true;
 }
 
+std::size_t Variable::BytesFor(ValueType t, std::size_t n)
+{
+    switch (t) {
+    case ValueType::Double: return n * sizeof(double);
+    case ValueType::String: return n * sizeof(std::string);
+    default: return n * sizeof(std::int32_t);
+    }
+}
+
 void Variable::Get(std::size_t i, Value& v) const
 {
     switch (m_type) {

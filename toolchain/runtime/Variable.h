@@ -34,6 +34,11 @@ public:
     std::int32_t& IntAt(std::size_t i) { return m_ints[i]; }
     double& DoubleAt(std::size_t i) { return m_doubles[i]; }
     std::string& StringAt(std::size_t i) { return m_strings[i]; }
+    const std::string& StringAt(std::size_t i) const { return m_strings[i]; }
+
+    /// Bytes that n elements of type t take in a variable's buffer (not counting the text
+    /// that strings hold beyond it).
+    static std::size_t BytesFor(ValueType t, std::size_t n);
 
     /// Copies element i into v.
     void Get(std::size_t i, Value& v) const;
