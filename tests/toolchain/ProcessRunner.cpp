@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -34,11 +35,16 @@ private:
     int m_fd;
 };
 
-// Runs the program with its standard output on outFd and its standard error on errFd and
-// returns its exit status, -1 when it did not exit normally or was killed at the deadline.
-int Spawn(const std::filesystem::path& program, const std::vector<std::string>& args,
-          const std::filesystem::path& cwd, int timeoutSeconds, const std::vector<std::string>& environment,
-          int outFd, int errFd)
+struct Exit {
+    int status;           // -1 when it did not exit normally or was killed at the deadline
+    long peakMemoryKb;
+};
+
+// Runs the program with its standard output on outFd and its standard error on errFd, its
+// address space capped at addressSpaceLimit bytes when that is not 0.
+Exit Spawn(const std::filesystem::path& program, const std::vector<std::string>& args,
+           const std::filesystem::path& cwd, int timeoutSeconds, const std::vector<std::string>& environment,
+           int outFd, int errFd, std::size_t addressSpaceLimit)
 {
     std::vector<std::string> env = environment;
     std::vector<std::string> words{program.string()};
@@ -56,36 +62,43 @@ int Spawn(const std::filesystem::path& program, const std::vector<std::string>& 
         ::dup2(errFd, 2);
         for (auto& e : env)
             ::putenv(e.data());
+        if (addressSpaceLimit) {
+            const rlimit cap{addressSpaceLimit, addressSpaceLimit};
+            ::setrlimit(RLIMIT_AS, &cap);
+        }
         ::execv(words[0].c_str(), argv.data());
         ::_exit(127);
     }
     int status = 0;
+    rusage usage{};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     while (true) {
-        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        const pid_t r = ::wait4(pid, &status, WNOHANG, &usage);
         if (r == pid)
             break;
         if (std::chrono::steady_clock::now() > deadline) {
             ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
+            ::wait4(pid, &status, 0, &usage);
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss};
 }
 
 } // namespace
 
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                          const std::filesystem::path& cwd, int timeoutSeconds,
-                         const std::vector<std::string>& environment)
+                         const std::vector<std::string>& environment, std::size_t addressSpaceLimit)
 {
     ProcessResult result;
     const CaptureFile out;
     if (out.Fd() < 0)
         return result;
-    result.status = Spawn(program, args, cwd, timeoutSeconds, environment, out.Fd(), out.Fd());
+    const Exit exit = Spawn(program, args, cwd, timeoutSeconds, environment, out.Fd(), out.Fd(), addressSpaceLimit);
+    result.status = exit.status;
+    result.peakMemoryKb = exit.peakMemoryKb;
     result.output = out.Content();
     return result;
 }
@@ -98,7 +111,7 @@ SplitProcessResult RunProcessSplit(const std::filesystem::path& program, const s
     const CaptureFile err;
     if (out.Fd() < 0 || err.Fd() < 0)
         return result;
-    result.status = Spawn(program, args, cwd, timeoutSeconds, {}, out.Fd(), err.Fd());
+    result.status = Spawn(program, args, cwd, timeoutSeconds, {}, out.Fd(), err.Fd(), 0).status;
     result.output = out.Content();
     result.errorOutput = err.Content();
     return result;

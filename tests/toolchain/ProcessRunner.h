@@ -10,13 +10,15 @@ namespace hsptest {
 struct ProcessResult {
     int status = -1;      // exit status, or -1 when it did not exit normally
     std::string output;   // standard output and error together
+    long peakMemoryKb = 0; // the most resident memory it held
 };
 
 /// Runs program with args in folder cwd (no shell), waiting at most timeoutSeconds, with the
-/// extra NAME=VALUE environment entries given.
+/// extra NAME=VALUE environment entries given. A non-zero addressSpaceLimit caps the memory the
+/// program may map, so that a runaway cannot take the machine's.
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                          const std::filesystem::path& cwd, int timeoutSeconds = 60,
-                         const std::vector<std::string>& environment = {});
+                         const std::vector<std::string>& environment = {}, std::size_t addressSpaceLimit = 0);
 
 /// The result of a run whose two output streams are kept apart.
 struct SplitProcessResult {

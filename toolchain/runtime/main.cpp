@@ -1,12 +1,14 @@
 // hsp3: runs an object file in a window, or the object attached to this executable when it
 // was built by hsc3_make. Test mode (--frames) runs without a window and dumps the models.
 
+#include "AllocationMeter.h"
 #include "E3DScene.h"
 #include "ExeTrailer.h"
 #include "Interpreter.h"
 #include "Messages.h"
 #include "ObjectFile.h"
 #include "RuntimeHost.h"
+#include "RuntimeOptions.h"
 #include "RuntimeWindow.h"
 #include "SoundBank.h"
 #include "TestMode.h"
@@ -23,53 +25,6 @@
 #include <string>
 
 namespace {
-
-struct Options {
-    std::string object;
-    int frames = -1;
-    std::string keys;
-    std::string dump;
-};
-
-void Usage()
-{
-    std::fprintf(stderr, "usage: hsp3 OBJECT\n"
-                         "       hsp3 --frames N [--keys FRAME:KEY,...] [--dump FILE] OBJECT\n");
-}
-
-bool ParseOptions(int argc, char** argv, Options& o, bool needObject)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc)
-                return false;
-            out = argv[++i];
-            return true;
-        };
-        if (a == "--frames") {
-            std::string n;
-            if (!value(n))
-                return false;
-            char* end = nullptr;
-            const long v = std::strtol(n.c_str(), &end, 10);
-            if (!end || *end != '\0' || v < 0 || v > 100000000)
-                return false;
-            o.frames = static_cast<int>(v);
-        } else if (a == "--keys") {
-            if (!value(o.keys))
-                return false;
-        } else if (a == "--dump") {
-            if (!value(o.dump))
-                return false;
-        } else if (a.rfind("--", 0) == 0) {
-            return false;
-        } else if (o.object.empty()) {
-            o.object = a;
-        }
-    }
-    return !needObject || !o.object.empty();
-}
 
 std::string LoadError(hsp::ObjectFile::Status status, const std::string& name)
 {
@@ -105,9 +60,9 @@ int main(int argc, char** argv)
     }
     hasAttachment = hasAttachment && !attached.empty();
 
-    Options options;
-    if (!ParseOptions(argc, argv, options, !hasAttachment)) {
-        Usage();
+    hsp::RuntimeOptions options;
+    if (!options.Parse(std::vector<std::string>(argv + 1, argv + argc), !hasAttachment)) {
+        std::fputs(hsp::RuntimeOptions::Usage(), stderr);
         return 2;
     }
     hsp::Program program;
@@ -131,6 +86,7 @@ int main(int argc, char** argv)
         scene.SetViewSize(QSize());
         hsp::RuntimeHost host(scene, nullptr, nullptr, &test);
         hsp::Interpreter vm(program, host);
+        vm.SetMemoryLimit(options.memoryLimit, &hsp::AllocationMeter::BytesInUse);
         vm.SetRepeatableRandom(true);
         vm.SetDirExe(self.parent_path().string());
         host.StartTestFrame();
@@ -156,6 +112,7 @@ int main(int argc, char** argv)
     e3d::SoundBank sound;
     hsp::RuntimeHost host(scene, &window, &sound, nullptr);
     hsp::Interpreter vm(program, host);
+    vm.SetMemoryLimit(options.memoryLimit, &hsp::AllocationMeter::BytesInUse);
     vm.SetDirExe(self.parent_path().string());
     const int code = vm.Run();
     if (vm.Failed()) {

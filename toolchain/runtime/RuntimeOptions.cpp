@@ -1,0 +1,60 @@
+#include "RuntimeOptions.h"
+
+#include <charconv>
+
+namespace hsp {
+
+namespace {
+
+// A whole decimal number within [lo, hi], nothing before or after it.
+bool ReadNumber(const std::string& text, unsigned long long lo, unsigned long long hi, unsigned long long& out)
+{
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty() && out >= lo && out <= hi;
+}
+
+} // namespace
+
+const char* RuntimeOptions::Usage()
+{
+    return "usage: hsp3 [--memory-limit MB] OBJECT\n"
+           "       hsp3 --frames N [--keys FRAME:KEY,...] [--dump FILE] [--memory-limit MB] OBJECT\n";
+}
+
+bool RuntimeOptions::Parse(const std::vector<std::string>& args, bool needObject)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size())
+                return false;
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        unsigned long long n = 0;
+        if (a == "--frames") {
+            if (!value(text) || !ReadNumber(text, 0, 100000000, n))
+                return false;
+            frames = static_cast<int>(n);
+        } else if (a == "--memory-limit") {
+            if (!value(text) || !ReadNumber(text, kMinMemoryMegabytes, kMaxMemoryMegabytes, n))
+                return false;
+            memoryLimit = static_cast<std::size_t>(n) << 20;
+        } else if (a == "--keys") {
+            if (!value(keys))
+                return false;
+        } else if (a == "--dump") {
+            if (!value(dump))
+                return false;
+        } else if (a.rfind("--", 0) == 0) {
+            return false;
+        } else if (object.empty()) {
+            object = a;
+        }
+    }
+    return !needObject || !object.empty();
+}
+
+} // namespace hsp
