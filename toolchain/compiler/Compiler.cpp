@@ -16,21 +16,41 @@ Compiler::Compiler(std::filesystem::path commonFolder)
 bool Compiler::CompileFile(const std::filesystem::path& source, const std::string& refName, Program& out)
 {
     m_errors.clear();
-    SourceLoader loader(m_commonFolder);
-    if (!loader.Load(source, refName)) {
-        m_errors = loader.Errors();
-        return false;
-    }
-    return Finish(loader, out);
+    return Guarded(refName, [&] {
+        SourceLoader loader(m_commonFolder);
+        if (!loader.Load(source, refName)) {
+            m_errors = loader.Errors();
+            return false;
+        }
+        return Finish(loader, out);
+    });
 }
 
 bool Compiler::CompileText(const std::string& bytes, const std::string& refName, const std::filesystem::path& folder,
                            Program& out)
 {
     m_errors.clear();
-    SourceLoader loader(m_commonFolder);
-    loader.LoadText(bytes, refName, folder);
-    return Finish(loader, out);
+    return Guarded(refName, [&] {
+        SourceLoader loader(m_commonFolder);
+        loader.LoadText(bytes, refName, folder);
+        return Finish(loader, out);
+    });
+}
+
+bool Compiler::Guarded(const std::string& refName, const std::function<bool()>& compile)
+{
+    try {
+        return compile();
+    } catch (const std::bad_alloc&) {
+        // Out of memory outside any one line (reading the files, checking the result): what
+        // was read is gone with the stack, and the learner's script is untouched.
+        m_errors.clear();
+        Diagnostic d;
+        d.file = refName;
+        d.message = std::string(Messages::kOutOfMemory);
+        m_errors.push_back(std::move(d));
+        return false;
+    }
 }
 
 bool Compiler::Finish(SourceLoader& loader, Program& out)
@@ -40,19 +60,27 @@ bool Compiler::Finish(SourceLoader& loader, Program& out)
     if (loadFailed)
         return false;
     Program program;
-    Parser parser(loader.Lines(), loader.FileNames(), program);
+    Parser parser(loader.Lines(), loader.FileNames(), program, &loader);
     parser.Run();
     for (const auto& d : parser.Errors())
         m_errors.push_back(d);
     if (!m_errors.empty())
         return false;
-    // The parser keeps to the rules the object format checks; this catches any slip before
-    // a runtime would refuse the file.
-    if (!ObjectFile::Verify(program)) {
+    // The parser keeps to the rules that a runtime checks; this catches any slip, and names
+    // the line, before a runtime would refuse the file.
+    std::int32_t faultPc = 0;
+    const bool sound = ObjectFile::Verify(program, &faultPc);
+    if (!sound || ObjectFile::SizeOf(program) > ObjectFile::kMaxBytes) {
+        const LineInfo* at = program.LineAt(sound ? static_cast<std::int32_t>(program.code.size()) : faultPc);
         Diagnostic d;
         d.file = loader.FileNames().empty() ? std::string() : loader.FileNames().front();
         d.line = 1;
-        d.message = std::string(Messages::kTooComplex);
+        if (at) {
+            d.file = program.files[static_cast<std::size_t>(at->file)];
+            d.line = at->line;
+            d.lineText = program.lineTexts[static_cast<std::size_t>(at->text)];
+        }
+        d.message = std::string(sound ? Messages::kProgramTooLarge : Messages::kTooComplex);
         m_errors.push_back(d);
         return false;
     }

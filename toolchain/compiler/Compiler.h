@@ -4,6 +4,7 @@
 #include "Program.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
 
 private:
     bool Finish(class SourceLoader& loader, Program& out);
+    /// Runs compile, turning a failure to allocate memory into a compile error.
+    bool Guarded(const std::string& refName, const std::function<bool()>& compile);
 
     std::filesystem::path m_commonFolder;
     std::vector<Diagnostic> m_errors;

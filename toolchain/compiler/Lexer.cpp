@@ -71,6 +71,7 @@ void ReadEscape(std::string_view line, std::size_t& i, std::string& out)
 bool Lexer::Tokenize(std::string_view line, std::vector<Token>& tokens, std::string& error)
 {
     tokens.clear();
+    m_bOpenedComment = false;
     std::size_t i = 0;
     const std::size_t n = line.size();
     auto finish = [&](bool ok) {
@@ -104,6 +105,7 @@ bool Lexer::Tokenize(std::string_view line, std::vector<Token>& tokens, std::str
             break;
         if (c == '/' && i + 1 < n && line[i + 1] == '*') {
             m_bInBlockComment = true;
+            m_bOpenedComment = true;
             i += 2;
             continue;
         }

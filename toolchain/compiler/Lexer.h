@@ -18,6 +18,8 @@ public:
     bool Tokenize(std::string_view line, std::vector<Token>& tokens, std::string& error);
     /// True while a /* comment is open at the end of the last line.
     bool InBlockComment() const { return m_bInBlockComment; }
+    /// True when the last line opened a /* comment (whether or not it closed it again).
+    bool OpenedComment() const { return m_bOpenedComment; }
     /// Forgets an open comment (at the start of a new file).
     void Reset() { m_bInBlockComment = false; }
 
@@ -26,6 +28,7 @@ public:
 
 private:
     bool m_bInBlockComment = false;
+    bool m_bOpenedComment = false;
 };
 
 } // namespace hsp

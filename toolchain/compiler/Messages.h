@@ -65,6 +65,12 @@ inline constexpr std::string_view kTooManyErrors = "エラーが多すぎるた�
 inline constexpr std::string_view kObjectNotWritten = "オブジェクトファイル「%s」を書き込めません";
 inline constexpr std::string_view kDivisionByZero = "0 で割り算をしています";
 inline constexpr std::string_view kStringOperator = "この演算子は文字列には使えません";
+inline constexpr std::string_view kIncludeNotScript = "「%s」はスクリプトのファイルではありません";
+inline constexpr std::string_view kUnclosedComment = "コメント「/*」が「*/」で閉じられていません";
+inline constexpr std::string_view kMacroTooMuch = "マクロの展開が多すぎます（#define の中身が何倍にも増えていませんか）";
+inline constexpr std::string_view kOutOfMemory = "メモリが足りません";
+inline constexpr std::string_view kProgramTooLarge = "プログラムが大きすぎます（この行で、実行できる大きさを超えました）";
+inline constexpr std::string_view kEnumOverflow = "#enum の値が 2147483647 を超えます";
 
 // Runtime errors.
 inline constexpr std::string_view kRtArrayRange = "配列の要素「%s」が範囲外です（要素数を超えています）";

@@ -156,6 +156,22 @@ std::string ObjectFile::Serialize(const Program& p)
     return std::move(h.Out());
 }
 
+std::size_t ObjectFile::SizeOf(const Program& p)
+{
+    auto strings = [](const std::vector<std::string>& list) {
+        std::size_t n = 4;
+        for (const auto& s : list)
+            n += 4 + s.size();
+        return n;
+    };
+    std::size_t n = kHeaderSize + 4 + 4 * p.code.size() + 4 + 8 * p.doubles.size() + strings(p.strings) +
+                    strings(p.variables) + 4;
+    for (const auto& f : p.functions)
+        n += 4 + f.name.size() + 12 + 4 * f.params.size();
+    n += strings(p.files) + strings(p.lineTexts) + 4 + 16 * p.lines.size() + 4 + p.runtime.size();
+    return n;
+}
+
 ObjectFile::Status ObjectFile::Parse(const std::string& bytes, Program& p)
 {
     if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, 4) != 0)
@@ -383,7 +399,7 @@ ObjectFile::Status ObjectFile::Read(const std::filesystem::path& path, Program& 
     const auto size = std::filesystem::file_size(path, ec);
     if (ec)
         return Status::Missing;
-    if (size > 256u * 1024u * 1024u)
+    if (size > kMaxBytes)
         return Status::Damaged;
     std::ifstream in(path, std::ios::binary);
     if (!in)

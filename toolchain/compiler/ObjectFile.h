@@ -17,11 +17,15 @@ public:
     static constexpr std::size_t kHeaderSize = 16;
     /// Deepest value stack that verified code may use.
     static constexpr int kMaxStack = 512;
+    /// Largest object file a runtime reads, header included; the compiler writes none larger.
+    static constexpr std::size_t kMaxBytes = 256u * 1024u * 1024u;
 
     enum class Status { Ok, Missing, Foreign, WrongVersion, Damaged };
 
     /// The program as the bytes of an object file.
     static std::string Serialize(const Program& program);
+    /// The size of those bytes, without making them.
+    static std::size_t SizeOf(const Program& program);
     /// Parses and verifies object file bytes.
     static Status Parse(const std::string& bytes, Program& program);
     /// Writes atomically (a temporary file renamed over the target); false when it cannot.

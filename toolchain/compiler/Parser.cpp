@@ -3,8 +3,11 @@
 #include "IntegerOps.h"
 #include "Lexer.h"
 #include "Messages.h"
+#include "ObjectFile.h"
 
 #include <algorithm>
+#include <limits>
+#include <new>
 #include <bit>
 #include <cmath>
 
@@ -14,6 +17,9 @@ namespace {
 
 constexpr int kMaxNesting = 48;
 constexpr std::size_t kMaxLineTokens = 100000;
+// Tokens that macros may put out in one compilation, every line counted: far beyond what any
+// real script asks for, and reached in well under a second by a script whose macros double.
+constexpr std::size_t kMaxExpansion = 4u * 1024u * 1024u;
 constexpr int kMaxArgs = 64;
 
 struct DepthGuard {
@@ -109,10 +115,12 @@ bool IsLoopKind(int kind)
 
 } // namespace
 
-Parser::Parser(std::vector<SourceLine>& lines, const std::vector<std::string>& fileNames, Program& program)
+Parser::Parser(std::vector<SourceLine>& lines, const std::vector<std::string>& fileNames, Program& program,
+               IncludeReader* includes)
     : m_lines(lines)
     , m_fileNames(fileNames)
     , m_program(program)
+    , m_pIncludes(includes)
 {
 }
 
@@ -189,6 +197,12 @@ std::vector<Token> Parser::Expand(const std::vector<Token>& tokens, std::size_t 
             if (body && std::find(active.begin(), active.end(), t.text) == active.end()) {
                 if (depth > 32)
                     Fail(Messages::Fill(Messages::kMacroTooDeep, {t.text}));
+                // Work, not only output: macros that expand to nothing can still double.
+                m_nExpansion += 1 + body->size();
+                if (m_nExpansion > kMaxExpansion) {
+                    m_bGaveUp = true;
+                    Fail(std::string(Messages::kMacroTooMuch));
+                }
                 active.push_back(t.text);
                 self(self, *body, 0, body->size(), depth + 1);
                 active.pop_back();
@@ -210,6 +224,64 @@ void Parser::CompileLine(std::size_t index)
 {
     m_nLine = index;
     m_bLineMarked = false;
+    const int lineIndex = static_cast<int>(index);
+    try {
+        if (m_lines[index].include >= 0) {
+            if (!IsSkipping())
+                IncludeAt(index);
+            return;
+        }
+        CompileTokens(index);
+        CheckObjectSize();
+    } catch (const ParseError& e) {
+        Report(lineIndex, e.what());
+    } catch (const std::bad_alloc&) {
+        // What this line had built went with the stack, which leaves room to say so.
+        m_bGaveUp = true;
+        Report(lineIndex, std::string(Messages::kOutOfMemory));
+    }
+}
+
+void Parser::IncludeAt(std::size_t index)
+{
+    std::vector<SourceLine> lines;
+    std::string error;
+    if (!m_pIncludes || !m_pIncludes->ReadInclude(m_lines[index].include, lines, error))
+        Fail(error.empty() ? std::string(Messages::kSyntax) : error);
+    if (lines.empty())
+        return;
+    // The file's lines go in below the #include, so the lines after it move down, and with
+    // them the functions found on them.
+    const std::size_t n = lines.size();
+    std::map<std::size_t, std::int32_t> moved;
+    for (const auto& [at, function] : m_functionAtLine)
+        moved.emplace(at > index ? at + n : at, function);
+    m_functionAtLine = std::move(moved);
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(index) + 1, std::make_move_iterator(lines.begin()),
+                   std::make_move_iterator(lines.end()));
+    PreScanFunctions(index + 1, index + 1 + n);
+}
+
+void Parser::CheckObjectSize()
+{
+    // Counted as they are added, so that the whole count stays linear in the program.
+    auto count = [this](const std::vector<std::string>& list, std::size_t& counted) {
+        for (; counted < list.size(); ++counted)
+            m_nTableBytes += 4 + list[counted].size();
+    };
+    count(m_program.strings, m_nCountedStrings);
+    count(m_program.lineTexts, m_nCountedLineTexts);
+    count(m_program.variables, m_nCountedVariables);
+    const std::size_t bytes = ObjectFile::kHeaderSize + m_nTableBytes + 4 * m_program.code.size() +
+                              8 * m_program.doubles.size() + 16 * m_program.lines.size();
+    if (bytes > ObjectFile::kMaxBytes) {
+        m_bGaveUp = true;
+        Fail(std::string(Messages::kProgramTooLarge));
+    }
+}
+
+void Parser::CompileTokens(std::size_t index)
+{
     const SourceLine& line = m_lines[index];
     const int lineIndex = static_cast<int>(index);
     if (!line.tokens.empty() && line.tokens[0].Is("#") && line.lexError.empty()) {
@@ -218,6 +290,8 @@ void Parser::CompileLine(std::size_t index)
         try {
             Directive();
         } catch (const ParseError& e) {
+            if (m_bGaveUp)
+                throw;
             Report(lineIndex, e.what());
         }
         return;
@@ -246,6 +320,8 @@ void Parser::CompileLine(std::size_t index)
             }
         }
     } catch (const ParseError& e) {
+        if (m_bGaveUp)
+            throw;
         Report(lineIndex, e.what());
     }
     EndOfLine();
@@ -253,12 +329,13 @@ void Parser::CompileLine(std::size_t index)
 
 bool Parser::Run()
 {
-    PreScanFunctions();
-    for (std::size_t i = 0; i < m_lines.size() && m_errors.size() < kMaxErrors; ++i)
+    PreScanFunctions(0, m_lines.size());
+    // m_lines grows as #include inside #if brings in files.
+    for (std::size_t i = 0; i < m_lines.size() && m_errors.size() < kMaxErrors && !m_bGaveUp; ++i)
         CompileLine(i);
     if (m_errors.size() >= kMaxErrors) {
         Report(static_cast<int>(m_nLine), std::string(Messages::kTooManyErrors));
-    } else {
+    } else if (!m_bGaveUp) {
         m_nLine = m_lines.empty() ? 0 : m_lines.size() - 1;
         CloseFunction();
         CloseOpenConstructs();
@@ -301,10 +378,23 @@ bool Parser::Run()
 
 bool Parser::IsSkipping() const
 {
-    for (const auto& c : m_conditions)
-        if (!c.first)
-            return true;
-    return false;
+    return m_nInactive > 0;
+}
+
+void Parser::PushCondition(bool active, bool taken)
+{
+    m_conditions.emplace_back(active, taken);
+    if (!active)
+        ++m_nInactive;
+}
+
+std::pair<bool, bool> Parser::PopCondition()
+{
+    const auto top = m_conditions.back();
+    m_conditions.pop_back();
+    if (!top.first)
+        --m_nInactive;
+    return top;
 }
 
 std::vector<ParamKind> Parser::ParseParamList(std::size_t& pos, const std::vector<Token>& toks,
@@ -343,9 +433,9 @@ std::vector<ParamKind> Parser::ParseParamList(std::size_t& pos, const std::vecto
     return kinds;
 }
 
-void Parser::PreScanFunctions()
+void Parser::PreScanFunctions(std::size_t begin, std::size_t end)
 {
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+    for (std::size_t i = begin; i < end; ++i) {
         const auto& toks = m_lines[i].tokens;
         if (toks.size() < 3 || !toks[0].Is("#") || !(toks[1].IsWord("deffunc") || toks[1].IsWord("defcfunc")))
             continue;
@@ -527,7 +617,7 @@ void Parser::Directive()
 
     if (name == "ifdef" || name == "ifndef" || name == "if") {
         if (IsSkipping()) {
-            m_conditions.emplace_back(false, true);
+            PushCondition(false, true);
             return;
         }
         bool value = false;
@@ -542,17 +632,16 @@ void Parser::Directive()
             if (name == "ifndef")
                 value = !value;
         }
-        m_conditions.emplace_back(value, value);
+        PushCondition(value, value);
         return;
     }
     if (name == "else" || name == "endif") {
         if (m_conditions.empty())
             Fail(std::string(Messages::kIfdefUnbalanced));
-        const auto top = m_conditions.back();
-        m_conditions.pop_back();
+        const auto top = PopCondition();
         if (name == "else") {
             const bool parentActive = !IsSkipping();
-            m_conditions.emplace_back(parentActive && !top.second, true);
+            PushCondition(parentActive && !top.second, true);
         }
         return;
     }
@@ -658,8 +747,10 @@ void Parser::Directive()
                     Fail(std::string(Messages::kConstExpression));
                 m_nEnum = v.i;
             }
+            if (m_nEnum > std::numeric_limits<std::int32_t>::max())
+                Fail(std::string(Messages::kEnumOverflow));
             v.type = ConstValue::Type::Int;
-            v.i = m_nEnum++;
+            v.i = static_cast<std::int32_t>(m_nEnum++);
         } else {
             v = ConstExpression();
             if (asDouble && v.type == ConstValue::Type::Int) {

@@ -5,6 +5,7 @@
 #include "Opcode.h"
 #include "Program.h"
 #include "SourceLine.h"
+#include "SourceLoader.h"
 
 #include <map>
 #include <set>
@@ -22,7 +23,10 @@ public:
     /// Most errors reported before compiling stops.
     static constexpr std::size_t kMaxErrors = 100;
 
-    Parser(std::vector<SourceLine>& lines, const std::vector<std::string>& fileNames, Program& program);
+    /// includes reads the files of #include lines inside #if when they are reached; may be null
+    /// when there are none.
+    Parser(std::vector<SourceLine>& lines, const std::vector<std::string>& fileNames, Program& program,
+           IncludeReader* includes = nullptr);
     /// Compiles every line; false when any error was found (see Errors()).
     bool Run();
     const std::vector<Diagnostic>& Errors() const { return m_errors; }
@@ -63,6 +67,12 @@ private:
 
     // Lines and tokens.
     void CompileLine(std::size_t index);
+    void CompileTokens(std::size_t index);
+    /// Reads the file of the #include on line index and puts its lines in below it.
+    void IncludeAt(std::size_t index);
+    /// Gives up with an error on the current line once the object would outgrow what the
+    /// runtime reads.
+    void CheckObjectSize();
     std::vector<Token> Expand(const std::vector<Token>& tokens, std::size_t from);
     const Token& Peek(std::size_t ahead = 0) const;
     const Token& Next();
@@ -74,12 +84,14 @@ private:
 
     // Directives.
     void Directive();
-    void PreScanFunctions();
+    void PreScanFunctions(std::size_t begin, std::size_t end);
     std::vector<ParamKind> ParseParamList(std::size_t& pos, const std::vector<Token>& toks,
                                           std::vector<std::string>* names);
     void CloseFunction();
     void CloseOpenConstructs();
     bool IsSkipping() const;
+    void PushCondition(bool active, bool taken);
+    std::pair<bool, bool> PopCondition();
     ConstValue ConstExpression();
 
     // Statements.
@@ -148,6 +160,7 @@ private:
     std::vector<SourceLine>& m_lines;
     const std::vector<std::string>& m_fileNames;
     Program& m_program;
+    IncludeReader* m_pIncludes;
     std::vector<Diagnostic> m_errors;
     std::vector<int> m_errorOrder;
 
@@ -183,8 +196,17 @@ private:
     bool m_bPendingElse = false;
     std::int32_t m_nLoops = 0;
     int m_nHidden = 0;
-    std::int32_t m_nEnum = 0;
+    std::int64_t m_nEnum = 0;
     std::vector<std::pair<bool, bool>> m_conditions;   // (active, a branch was taken)
+    std::size_t m_nInactive = 0;                        // conditions above that are not active
+
+    // Limits that stop the compilation: macro work, the object's size, memory.
+    std::size_t m_nExpansion = 0;
+    bool m_bGaveUp = false;
+    std::size_t m_nTableBytes = 0;
+    std::size_t m_nCountedStrings = 0;
+    std::size_t m_nCountedLineTexts = 0;
+    std::size_t m_nCountedVariables = 0;
 
     std::unordered_map<std::string, std::int32_t> m_stringIndex;
     std::unordered_map<std::uint64_t, std::int32_t> m_doubleIndex;

@@ -18,6 +18,9 @@ struct SourceLine {
     std::vector<Token> tokens;
     /// Non-empty when the line could not be split into tokens.
     std::string lexError;
+    /// For an #include inside an #if: the loader's request for the file, read only when the
+    /// parser reaches the line with the #if holding; -1 for every other line.
+    int include = -1;
 };
 
 } // namespace hsp

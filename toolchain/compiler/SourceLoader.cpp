@@ -3,6 +3,7 @@
 #include "Encoding.h"
 #include "Messages.h"
 
+#include <algorithm>
 #include <fstream>
 #include <string_view>
 #include <system_error>
@@ -31,6 +32,22 @@ std::vector<std::string_view> SplitLines(std::string_view text)
     return lines;
 }
 
+bool IsText(const std::string& bytes)
+{
+    return bytes.find('\0') == std::string::npos;
+}
+
+// How a line changes the nesting of #if: +1 for #if, #ifdef and #ifndef, -1 for #endif.
+int ConditionStep(const SourceLine& line)
+{
+    const auto& t = line.tokens;
+    if (!line.lexError.empty() || t.size() < 2 || !t[0].Is("#"))
+        return 0;
+    if (t[1].IsWord("if") || t[1].IsWord("ifdef") || t[1].IsWord("ifndef"))
+        return 1;
+    return t[1].IsWord("endif") ? -1 : 0;
+}
+
 } // namespace
 
 SourceLoader::SourceLoader(std::filesystem::path commonFolder)
@@ -45,23 +62,23 @@ bool SourceLoader::ReadFile(const std::filesystem::path& path, std::string& byte
         error = "missing";
         return false;
     }
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        error = "missing";
-        return false;
-    }
-    if (size > kMaxTotalBytes || m_nTotalBytes + size > kMaxTotalBytes) {
-        error = "large";
-        return false;
-    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "missing";
         return false;
     }
-    bytes.assign(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    // Read to the end rather than trusting the size the file system gives: files under /proc
+    // say 0 and hold more.
+    const std::size_t room = kMaxTotalBytes - m_nTotalBytes;
+    bytes.clear();
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > room) {
+            error = "large";
+            return false;
+        }
+    }
     m_nTotalBytes += bytes.size();
     return true;
 }
@@ -79,22 +96,38 @@ bool SourceLoader::Load(const std::filesystem::path& path, const std::string& di
         m_errors.push_back(d);
         return false;
     }
-    AddFile(bytes, displayName, path.parent_path(), 0);
+    if (!IsText(bytes)) {
+        m_fileNames.push_back(displayName);
+        Diagnostic d;
+        d.file = displayName;
+        d.line = 1;
+        d.message = std::string(Messages::kSourceNotText);
+        m_errors.push_back(d);
+        return true;
+    }
+    AddFile(bytes, displayName, path.parent_path(), 0, m_lines);
     return true;
 }
 
 void SourceLoader::LoadText(const std::string& bytes, const std::string& displayName,
                             const std::filesystem::path& folder)
 {
+    Diagnostic d;
+    d.file = displayName;
     if (bytes.size() > kMaxTotalBytes) {
-        Diagnostic d;
-        d.file = displayName;
         d.message = std::string(Messages::kSourceTooLarge);
         m_errors.push_back(d);
         return;
     }
     m_nTotalBytes += bytes.size();
-    AddFile(bytes, displayName, folder, 0);
+    if (!IsText(bytes)) {
+        m_fileNames.push_back(displayName);
+        d.line = 1;
+        d.message = std::string(Messages::kSourceNotText);
+        m_errors.push_back(d);
+        return;
+    }
+    AddFile(bytes, displayName, folder, 0, m_lines);
 }
 
 std::filesystem::path SourceLoader::FindInclude(const std::string& name, const std::filesystem::path& folder) const
@@ -118,22 +151,49 @@ std::filesystem::path SourceLoader::FindInclude(const std::string& name, const s
     return {};
 }
 
+std::string SourceLoader::Include(const Request& r, std::vector<SourceLine>& out)
+{
+    if (!r.error.empty())
+        return r.error;
+    if (r.depth > kMaxIncludeDepth || m_fileNames.size() >= kMaxFiles)
+        return std::string(Messages::kIncludeTooDeep);
+    const std::filesystem::path found = FindInclude(r.name, r.folder);
+    std::string included;
+    std::string readError;
+    if (found.empty() || !ReadFile(found, included, readError)) {
+        if (readError == "large")
+            return std::string(Messages::kSourceTooLarge);
+        return r.optional ? std::string() : Messages::Fill(Messages::kIncludeMissing, {r.name});
+    }
+    // Told at the #include, which the learner wrote; the file's own lines mean nothing here.
+    if (!IsText(included))
+        return Messages::Fill(Messages::kIncludeNotScript, {r.name});
+    AddFile(included, found.filename().string(), found.parent_path(), r.depth, out);
+    return {};
+}
+
+bool SourceLoader::ReadInclude(int request, std::vector<SourceLine>& lines, std::string& error)
+{
+    if (request < 0 || static_cast<std::size_t>(request) >= m_requests.size()) {
+        error = std::string(Messages::kSyntax);
+        return false;
+    }
+    const Request r = m_requests[static_cast<std::size_t>(request)];
+    error = Include(r, lines);
+    return error.empty();
+}
+
 void SourceLoader::AddFile(const std::string& bytes, const std::string& displayName,
-                           const std::filesystem::path& folder, int depth)
+                           const std::filesystem::path& folder, int depth, std::vector<SourceLine>& out)
 {
     const int fileIndex = static_cast<int>(m_fileNames.size());
     m_fileNames.push_back(displayName);
-    if (bytes.find('\0') != std::string::npos) {
-        Diagnostic d;
-        d.file = displayName;
-        d.line = 1;
-        d.message = std::string(Messages::kSourceNotText);
-        m_errors.push_back(d);
-        return;
-    }
     const std::string text = Encoding::SourceToUtf8(bytes);
     Lexer lexer;
     int lineNo = 0;
+    int conditions = 0;
+    int commentLine = 0;
+    std::string commentText;
     for (std::string_view raw : SplitLines(text)) {
         ++lineNo;
         SourceLine line;
@@ -143,49 +203,55 @@ void SourceLoader::AddFile(const std::string& bytes, const std::string& displayN
         std::string error;
         if (!lexer.Tokenize(raw, line.tokens, error))
             line.lexError = error;
+        if (lexer.InBlockComment() && lexer.OpenedComment()) {
+            commentLine = lineNo;
+            commentText = Lexer::TrimForMessage(raw);
+        }
+        conditions = std::max(0, conditions + ConditionStep(line));
         const auto& t = line.tokens;
         const bool isInclude = line.lexError.empty() && t.size() >= 3 && t[0].Is("#") &&
                                (t[1].IsWord("include") || t[1].IsWord("addition"));
         if (!isInclude) {
-            m_lines.push_back(std::move(line));
+            out.push_back(std::move(line));
             continue;
         }
-        const bool optional = t[1].IsWord("addition");
-        auto report = [&](std::string message) {
-            Diagnostic d;
-            d.file = displayName;
-            d.line = lineNo;
-            d.message = std::move(message);
-            d.lineText = Lexer::TrimForMessage(raw);
-            m_errors.push_back(std::move(d));
-        };
-        std::string name = t[2].kind == Token::Kind::String ? t[2].text : std::string();
+        Request r;
+        r.name = t[2].kind == Token::Kind::String ? t[2].text : std::string();
+        r.folder = folder;
+        r.depth = depth + 1;
+        r.optional = t[1].IsWord("addition");
+        if (r.name.empty() || t[3].kind != Token::Kind::End)
+            r.error = Messages::Fill(Messages::kBadDirective, {t[1].text});
         // The directive itself compiles to nothing.
         SourceLine placeholder;
         placeholder.file = fileIndex;
         placeholder.line = lineNo;
         placeholder.text = line.text;
         placeholder.tokens.push_back(Token{});
-        m_lines.push_back(std::move(placeholder));
-        if (name.empty() || t[3].kind != Token::Kind::End) {
-            report(Messages::Fill(Messages::kBadDirective, {t[1].text}));
+        if (conditions > 0) {
+            placeholder.include = static_cast<int>(m_requests.size());
+            m_requests.push_back(std::move(r));
+            out.push_back(std::move(placeholder));
             continue;
         }
-        if (depth + 1 > kMaxIncludeDepth || m_fileNames.size() >= kMaxFiles) {
-            report(std::string(Messages::kIncludeTooDeep));
-            continue;
+        out.push_back(std::move(placeholder));
+        const std::string problem = Include(r, out);
+        if (!problem.empty()) {
+            Diagnostic d;
+            d.file = displayName;
+            d.line = lineNo;
+            d.message = problem;
+            d.lineText = Lexer::TrimForMessage(raw);
+            m_errors.push_back(std::move(d));
         }
-        const std::filesystem::path found = FindInclude(name, folder);
-        std::string included;
-        std::string readError;
-        if (found.empty() || !ReadFile(found, included, readError)) {
-            if (readError == "large")
-                report(std::string(Messages::kSourceTooLarge));
-            else if (!optional)
-                report(Messages::Fill(Messages::kIncludeMissing, {name}));
-            continue;
-        }
-        AddFile(included, found.filename().string(), found.parent_path(), depth + 1);
+    }
+    if (lexer.InBlockComment()) {
+        Diagnostic d;
+        d.file = displayName;
+        d.line = commentLine;
+        d.message = std::string(Messages::kUnclosedComment);
+        d.lineText = commentText;
+        m_errors.push_back(std::move(d));
     }
 }
 

@@ -10,8 +10,19 @@
 
 namespace hsp {
 
-/// Reads a source file and the files it includes into one list of tokenized lines.
-class SourceLoader {
+/// Reads the file of an #include that compiling reached, for the parser.
+class IncludeReader {
+public:
+    virtual ~IncludeReader() = default;
+    /// Reads the file that the line's include request names into lines. False, with the
+    /// message in error, when it cannot.
+    virtual bool ReadInclude(int request, std::vector<SourceLine>& lines, std::string& error) = 0;
+};
+
+/// Reads a source file and the files it includes into one list of tokenized lines. An #include
+/// outside any #if is read at once, so that what it defines can be used above it; one inside
+/// an #if is left as a request for the parser, which reads it only when the #if holds.
+class SourceLoader : public IncludeReader {
 public:
     /// Largest total of source bytes accepted, included files counted.
     static constexpr std::size_t kMaxTotalBytes = 16u * 1024u * 1024u;
@@ -25,13 +36,27 @@ public:
     /// Loads source text given in memory (for tests and the fuzzer), includes resolved from folder.
     void LoadText(const std::string& bytes, const std::string& displayName, const std::filesystem::path& folder);
 
+    bool ReadInclude(int request, std::vector<SourceLine>& lines, std::string& error) override;
+
     std::vector<SourceLine>& Lines() { return m_lines; }
     const std::vector<std::string>& FileNames() const { return m_fileNames; }
     const std::vector<Diagnostic>& Errors() const { return m_errors; }
 
 private:
+    /// An #include met inside an #if.
+    struct Request {
+        std::string name;
+        std::filesystem::path folder;
+        int depth = 0;
+        bool optional = false;
+        /// Set when the directive itself is written wrong.
+        std::string error;
+    };
+
     void AddFile(const std::string& bytes, const std::string& displayName, const std::filesystem::path& folder,
-                 int depth);
+                 int depth, std::vector<SourceLine>& out);
+    /// Reads the included file into out; an empty result, or the message of why not.
+    std::string Include(const Request& r, std::vector<SourceLine>& out);
     bool ReadFile(const std::filesystem::path& path, std::string& bytes, std::string& error);
     std::filesystem::path FindInclude(const std::string& name, const std::filesystem::path& folder) const;
 
@@ -39,6 +64,7 @@ private:
     std::vector<SourceLine> m_lines;
     std::vector<std::string> m_fileNames;
     std::vector<Diagnostic> m_errors;
+    std::vector<Request> m_requests;
     std::size_t m_nTotalBytes = 0;
 };
 
