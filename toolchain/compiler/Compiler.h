@@ -24,6 +24,8 @@ public:
                      Program& out);
 
     const std::vector<Diagnostic>& Errors() const { return m_errors; }
+    /// The largest object a program may make: what a runtime reads, unless set smaller.
+    void SetObjectLimit(std::size_t bytes) { m_nObjectLimit = bytes; }
     /// Every message, one per line ("NAME(LINE) : error : ... : ...\n").
     std::string MessageText() const;
 
@@ -34,6 +36,7 @@ private:
 
     std::filesystem::path m_commonFolder;
     std::vector<Diagnostic> m_errors;
+    std::size_t m_nObjectLimit;
 };
 
 } // namespace hsp

@@ -274,7 +274,7 @@ void Parser::CheckObjectSize()
     count(m_program.variables, m_nCountedVariables);
     const std::size_t bytes = ObjectFile::kHeaderSize + m_nTableBytes + 4 * m_program.code.size() +
                               8 * m_program.doubles.size() + 16 * m_program.lines.size();
-    if (bytes > ObjectFile::kMaxBytes) {
+    if (bytes > m_nObjectLimit) {
         m_bGaveUp = true;
         Fail(std::string(Messages::kProgramTooLarge));
     }

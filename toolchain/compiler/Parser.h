@@ -2,6 +2,7 @@
 
 #include "Builtins.h"
 #include "Diagnostic.h"
+#include "ObjectFile.h"
 #include "Opcode.h"
 #include "Program.h"
 #include "SourceLine.h"
@@ -30,6 +31,8 @@ public:
     /// Compiles every line; false when any error was found (see Errors()).
     bool Run();
     const std::vector<Diagnostic>& Errors() const { return m_errors; }
+    /// The largest object the program may make; what a runtime reads unless set smaller.
+    void SetObjectLimit(std::size_t bytes) { m_nObjectLimit = bytes; }
 
 private:
     struct ParseError : std::runtime_error {
@@ -203,6 +206,7 @@ private:
     // Limits that stop the compilation: macro work, the object's size, memory.
     std::size_t m_nExpansion = 0;
     bool m_bGaveUp = false;
+    std::size_t m_nObjectLimit = ObjectFile::kMaxBytes;
     std::size_t m_nTableBytes = 0;
     std::size_t m_nCountedStrings = 0;
     std::size_t m_nCountedLineTexts = 0;
