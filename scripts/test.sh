@@ -1,8 +1,8 @@
 #!/bin/sh
 # Sets everything up on a fresh Debian 12 machine, builds, and runs the whole test suite
-# headless: a Release build beside the test build, a short fuzzing run of the HSP3 compiler,
-# then every CTest suite. Every build here stops on a compiler warning. Prints CTest's summary;
-# exits non-zero when a build or a test fails.
+# headless: a Release build beside the test build, a short fuzzing run of the HSP3 compiler and
+# of its runtime, then every CTest suite. Every build here stops on a compiler warning. Prints
+# CTest's summary; exits non-zero when a build or a test fails.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${MORSILO_BUILD_DIR:-"$ROOT/build"}
@@ -31,7 +31,7 @@ if [ "$release_status" -ne 0 ]; then
     exit "$release_status"
 fi
 if [ "$fuzz_status" -ne 0 ]; then
-    echo "The compiler's fuzzing run failed (status $fuzz_status)." >&2
+    echo "A fuzzing run of the toolchain failed (status $fuzz_status)." >&2
     exit "$fuzz_status"
 fi
 exit "$ctest_status"

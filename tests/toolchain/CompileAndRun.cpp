@@ -45,6 +45,9 @@ CompileAndRunReport CheckCompileAndRun(const std::string& source)
     QuietHost host;
     hsp::Interpreter vm(back, host);
     vm.SetRepeatableRandom(true);
+    // A moment: a bounded number of instructions, and no string or array beyond a few megabytes.
+    vm.SetStepLimit(2'000'000);
+    vm.SetMemoryLimit(16u << 20, nullptr);
     vm.Run();
     return report;
 }

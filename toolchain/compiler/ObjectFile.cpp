@@ -146,7 +146,11 @@ std::string ObjectFile::Serialize(const Program& p)
     }
     w.Str(p.runtime);
 
-    const std::string payload = std::move(w.Out());
+    return Frame(w.Out());
+}
+
+std::string ObjectFile::Frame(const std::string& payload)
+{
     Writer h;
     h.Out().append(kMagic, 4);
     h.U32(kVersion);

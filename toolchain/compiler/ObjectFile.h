@@ -24,7 +24,9 @@ public:
 
     /// The program as the bytes of an object file.
     static std::string Serialize(const Program& program);
-    /// The size of those bytes, without making them.
+    /// An object file's bytes around a payload: the header, with the payload's size and checksum.
+    static std::string Frame(const std::string& payload);
+    /// The size of Serialize's bytes, without making them.
     static std::size_t SizeOf(const Program& program);
     /// Parses and verifies object file bytes.
     static Status Parse(const std::string& bytes, Program& program);

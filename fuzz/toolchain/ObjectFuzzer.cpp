@@ -1,0 +1,51 @@
+// libFuzzer entry for the runtime's side: any bytes are read as an object file, verified, and,
+// when the verifier passes them, run for a bounded number of instructions within a small
+// memory limit. Bytes that do not start like an object file are taken as the part behind the
+// header, and the header is made for them, so that mutations reach the program itself rather
+// than stopping at the checksum.
+
+#include "Host.h"
+#include "Interpreter.h"
+#include "ObjectFile.h"
+
+#include <sanitizer/allocator_interface.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace {
+
+class QuietHost : public hsp::Host {
+public:
+    void Command(hsp::Command, std::span<hsp::Value>, hsp::Interpreter&) override {}
+    void E3D(std::int32_t, std::span<hsp::Value>, hsp::Interpreter&) override {}
+    bool Poll(hsp::Interpreter&) override { return true; }
+    void Stopped(hsp::Interpreter&) override {}
+};
+
+// Enough instructions for every path of a small program, few enough for many runs a second
+// even when each instruction copies a string as large as the memory limit allows.
+constexpr std::uint64_t kSteps = 100000;
+constexpr std::size_t kMemory = 1u << 20;
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    if (size < 4 || std::memcmp(data, hsp::ObjectFile::kMagic, 4) != 0)
+        bytes = hsp::ObjectFile::Frame(bytes);
+    hsp::Program program;
+    if (hsp::ObjectFile::Parse(bytes, program) != hsp::ObjectFile::Status::Ok)
+        return 0;
+    QuietHost host;
+    hsp::Interpreter vm(program, host);
+    vm.SetRepeatableRandom(true);
+    vm.SetStepLimit(kSteps);
+    const std::size_t before = __sanitizer_get_current_allocated_bytes();
+    vm.SetMemoryLimit(before + kMemory, [] { return __sanitizer_get_current_allocated_bytes(); });
+    vm.Run();
+    return 0;
+}
