@@ -1,4 +1,5 @@
-// Compile time of a 10,000-line script, and frames per second of the runtime's test mode with
+// Compile and verification time of a 10,000-line script, compile time of deep #if nesting and
+// of runaway macros, and frames per second of the runtime's test mode with
 // 100 objects that each have keyboard control, collision and random walking, standing on the
 // ground inside the movement range (goal: 600 frames per second or more). The script of the
 // hundred objects is the one a learner's walk through the tutorial builds.
@@ -9,6 +10,7 @@
 #include "Compiler.h"
 #include "Host.h"
 #include "Interpreter.h"
+#include "ObjectFile.h"
 
 #ifdef HSP_BENCH_RUNTIME
 #include "E3DScene.h"
@@ -62,6 +64,59 @@ void BM_Compile10000Lines(benchmark::State& state)
     state.counters["lines"] = 10000;
 }
 BENCHMARK(BM_Compile10000Lines)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// Verifying the object of the 10,000-line script: every path, every instruction.
+void BM_Verify10000Lines(benchmark::State& state)
+{
+    hsp::Compiler compiler(CommonFolder());
+    hsp::Program program;
+    if (!compiler.CompileText(LongScript(10000), "long.hsp", CommonFolder(), program)) {
+        state.SkipWithError(compiler.MessageText().substr(0, 200).c_str());
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hsp::ObjectFile::Verify(program));
+    state.counters["words"] = static_cast<double>(program.code.size());
+}
+BENCHMARK(BM_Verify10000Lines)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// #if nested N deep, each level with an #else: the compile time grows with N, not with N².
+void BM_CompileNestedConditions(benchmark::State& state)
+{
+    const auto depth = static_cast<int>(state.range(0));
+    std::string source;
+    for (int i = 0; i < depth; ++i)
+        source += "#if 1\n";
+    source += "mes 1\n";
+    for (int i = 0; i < depth; ++i)
+        source += "#else\n#endif\n";
+    hsp::Compiler compiler(CommonFolder());
+    for (auto _ : state) {
+        hsp::Program program;
+        if (!compiler.CompileText(source, "deep.hsp", CommonFolder(), program))
+            state.SkipWithError(compiler.MessageText().substr(0, 200).c_str());
+    }
+    state.SetComplexityN(depth);
+}
+BENCHMARK(BM_CompileNestedConditions)->RangeMultiplier(2)->Range(50000, 400000)->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+// A 600-byte script of #define levels that each double, down to an empty macro: the time until
+// the budget on macro work stops it.
+void BM_CompileDoublingMacros(benchmark::State& state)
+{
+    std::string source = "#define d0\n";
+    for (int i = 1; i <= 32; ++i)
+        source += "#define d" + std::to_string(i) + " d" + std::to_string(i - 1) + " d" + std::to_string(i - 1) + "\n";
+    source += "d32\n";
+    hsp::Compiler compiler(CommonFolder());
+    for (auto _ : state) {
+        hsp::Program program;
+        if (compiler.CompileText(source, "macros.hsp", CommonFolder(), program))
+            state.SkipWithError("the macros compiled");
+    }
+}
+BENCHMARK(BM_CompileDoublingMacros)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // The script of a learner who added a hundred figures, each steered by the keys, bumping into
 // the others and walking at random, on the ground inside the range, and then spread them out

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <system_error>
 
 namespace hsp {
@@ -68,7 +69,14 @@ int CompilerSession::Compile()
         return 1;
     }
     const std::string objectName = m_objectName.empty() ? kDefaultObject : m_objectName;
-    if (!ObjectFile::Write(objectName, program)) {
+    bool written = false;
+    try {
+        written = ObjectFile::Write(objectName, program);
+    } catch (const std::bad_alloc&) {
+        m_messages = refName + "(0) : error : " + std::string(Messages::kOutOfMemory) + " : \n";
+        return 2;
+    }
+    if (!written) {
         m_messages = refName + "(0) : error : " +
                      Messages::Fill(Messages::kObjectNotWritten, {objectName}) + " : \n";
         return 2;
