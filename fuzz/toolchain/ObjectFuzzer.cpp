@@ -26,9 +26,11 @@ public:
 };
 
 // Enough instructions for every path of a small program, few enough for many runs a second
-// even when each instruction copies a string as large as the memory limit allows.
+// even when each instruction copies a string as large as the memory limit allows. Strings
+// that grow to megabytes, copied at each step, would also fill the address checker's
+// quarantine with blocks of ever new sizes, and its memory with them.
 constexpr std::uint64_t kSteps = 100000;
-constexpr std::size_t kMemory = 1u << 20;
+constexpr std::size_t kMemory = 64u << 10;
 
 } // namespace
 

@@ -45,9 +45,10 @@ CompileAndRunReport CheckCompileAndRun(const std::string& source)
     QuietHost host;
     hsp::Interpreter vm(back, host);
     vm.SetRepeatableRandom(true);
-    // A moment: a bounded number of instructions, and no string or array beyond a few megabytes.
-    vm.SetStepLimit(2'000'000);
-    vm.SetMemoryLimit(16u << 20, nullptr);
+    // A moment: a bounded number of instructions, and no string or array that copying at each
+    // of them would make slow.
+    vm.SetStepLimit(200'000);
+    vm.SetMemoryLimit(64u << 10, nullptr);
     vm.Run();
     return report;
 }
