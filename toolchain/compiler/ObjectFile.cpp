@@ -321,7 +321,9 @@ bool ObjectFile::Verify(const Program& p, std::int32_t* faultPc)
     // runs the function from an empty stack of its own and comes back with the value it
     // returns, when the call wants one.
     std::vector<int> depthAt(p.code.size(), -1);
+    // Each instruction is put on the list at most once.
     std::vector<std::int32_t> work;
+    work.reserve(p.code.size());
     auto reach = [&](std::int32_t at, int depth) {
         if (!isInstruction(at))
             return false;
