@@ -1,123 +1,81 @@
 #include "model/ScriptModel.h"
 
-#include <algorithm>
+#include "model/SnippetCatalogue.h"
+
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <unordered_map>
 
+using StepKinds::Anchor;
+using StepKinds::Blocks;
+using StepKinds::Change;
+using StepKinds::Group;
+using StepKinds::kKindSlots;
+using StepKinds::Presence;
+
 namespace {
 
-// Lines of the template up to and including "E3DInit ...": the first block goes here.
-constexpr int kTemplateHeadLines = 23;
-// Template lines between the music block and the camera block (chkfps1, *main, keyboard state).
-constexpr int kLinesBeforeCamera = 6;
-// Template lines between the keyboard blocks and the draw blocks (E3DBeginScene).
-constexpr int kLinesBeforeScene = 2;
-// Template lines between the ground draw block and the standing-on-ground block.
-constexpr int kLinesAfterScene = 4;
-
-constexpr int kObjectBlockLines = 8;
-constexpr int kAnimationBlockLines = 6;
-constexpr int kGroundBlockLines = 2;
-constexpr int kMusicBlockLines = 4;
-constexpr int kFixedCameraLines = 4;
-constexpr int kFollowCameraLines = 6;
-constexpr int kPoseLines = 2;
-constexpr int kConflictBlockLines = 18;
-constexpr int kRandomMoveBlockLines = 4;
-constexpr int kRangeBlockLines = 18;
-constexpr int kKeyboardBlockLines = 8;
-constexpr int kDrawBlockLines = 4;
-constexpr int kGroundDrawBlockLines = 4;
-
-int CameraBlockLines(std::int32_t cameraType)
-{
-    return cameraType == kCameraFollow ? kFollowCameraLines : kFixedCameraLines;
-}
-
-bool IsMenuKind(std::int32_t kind)
-{
-    switch (kind) {
-    case kKindIndex:
-    case kKindAddition:
-    case kKindModification:
-    case kKindDeletion:
-    case kKindChangeCamera:
-    case kKindSound:
-    case kKindGround:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Features that a learner can delete and add again for the same object: only the newest
-// add entry of such a kind stands for a block in the script.
-bool IsReAddableKind(std::int32_t kind)
-{
-    switch (kind) {
-    case kKindAnimationCharacter:
-    case kKindPoseCharacter:
-    case kKindOperateCharacter:
-    case kKindRandomMove:
-    case kKindConflictCharacter:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Where a modify or delete step points: the block an earlier add step placed, plus an offset.
-enum class Target { FirstSameObject, MostRecent, MostRecentWhileGround, CameraEnd };
-
-struct Reference {
-    std::int32_t kind;
-    Target target;
-    std::int32_t referencedKind;
-    int offset;
+// What the replay asks of a kind for every entry, read once from the table.
+struct KindLayout {
+    bool laidOut = false;   ///< the kind's entries stand for blocks of a group
+    bool perObject = false; ///< its blocks belong to objects: "same object" references can find them
+    bool reAddable = false; ///< only the newest entry of an object stands for a block
 };
 
-constexpr std::array kReferences{
-    Reference{kKindDeleteCharacter, Target::FirstSameObject, kKindAddCharacter, 0},
-    Reference{kKindEraseCharacter, Target::FirstSameObject, kKindDispCharacter, 0},
-    Reference{kKindDeleteAnimation, Target::FirstSameObject, kKindAnimationCharacter, 0},
-    Reference{kKindDeletePose, Target::FirstSameObject, kKindPoseCharacter, 0},
-    Reference{kKindModifyCharacterPos, Target::FirstSameObject, kKindAddCharacter, 5},
-    Reference{kKindModifyCameraPos, Target::CameraEnd, 0, -3},
-    Reference{kKindModifyCameraDeg, Target::CameraEnd, 0, -1},
-    Reference{kKindModifyCharacterFile, Target::FirstSameObject, kKindAddCharacter, 1},
-    Reference{kKindModifyQuaFile, Target::FirstSameObject, kKindAnimationCharacter, 1},
-    Reference{kKindProgressCharacter, Target::FirstSameObject, kKindDispCharacter, 3},
-    Reference{kKindDeleteOperate, Target::FirstSameObject, kKindOperateCharacter, 0},
-    Reference{kKindDeleteRandomMove, Target::FirstSameObject, kKindRandomMove, 0},
-    Reference{kKindModifySoundFile, Target::MostRecent, kKindPlaySoundFile, 0},
-    Reference{kKindDeleteSoundFile, Target::MostRecent, kKindPlaySoundFile, 0},
-    Reference{kKindModifyOperate, Target::FirstSameObject, kKindOperateCharacter, 0},
-    Reference{kKindModifyGroundFile, Target::MostRecentWhileGround, kKindAddGround, 1},
-    Reference{kKindDeleteGround, Target::MostRecent, kKindAddGround, 0},
-    Reference{kKindDeleteDispGround, Target::MostRecent, kKindDispGround, 0},
-    Reference{kKindDeleteIntersectGround, Target::MostRecent, kKindIntersectGround, 0},
-    Reference{kKindDeleteMovableRange, Target::MostRecent, kKindMovableRange, 0},
-    Reference{kKindModifyMovableRange, Target::MostRecent, kKindMovableRange, 0},
-    Reference{kKindDeleteConflict, Target::FirstSameObject, kKindConflictCharacter, 0},
-    Reference{kKindModifyConflict, Target::FirstSameObject, kKindConflictCharacter, 0},
-    Reference{kKindModifyRandomMove, Target::FirstSameObject, kKindRandomMove, 0},
+constexpr std::array kKindLayout = [] {
+    std::array<KindLayout, kKindSlots> layout{};
+    for (const StepKinds::Row& row : StepKinds::kRows) {
+        const StepKinds::LayoutGroup* group = StepKinds::LayoutOf(row.group);
+        if (group == nullptr)
+            continue;
+        KindLayout& kind = layout[static_cast<std::size_t>(row.kind)];
+        kind.laidOut = true;
+        kind.reAddable =
+            group->blocks == Blocks::NewestOfEachObject || group->blocks == Blocks::NewestOfEachObjectOnTop;
+        kind.perObject = kind.reAddable || group->blocks == Blocks::EveryEntry;
+    }
+    return layout;
+}();
+
+const KindLayout& LayoutOfKind(std::int32_t kind)
+{
+    return kKindLayout[static_cast<std::size_t>(kind)];
+}
+
+// The kinds of each group of the layout, in kind order, so that the replay need not search the table.
+constexpr std::size_t kMostKindsInAGroup = [] {
+    std::size_t most = 0;
+    for (const StepKinds::LayoutGroup& group : StepKinds::kLayout) {
+        std::size_t kinds = 0;
+        for (const StepKinds::Row& row : StepKinds::kRows)
+            kinds += row.group == group.group ? 1 : 0;
+        most = kinds > most ? kinds : most;
+    }
+    return most;
+}();
+
+struct GroupKinds {
+    std::array<std::int32_t, kMostKindsInAGroup> kinds{};
+    std::size_t count = 0;
 };
 
-constexpr std::size_t kKindSlots = 47;
+constexpr std::array kKindsOfGroup = [] {
+    std::array<GroupKinds, StepKinds::kLayout.size()> groups{};
+    for (std::size_t g = 0; g < StepKinds::kLayout.size(); ++g) {
+        for (const StepKinds::Row& row : StepKinds::kRows) {
+            if (row.group == StepKinds::kLayout[g].group)
+                groups[g].kinds[groups[g].count++] = row.kind;
+        }
+    }
+    return groups;
+}();
 
-const Reference* FindReference(std::int32_t kind)
+// A block is as long as the snippet that pastes it.
+int BlockLines(std::int32_t kind)
 {
-    static const auto table = [] {
-        std::array<const Reference*, kKindSlots> byKind{};
-        for (const Reference& reference : kReferences)
-            byKind[static_cast<std::size_t>(reference.kind)] = &reference;
-        return byKind;
-    }();
-    if (kind < 0 || static_cast<std::size_t>(kind) >= kKindSlots)
-        return nullptr;
-    return table[static_cast<std::size_t>(kind)];
+    const StepKinds::Row* row = StepKinds::RowOf(kind);
+    return row == nullptr ? 0 : SnippetCatalogue::LineCount(row->snippet.text);
 }
 
 // For each (kind, object): the history index of the entry that a "first entry of kind K,
@@ -181,7 +139,10 @@ void ScriptModel::Reset()
 
 bool ScriptModel::IsMenuStep() const
 {
-    return !m_history.empty() && IsMenuKind(m_history.back().m_nKind);
+    if (m_history.empty())
+        return false;
+    const StepKinds::Row* row = StepKinds::RowOf(m_history.back().m_nKind);
+    return row != nullptr && row->isMenu;
 }
 
 bool ScriptModel::ReadBit(const std::vector<bool>& bits, int object)
@@ -196,9 +157,17 @@ void ScriptModel::WriteBit(std::vector<bool>& bits, int object, bool value)
         bits[static_cast<std::size_t>(object)] = value;
 }
 
+int ScriptModel::CameraBlockLines(std::int32_t cameraType)
+{
+    // The camera type is the kind of the step that put the camera block in.
+    return BlockLines(cameraType);
+}
+
 void ScriptModel::RecordEdit(std::int32_t object, std::int32_t kind, std::int32_t mode, std::int32_t lineCount)
 {
-    if (kind == kKindAddCharacter) {
+    const StepKinds::Row* row = StepKinds::RowOf(kind);
+    const Change change = row == nullptr ? Change::None : row->change;
+    if (change == Change::NewObject) {
         m_objectExists.push_back(true);
         m_hasAnimation.push_back(false);
         m_hasOperate.push_back(false);
@@ -209,81 +178,104 @@ void ScriptModel::RecordEdit(std::int32_t object, std::int32_t kind, std::int32_
         object = ObjectCount() - 1;
     m_nCurrentObject = object;
 
-    ApplyStateChange(object, kind);
+    ApplyStateChange(object, kind, change);
 
-    if (kind == kKindChangeNormalCamera || kind == kKindChangeMoveCamera)
+    // A camera step replaces the whole camera block that was there.
+    if (row != nullptr && row->group == Group::Camera)
         lineCount = CameraBlockLines(m_nPrevCameraType);
 
     m_history.push_back(CHistory{kind, object, mode, 0, lineCount});
     Replay();
 }
 
-void ScriptModel::ApplyStateChange(std::int32_t object, std::int32_t kind)
+void ScriptModel::ApplyStateChange(std::int32_t object, std::int32_t kind, StepKinds::Change change)
 {
-    switch (kind) {
-    case kKindDeleteCharacter:
+    switch (change) {
+    case Change::None:
+    case Change::NewObject:
+        break;
+    case Change::DeleteObject:
         WriteBit(m_objectExists, object, false);
         break;
-    case kKindDeletePose:
-        WriteBit(m_hasAnimation, object, false);
-        break;
-    case kKindAnimationCharacter:
+    case Change::AddAnimation:
         WriteBit(m_hasAnimation, object, true);
         break;
-    case kKindOperateCharacter:
+    case Change::DeleteAnimation:
+        WriteBit(m_hasAnimation, object, false);
+        break;
+    case Change::AddKeyboard:
         WriteBit(m_hasOperate, object, true);
         break;
-    case kKindDeleteOperate:
+    case Change::DeleteKeyboard:
         WriteBit(m_hasOperate, object, false);
         break;
-    case kKindChangeNormalCamera:
-        m_nPrevCameraType = m_nCameraType;
-        m_nCameraType = kCameraFixed;
-        break;
-    case kKindChangeMoveCamera:
-        m_nPrevCameraType = m_nCameraType;
-        m_nCameraType = kCameraFollow;
-        break;
-    case kKindRandomMove:
+    case Change::AddRandomWalk:
         WriteBit(m_hasRandomMove, object, true);
         break;
-    case kKindDeleteRandomMove:
+    case Change::DeleteRandomWalk:
         WriteBit(m_hasRandomMove, object, false);
         break;
-    case kKindPlaySoundFile:
-    case kKindModifySoundFile:
-    case kKindDeleteSoundFile:
-        m_nSoundState = kind;
-        break;
-    case kKindAddGround:
-        m_bGround = true;
-        break;
-    case kKindIntersectGround:
-        m_bIntersectGround = true;
-        break;
-    case kKindDeleteGround:
-        m_bGround = false;
-        break;
-    case kKindDeleteIntersectGround:
-        m_bIntersectGround = false;
-        break;
-    case kKindMovableRange:
-        m_bMovableRange = true;
-        break;
-    // Modifying the range has the learner delete the range block first, so it is gone
-    // exactly as after deleting it; the ground menu then offers a new one.
-    case kKindDeleteMovableRange:
-    case kKindModifyMovableRange:
-        m_bMovableRange = false;
-        break;
-    case kKindConflictCharacter:
+    case Change::AddCollision:
         WriteBit(m_hasConflict, object, true);
         break;
-    case kKindDeleteConflict:
+    case Change::DeleteCollision:
         WriteBit(m_hasConflict, object, false);
         break;
-    default:
+    case Change::SwitchCamera:
+        m_nPrevCameraType = m_nCameraType;
+        m_nCameraType = kind;
         break;
+    case Change::SetMusic:
+        m_nSoundState = kind;
+        break;
+    case Change::AddGround:
+        m_bGround = true;
+        break;
+    case Change::DeleteGround:
+        m_bGround = false;
+        break;
+    case Change::AddStandOnGround:
+        m_bIntersectGround = true;
+        break;
+    case Change::DeleteStandOnGround:
+        m_bIntersectGround = false;
+        break;
+    case Change::AddRange:
+        m_bMovableRange = true;
+        break;
+    case Change::DeleteRange:
+        m_bMovableRange = false;
+        break;
+    }
+}
+
+bool ScriptModel::IsInScript(StepKinds::Presence presence) const
+{
+    switch (presence) {
+    case Presence::Ground:
+        return m_bGround;
+    case Presence::Music:
+        return m_nSoundState != kKindDeleteSoundFile;
+    case Presence::Range:
+        return m_bMovableRange;
+    default:
+        return true;
+    }
+}
+
+const std::vector<bool>* ScriptModel::FeatureBits(StepKinds::Presence presence) const
+{
+    switch (presence) {
+    case Presence::ObjectAnimated:
+        return &m_hasAnimation;
+    case Presence::ObjectColliding:
+        return &m_hasConflict;
+    case Presence::ObjectWalking:
+        return &m_hasRandomMove;
+    case Presence::ObjectKeyboard:
+        return &m_hasOperate;
+    default:
+        return nullptr;
     }
 }
 
@@ -294,11 +286,12 @@ void ScriptModel::Replay()
     // One pass gathers everything the layout and the references look up.
     std::array<std::vector<std::size_t>, kKindSlots> entriesOfKind;
     std::array<std::optional<std::size_t>, kKindSlots> mostRecent;
-    // Only the kinds that "same object" references point at need a per-object index.
+    // Only the kinds that "same object" references can point at need a per-object index.
     std::array<std::optional<ObjectEntryIndex>, kKindSlots> firstOfKind;
-    for (std::int32_t kind : {kKindAddCharacter, kKindDispCharacter, kKindAnimationCharacter, kKindPoseCharacter,
-                              kKindOperateCharacter, kKindRandomMove, kKindConflictCharacter})
-        firstOfKind[static_cast<std::size_t>(kind)].emplace(ObjectCount());
+    for (std::size_t kind = 0; kind < kKindSlots; ++kind) {
+        if (kKindLayout[kind].perObject)
+            firstOfKind[kind].emplace(ObjectCount());
+    }
     std::vector<bool> superseded(count, false);
 
     for (std::size_t i = 0; i < count; ++i) {
@@ -306,12 +299,15 @@ void ScriptModel::Replay()
         if (entry.m_nKind < 0 || static_cast<std::size_t>(entry.m_nKind) >= kKindSlots)
             continue;
         const auto kind = static_cast<std::size_t>(entry.m_nKind);
-        entriesOfKind[kind].push_back(i);
         mostRecent[kind] = i;
+        const KindLayout& layout = LayoutOfKind(entry.m_nKind);
+        if (!layout.laidOut)
+            continue;
+        entriesOfKind[kind].push_back(i);
         if (!firstOfKind[kind])
             continue;
         ObjectEntryIndex& first = *firstOfKind[kind];
-        if (IsReAddableKind(entry.m_nKind)) {
+        if (layout.reAddable) {
             // A newer add entry of the same feature supersedes the older one, so the first
             // entry that is not superseded is always the newest.
             if (const auto older = first.Find(entry.m_nObject))
@@ -322,92 +318,81 @@ void ScriptModel::Replay()
         }
     }
 
-    const auto entries = [&](std::int32_t kind) -> const std::vector<std::size_t>& {
-        return entriesOfKind[static_cast<std::size_t>(kind)];
-    };
-    // Lays out the present, current blocks of one group in history order.
-    const auto layOut = [&](std::int32_t kind, int& line, int blockLines, auto&& isPresent) {
-        for (std::size_t i : entries(kind)) {
+    // Gives the blocks of one group's kind their lines, from line on, in the given order.
+    const auto layOut = [&](const std::vector<std::size_t>& entries, bool onTop, int blockLines, int& line,
+                            const std::vector<bool>* feature) {
+        const auto place = [&](std::size_t i) {
             CHistory& entry = m_history[i];
-            if (superseded[i] || !isPresent(entry.m_nObject))
-                continue;
+            if (superseded[i] || !ObjectExists(entry.m_nObject) ||
+                (feature != nullptr && !ReadBit(*feature, entry.m_nObject)))
+                return;
             entry.m_nLine = line;
             line += blockLines;
+        };
+        if (onTop) {
+            for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+                place(*it);
+        } else {
+            for (const std::size_t i : entries)
+                place(i);
         }
     };
-    const auto placeMostRecent = [&](std::int32_t kind, bool present, int line) {
-        const auto& found = mostRecent[static_cast<std::size_t>(kind)];
-        if (present && found)
-            m_history[*found].m_nLine = line;
-        return present && found.has_value();
-    };
-    const auto exists = [this](int object) { return ObjectExists(object); };
-    const auto animated = [this](int object) { return ObjectExists(object) && HasAnimation(object); };
-    const auto colliding = [this](int object) { return ObjectExists(object) && HasConflict(object); };
-    const auto walking = [this](int object) { return ObjectExists(object) && HasRandomMove(object); };
-    const auto operated = [this](int object) { return ObjectExists(object) && HasOperate(object); };
 
-    int line = kTemplateHeadLines;
-    layOut(kKindAddCharacter, line, kObjectBlockLines, exists);
-    layOut(kKindAnimationCharacter, line, kAnimationBlockLines, animated);
-    if (placeMostRecent(kKindAddGround, m_bGround, line))
-        line += kGroundBlockLines;
-    if (placeMostRecent(kKindPlaySoundFile, m_nSoundState != kKindDeleteSoundFile, line))
-        line += kMusicBlockLines;
-
-    const int cameraLine = line + kLinesBeforeCamera;
     CHistory& recorded = m_history.back();
-    if (recorded.m_nKind == kKindChangeNormalCamera || recorded.m_nKind == kKindChangeMoveCamera)
-        recorded.m_nLine = cameraLine;
-    const int cameraEnd = cameraLine + CameraBlockLines(m_nCameraType);
-    line = cameraEnd;
-
-    layOut(kKindPoseCharacter, line, kPoseLines, animated);
-    layOut(kKindConflictCharacter, line, kConflictBlockLines, colliding);
-    layOut(kKindRandomMove, line, kRandomMoveBlockLines, walking);
-    if (placeMostRecent(kKindMovableRange, m_bMovableRange, line))
-        line += kRangeBlockLines;
-
-    // Each new keyboard block is pasted above the others: the newest sits first.
-    int sceneLine = line + kLinesBeforeScene;
-    const auto& keyboard = entries(kKindOperateCharacter);
-    int keyboardLine = line;
-    for (auto it = keyboard.rbegin(); it != keyboard.rend(); ++it) {
-        CHistory& entry = m_history[*it];
-        if (superseded[*it] || !operated(entry.m_nObject))
+    int line = 0;
+    int cameraEnd = 0;
+    for (std::size_t g = 0; g < StepKinds::kLayout.size(); ++g) {
+        const StepKinds::LayoutGroup& group = StepKinds::kLayout[g];
+        line += group.linesBefore;
+        if (group.blocks == Blocks::Replaced) {
+            if (StepKinds::GroupOf(recorded.m_nKind) == group.group)
+                recorded.m_nLine = line;
+            line += CameraBlockLines(m_nCameraType);
+            cameraEnd = line;
             continue;
-        entry.m_nLine = keyboardLine;
-        keyboardLine += kKeyboardBlockLines;
-        sceneLine += kKeyboardBlockLines;
+        }
+        const GroupKinds& kinds = kKindsOfGroup[g];
+        for (std::size_t k = 0; k < kinds.count; ++k) {
+            const auto kind = static_cast<std::size_t>(kinds.kinds[k]);
+            const int blockLines = BlockLines(kinds.kinds[k]);
+            if (group.blocks == Blocks::MostRecent) {
+                if (IsInScript(group.presence) && mostRecent[kind]) {
+                    m_history[*mostRecent[kind]].m_nLine = line;
+                    line += blockLines;
+                }
+            } else {
+                layOut(entriesOfKind[kind], group.blocks == Blocks::NewestOfEachObjectOnTop, blockLines, line,
+                       FeatureBits(group.presence));
+            }
+        }
     }
 
-    layOut(kKindDispCharacter, sceneLine, kDrawBlockLines, exists);
-    if (placeMostRecent(kKindDispGround, m_bGround, sceneLine))
-        sceneLine += kGroundDrawBlockLines;
-    placeMostRecent(kKindIntersectGround, m_bGround, sceneLine + kLinesAfterScene);
-
     for (CHistory& entry : m_history) {
-        const Reference* reference = FindReference(entry.m_nKind);
-        if (reference == nullptr)
+        const StepKinds::Row* row = StepKinds::RowOf(entry.m_nKind);
+        if (row == nullptr || row->reference.anchor == Anchor::None)
             continue;
+        const StepKinds::Reference& reference = row->reference;
         std::optional<std::size_t> target;
-        switch (reference->target) {
-        case Target::CameraEnd:
-            entry.m_nLine = cameraEnd + reference->offset;
+        switch (reference.anchor) {
+        case Anchor::None:
             continue;
-        case Target::FirstSameObject:
-            target = firstOfKind[static_cast<std::size_t>(reference->referencedKind)]->Find(entry.m_nObject);
+        case Anchor::CameraEnd:
+            entry.m_nLine = cameraEnd + reference.offset;
+            continue;
+        case Anchor::FirstOfObject:
+            if (const auto& first = firstOfKind[static_cast<std::size_t>(reference.kind)])
+                target = first->Find(entry.m_nObject);
             break;
-        case Target::MostRecentWhileGround:
+        case Anchor::MostRecentWhileGround:
             if (m_bGround)
-                target = mostRecent[static_cast<std::size_t>(reference->referencedKind)];
+                target = mostRecent[static_cast<std::size_t>(reference.kind)];
             break;
-        case Target::MostRecent:
-            target = mostRecent[static_cast<std::size_t>(reference->referencedKind)];
+        case Anchor::MostRecent:
+            target = mostRecent[static_cast<std::size_t>(reference.kind)];
             break;
         }
         if (target)
-            entry.m_nLine = m_history[*target].m_nLine + reference->offset;
+            entry.m_nLine = m_history[*target].m_nLine + reference.offset;
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/CHistory.h"
-#include "model/EditKind.h"
+#include "model/StepKinds.h"
 
 #include <cstdint>
 #include <string>
@@ -53,7 +53,10 @@ public:
 private:
     static bool ReadBit(const std::vector<bool>& bits, int object);
     static void WriteBit(std::vector<bool>& bits, int object, bool value);
-    void ApplyStateChange(std::int32_t object, std::int32_t kind);
+    static int CameraBlockLines(std::int32_t cameraType);
+    void ApplyStateChange(std::int32_t object, std::int32_t kind, StepKinds::Change change);
+    bool IsInScript(StepKinds::Presence presence) const;
+    const std::vector<bool>* FeatureBits(StepKinds::Presence presence) const;
     void Replay();
 
     std::vector<CHistory> m_history;

@@ -1,12 +1,12 @@
 #include "model/SnippetCatalogue.h"
 
-#include "model/EditKind.h"
 #include "model/ScriptModel.h"
 
 #include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <string_view>
-#include <vector>
+#include <tuple>
 
 namespace {
 
@@ -39,28 +39,11 @@ std::string Build(Spacing spacing, std::initializer_list<CodeLine> lines)
     return text;
 }
 
-enum TextIndex {
-    kTextTemplate,
-    kTextAddCharacter,
-    kTextDispCharacter,
-    kTextAnimationCharacter,
-    kTextPoseCharacter,
-    kTextProgressCharacter,
-    kTextOperateCharacter,
-    kTextConflictCharacter,
-    kTextChangeMoveCamera,
-    kTextChangeNormalCamera,
-    kTextRandomMove,
-    kTextPlaySoundFile,
-    kTextAddGround,
-    kTextIntersectGround,
-    kTextMovableRange,
-};
-
+// The texts in the order of StepKinds::Text.
 const std::array<std::string, SnippetCatalogue::kTextCount>& Texts()
 {
     using S = Spacing;
-    static const std::array<std::string, SnippetCatalogue::kTextCount> texts{
+    static const std::array texts{
         Build(S::EmptyLineBetween,
               {
                   {0, "#include \"e3dhsp3.as\""},
@@ -172,37 +155,17 @@ const std::array<std::string, SnippetCatalogue::kTextCount>& Texts()
                   {1, "loop"},
               }),
     };
+    static_assert(std::tuple_size_v<decltype(texts)> == SnippetCatalogue::kTextCount, "one text per catalogue name");
     return texts;
 }
 
-// What "#c#" and "#f#" become for a row.
-enum class Model { None, Object, Ground };
-
-struct SnippetRow {
-    std::int32_t kind;
-    TextIndex text;
-    Model model;
-    bool frameCounter;
-};
-
-constexpr std::array kSnippetRows{
-    SnippetRow{kKindTemplate, kTextTemplate, Model::None, false},
-    SnippetRow{kKindAddCharacter, kTextAddCharacter, Model::Object, false},
-    SnippetRow{kKindDispCharacter, kTextDispCharacter, Model::Object, false},
-    SnippetRow{kKindAnimationCharacter, kTextAnimationCharacter, Model::Object, false},
-    SnippetRow{kKindPoseCharacter, kTextPoseCharacter, Model::Object, true},
-    SnippetRow{kKindProgressCharacter, kTextProgressCharacter, Model::Object, true},
-    SnippetRow{kKindOperateCharacter, kTextOperateCharacter, Model::Object, false},
-    SnippetRow{kKindChangeNormalCamera, kTextChangeNormalCamera, Model::None, false},
-    SnippetRow{kKindChangeMoveCamera, kTextChangeMoveCamera, Model::Object, false},
-    SnippetRow{kKindRandomMove, kTextRandomMove, Model::Object, false},
-    SnippetRow{kKindPlaySoundFile, kTextPlaySoundFile, Model::None, false},
-    SnippetRow{kKindAddGround, kTextAddGround, Model::None, false},
-    SnippetRow{kKindDispGround, kTextDispCharacter, Model::Ground, false},
-    SnippetRow{kKindIntersectGround, kTextIntersectGround, Model::None, false},
-    SnippetRow{kKindMovableRange, kTextMovableRange, Model::None, false},
-    SnippetRow{kKindConflictCharacter, kTextConflictCharacter, Model::Object, false},
-};
+int CountLines(const std::string& text)
+{
+    int count = 0;
+    for (std::size_t at = text.find(kLineEnd); at != std::string::npos; at = text.find(kLineEnd, at + kLineEnd.size()))
+        ++count;
+    return count;
+}
 
 // Replaces every occurrence left to right; inserted text is never scanned again.
 void ReplaceAll(std::string& text, std::string_view placeholder, const std::string& value)
@@ -228,22 +191,46 @@ const std::string& Text(int index)
     return Texts().at(static_cast<std::size_t>(index));
 }
 
+const std::string& Text(StepKinds::Text text)
+{
+    return Text(static_cast<int>(text));
+}
+
+int LineCount(StepKinds::Text text)
+{
+    // Blocks are measured on every replay: count each text once.
+    static const std::array<int, kTextCount> counts = [] {
+        std::array<int, kTextCount> lines{};
+        for (int i = 0; i < kTextCount; ++i)
+            lines[static_cast<std::size_t>(i)] = CountLines(Texts()[static_cast<std::size_t>(i)]);
+        return lines;
+    }();
+    return text == StepKinds::Text::None ? 0 : counts.at(static_cast<std::size_t>(text));
+}
+
 std::string SnippetFor(std::int32_t kind, std::int32_t object)
 {
-    for (const SnippetRow& row : kSnippetRows) {
-        if (row.kind != kind)
-            continue;
-        std::string text = Texts()[row.text];
-        const std::string number = std::to_string(object);
-        if (row.model == Model::Object)
-            ReplaceAll(text, "#c#", "hsid(" + number + ")");
-        else if (row.model == Model::Ground)
-            ReplaceAll(text, "#c#", "ghsid(0)");
-        if (row.frameCounter)
-            ReplaceAll(text, "#f#", "frameno" + number);
-        return text;
+    using StepKinds::Fill;
+    const StepKinds::Row* row = StepKinds::RowOf(kind);
+    if (row == nullptr || row->snippet.text == StepKinds::Text::None)
+        return {};
+    std::string text = Text(row->snippet.text);
+    const std::string number = std::to_string(object);
+    switch (row->snippet.fill) {
+    case Fill::Nothing:
+        break;
+    case Fill::Object:
+        ReplaceAll(text, "#c#", "hsid(" + number + ")");
+        break;
+    case Fill::ObjectAndFrame:
+        ReplaceAll(text, "#c#", "hsid(" + number + ")");
+        ReplaceAll(text, "#f#", "frameno" + number);
+        break;
+    case Fill::Ground:
+        ReplaceAll(text, "#c#", "ghsid(0)");
+        break;
     }
-    return {};
+    return text;
 }
 
 } // namespace SnippetCatalogue
