@@ -1,6 +1,18 @@
 #pragma once
 
+#include "model/StepKinds.h"
+
 #include <string>
+#include <string_view>
+
+/// Writes a step's page at the address being loaded; false when the file cannot be created.
+/// Pages that are not about one object ignore the number.
+using PageWriter = bool (*)(const std::string& targetPath, int object);
+
+/// The writer of the page with that name (a step kind's page), or null when there is none.
+PageWriter FindPageWriter(std::string_view pageName);
+/// The writer of a step kind's page, or null for a kind whose page is fixed and never written.
+PageWriter PageWriterOf(const StepKinds::Row& row);
 
 // Every tutorial page has one writer. It writes the page for the model's newest step at
 // targetPath (created or truncated) and returns false, writing nothing, when the file cannot

@@ -1,4 +1,4 @@
-#include "model/EditKind.h"
+#include "model/StepKinds.h"
 #include "pages/PageFile.h"
 #include "pages/PageWriters.h"
 #include "pages/Paragraphs.h"

@@ -5,17 +5,10 @@
 
 using namespace Pages;
 
-namespace {
-
-// The template script's index in the snippet catalogue.
-constexpr int kTemplateText = 0;
-
-} // namespace
-
 std::string ComposeTemplatePage()
 {
     std::string block(kRedBlockTag);
-    block += SnippetCatalogue::Text(kTemplateText);
+    block += SnippetCatalogue::Text(StepKinds::Text::Template);
     block += kBlockEnd;
     const PageBody body{
         "<h1>スクリプトの型となるテンプレートを書きます。</h1>",

@@ -1,26 +1,11 @@
 #pragma once
 
-#include <array>
+#include "model/StepKinds.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-
-/// Writes the page of a row at the address being loaded; false when the file cannot be created.
-using PageWriter = bool (*)(const std::string& targetPath, int object);
-
-/// One row of the dispatcher: the page keyword, the step it records and the page it writes.
-struct KeywordRow {
-    std::string_view keyword;
-    bool takesObject;     ///< the object number follows the keyword; otherwise -1 is recorded
-    std::int32_t kind;
-    std::int32_t mode;
-    std::int32_t lineCount;
-    PageWriter writer;    ///< null for a fixed page that is never written
-};
-
-/// The keyword table in matching order.
-extern const std::array<KeywordRow, 46> kKeywordTable;
 
 /// The file title of an address (no folder, no extension), stepping by characters so that a
 /// double-byte character's trail byte is never taken for a separator. Empty when none.
@@ -30,8 +15,8 @@ std::optional<std::string> ExtractPageName(std::string_view address);
 /// what follows it as strtol reads a decimal number (0 when no digits follow).
 std::optional<std::int32_t> MatchKeyword(std::string_view pageName, std::string_view keyword);
 
-/// The row whose keyword the page name begins with, or null.
-const KeywordRow* FindKeywordRow(std::string_view pageName);
+/// The step kind whose keyword the page name begins with, or null.
+const StepKinds::Row* FindKeywordRow(std::string_view pageName);
 
 /// What a dispatch did with the page file at the address.
 enum class PageWrite {

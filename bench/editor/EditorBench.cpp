@@ -1,6 +1,6 @@
 #include "editor/CLineWnd.h"
 #include "editor/CProgrammingView.h"
-#include "model/EditKind.h"
+#include "model/StepKinds.h"
 #include "model/ScriptModel.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Cost of one recorded step on top of long, realistic histories: many objects with every
 // feature, camera changes, the ground and music coming and going.
 
-#include "model/EditKind.h"
+#include "model/StepKinds.h"
 #include "model/ScriptModel.h"
 
 #include <benchmark/benchmark.h>

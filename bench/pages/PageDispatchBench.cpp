@@ -35,7 +35,7 @@ void WalkTheRoad()
     g_roadModel = GetScriptModel();
 }
 
-void DispatchOnePage(benchmark::State& state, const KeywordRow* row)
+void DispatchOnePage(benchmark::State& state, const StepKinds::Row* row)
 {
     const std::string target =
         (g_folder / (std::string(row->keyword) + (row->takesObject ? "1" : "") + ".html")).string();
@@ -77,8 +77,8 @@ int main(int argc, char** argv)
         return 2;
 
     WalkTheRoad();
-    for (const KeywordRow& row : kKeywordTable) {
-        if (row.writer == nullptr)
+    for (const StepKinds::Row& row : StepKinds::kRows) {
+        if (row.page.empty())
             continue;
         benchmark::RegisterBenchmark(("DispatchAndWrite/" + std::string(row.keyword)).c_str(), DispatchOnePage, &row)
             ->UseRealTime()

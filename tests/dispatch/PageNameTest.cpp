@@ -86,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KeywordTableTest, NoKeywordIsAPrefixOfAnother)
 {
-    for (const KeywordRow& a : kKeywordTable) {
-        for (const KeywordRow& b : kKeywordTable) {
+    for (const StepKinds::Row& a : StepKinds::kRows) {
+        for (const StepKinds::Row& b : StepKinds::kRows) {
             if (&a != &b) {
                 EXPECT_FALSE(b.keyword.starts_with(a.keyword)) << a.keyword << " / " << b.keyword;
             }

@@ -2,7 +2,7 @@
 // by a learner who pastes, replaces and deletes exactly at the arrows. Every arrow must point
 // at the block its step names, and every paste must land inside its group.
 
-#include "model/EditKind.h"
+#include "model/StepKinds.h"
 #include "model/ScriptModel.h"
 #include "tutorial/DispatchPage.h"
 

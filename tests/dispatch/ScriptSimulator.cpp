@@ -1,33 +1,33 @@
 #include "ScriptSimulator.h"
 
-#include "model/EditKind.h"
+#include "model/StepKinds.h"
 
 #include <algorithm>
-#include <map>
 #include <sstream>
 
 namespace {
 
-// Ranks of the groups in the script's layout, template text between them. Doubled so that
-// the template's own lines fit in between.
+using StepKinds::Anchor;
+using StepKinds::Group;
+
+// Ranks of the lines in the script's layout: each group's blocks at twice the group's place in
+// the replay order, the template's own lines at the odd ranks between the groups around them.
+constexpr int RankOfGroup(Group group)
+{
+    return 2 * StepKinds::PlaceOf(group);
+}
+
 constexpr int kRankHead = 0;
-constexpr int kRankAfterMusic = 9;
-constexpr int kRankCamera = 10;
-constexpr int kRankBeforeScene = 21;
-constexpr int kRankAfterScene = 25;
-constexpr int kRankTail = 28;
+constexpr int kRankAfterMusic = RankOfGroup(Group::Music) + 1;
+constexpr int kRankCamera = RankOfGroup(Group::Camera);
+constexpr int kRankBeforeScene = RankOfGroup(Group::Keyboards) + 1;
+constexpr int kRankAfterScene = RankOfGroup(Group::GroundDraw) + 1;
+constexpr int kRankTail = RankOfGroup(Group::StandOnGround) + 2;
 
 int RankOfKind(std::int32_t kind)
 {
-    static const std::map<std::int32_t, int> ranks{
-        {kKindAddCharacter, 2},     {kKindAnimationCharacter, 4}, {kKindAddGround, 6},
-        {kKindPlaySoundFile, 8},    {kKindChangeNormalCamera, kRankCamera}, {kKindChangeMoveCamera, kRankCamera},
-        {kKindPoseCharacter, 12},   {kKindConflictCharacter, 14}, {kKindRandomMove, 16},
-        {kKindMovableRange, 18},    {kKindOperateCharacter, 20},  {kKindDispCharacter, 22},
-        {kKindDispGround, 24},      {kKindIntersectGround, 26},
-    };
-    const auto it = ranks.find(kind);
-    return it == ranks.end() ? -1 : it->second;
+    const Group group = StepKinds::GroupOf(kind);
+    return group == Group::None ? -1 : RankOfGroup(group);
 }
 
 int RankOfTemplateLine(int line)
@@ -63,36 +63,14 @@ struct Target {
     bool wholeBlock;
 };
 
+// A step that points into a block at an offset rewrites single lines; at offset 0 it covers
+// the whole block.
 bool FindTarget(std::int32_t kind, Target& target)
 {
-    static const std::map<std::int32_t, Target> targets{
-        {kKindDeleteCharacter, {kKindAddCharacter, true, true}},
-        {kKindEraseCharacter, {kKindDispCharacter, true, true}},
-        {kKindDeleteAnimation, {kKindAnimationCharacter, true, true}},
-        {kKindDeletePose, {kKindPoseCharacter, true, true}},
-        {kKindModifyCharacterPos, {kKindAddCharacter, true, false}},
-        {kKindModifyCharacterFile, {kKindAddCharacter, true, false}},
-        {kKindModifyQuaFile, {kKindAnimationCharacter, true, false}},
-        {kKindProgressCharacter, {kKindDispCharacter, true, false}},
-        {kKindDeleteOperate, {kKindOperateCharacter, true, true}},
-        {kKindModifyOperate, {kKindOperateCharacter, true, true}},
-        {kKindDeleteRandomMove, {kKindRandomMove, true, true}},
-        {kKindModifyRandomMove, {kKindRandomMove, true, true}},
-        {kKindDeleteConflict, {kKindConflictCharacter, true, true}},
-        {kKindModifyConflict, {kKindConflictCharacter, true, true}},
-        {kKindModifySoundFile, {kKindPlaySoundFile, false, true}},
-        {kKindDeleteSoundFile, {kKindPlaySoundFile, false, true}},
-        {kKindModifyGroundFile, {kKindAddGround, false, false}},
-        {kKindDeleteGround, {kKindAddGround, false, true}},
-        {kKindDeleteDispGround, {kKindDispGround, false, true}},
-        {kKindDeleteIntersectGround, {kKindIntersectGround, false, true}},
-        {kKindDeleteMovableRange, {kKindMovableRange, false, true}},
-        {kKindModifyMovableRange, {kKindMovableRange, false, true}},
-    };
-    const auto it = targets.find(kind);
-    if (it == targets.end())
+    const StepKinds::Row* row = StepKinds::RowOf(kind);
+    if (row == nullptr || row->reference.anchor == Anchor::None || row->reference.anchor == Anchor::CameraEnd)
         return false;
-    target = it->second;
+    target = Target{row->reference.kind, row->reference.anchor == Anchor::FirstOfObject, row->reference.offset == 0};
     return true;
 }
 
@@ -189,7 +167,8 @@ std::string ScriptSimulator::Replace(const CHistory& step, const std::string& sn
     if (begin < 0 || end > LineCount() || step.m_nLineCount <= 0)
         return Describe(step) + "the green arrows are outside the script";
 
-    if (step.m_nKind == kKindChangeNormalCamera || step.m_nKind == kKindChangeMoveCamera) {
+    const StepKinds::Row* row = StepKinds::RowOf(step.m_nKind);
+    if (row != nullptr && row->group == Group::Camera) {
         for (int i = begin; i < end; ++i) {
             if (m_lines[static_cast<std::size_t>(i)].rank != kRankCamera)
                 return Describe(step) + "a replaced line is not part of the camera block";
@@ -204,7 +183,7 @@ std::string ScriptSimulator::Replace(const CHistory& step, const std::string& sn
         m_lines.insert(m_lines.begin() + begin, block.begin(), block.end());
         return {};
     }
-    if (step.m_nKind == kKindModifyCameraPos || step.m_nKind == kKindModifyCameraDeg) {
+    if (row != nullptr && row->reference.anchor == Anchor::CameraEnd) {
         const Line& line = m_lines[static_cast<std::size_t>(begin)];
         if (line.rank != kRankCamera || line.text.find(ExpectedWords(step.m_nKind, 0)) == std::string::npos)
             return Describe(step) + "the green arrow is not at the camera line: \"" + line.text + "\"";
@@ -222,12 +201,13 @@ std::string ScriptSimulator::Replace(const CHistory& step, const std::string& sn
         if (line.text.find(ExpectedWords(step.m_nKind, i - begin)) == std::string::npos)
             return Describe(step) + "the green arrow is not at the line to change: \"" + line.text + "\"";
     }
-    // The replacement draw line is pasted over the old one; other rewrites keep the line.
-    if (step.m_nKind == kKindProgressCharacter) {
+    // A rewrite that brings code is pasted over the old lines; the others are typed in place.
+    if (!snippet.empty()) {
         const std::vector<std::string> lines = SplitLines(snippet);
-        if (lines.size() != 1)
-            return Describe(step) + "the replacement is not one line";
-        m_lines[static_cast<std::size_t>(begin)].text = lines.front();
+        if (static_cast<int>(lines.size()) != step.m_nLineCount)
+            return Describe(step) + "the replacement does not cover the green arrows";
+        for (int i = begin; i < end; ++i)
+            m_lines[static_cast<std::size_t>(i)].text = lines[static_cast<std::size_t>(i - begin)];
     }
     return {};
 }
@@ -277,8 +257,9 @@ std::string ScriptSimulator::CheckOrder() const
             return "a block was pasted outside its group, before \"" + b.text + "\"";
         if (a.rank != b.rank || a.block == b.block || a.block < 0 || b.block < 0)
             continue;
-        // Keyboard blocks are pasted at the top of their group; all others at its end.
-        const bool newestFirst = a.kind == kKindOperateCharacter;
+        // Some groups take each new block at their top; all others at their end.
+        const StepKinds::LayoutGroup* group = StepKinds::LayoutOf(StepKinds::GroupOf(a.kind));
+        const bool newestFirst = group != nullptr && group->blocks == StepKinds::Blocks::NewestOfEachObjectOnTop;
         if (newestFirst ? a.block < b.block : a.block > b.block)
             return "blocks of one group are out of order at \"" + b.text + "\"";
     }

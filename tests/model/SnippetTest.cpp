@@ -1,4 +1,4 @@
-#include "model/EditKind.h"
+#include "model/StepKinds.h"
 #include "model/ScriptModel.h"
 #include "model/SnippetCatalogue.h"
 

@@ -3,6 +3,8 @@
 
 #include "PageTestSupport.h"
 
+#include "pages/PageWriters.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,11 +13,13 @@
 #include <string>
 #include <vector>
 
+namespace StepKinds {
 // Names a row by its keyword in test output.
-void PrintTo(const KeywordRow& row, std::ostream* out)
+void PrintTo(const Row& row, std::ostream* out)
 {
     *out << row.keyword;
 }
+} // namespace StepKinds
 
 namespace {
 
@@ -32,23 +36,23 @@ void WalkToFullModel(const TempFolder& folder)
 }
 
 // The rows whose page the dispatcher writes, and among them those about one object.
-std::vector<KeywordRow> RowsWithPage(bool aboutOneObjectOnly)
+std::vector<StepKinds::Row> RowsWithPage(bool aboutOneObjectOnly)
 {
-    std::vector<KeywordRow> rows;
-    for (const KeywordRow& row : kKeywordTable) {
-        if (row.writer != nullptr && (row.takesObject || !aboutOneObjectOnly))
+    std::vector<StepKinds::Row> rows;
+    for (const StepKinds::Row& row : StepKinds::kRows) {
+        if (!row.page.empty() && (row.takesObject || !aboutOneObjectOnly))
             rows.push_back(row);
     }
     return rows;
 }
 
 // The page name a row's own links use: object 1 where the row takes a number.
-std::string PageNameOf(const KeywordRow& row)
+std::string PageNameOf(const StepKinds::Row& row)
 {
     return std::string(row.keyword) + (row.takesObject ? "1" : "");
 }
 
-class EveryDispatchedPage : public ModelFixture, public ::testing::WithParamInterface<KeywordRow> {
+class EveryDispatchedPage : public ModelFixture, public ::testing::WithParamInterface<StepKinds::Row> {
 protected:
     void SetUp() override
     {
@@ -94,9 +98,9 @@ TEST_P(EveryDispatchedPage, LinksLeadToPagesOfTheFolder)
         EXPECT_TRUE(link.ends_with(".html")) << link;
         EXPECT_EQ(link.find_first_of("/\\"), std::string::npos) << link;
         const std::string name = ExtractPageName(link).value_or("");
-        const KeywordRow* row = FindKeywordRow(name);
+        const StepKinds::Row* row = FindKeywordRow(name);
         ASSERT_NE(row, nullptr) << link;
-        EXPECT_TRUE(row->writer != nullptr || link == "template.html") << link;
+        EXPECT_TRUE(PageWriterOf(*row) != nullptr || link == "template.html") << link;
     }
 }
 
@@ -138,7 +142,7 @@ TEST_F(FixedPage, TemplateIsRecordedButNeverWritten)
 }
 
 // Pages about a slot that names no object are still written whole, as for a deleted slot.
-class MissingSlot : public ModelFixture, public ::testing::WithParamInterface<KeywordRow> {};
+class MissingSlot : public ModelFixture, public ::testing::WithParamInterface<StepKinds::Row> {};
 
 TEST_P(MissingSlot, PageIsWrittenWhole)
 {

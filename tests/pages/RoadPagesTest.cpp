@@ -92,12 +92,12 @@ TEST_F(RoadPages, RoadsVisitEveryWrittenPage)
     std::vector<std::string> visited;
     for (const Road& road : RoadsOf(*golden)) {
         for (const std::string& page : road.pages) {
-            if (const KeywordRow* row = FindKeywordRow(page))
+            if (const StepKinds::Row* row = FindKeywordRow(page))
                 visited.emplace_back(row->keyword);
         }
     }
-    for (const KeywordRow& row : kKeywordTable) {
-        if (row.writer == nullptr)
+    for (const StepKinds::Row& row : StepKinds::kRows) {
+        if (row.page.empty())
             continue;
         EXPECT_NE(std::find(visited.begin(), visited.end(), row.keyword), visited.end()) << row.keyword;
     }

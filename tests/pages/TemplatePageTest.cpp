@@ -3,7 +3,7 @@
 
 #include "PageTestSupport.h"
 
-#include "model/EditKind.h"
+#include "model/StepKinds.h"
 #include "model/SnippetCatalogue.h"
 #include "pages/TemplatePage.h"
 
