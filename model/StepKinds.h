@@ -189,7 +189,7 @@ struct Snippet {
     Fill fill = Fill::Nothing;
 };
 
-/// The groups of blocks of the script, in the order in which they follow each other.
+/// The groups of blocks of the script; kLayout gives the order in which they follow each other.
 enum class Group : std::uint8_t {
     None, ///< the step pastes no block of the layout
     Objects,
