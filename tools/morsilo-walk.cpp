@@ -1,11 +1,13 @@
 // morsilo-walk: walks the tutorial from the command line. Each page name is dispatched as
 // the tutorial pane would dispatch a click, the page is written into the HTML folder, and the
-// recorded step is printed as one line of JSON. The exit status is 1 when a page could not be
-// written (or was refused), 2 when the command line is wrong.
+// recorded step is printed as one line of JSON. A walk can start from a work file's steps and
+// end by saving its steps as one. The exit status is 1 when a page could not be written (or was
+// refused), 2 when the command line is wrong or a file it names cannot be read or written.
 
 #include "model/ScriptModel.h"
 #include "platform/Encoding.h"
 #include "tutorial/DispatchPage.h"
+#include "workfile/WorkFile.h"
 
 #include <cstdio>
 #include <fstream>
@@ -20,7 +22,8 @@
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: morsilo-walk [--html-dir DIR] [PAGE ...]";
+constexpr std::string_view kUsage =
+    "usage: morsilo-walk [--html-dir DIR] [--open FILE] [--save FILE [--script-file PATH]] [PAGE ...]";
 
 std::string JsonString(std::string_view text)
 {
@@ -203,30 +206,90 @@ int Fail(std::string_view message)
     return 2;
 }
 
+// The options that take a value, as "--name VALUE" or "--name=VALUE".
+struct Options {
+    std::optional<std::filesystem::path> htmlDir;
+    std::optional<std::filesystem::path> openFile;
+    std::optional<std::filesystem::path> saveFile;
+    std::optional<std::filesystem::path> scriptFile;
+    std::vector<std::string> pages;
+};
+
+// The option's value when arg is the option; advances i past a value given as the next word.
+// An empty string when the value is missing.
+std::optional<std::string> OptionValue(std::string_view option, int argc, char** argv, int& i)
+{
+    const std::string_view arg = argv[i];
+    if (arg == option)
+        return i + 1 < argc ? std::string(argv[++i]) : std::string();
+    if (arg.starts_with(option) && arg.substr(option.size()).starts_with('='))
+        return std::string(arg.substr(option.size() + 1));
+    return std::nullopt;
+}
+
+// Reads the script to save: its bytes as they are, which must be UTF-8 as the work file holds it.
+bool ReadScript(const std::filesystem::path& path, std::string& script, std::string& why)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        why = "no such file: " + path.string();
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes;
+    char chunk[64 * 1024];
+    while (file.read(chunk, sizeof chunk) || file.gcount() > 0)
+        bytes.append(chunk, static_cast<std::size_t>(file.gcount()));
+    if (!file.is_open() || file.bad()) {
+        why = "cannot read " + path.string();
+        return false;
+    }
+    if (!Encoding::IsValidUtf8(bytes)) {
+        why = "the script is not UTF-8: " + path.string();
+        return false;
+    }
+    script = std::move(bytes);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::optional<std::filesystem::path> htmlDir;
-    std::vector<std::string> pages;
+    Options options;
+    const std::pair<std::string_view, std::optional<std::filesystem::path> Options::*> valueOptions[] = {
+        {"--html-dir", &Options::htmlDir},
+        {"--open", &Options::openFile},
+        {"--save", &Options::saveFile},
+        {"--script-file", &Options::scriptFile},
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--html-dir") {
-            if (i + 1 >= argc)
-                return Fail("--html-dir needs a folder; " + std::string(kUsage));
-            htmlDir = argv[++i];
-        } else if (arg.starts_with("--html-dir=")) {
-            htmlDir = std::string(arg.substr(std::string_view("--html-dir=").size()));
-        } else if (arg == "--") {
+        if (arg == "--") {
             for (++i; i < argc; ++i)
-                pages.emplace_back(argv[i]);
-        } else if (arg.starts_with("--")) {
-            return Fail("unknown option " + std::string(arg) + "; " + std::string(kUsage));
-        } else {
-            pages.emplace_back(arg);
+                options.pages.emplace_back(argv[i]);
+            break;
         }
+        bool matched = false;
+        for (const auto& [name, member] : valueOptions) {
+            if (const std::optional<std::string> value = OptionValue(name, argc, argv, i)) {
+                if (value->empty())
+                    return Fail(std::string(name) + " needs a value; " + std::string(kUsage));
+                options.*member = *value;
+                matched = true;
+                break;
+            }
+        }
+        if (matched)
+            continue;
+        if (arg.starts_with("--"))
+            return Fail("unknown option " + std::string(arg) + "; " + std::string(kUsage));
+        options.pages.emplace_back(arg);
     }
+    if (options.scriptFile && !options.saveFile)
+        return Fail("--script-file is the script to save; it needs --save; " + std::string(kUsage));
 
+    std::optional<std::filesystem::path>& htmlDir = options.htmlDir;
     std::optional<TemporaryFolder> temporary;
     if (htmlDir) {
         std::error_code error;
@@ -241,20 +304,44 @@ int main(int argc, char** argv)
         temporary.emplace(*htmlDir);
     }
 
-    // A reset model, as the tutorial pane has when it is first shown.
-    GetScriptModel().Reset();
+    // The script saved at the end: the one named, else the opened file's, else none.
+    std::string script;
+    if (options.scriptFile) {
+        std::string why;
+        if (!ReadScript(*options.scriptFile, script, why))
+            return Fail(why);
+    }
+
+    // A reset model, as the tutorial pane has when it is first shown, or the opened file's.
+    ScriptModel& model = GetScriptModel();
+    model.Reset();
+    if (options.openFile) {
+        std::string openedScript;
+        WorkFile::Error error;
+        if (!WorkFile::Open(*options.openFile, openedScript, model, error))
+            return Fail(WorkFile::OpenFailureMessage(Printable(options.openFile->string()), error));
+        if (!options.scriptFile)
+            script = std::move(openedScript);
+        std::cout << StepLine("", false, PageWrite::None) << '\n' << std::flush;
+    }
 
     bool allWritten = true;
-    if (!pages.empty()) {
-        for (const std::string& page : pages)
+    if (!options.pages.empty()) {
+        for (const std::string& page : options.pages)
             allWritten = Walk(*htmlDir, page) && allWritten;
-        return allWritten ? 0 : 1;
+    } else {
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            allWritten = Walk(*htmlDir, line) && allWritten;
+        }
     }
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        allWritten = Walk(*htmlDir, line) && allWritten;
+
+    if (options.saveFile) {
+        std::string why;
+        if (!WorkFile::WriteFileBytes(*options.saveFile, WorkFile::MakeBytes(script, model.History()), why))
+            return Fail(WorkFile::SaveFailureMessage(Printable(options.saveFile->string()), why));
     }
     return allWritten ? 0 : 1;
 }

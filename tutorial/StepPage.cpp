@@ -1,0 +1,29 @@
+#include "tutorial/StepPage.h"
+
+#include "model/StepKinds.h"
+#include "pages/PageWriters.h"
+
+std::string PageNameOfStep(const CHistory& step)
+{
+    const StepKinds::Row* row = StepKinds::RowOf(step.m_nKind);
+    if (row == nullptr || row->keyword.empty())
+        return {};
+    std::string name(row->keyword);
+    if (row->takesObject)
+        name += std::to_string(step.m_nObject);
+    return name;
+}
+
+PageWrite WritePageOfLastStep(const ScriptModel& model, const std::string& targetAddress)
+{
+    if (model.StepCount() == 0)
+        return PageWrite::None;
+    const CHistory& step = model.LastStep();
+    const StepKinds::Row* row = StepKinds::RowOf(step.m_nKind);
+    const PageWriter writer = row == nullptr ? nullptr : PageWriterOf(*row);
+    if (writer == nullptr)
+        return PageWrite::None;
+    // The dispatcher hands a page that names no object the current one, which is the step's.
+    return writer(targetAddress, row->takesObject ? step.m_nObject : model.CurrentObject()) ? PageWrite::Written
+                                                                                            : PageWrite::Failed;
+}

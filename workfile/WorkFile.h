@@ -1,0 +1,90 @@
+#pragma once
+
+#include "model/CHistory.h"
+#include "model/ScriptModel.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+/// The learner's work file (".mrsd"): the script and the steps taken, from which the model,
+/// the arrows and the tutorial's place are restored. All numbers are little-endian:
+///
+///     magic "MRSD\r\n\x1a\n" | version u32 | script bytes u32 | steps u32 |
+///     script (UTF-8) | steps × (kind, object, mode, line, line count: i32 each) |
+///     CRC-32 u32 of every byte before it
+namespace WorkFile {
+
+/// The first bytes of every work file. The line ends and the end-of-text byte show a copy that
+/// changed line ends on the way.
+inline constexpr std::string_view kMagic{"MRSD\r\n\x1a\n", 8};
+/// The format this program writes, and the newest one it reads.
+inline constexpr std::uint32_t kFormatVersion = 1;
+/// More than any script the editor can hold (1,048,575 UTF-16 units, at most 3 bytes each).
+inline constexpr std::uint32_t kMaxScriptBytes = 4U << 20;
+/// Far more steps than one script takes (a walk through every page of the tutorial is a few
+/// hundred); beyond it a count is damage. Opening records every step once more, at a cost that
+/// grows with the square of the count, so the limit also keeps opening within a few seconds.
+inline constexpr std::uint32_t kMaxSteps = 20'000;
+
+/// Why a file was not read.
+enum class Problem {
+    None,
+    NotWorkFile,      ///< the file does not begin with the magic text
+    CannotOpen,       ///< missing, a folder, no permission, or a read error
+    TooLarge,         ///< larger than any work file can be
+    Empty,
+    CutShort,
+    ExtraBytes,       ///< more bytes follow the checksum
+    NewerVersion,
+    BadVersion,       ///< a format version that was never written
+    WrongChecksum,
+    AbsurdCount,      ///< a script length or a step count beyond any real work file
+    BadUtf8,
+    KindOutOfRange,
+    ModeOutOfRange,
+    StepsDisagree,    ///< a step is not what the model records for the steps before it
+};
+
+/// What went wrong, with a reason that a learner can read (empty for NotWorkFile).
+struct Error {
+    Problem problem = Problem::None;
+    std::string reason;
+};
+
+/// The bytes of the work file of a script and its steps (oldest first).
+std::string MakeBytes(std::string_view script, std::span<const CHistory> steps);
+
+/// Reads a work file's bytes. On success the script and the model are replaced (the model holds
+/// exactly the file's steps and the state they leave); on any fault neither changes.
+bool ParseBytes(std::string_view bytes, std::string& script, ScriptModel& model, Error& error);
+
+/// Rebuilds the model from recorded steps without adding a step: replaces the model when every
+/// step is one the model records (in range, and its object, line and line count those that
+/// recording the steps before it gives); otherwise leaves it as it was.
+bool RestoreModel(std::span<const CHistory> steps, ScriptModel& model, Error& error);
+
+/// Reads a whole file, refusing one larger than any work file before reading it.
+bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes, Error& error);
+
+/// Writes the bytes into a new file beside the path and renames it over the path, so that an
+/// interrupted save leaves the previous file whole. False with a reason when it fails.
+bool WriteFileBytes(const std::filesystem::path& path, std::string_view bytes, std::string& reason);
+
+/// ReadFileBytes then ParseBytes.
+bool Open(const std::filesystem::path& path, std::string& script, ScriptModel& model, Error& error);
+
+/// The message for a file that could not be opened: "MorsiloStudio の作業ファイルではありません:
+/// <path>" or "ファイルを読み込めません: <path>（<reason>）". The path is UTF-8, as it is shown.
+std::string OpenFailureMessage(std::string_view path, const Error& error);
+
+/// The message for a save that failed: "ファイルを保存できません: <path>（<reason>）".
+std::string SaveFailureMessage(std::string_view path, std::string_view reason);
+
+/// CRC-32 as zip and PNG compute it (polynomial 0xEDB88320, reflected, inverted).
+std::uint32_t Crc32(std::string_view bytes);
+
+} // namespace WorkFile
