@@ -206,7 +206,7 @@ int Fail(std::string_view message)
     return 2;
 }
 
-// The options that take a value, as "--name VALUE" or "--name=VALUE".
+// What the command line asks for.
 struct Options {
     std::optional<std::filesystem::path> htmlDir;
     std::optional<std::filesystem::path> openFile;
@@ -215,7 +215,8 @@ struct Options {
     std::vector<std::string> pages;
 };
 
-// The option's value when arg is the option; advances i past a value given as the next word.
+// The value of an option given as "--name VALUE" or "--name=VALUE", when argv[i] is that option;
+// advances i past a value given as the next word.
 // An empty string when the value is missing.
 std::optional<std::string> OptionValue(std::string_view option, int argc, char** argv, int& i)
 {
