@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct ErrorCase {
@@ -65,6 +67,27 @@ const ErrorCase kErrors[] = {
     {"assign_to_sysvar", "cnt = 3\n", 1, "システム変数「cnt」には代入できません"},
     {"runtime_name_with_folder", "#runtime \"../evil\"\n", 1, "#runtime"},
     {"unknown_cmd_number", "#cmd E3DFly 999\n", 1, "#cmd の番号 999"},
+    {"not_yet_command", "mes 1\ngsel 0\n", 2, "命令「gsel」はまだ使えません"},
+    {"not_yet_command_with_assignment_look", "width = 640\n", 1, "命令「width」はまだ使えません"},
+    {"not_yet_function", "a = ginfo(12)\n", 1, "関数「ginfo」はまだ使えません"},
+    {"not_yet_sysvar", "mes hspver\n", 1, "システム変数「hspver」はまだ使えません"},
+    {"not_yet_command_in_expression", "a = pget\n", 1, "「pget」は命令なので式の中では使えません"},
+    {"modfunc_outside_module", "#modfunc f\nreturn\n", 1, "「#modfunc」は #module の中で使ってください"},
+    {"newmod_unknown_module", "newmod a, nomodule\n", 1, "モジュール「nomodule」が見つかりません"},
+    {"thismod_outside_module_function", "#module m\n#deffunc f\nmes thismod\nreturn\n#global\n", 3, "「thismod」はモジュールの命令"},
+    {"newmod_arguments_without_modinit", "#module m v\n#global\nnewmod a, m, 1\n", 3, "命令「newmod」のパラメータは 2 個です"},
+    {"modfunc_needs_a_variable", "#module m v\n#modfunc f\nreturn\n#global\nf 1\n", 5, "変数を書いてください"},
+    {"const_division_by_zero", "#const A 10 / (3 - 3)\n", 1, "0 で割り算をしています"},
+    {"backslash_on_the_last_line", "mes 1\nmes 2 + \\", 2, "行の最後の「\\」の次に、つなぐ行がありません"},
+    {"text_over_lines_never_closed", "mes 1\nmes {\"abc\nmes 2\n", 2, "複数行の文字列が「\"}」で閉じられていません"},
+    {"error_after_joined_lines", "a = 1 + \\\n 2\nmes {\"x\ny\"}\nfoo\n", 5, "命令「foo」が見つかりません"},
+    {"define_parameters_out_of_order", "#define f(%1, %3) mes 1\n", 1, "マクロ「f」のパラメータは %1、%2 … の順に"},
+    {"define_body_uses_a_missing_parameter", "#define f(%1) mes %2\n", 1, "マクロ「f」にパラメータ %2 はありません"},
+    {"define_ctype_used_without_parens", "#define ctype f(%1) %1\nmes f 1\n", 2, "マクロ「f」は関数のように「(」と「)」で"},
+    {"define_ctype_unclosed", "#define ctype f(%1) %1\nmes f(1\n", 2, "マクロ「f」の「(」に対応する「)」がありません"},
+    {"define_too_many_arguments", "#define f(%1) mes %1\nf 1, 2\n", 2, "マクロ「f」のパラメータは 1 個までです"},
+    {"error_in_macro_names_the_macro", "#define f(%1) mes \"a\" +\nf 1\n", 2, "式がありません（マクロ「f」を展開したところ）"},
+    {"define_a_keyword", "#define repeat 1\n", 1, "「repeat」は予約語かすでに使われている名前です"},
     {"deep_nesting", "a = ((((((((((((((((((((((((((((((((((((((((((((((((((1))))))))))))))))))))))))))))))))))))))))))))))))))\n", 1, "式が複雑すぎます"},
 };
 
@@ -83,6 +106,49 @@ TEST(CompileMessages, EveryErrorIsReportedInLineOrder)
     EXPECT_EQ(lines[2].rfind("test.hsp(4) :", 0), 0u);
     EXPECT_EQ(lines[3].rfind("test.hsp(5) :", 0), 0u);
 }
+
+// One mistake, one message: the lines after it read as the learner meant them.
+struct SingleErrorCase {
+    const char* name;
+    const char* source;
+    int line;
+};
+
+void PrintTo(const SingleErrorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OneMistake : public testing::TestWithParam<SingleErrorCase> {};
+
+TEST_P(OneMistake, GivesOneMessage)
+{
+    const auto& c = GetParam();
+    bool compiled = true;
+    const std::string messages = hsptest::CompileErrors(c.source, &compiled);
+    EXPECT_FALSE(compiled);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
+    EXPECT_EQ(messages.rfind("test.hsp(" + std::to_string(c.line) + ") : error : ", 0), 0u) << messages;
+}
+
+const SingleErrorCase kOneMistake[] = {
+    {"block_if_with_a_bad_condition", "a = 1\nif a = ( {\n mes 1\n} else {\n mes 2\n}\nmes 3\n", 2},
+    {"block_if_with_an_open_string", "if a = \"x {\n mes 1\n}\nmes 2\n", 1},
+    {"repeat_with_a_bad_count", "repeat 3 4\n mes cnt\nloop\nmes 1\n", 1},
+    {"while_with_a_bad_condition", "while a = )\n a++\nwend\n", 1},
+    {"for_with_too_few_parts", "for i, 0\n mes i\nnext\n", 1},
+    {"switch_with_no_value", "switch\ncase 1\n mes 1\nswend\n", 1},
+    {"else_with_a_bad_statement", "if a {\n mes 1\n} else bar {\n mes 2\n}\nmes 3\n", 3},
+    {"function_with_a_bad_parameter_type", "#deffunc f int a, bad b\nmes a\nreturn\nf 1\n", 1},
+    {"module_function_with_a_bad_parameter_type",
+     "#module m v\n#modfunc f int a, bad b\nmes a + v\nreturn\n#global\nnewmod x, m\nf x, 1\n", 2},
+    {"constant_with_a_bad_expression", "#const A 1 +\n#const B A + 1\nmes B\n", 1},
+    {"macro_with_a_wrong_definition_and_its_uses", "#define f(%2) mes 1\nf 1\nf 2\nmes 3\n", 1},
+    {"unknown_command_inside_a_loop", "repeat 2\n foo 1\nloop\nmes 1\n", 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, OneMistake, testing::ValuesIn(kOneMistake),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CompileMessages, ErrorInAnIncludedFileNamesThatFile)
 {
@@ -112,6 +178,21 @@ TEST(CompileInput, IncludeIsFoundBesideTheSourceBeforeCommon)
         << compiler.MessageText();
     hsptest::TempFolder empty;
     ASSERT_TRUE(compiler.CompileText("#include \"e3dhsp3.as\"\nE3DBye\n", "t.hsp", empty.Path(), program))
+        << compiler.MessageText();
+}
+
+TEST(CompileInput, IncludeNamesMatchFilesInAnyLetterCase)
+{
+    // Written on Windows: the folder and the file are named in other letter cases than on disk.
+    hsptest::TempFolder dir;
+    hsptest::WriteFile(dir.Path() / "Lib" / "MyTools.as", "#const global TOOLS 5\n");
+    hsp::Compiler compiler(hsptest::SourceCommonFolder());
+    hsp::Program program;
+    EXPECT_TRUE(compiler.CompileText("#include \"lib\\\\MYTOOLS.AS\"\n#include \"HspDef.as\"\nmes TOOLS\n", "t.hsp",
+                                     dir.Path(), program))
+        << compiler.MessageText();
+    EXPECT_FALSE(compiler.CompileText("#include \"lib\\\\MYTOOL.AS\"\n", "t.hsp", dir.Path(), program));
+    EXPECT_NE(compiler.MessageText().find("ファイル「lib\\MYTOOL.AS」が見つかりません"), std::string::npos)
         << compiler.MessageText();
 }
 

@@ -150,7 +150,7 @@ TEST_F(CompilerLibrary, MakeBuildsARunnableExecutable)
     ASSERT_EQ(::stat("hsptmp.exe", &st), 0);
     EXPECT_TRUE(st.st_mode & S_IXUSR);
 #ifdef HSP3_RUNTIME
-    const auto r = hsptest::RunProcess(m_dir.Path() / "hsptmp.exe", {"--frames", "1"}, m_dir.Path());
+    const auto r = hsptest::RunProcess(m_dir.Path() / "hsptmp.exe", {"--frames", "1", "--mes"}, m_dir.Path());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.output, "built1\n");
 #endif

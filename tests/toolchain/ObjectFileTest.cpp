@@ -3,6 +3,7 @@
 
 #include "Compiler.h"
 #include "ExeTrailer.h"
+#include "Crc32.h"
 #include "ObjectFile.h"
 #include "Opcode.h"
 
@@ -119,13 +120,13 @@ TEST(RuntimeObject, AttachedObjectRunsFromTheExecutableItself)
     hsp::ExeTrailer::File object{"start.ax", hsp::ObjectFile::Serialize(Compiled("mes \"attached\"\nend 3\n"))};
     std::string error;
     ASSERT_TRUE(hsp::ExeTrailer::Build(HSP3_RUNTIME, {object}, dir.Path() / "game", error)) << error;
-    const auto r = hsptest::RunProcess(dir.Path() / "game", {"--frames", "1"}, dir.Path());
+    const auto r = hsptest::RunProcess(dir.Path() / "game", {"--frames", "1", "--mes"}, dir.Path());
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.output, "attached\n");
     // Building from a built executable replaces what was attached, not adds to it.
     hsp::ExeTrailer::File other{"start.ax", hsp::ObjectFile::Serialize(Compiled("mes \"second\"\n"))};
     ASSERT_TRUE(hsp::ExeTrailer::Build(dir.Path() / "game", {other}, dir.Path() / "game2", error)) << error;
-    EXPECT_EQ(hsptest::RunProcess(dir.Path() / "game2", {"--frames", "1"}, dir.Path()).output, "second\n");
+    EXPECT_EQ(hsptest::RunProcess(dir.Path() / "game2", {"--frames", "1", "--mes"}, dir.Path()).output, "second\n");
     std::vector<hsp::ExeTrailer::File> files;
     bool present = false;
     ASSERT_TRUE(hsp::ExeTrailer::Read(dir.Path() / "game2", files, present));
@@ -133,5 +134,27 @@ TEST(RuntimeObject, AttachedObjectRunsFromTheExecutableItself)
     ASSERT_EQ(files.size(), 1u);
 }
 #endif
+
+} // namespace
+
+namespace {
+
+TEST(ObjectChecksum, IsTheStandardCrc32AtEveryLength)
+{
+    EXPECT_EQ(hsp::Crc32::Of("123456789"), 0xCBF43926u);
+    EXPECT_EQ(hsp::Crc32::Of(""), 0u);
+    // The same bytes folded one at a time, for lengths around the eight-byte steps.
+    std::string bytes;
+    for (int n = 0; n < 40; ++n) {
+        std::uint32_t c = 0xFFFFFFFFu;
+        for (unsigned char ch : bytes) {
+            c ^= ch;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1u) ? (0xEDB88320u ^ (c >> 1)) : (c >> 1);
+        }
+        EXPECT_EQ(hsp::Crc32::Of(bytes), c ^ 0xFFFFFFFFu) << n << " bytes";
+        bytes += static_cast<char>(n * 37 + 11);
+    }
+}
 
 } // namespace

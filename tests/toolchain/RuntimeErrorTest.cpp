@@ -42,6 +42,13 @@ const RuntimeErrorCase kRuntimeErrors[] = {
     {"string_operator", "s = \"a\"\ns = s * 2\n", "test.hsp(2) : 実行時エラー : この演算子は文字列には使えません : s = s * 2"},
     {"loop_entered_by_goto", "goto *in\nrepeat 2\n*in\nloop\n",
      "test.hsp(4) : 実行時エラー : ループの外で「loop」が実行されました（goto でループの中に入っていませんか） : loop"},
+    {"modfunc_on_a_plain_variable", "#module m v\n#modfunc f\nreturn\n#global\na = 1\nf a\n",
+     "test.hsp(6) : 実行時エラー : モジュール型変数ではありません（newmod で作った要素を渡してください） : f a"},
+    {"modfunc_on_a_deleted_instance", "#module m v\n#modfunc f\nreturn\n#global\nnewmod a, m\ndelmod a(0)\nf a(0)\n",
+     "test.hsp(7) : 実行時エラー : モジュール型変数ではありません（newmod で作った要素を渡してください） : f a(0)"},
+    {"number_into_a_module_array", "#module m v\n#global\nnewmod a, m\nnewmod a, m\na(1) = 5\n",
+     "test.hsp(5) : 実行時エラー : モジュール型変数とほかの型の値は混ぜられません : a(1) = 5"},
+    {"constant_division_by_zero_stops_when_run", "mes 1\nb = 10 / (2 - 2)\n", "test.hsp(2) : 実行時エラー : 0 で割り算をしました : b = 10 / (2 - 2)"},
     {"rnd_of_zero", "a = rnd(0)\n", "test.hsp(1) : 実行時エラー : パラメータの値が正しくありません : rnd(0) : a = rnd(0)"},
 };
 

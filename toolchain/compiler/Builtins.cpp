@@ -1,72 +1,36 @@
 #include "Builtins.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace hsp {
 
 namespace {
 
-constexpr std::array<Signature, static_cast<std::size_t>(Command::Count_)> kCommands{{
-    {"mes", static_cast<std::int32_t>(Command::Mes), 0, 1, "e"},
-    {"pos", static_cast<std::int32_t>(Command::Pos), 0, 2, "e"},
-    {"color", static_cast<std::int32_t>(Command::Color), 0, 3, "e"},
-    {"cls", static_cast<std::int32_t>(Command::Cls), 0, 1, "e"},
-    {"screen", static_cast<std::int32_t>(Command::Screen), 0, 6, "e"},
-    {"title", static_cast<std::int32_t>(Command::Title), 1, 1, "e"},
-    {"wait", static_cast<std::int32_t>(Command::Wait), 0, 1, "e"},
-    {"await", static_cast<std::int32_t>(Command::Await), 0, 1, "e"},
-    {"randomize", static_cast<std::int32_t>(Command::Randomize), 0, 1, "e"},
-    {"mmload", static_cast<std::int32_t>(Command::Mmload), 1, 3, "e"},
-    {"mmplay", static_cast<std::int32_t>(Command::Mmplay), 0, 1, "e"},
-    {"mmstop", static_cast<std::int32_t>(Command::Mmstop), 0, 1, "e"},
-    {"dialog", static_cast<std::int32_t>(Command::Dialog), 0, 3, "e"},
-    {"boxf", static_cast<std::int32_t>(Command::Boxf), 0, 4, "e"},
-    {"line", static_cast<std::int32_t>(Command::Line), 0, 4, "e"},
-    {"circle", static_cast<std::int32_t>(Command::Circle), 0, 5, "e"},
-    {"redraw", static_cast<std::int32_t>(Command::Redraw), 0, 1, "e"},
-    {"font", static_cast<std::int32_t>(Command::Font), 0, 3, "e"},
-    {"getkey", static_cast<std::int32_t>(Command::Getkey), 2, 2, "ve"},
-    {"stick", static_cast<std::int32_t>(Command::Stick), 1, 3, "ve"},
-    {"dim", static_cast<std::int32_t>(Command::Dim), 1, 5, "ve"},
-    {"ddim", static_cast<std::int32_t>(Command::Ddim), 1, 5, "ve"},
-    {"sdim", static_cast<std::int32_t>(Command::Sdim), 1, 6, "ve"},
-    {"logmes", static_cast<std::int32_t>(Command::Logmes), 1, 1, "e"},
-    {"exist", static_cast<std::int32_t>(Command::Exist), 1, 1, "e"},
-    {"picload", static_cast<std::int32_t>(Command::Picload), 1, 2, "e"},
-}};
-
-constexpr std::array<Signature, static_cast<std::size_t>(Function::Count_)> kFunctions{{
-    {"int", static_cast<std::int32_t>(Function::Int), 1, 1, "e"},
-    {"double", static_cast<std::int32_t>(Function::Double), 1, 1, "e"},
-    {"str", static_cast<std::int32_t>(Function::Str), 1, 1, "e"},
-    {"strlen", static_cast<std::int32_t>(Function::Strlen), 1, 1, "e"},
-    {"abs", static_cast<std::int32_t>(Function::Abs), 1, 1, "e"},
-    {"absf", static_cast<std::int32_t>(Function::Absf), 1, 1, "e"},
-    {"sin", static_cast<std::int32_t>(Function::Sin), 1, 1, "e"},
-    {"cos", static_cast<std::int32_t>(Function::Cos), 1, 1, "e"},
-    {"tan", static_cast<std::int32_t>(Function::Tan), 1, 1, "e"},
-    {"atan", static_cast<std::int32_t>(Function::Atan), 1, 2, "e"},
-    {"sqrt", static_cast<std::int32_t>(Function::Sqrt), 1, 1, "e"},
-    {"limit", static_cast<std::int32_t>(Function::Limit), 3, 3, "e"},
-    {"limitf", static_cast<std::int32_t>(Function::Limitf), 3, 3, "e"},
-    {"rnd", static_cast<std::int32_t>(Function::Rnd), 1, 1, "e"},
-    {"length", static_cast<std::int32_t>(Function::Length), 1, 1, "v"},
-    {"length2", static_cast<std::int32_t>(Function::Length2), 1, 1, "v"},
-    {"powf", static_cast<std::int32_t>(Function::Powf), 2, 2, "e"},
-    {"expf", static_cast<std::int32_t>(Function::Expf), 1, 1, "e"},
-    {"logf", static_cast<std::int32_t>(Function::Logf), 1, 1, "e"},
-    {"instr", static_cast<std::int32_t>(Function::Instr), 2, 3, "e"},
-    {"strmid", static_cast<std::int32_t>(Function::Strmid), 3, 3, "e"},
-    {"gettime", static_cast<std::int32_t>(Function::Gettime), 1, 1, "e"},
-    {"deg2rad", static_cast<std::int32_t>(Function::Deg2rad), 1, 1, "e"},
-    {"rad2deg", static_cast<std::int32_t>(Function::Rad2deg), 1, 1, "e"},
-    {"strf", static_cast<std::int32_t>(Function::Strf), 1, 16, "e"},
-}};
-
-constexpr std::array<std::string_view, static_cast<std::size_t>(SysVar::Count_)> kSysVars{
-    "cnt", "stat", "refstr", "refdval", "strsize", "dir_cur", "dir_exe", "looplev", "sublev", "mousex",
-    "mousey", "hwnd",
+constexpr Signature kCommands[] = {
+#define HSP_SIGNATURE_ROW(name, id, minArgs, maxArgs, kinds, handler) \
+    {#name, static_cast<std::int32_t>(Command::id), minArgs, maxArgs, kinds},
+    HSP_COMMAND_LIST(HSP_SIGNATURE_ROW)
+#undef HSP_SIGNATURE_ROW
 };
+
+constexpr Signature kFunctions[] = {
+#define HSP_SIGNATURE_ROW(name, id, minArgs, maxArgs, kinds, handler) \
+    {#name, static_cast<std::int32_t>(Function::id), minArgs, maxArgs, kinds},
+    HSP_FUNCTION_LIST(HSP_SIGNATURE_ROW)
+#undef HSP_SIGNATURE_ROW
+};
+
+constexpr std::string_view kSysVars[] = {
+#define HSP_NAME_ROW(name, id) #name,
+    HSP_SYSVAR_LIST(HSP_NAME_ROW)
+#undef HSP_NAME_ROW
+};
+
+static_assert(std::size(kCommands) == static_cast<std::size_t>(Command::Count_));
+static_assert(std::size(kFunctions) == static_cast<std::size_t>(Function::Count_));
+static_assert(std::size(kSysVars) == static_cast<std::size_t>(SysVar::Count_));
 
 constexpr std::array<Signature, static_cast<std::size_t>(E3DCommand::Count_) - 1> kE3D{{
     {"E3DInit", 1, 6, 6, "iiiiiI"},
@@ -93,10 +57,68 @@ constexpr std::array<Signature, static_cast<std::size_t>(E3DCommand::Count_) - 1
     {"E3DWaitbyFPS", 22, 2, 2, "iI"},
 }};
 
-constexpr std::array<std::string_view, 23> kKeywords{
+constexpr std::string_view kKeywords[] = {
     "if", "else", "repeat", "foreach", "loop", "break", "continue", "goto", "gosub", "return", "end",
     "stop", "while", "wend", "do", "until", "for", "next", "switch", "case", "default", "swbreak", "swend",
+    "thismod",
 };
+
+using Category = BuiltinName::Category;
+
+// Every name once, keywords first, then commands, functions and system variables.
+const std::vector<BuiltinName>& SortedNames()
+{
+    static const std::vector<BuiltinName> names = [] {
+        std::vector<BuiltinName> all;
+        for (auto k : kKeywords)
+            all.push_back({k, Category::Keyword, true});
+        for (const auto& s : kCommands)
+            all.push_back({s.name, Category::Command, true});
+        // print is mes; newmod and delmod the compiler turns into code of its own.
+        for (std::string_view compiled : {"print", "newmod", "delmod"})
+            all.push_back({compiled, Category::Command, true});
+        for (const auto& s : kFunctions)
+            all.push_back({s.name, Category::Function, true});
+        for (auto s : kSysVars)
+            all.push_back({s, Category::SysVar, true});
+#define HSP_PLANNED_ROW(name) all.push_back({#name, Category::Command, false});
+        HSP_PLANNED_COMMAND_LIST(HSP_PLANNED_ROW)
+#undef HSP_PLANNED_ROW
+#define HSP_PLANNED_ROW(name) all.push_back({#name, Category::Function, false});
+        HSP_PLANNED_FUNCTION_LIST(HSP_PLANNED_ROW)
+#undef HSP_PLANNED_ROW
+#define HSP_PLANNED_ROW(name) all.push_back({#name, Category::SysVar, false});
+        HSP_PLANNED_SYSVAR_LIST(HSP_PLANNED_ROW)
+#undef HSP_PLANNED_ROW
+        std::stable_sort(all.begin(), all.end(), [](const BuiltinName& a, const BuiltinName& b) {
+            return a.category == b.category ? false : a.category < b.category;
+        });
+        return all;
+    }();
+    return names;
+}
+
+// The same names in alphabetical order, for lookups.
+const std::vector<const BuiltinName*>& ByName()
+{
+    static const std::vector<const BuiltinName*> index = [] {
+        std::vector<const BuiltinName*> ix;
+        for (const auto& n : SortedNames())
+            ix.push_back(&n);
+        std::sort(ix.begin(), ix.end(), [](const BuiltinName* a, const BuiltinName* b) { return a->name < b->name; });
+        return ix;
+    }();
+    return index;
+}
+
+template <typename Table>
+const Signature* FindIn(const Table& table, std::string_view name)
+{
+    for (const auto& s : table)
+        if (s.name == name)
+            return &s;
+    return nullptr;
+}
 
 } // namespace
 
@@ -104,23 +126,17 @@ const Signature* Builtins::FindCommand(std::string_view name)
 {
     if (name == "print")
         return &kCommands[static_cast<std::size_t>(Command::Mes)];
-    for (const auto& s : kCommands)
-        if (s.name == name)
-            return &s;
-    return nullptr;
+    return FindIn(kCommands, name);
 }
 
 const Signature* Builtins::FindFunction(std::string_view name)
 {
-    for (const auto& s : kFunctions)
-        if (s.name == name)
-            return &s;
-    return nullptr;
+    return FindIn(kFunctions, name);
 }
 
 int Builtins::FindSysVar(std::string_view name)
 {
-    for (std::size_t i = 0; i < kSysVars.size(); ++i)
+    for (std::size_t i = 0; i < std::size(kSysVars); ++i)
         if (kSysVars[i] == name)
             return static_cast<int>(i);
     return -1;
@@ -136,6 +152,11 @@ const Signature& Builtins::FunctionAt(Function id)
     return kFunctions[static_cast<std::size_t>(id)];
 }
 
+std::string_view Builtins::SysVarName(SysVar id)
+{
+    return kSysVars[static_cast<std::size_t>(id)];
+}
+
 const Signature* Builtins::FindE3D(std::int32_t id)
 {
     if (id < 1 || id >= static_cast<std::int32_t>(E3DCommand::Count_))
@@ -143,17 +164,27 @@ const Signature* Builtins::FindE3D(std::int32_t id)
     return &kE3D[static_cast<std::size_t>(id - 1)];
 }
 
+const BuiltinName* Builtins::Find(std::string_view name)
+{
+    const auto& names = ByName();
+    const auto it = std::lower_bound(names.begin(), names.end(), name,
+                                     [](const BuiltinName* n, std::string_view key) { return n->name < key; });
+    return it != names.end() && (*it)->name == name ? *it : nullptr;
+}
+
+std::span<const BuiltinName> Builtins::All()
+{
+    return SortedNames();
+}
+
 bool Builtins::IsKeyword(std::string_view name)
 {
-    for (auto k : kKeywords)
-        if (k == name)
-            return true;
-    return false;
+    return std::find(std::begin(kKeywords), std::end(kKeywords), name) != std::end(kKeywords);
 }
 
 bool Builtins::IsReserved(std::string_view name)
 {
-    return IsKeyword(name) || FindCommand(name) || FindFunction(name) || FindSysVar(name) >= 0;
+    return Find(name) != nullptr;
 }
 
 char Builtins::KindAt(const Signature& s, int i)

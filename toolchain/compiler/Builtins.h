@@ -1,25 +1,35 @@
 #pragma once
 
+#include "BuiltinTable.h"
+
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace hsp {
 
-/// The runtime's own commands.
+/// The runtime's own commands, in the order of their rows.
 enum class Command : std::int32_t {
-    Mes, Pos, Color, Cls, Screen, Title, Wait, Await, Randomize, Mmload, Mmplay, Mmstop, Dialog,
-    Boxf, Line, Circle, Redraw, Font, Getkey, Stick, Dim, Ddim, Sdim, Logmes, Exist, Picload, Count_
+#define HSP_ENUM_ROW(name, id, ...) id,
+    HSP_COMMAND_LIST(HSP_ENUM_ROW)
+#undef HSP_ENUM_ROW
+    Count_
 };
 
 /// The runtime's own functions.
 enum class Function : std::int32_t {
-    Int, Double, Str, Strlen, Abs, Absf, Sin, Cos, Tan, Atan, Sqrt, Limit, Limitf, Rnd, Length, Length2,
-    Powf, Expf, Logf, Instr, Strmid, Gettime, Deg2rad, Rad2deg, Strf, Count_
+#define HSP_ENUM_ROW(name, id, ...) id,
+    HSP_FUNCTION_LIST(HSP_ENUM_ROW)
+#undef HSP_ENUM_ROW
+    Count_
 };
 
 /// System variables.
 enum class SysVar : std::int32_t {
-    Cnt, Stat, Refstr, Refdval, Strsize, DirCur, DirExe, Looplev, Sublev, Mousex, Mousey, Hwnd, Count_
+#define HSP_ENUM_ROW(name, id) id,
+    HSP_SYSVAR_LIST(HSP_ENUM_ROW)
+#undef HSP_ENUM_ROW
+    Count_
 };
 
 /// The 3D commands that #cmd can name, by their number.
@@ -35,30 +45,48 @@ struct Signature {
     std::int32_t id;
     int minArgs;
     int maxArgs;
-    /// One letter per parameter (the last repeats): 'e' a value, 'v' a variable (the command
-    /// writes it). For 3D commands: 'i' int, 'd' double, 's' text, 'I'/'D' an int/double the
-    /// command writes, 'A' an int array the command fills.
+    /// One letter per parameter, the last repeating (see BuiltinTable.h). For 3D commands:
+    /// 'i' int, 'd' double, 's' text, 'I'/'D' an int/double the command writes, 'A' an int
+    /// array the command fills.
     std::string_view kinds;
 };
 
-/// Lookup of the built-in names of the language.
+/// What a name is to the language, for messages and for an editor that colours known words.
+struct BuiltinName {
+    enum class Category { Keyword, Command, Function, SysVar };
+    std::string_view name;
+    Category category;
+    /// False for a standard name that this runtime does not carry out yet.
+    bool available;
+};
+
+/// Lookup of the built-in names of the language (names in lower case).
 class Builtins {
 public:
-    /// The command named name (lower case), or null.
+    /// The command named name, or null; "print" is "mes".
     static const Signature* FindCommand(std::string_view name);
     static const Signature* FindFunction(std::string_view name);
     /// The system variable's number, or -1.
     static int FindSysVar(std::string_view name);
     static const Signature& CommandAt(Command id);
     static const Signature& FunctionAt(Function id);
+    static std::string_view SysVarName(SysVar id);
     /// The 3D command with this number, or null.
     static const Signature* FindE3D(std::int32_t id);
+    /// The language's name (keyword, command, function or system variable, available or not
+    /// yet), or null for any other name.
+    static const BuiltinName* Find(std::string_view name);
+    /// Every name of the language, keywords first.
+    static std::span<const BuiltinName> All();
     /// True for the language's keywords (if, repeat, ...).
     static bool IsKeyword(std::string_view name);
-    /// True when name is taken by the language (keyword, command, function, system variable).
+    /// True when name is taken by the language (keyword, command, function, system variable,
+    /// also those not available yet).
     static bool IsReserved(std::string_view name);
     /// The kind letter of parameter index i (0-based) of a signature.
     static char KindAt(const Signature& s, int i);
+    /// True when a parameter of this kind is passed by reference.
+    static bool IsReference(char kind) { return kind == 'v' || kind == 'a' || kind == 'I' || kind == 'D' || kind == 'A'; }
 };
 
 } // namespace hsp

@@ -40,11 +40,29 @@ std::string Lower(std::string_view s)
     return out;
 }
 
-const char* const kPuncts[] = {
-    "<<=", ">>=", "==", "!=", "<=", ">=", "&&", "||", "<<", ">>", "+=", "-=", "*=", "/=", "\\=", "&=",
-    "|=",  "^=",  "++", "--", "+",  "-",  "*",  "/",  "\\", "=",  "!",  "<",  ">",  "&",  "|",  "^",
-    "(",   ")",   ",",  ".",  ":",  "{",  "}",  "#",
-};
+// The length of the punctuation mark at the start of s (the longest that matches: "<<=" before
+// "<<" before "<"), or 0 when none starts there.
+std::size_t PunctLength(std::string_view s)
+{
+    const char c = s[0];
+    const char next = s.size() > 1 ? s[1] : '\0';
+    switch (c) {
+    case '(': case ')': case ',': case '.': case ':': case '{': case '}': case '#':
+        return 1;
+    case '<': case '>':
+        if (next == c)
+            return s.size() > 2 && s[2] == '=' ? 3 : 2;
+        return next == '=' ? 2 : 1;
+    case '+': case '-':
+        return next == c || next == '=' ? 2 : 1;
+    case '&': case '|':
+        return next == c || next == '=' ? 2 : 1;
+    case '=': case '!': case '*': case '/': case '\\': case '^':
+        return next == '=' ? 2 : 1;
+    default:
+        return 0;
+    }
+}
 
 // Reads one escape after a backslash inside a literal; returns false for an unknown one.
 void ReadEscape(std::string_view line, std::size_t& i, std::string& out)
@@ -72,9 +90,29 @@ bool Lexer::Tokenize(std::string_view line, std::vector<Token>& tokens, std::str
 {
     tokens.clear();
     m_bOpenedComment = false;
+    return Scan(line, 0, tokens, error);
+}
+
+bool Lexer::TokenizeMore(std::string_view piece, int columnBase, std::vector<Token>& tokens, std::string& error)
+{
+    if (!tokens.empty() && tokens.back().kind == Token::Kind::End)
+        tokens.pop_back();
+    return Scan(piece, columnBase, tokens, error);
+}
+
+bool Lexer::Scan(std::string_view line, int columnBase, std::vector<Token>& tokens, std::string& error)
+{
+    m_bInMultilineString = false;
+    m_nContinuation = -1;
+    bool defineLine = tokens.size() >= 2 && tokens[0].Is("#") && tokens[1].IsWord("define");
     std::size_t i = 0;
     const std::size_t n = line.size();
     auto finish = [&](bool ok) {
+        // A lone "\\" at the end of a line joins the next line to it.
+        if (ok && !tokens.empty() && tokens.back().kind == Token::Kind::Punct && tokens.back().text == "\\") {
+            m_nContinuation = tokens.back().column;
+            tokens.pop_back();
+        }
         Token end;
         end.kind = Token::Kind::End;
         tokens.push_back(end);
@@ -110,7 +148,47 @@ bool Lexer::Tokenize(std::string_view line, std::vector<Token>& tokens, std::str
             continue;
         }
         Token t;
-        t.column = static_cast<int>(i);
+        t.column = columnBase + static_cast<int>(i);
+        if (!defineLine && tokens.size() == 2 && tokens[0].Is("#") && tokens[1].IsWord("define"))
+            defineLine = true;
+        if (defineLine && c == '%' && i + 1 < n && IsDigit(line[i + 1])) {
+            // A parameter of the macro being defined: %1, %2, ...
+            ++i;
+            std::int32_t number = 0;
+            while (i < n && IsDigit(line[i]) && number < 1000)
+                number = number * 10 + (line[i++] - '0');
+            t.kind = Token::Kind::MacroParam;
+            t.intValue = number;
+            tokens.push_back(std::move(t));
+            continue;
+        }
+        if (c == '{' && i + 1 < n && line[i + 1] == '"') {
+            // {"..."}: a text over several lines, which the loader joins with line breaks.
+            i += 2;
+            t.kind = Token::Kind::String;
+            bool closed = false;
+            while (i < n) {
+                if (line[i] == '"' && i + 1 < n && line[i + 1] == '}') {
+                    closed = true;
+                    i += 2;
+                    break;
+                }
+                if (line[i] == '\\' && i + 1 < n) {
+                    ++i;
+                    ReadEscape(line, i, t.text);
+                    continue;
+                }
+                t.text += line[i++];
+            }
+            if (!closed) {
+                m_bInMultilineString = true;
+                m_nMultilineColumn = t.column;
+                error = std::string(Messages::kUnclosedMultilineString);
+                return finish(false);
+            }
+            tokens.push_back(std::move(t));
+            continue;
+        }
         if (c == '"') {
             t.kind = Token::Kind::String;
             ++i;
@@ -233,19 +311,13 @@ bool Lexer::Tokenize(std::string_view line, std::vector<Token>& tokens, std::str
             tokens.push_back(std::move(t));
             continue;
         }
-        bool matched = false;
-        for (const char* p : kPuncts) {
-            const std::string_view sp(p);
-            if (line.substr(i, sp.size()) == sp) {
-                t.kind = Token::Kind::Punct;
-                t.text = std::string(sp);
-                i += sp.size();
-                tokens.push_back(std::move(t));
-                matched = true;
-                break;
-            }
-        }
-        if (!matched) {
+        const std::size_t length = PunctLength(line.substr(i));
+        if (length > 0) {
+            t.kind = Token::Kind::Punct;
+            t.text.assign(line.substr(i, length));
+            i += length;
+            tokens.push_back(std::move(t));
+        } else {
             error = std::string(Messages::kBadCharacter);
             return finish(false);
         }
@@ -261,7 +333,12 @@ std::string Lexer::TrimForMessage(std::string_view line)
     std::size_t e = line.size();
     while (e > b && (line[e - 1] == ' ' || line[e - 1] == '\t' || line[e - 1] == '\r' || line[e - 1] == '\n'))
         --e;
-    return std::string(line.substr(b, e - b));
+    std::string out(line.substr(b, e - b));
+    // A line joined from several ({"..."} over lines) still shows as one line in a message.
+    for (char& c : out)
+        if (c == '\n')
+            c = ' ';
+    return out;
 }
 
 } // namespace hsp

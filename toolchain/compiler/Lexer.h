@@ -16,19 +16,36 @@ public:
     /// the message in error, when the line holds an unclosed string or a character that cannot
     /// start a token; tokens then holds what came before it.
     bool Tokenize(std::string_view line, std::vector<Token>& tokens, std::string& error);
+    /// The same for the next piece of a line that the last piece continued ("\\" at its end, or
+    /// a {"..."} text left open): its tokens go on after those in tokens, with columns counted
+    /// from columnBase.
+    bool TokenizeMore(std::string_view piece, int columnBase, std::vector<Token>& tokens, std::string& error);
     /// True while a /* comment is open at the end of the last line.
     bool InBlockComment() const { return m_bInBlockComment; }
     /// True when the last line opened a /* comment (whether or not it closed it again).
     bool OpenedComment() const { return m_bOpenedComment; }
+    /// Restores the comment state of the start of a line, to read it again joined with the next.
+    void SetInBlockComment(bool open) { m_bInBlockComment = open; }
+    /// True when the last line ended inside a {"..."} text: it goes on on the next line.
+    bool InMultilineString() const { return m_bInMultilineString; }
+    /// The column of the "{\"" that opened that text.
+    int MultilineStringColumn() const { return m_nMultilineColumn; }
+    /// The column of the "\" that ends the last line to join it with the next, or -1.
+    int ContinuationColumn() const { return m_nContinuation; }
     /// Forgets an open comment (at the start of a new file).
     void Reset() { m_bInBlockComment = false; }
 
-    /// The line without comments and without leading and trailing blanks, for messages.
+    /// The line without leading and trailing blanks, on one line, for messages.
     static std::string TrimForMessage(std::string_view line);
 
 private:
+    bool Scan(std::string_view line, int columnBase, std::vector<Token>& tokens, std::string& error);
+
     bool m_bInBlockComment = false;
     bool m_bOpenedComment = false;
+    bool m_bInMultilineString = false;
+    int m_nMultilineColumn = -1;
+    int m_nContinuation = -1;
 };
 
 } // namespace hsp

@@ -5,14 +5,19 @@
 #include <string_view>
 
 /// Every text that the compiler and the runtime show to the learner, in one place. "%s" and "%d"
-/// stand for the values that Messages::Fill puts in, in order.
+/// stand for the values that Messages::Fill puts in, in order; "%%" is a "%".
 namespace hsp::Messages {
 
 // Compile errors.
 inline constexpr std::string_view kUnclosedString = "文字列が「\"」で閉じられていません";
+inline constexpr std::string_view kUnclosedMultilineString = "複数行の文字列が「\"}」で閉じられていません";
+inline constexpr std::string_view kContinuationAtEnd = "行の最後の「\\」の次に、つなぐ行がありません";
 inline constexpr std::string_view kBadCharLiteral = "文字の定数「'」が正しくありません";
 inline constexpr std::string_view kBadCharacter = "使えない文字があります";
 inline constexpr std::string_view kUnknownCommand = "命令「%s」が見つかりません";
+inline constexpr std::string_view kNotYetCommand = "命令「%s」はまだ使えません";
+inline constexpr std::string_view kNotYetFunction = "関数「%s」はまだ使えません";
+inline constexpr std::string_view kNotYetSysVar = "システム変数「%s」はまだ使えません";
 inline constexpr std::string_view kNotAValue = "「%s」は命令なので式の中では使えません";
 inline constexpr std::string_view kFunctionNeedsParen = "関数「%s」の後に「(」がありません";
 inline constexpr std::string_view kTooManyIndexes = "配列の次元は 4 つまでです";
@@ -47,7 +52,12 @@ inline constexpr std::string_view kIncludeTooDeep = "#include の入れ子が深
 inline constexpr std::string_view kUnknownDirective = "プリプロセッサ命令「#%s」は使えません";
 inline constexpr std::string_view kNoDll = "「#%s」による外部 DLL の呼び出しはできません";
 inline constexpr std::string_view kBadDirective = "「#%s」の書き方が間違っています";
-inline constexpr std::string_view kMacroParams = "パラメータ付きの #define は使えません";
+inline constexpr std::string_view kMacroParamOrder = "マクロ「%s」のパラメータは %%1、%%2 … の順に「,」で区切って書いてください";
+inline constexpr std::string_view kMacroNoSuchParam = "マクロ「%s」にパラメータ %%%s はありません";
+inline constexpr std::string_view kMacroNeedsParen = "マクロ「%s」は関数のように「(」と「)」でパラメータを囲んでください";
+inline constexpr std::string_view kMacroUnclosed = "マクロ「%s」の「(」に対応する「)」がありません";
+inline constexpr std::string_view kMacroTooManyArgs = "マクロ「%s」のパラメータは %s 個までです";
+inline constexpr std::string_view kInMacro = "（マクロ「%s」を展開したところ）";
 inline constexpr std::string_view kMacroTooDeep = "マクロ「%s」の展開が深すぎます";
 inline constexpr std::string_view kNameInUse = "「%s」は予約語かすでに使われている名前です";
 inline constexpr std::string_view kConstExpression = "#const の値は定数の式にしてください";
@@ -56,6 +66,9 @@ inline constexpr std::string_view kBadRuntimeName = "#runtime にはフォルダ
 inline constexpr std::string_view kBadParamType = "パラメータの型「%s」は使えません";
 inline constexpr std::string_view kFunctionUndefined = "関数「%s」の中身が定義されていません";
 inline constexpr std::string_view kNestedFunction = "#deffunc の中では #module を使えません";
+inline constexpr std::string_view kModuleOnly = "「#%s」は #module の中で使ってください";
+inline constexpr std::string_view kModuleMissing = "モジュール「%s」が見つかりません";
+inline constexpr std::string_view kThismodOutside = "「thismod」はモジュールの命令（#modfunc など）の中でしか使えません";
 inline constexpr std::string_view kGlobalWithoutModule = "#global に対応する #module がありません";
 inline constexpr std::string_view kIfdefUnbalanced = "#if と #endif の数が合いません";
 inline constexpr std::string_view kSourceNotText = "ソースファイルがテキストではありません";
@@ -88,6 +101,9 @@ inline constexpr std::string_view kRtParamOmitted = "変数のパラメータが
 inline constexpr std::string_view kRtTooManyLoops = "式の計算が深すぎます";
 inline constexpr std::string_view kRtE3dFailed = "3D 命令「%s」が失敗しました : %s";
 inline constexpr std::string_view kRtE3dUnavailable = "3D 命令「%s」はこの実行環境では使えません";
+inline constexpr std::string_view kRtNotAnInstance = "モジュール型変数ではありません（newmod で作った要素を渡してください）";
+inline constexpr std::string_view kRtModuleMismatch = "モジュール型変数とほかの型の値は混ぜられません";
+inline constexpr std::string_view kRtTestFrameTimeout = "テストモードで %s 秒たってもフレームが終わりません（redraw 1、await、wait か E3DPresent を通っていますか）";
 inline constexpr std::string_view kRtNoWindow = "ウィンドウを開けません（画面がありません）";
 inline constexpr std::string_view kRtObjectMissing = "オブジェクトファイル「%s」を読み込めません";
 inline constexpr std::string_view kRtObjectForeign = "「%s」はこのランタイムのオブジェクトファイルではありません";

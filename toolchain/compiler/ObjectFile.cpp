@@ -1,5 +1,6 @@
 #include "ObjectFile.h"
 
+#include "Arithmetic.h"
 #include "Builtins.h"
 #include "Crc32.h"
 #include "Opcode.h"
@@ -134,6 +135,14 @@ std::string ObjectFile::Serialize(const Program& p)
         w.U32(static_cast<std::uint32_t>(f.params.size()));
         for (auto k : f.params)
             w.I32(static_cast<std::int32_t>(k));
+        w.I32(f.module);
+    }
+    w.U32(static_cast<std::uint32_t>(p.modules.size()));
+    for (const auto& m : p.modules) {
+        w.Str(m.name);
+        w.Strings(m.members);
+        w.I32(m.init);
+        w.I32(m.term);
     }
     w.Strings(p.files);
     w.Strings(p.lineTexts);
@@ -218,11 +227,19 @@ ObjectFile::Status ObjectFile::Parse(const std::string& bytes, Program& p)
         for (auto& k : f.params) {
             std::int32_t v = 0;
             r.I32(v);
-            if (v < 0 || v > static_cast<std::int32_t>(ParamKind::Local))
+            if (v < 0 || v > static_cast<std::int32_t>(ParamKind::ModVar))
                 return Status::Damaged;
             k = static_cast<ParamKind>(v);
         }
+        if (!r.I32(f.module))
+            return Status::Damaged;
     }
+    if (!r.Count(n, 16))
+        return Status::Damaged;
+    out.modules.resize(n);
+    for (auto& m : out.modules)
+        if (!r.Str(m.name) || !r.Strings(m.members) || !r.I32(m.init) || !r.I32(m.term))
+            return Status::Damaged;
     if (!r.Strings(out.files) || !r.Strings(out.lineTexts) || !r.Count(n, 16))
         return Status::Damaged;
     out.lines.resize(n);
@@ -259,6 +276,7 @@ bool OperandOk(const Program& p, const OpInfo& info, int k, const std::int32_t* 
     case Operand::Function: return below(static_cast<std::size_t>(Function::Count_));
     case Operand::Command: return below(static_cast<std::size_t>(Command::Count_));
     case Operand::E3D: return Builtins::FindE3D(v) != nullptr;
+    case Operand::Module: return below(p.modules.size());
     case Operand::Indexes: return within(1, 4);
     case Operand::OptionalIndexes: return within(0, 4);
     case Operand::BinaryOp: return within(static_cast<std::int32_t>(Op::Add), static_cast<std::int32_t>(Op::Shr));
@@ -311,7 +329,7 @@ bool ObjectFile::Verify(const Program& p, std::int32_t* faultPc)
             if (!OperandOk(p, info, k, code + pc + 1))
                 return refuse(pc);
         isStart[static_cast<std::size_t>(pc)] = true;
-        pc += 1 + info.operandCount;
+        pc += InstructionSize(info.op);
     }
     auto isInstruction = [&](std::int32_t at) { return at >= 0 && at < size && isStart[static_cast<std::size_t>(at)]; };
 
@@ -353,12 +371,29 @@ bool ObjectFile::Verify(const Program& p, std::int32_t* faultPc)
             return refuse(pc);
         if (info.flow != Flow::Next && info.flow != Flow::Call && after != 0)
             return refuse(pc);
-        const std::int32_t next = pc + 1 + info.operandCount;
+        const std::int32_t next = pc + InstructionSize(info.op);
         if (info.targetOperand && !reach(code[pc + info.targetOperand], after))
             return refuse(pc);
         if (info.flow != Flow::Jump && info.flow != Flow::Exit && !reach(next, after))
             return refuse(pc);
     }
+
+    // A module's function works on an instance: its first parameter is that instance, and the
+    // members that come after it keep the parameters within the limit.
+    for (const auto& f : p.functions) {
+        if (f.module == -1)
+            continue;
+        if (f.module < 0 || static_cast<std::size_t>(f.module) >= p.modules.size() || f.params.empty() ||
+            f.params.front() != ParamKind::ModVar ||
+            f.params.size() + p.modules[static_cast<std::size_t>(f.module)].members.size() > 64)
+            return refuse(size);
+    }
+    for (const auto& m : p.modules)
+        for (const std::int32_t f : {m.init, m.term})
+            if (f != -1 && (f < 0 || static_cast<std::size_t>(f) >= p.functions.size() ||
+                            p.functions[static_cast<std::size_t>(f)].module < 0 ||
+                            p.functions[static_cast<std::size_t>(f)].returnsValue))
+                return refuse(size);
 
     std::int32_t previous = -1;
     for (const auto& l : p.lines) {

@@ -5,51 +5,6 @@
 
 namespace hsp {
 
-/// The instructions of the object format. Each is one word followed by its operands (words).
-/// Comments give the operands and the effect on the value stack; kOpTable below holds the same
-/// facts for the verifier.
-enum class Op : std::int32_t {
-    PushInt,        // value                 -> v
-    PushDouble,     // double index          -> v
-    PushString,     // string index          -> v
-    PushDefault,    //                       -> omitted
-    LoadVar,        // var                   -> v       (element 0)
-    LoadElem,       // var, n        i1..in  -> v
-    LoadParam,      // param                 -> v
-    LoadParamElem,  // param, n      i1..in  -> v
-    LoadSys,        // sysvar                -> v
-    RefVar,         // var                   -> ref     (whole variable)
-    RefElem,        // var, n        i1..in  -> ref
-    RefParam,       // param                 -> ref
-    RefParamElem,   // param, n      i1..in  -> ref
-    Neg,            //               a       -> -a
-    Not,            //               a       -> !a
-    Add, Sub, Mul, Div, Mod, And, Or, Xor, Eq, Ne, Lt, Gt, Le, Ge, Shl, Shr, // a b -> a op b
-    CallFunc,       // func, n       a1..an  -> v
-    CallUser,       // function, n   a1..an  -> v       (a function that returns a value)
-    Store,          // var           v       ->
-    StoreElem,      // var, n        i1..in v ->
-    StoreParam,     // param         v       ->
-    StoreParamElem, // param, n      i1..in v ->
-    Compound,       // var, n, op    i1..in v ->        (a op= v)
-    CompoundParam,  // param, n, op  i1..in v ->
-    Jmp,            // address
-    Jz,             // address       v       ->
-    Cmd,            // command, n    a1..an  ->
-    ExtCmd,         // 3D command, n a1..an  ->
-    CallCmd,        // function, n   a1..an  ->         (a command: returns no value)
-    Gosub,          // address
-    Return,         // has value     [v]     ->
-    End,            //               code    ->
-    Stop,           //
-    RepeatBegin,    // loop, exit    count start ->
-    ForeachBegin,   // loop, exit    ref     ->
-    Loop,           // loop
-    Break,          // loop, exit
-    SetCnt,         // loop          v       ->
-    Count_
-};
-
 /// What an operand word means, so that the verifier knows how to check it.
 enum class Operand : std::uint8_t {
     Int,            // any value
@@ -62,6 +17,7 @@ enum class Operand : std::uint8_t {
     UserFunction,   // index into the program's functions
     Command,        // a builtin command
     E3D,            // a 3D command number
+    Module,         // index into the program's modules
     Address,        // the start of an instruction
     Loop,           // a loop's number
     Indexes,        // how many array indexes follow on the stack: 1 to 4
@@ -82,6 +38,82 @@ enum class Flow : std::uint8_t {
     Exit,           // out of the function, the subroutine or the program
 };
 
+// The instructions of the object format, one row each. An instruction is one word followed by
+// its operand words. The enum, the verifier's table and the interpreter's step to the next
+// instruction are all made from these rows.
+//   X(name, operand count, operand kinds (3), pops, counted, pushes, flow, target)
+//   pops: values taken from the stack, plus the value of the operand that counted names
+//   (1-based, 0 for none); pushes: values left; target: the operand that holds the address
+//   control goes to (1-based, 0 for none).
+#define HSP_OPCODE_LIST(X)                                                                        \
+    /* name          n  operands                              pops cnt push flow        target */ \
+    X(PushInt,       1, Int,          Int,             Int,      0, 0, 1, Next,       0) /* value -> v */              \
+    X(PushDouble,    1, Double,       Int,             Int,      0, 0, 1, Next,       0) /* double index -> v */       \
+    X(PushString,    1, String,       Int,             Int,      0, 0, 1, Next,       0) /* string index -> v */       \
+    X(PushDefault,   0, Int,          Int,             Int,      0, 0, 1, Next,       0) /* -> omitted */              \
+    X(LoadVar,       1, Variable,     Int,             Int,      0, 0, 1, Next,       0) /* var -> v (element 0) */    \
+    X(LoadElem,      2, Variable,     Indexes,         Int,      0, 2, 1, Next,       0) /* var, n  i1..in -> v */     \
+    X(LoadParam,     1, Param,        Int,             Int,      0, 0, 1, Next,       0) /* param -> v */              \
+    X(LoadParamElem, 2, Param,        Indexes,         Int,      0, 2, 1, Next,       0) /* param, n  i1..in -> v */   \
+    X(LoadSys,       1, SysVar,       Int,             Int,      0, 0, 1, Next,       0) /* sysvar -> v */             \
+    X(RefVar,        1, Variable,     Int,             Int,      0, 0, 1, Next,       0) /* var -> ref (whole) */      \
+    X(RefElem,       2, Variable,     Indexes,         Int,      0, 2, 1, Next,       0) /* var, n  i1..in -> ref */   \
+    X(RefParam,      1, Param,        Int,             Int,      0, 0, 1, Next,       0) /* param -> ref */            \
+    X(RefParamElem,  2, Param,        Indexes,         Int,      0, 2, 1, Next,       0) /* param, n  i1..in -> ref */ \
+    X(Neg,           0, Int,          Int,             Int,      1, 0, 1, Next,       0) /* a -> -a */                 \
+    X(Not,           0, Int,          Int,             Int,      1, 0, 1, Next,       0) /* a -> !a */                 \
+    X(Add,           0, Int,          Int,             Int,      2, 0, 1, Next,       0) /* a b -> a op b */           \
+    X(Sub,           0, Int,          Int,             Int,      2, 0, 1, Next,       0)                               \
+    X(Mul,           0, Int,          Int,             Int,      2, 0, 1, Next,       0)                               \
+    X(Div,           0, Int,          Int,             Int,      2, 0, 1, Next,       0)                               \
+    X(Mod,           0, Int,          Int,             Int,      2, 0, 1, Next,       0)                               \
+    X(And,           0, Int,          Int,             Int,      2, 0, 1, Next,       0)                               \
+    X(Or,            0, Int,          Int,             Int,      2, 0, 1, Next,       0)                               \
+    X(Xor,           0, Int,          Int,             Int,      2, 0, 1, Next,       0)                               \
+    X(Eq,            0, Int,          Int,             Int,      2, 0, 1, Next,       0)                               \
+    X(Ne,            0, Int,          Int,             Int,      2, 0, 1, Next,       0)                               \
+    X(Lt,            0, Int,          Int,             Int,      2, 0, 1, Next,       0)                               \
+    X(Gt,            0, Int,          Int,             Int,      2, 0, 1, Next,       0)                               \
+    X(Le,            0, Int,          Int,             Int,      2, 0, 1, Next,       0)                               \
+    X(Ge,            0, Int,          Int,             Int,      2, 0, 1, Next,       0)                               \
+    X(Shl,           0, Int,          Int,             Int,      2, 0, 1, Next,       0)                               \
+    X(Shr,           0, Int,          Int,             Int,      2, 0, 1, Next,       0)                               \
+    X(CallFunc,      2, Function,     Args,            Int,      0, 2, 1, Next,       0) /* func, n  a1..an -> v */    \
+    X(CallUser,      2, UserFunction, Args,            Int,      0, 2, 1, Call,       0) /* function that gives a value */ \
+    X(Store,         1, Variable,     Int,             Int,      1, 0, 0, Next,       0) /* var  v -> */               \
+    X(StoreElem,     2, Variable,     Indexes,         Int,      1, 2, 0, Next,       0) /* var, n  i1..in v -> */     \
+    X(StoreParam,    1, Param,        Int,             Int,      1, 0, 0, Next,       0) /* param  v -> */             \
+    X(StoreParamElem,2, Param,        Indexes,         Int,      1, 2, 0, Next,       0) /* param, n  i1..in v -> */   \
+    X(Compound,      3, Variable,     OptionalIndexes, BinaryOp, 1, 2, 0, Next,       0) /* var, n, op  i.. v -> (a op= v) */ \
+    X(CompoundParam, 3, Param,        OptionalIndexes, BinaryOp, 1, 2, 0, Next,       0) /* param, n, op  i.. v -> */  \
+    X(Jmp,           1, Address,      Int,             Int,      0, 0, 0, Jump,       1) /* address */                 \
+    X(Jz,            1, Address,      Int,             Int,      1, 0, 0, Branch,     1) /* address  v -> */           \
+    X(Cmd,           2, Command,      Args,            Int,      0, 2, 0, Next,       0) /* command, n  a1..an -> */   \
+    X(ExtCmd,        2, E3D,          Args,            Int,      0, 2, 0, Next,       0) /* 3D command, n  a1..an -> */ \
+    X(CallCmd,       2, UserFunction, Args,            Int,      0, 2, 0, Call,       0) /* a command: no value */     \
+    X(Gosub,         1, Address,      Int,             Int,      0, 0, 0, Subroutine, 1) /* address */                 \
+    X(Return,        1, HasValue,     Int,             Int,      0, 1, 0, Exit,       0) /* has value  [v] -> */       \
+    X(End,           0, Int,          Int,             Int,      1, 0, 0, Exit,       0) /* code -> */                 \
+    X(Stop,          0, Int,          Int,             Int,      0, 0, 0, Exit,       0)                               \
+    X(RepeatBegin,   2, Loop,         Address,         Int,      2, 0, 0, Branch,     2) /* loop, exit  count start -> */ \
+    X(ForeachBegin,  2, Loop,         Address,         Int,      1, 0, 0, Branch,     2) /* loop, exit  ref -> */      \
+    X(Loop,          1, Loop,         Int,             Int,      0, 0, 0, Repeat,     0) /* loop */                    \
+    X(Break,         2, Loop,         Address,         Int,      0, 0, 0, Jump,       2) /* loop, exit */              \
+    X(SetCnt,        1, Loop,         Int,             Int,      1, 0, 0, Next,       0) /* loop  v -> */              \
+    X(Dup,           0, Int,          Int,             Int,      1, 0, 2, Next,       0) /* v -> v v */                \
+    X(Pop,           0, Int,          Int,             Int,      1, 0, 0, Next,       0) /* v -> */                    \
+    X(NewMod,        1, Module,       Int,             Int,      1, 0, 1, Next,       0) /* module  ref -> ref to the new element */ \
+    X(CallTerm,      0, Int,          Int,             Int,      1, 0, 0, Next,       0) /* ref -> (runs its #modterm) */ \
+    X(DelMod,        0, Int,          Int,             Int,      1, 0, 0, Next,       0) /* ref -> */
+
+/// The instructions, in the order of their rows.
+enum class Op : std::int32_t {
+#define HSP_OP_ENUM(name, ...) name,
+    HSP_OPCODE_LIST(HSP_OP_ENUM)
+#undef HSP_OP_ENUM
+    Count_
+};
+
 /// One row per instruction: its operands and what it does to the value stack and to control.
 struct OpInfo {
     Op op;
@@ -99,85 +131,15 @@ struct OpInfo {
     std::uint8_t targetOperand;
 };
 
-namespace detail {
-using O = Operand;
-using F = Flow;
-constexpr std::array<Operand, 3> Ops(Operand a = O::Int, Operand b = O::Int, Operand c = O::Int)
-{
-    return {a, b, c};
-}
-constexpr OpInfo Binary(Op op, const char* name)
-{
-    return {op, name, 0, Ops(), 2, 0, 1, F::Next, 0};
-}
-} // namespace detail
-
 /// The instruction table, indexed by Op.
 inline constexpr OpInfo kOpTable[] = {
-    {Op::PushInt, "PushInt", 1, detail::Ops(Operand::Int), 0, 0, 1, Flow::Next, 0},
-    {Op::PushDouble, "PushDouble", 1, detail::Ops(Operand::Double), 0, 0, 1, Flow::Next, 0},
-    {Op::PushString, "PushString", 1, detail::Ops(Operand::String), 0, 0, 1, Flow::Next, 0},
-    {Op::PushDefault, "PushDefault", 0, detail::Ops(), 0, 0, 1, Flow::Next, 0},
-    {Op::LoadVar, "LoadVar", 1, detail::Ops(Operand::Variable), 0, 0, 1, Flow::Next, 0},
-    {Op::LoadElem, "LoadElem", 2, detail::Ops(Operand::Variable, Operand::Indexes), 0, 2, 1, Flow::Next, 0},
-    {Op::LoadParam, "LoadParam", 1, detail::Ops(Operand::Param), 0, 0, 1, Flow::Next, 0},
-    {Op::LoadParamElem, "LoadParamElem", 2, detail::Ops(Operand::Param, Operand::Indexes), 0, 2, 1, Flow::Next, 0},
-    {Op::LoadSys, "LoadSys", 1, detail::Ops(Operand::SysVar), 0, 0, 1, Flow::Next, 0},
-    {Op::RefVar, "RefVar", 1, detail::Ops(Operand::Variable), 0, 0, 1, Flow::Next, 0},
-    {Op::RefElem, "RefElem", 2, detail::Ops(Operand::Variable, Operand::Indexes), 0, 2, 1, Flow::Next, 0},
-    {Op::RefParam, "RefParam", 1, detail::Ops(Operand::Param), 0, 0, 1, Flow::Next, 0},
-    {Op::RefParamElem, "RefParamElem", 2, detail::Ops(Operand::Param, Operand::Indexes), 0, 2, 1, Flow::Next, 0},
-    {Op::Neg, "Neg", 0, detail::Ops(), 1, 0, 1, Flow::Next, 0},
-    {Op::Not, "Not", 0, detail::Ops(), 1, 0, 1, Flow::Next, 0},
-    detail::Binary(Op::Add, "Add"),
-    detail::Binary(Op::Sub, "Sub"),
-    detail::Binary(Op::Mul, "Mul"),
-    detail::Binary(Op::Div, "Div"),
-    detail::Binary(Op::Mod, "Mod"),
-    detail::Binary(Op::And, "And"),
-    detail::Binary(Op::Or, "Or"),
-    detail::Binary(Op::Xor, "Xor"),
-    detail::Binary(Op::Eq, "Eq"),
-    detail::Binary(Op::Ne, "Ne"),
-    detail::Binary(Op::Lt, "Lt"),
-    detail::Binary(Op::Gt, "Gt"),
-    detail::Binary(Op::Le, "Le"),
-    detail::Binary(Op::Ge, "Ge"),
-    detail::Binary(Op::Shl, "Shl"),
-    detail::Binary(Op::Shr, "Shr"),
-    {Op::CallFunc, "CallFunc", 2, detail::Ops(Operand::Function, Operand::Args), 0, 2, 1, Flow::Next, 0},
-    {Op::CallUser, "CallUser", 2, detail::Ops(Operand::UserFunction, Operand::Args), 0, 2, 1, Flow::Call, 0},
-    {Op::Store, "Store", 1, detail::Ops(Operand::Variable), 1, 0, 0, Flow::Next, 0},
-    {Op::StoreElem, "StoreElem", 2, detail::Ops(Operand::Variable, Operand::Indexes), 1, 2, 0, Flow::Next, 0},
-    {Op::StoreParam, "StoreParam", 1, detail::Ops(Operand::Param), 1, 0, 0, Flow::Next, 0},
-    {Op::StoreParamElem, "StoreParamElem", 2, detail::Ops(Operand::Param, Operand::Indexes), 1, 2, 0, Flow::Next, 0},
-    {Op::Compound, "Compound", 3, detail::Ops(Operand::Variable, Operand::OptionalIndexes, Operand::BinaryOp), 1, 2, 0,
-     Flow::Next, 0},
-    {Op::CompoundParam, "CompoundParam", 3, detail::Ops(Operand::Param, Operand::OptionalIndexes, Operand::BinaryOp), 1,
-     2, 0, Flow::Next, 0},
-    {Op::Jmp, "Jmp", 1, detail::Ops(Operand::Address), 0, 0, 0, Flow::Jump, 1},
-    {Op::Jz, "Jz", 1, detail::Ops(Operand::Address), 1, 0, 0, Flow::Branch, 1},
-    {Op::Cmd, "Cmd", 2, detail::Ops(Operand::Command, Operand::Args), 0, 2, 0, Flow::Next, 0},
-    {Op::ExtCmd, "ExtCmd", 2, detail::Ops(Operand::E3D, Operand::Args), 0, 2, 0, Flow::Next, 0},
-    {Op::CallCmd, "CallCmd", 2, detail::Ops(Operand::UserFunction, Operand::Args), 0, 2, 0, Flow::Call, 0},
-    {Op::Gosub, "Gosub", 1, detail::Ops(Operand::Address), 0, 0, 0, Flow::Subroutine, 1},
-    {Op::Return, "Return", 1, detail::Ops(Operand::HasValue), 0, 1, 0, Flow::Exit, 0},
-    {Op::End, "End", 0, detail::Ops(), 1, 0, 0, Flow::Exit, 0},
-    {Op::Stop, "Stop", 0, detail::Ops(), 0, 0, 0, Flow::Exit, 0},
-    {Op::RepeatBegin, "RepeatBegin", 2, detail::Ops(Operand::Loop, Operand::Address), 2, 0, 0, Flow::Branch, 2},
-    {Op::ForeachBegin, "ForeachBegin", 2, detail::Ops(Operand::Loop, Operand::Address), 1, 0, 0, Flow::Branch, 2},
-    {Op::Loop, "Loop", 1, detail::Ops(Operand::Loop), 0, 0, 0, Flow::Repeat, 0},
-    {Op::Break, "Break", 2, detail::Ops(Operand::Loop, Operand::Address), 0, 0, 0, Flow::Jump, 2},
-    {Op::SetCnt, "SetCnt", 1, detail::Ops(Operand::Loop), 1, 0, 0, Flow::Next, 0},
+#define HSP_OP_ROW(name, n, a, b, c, pops, counted, pushes, flow, target) \
+    {Op::name, #name, n, {Operand::a, Operand::b, Operand::c}, pops, counted, pushes, Flow::flow, target},
+    HSP_OPCODE_LIST(HSP_OP_ROW)
+#undef HSP_OP_ROW
 };
 
 static_assert(std::size(kOpTable) == static_cast<std::size_t>(Op::Count_), "one row per instruction");
-static_assert([] {
-    for (std::size_t i = 0; i < std::size(kOpTable); ++i)
-        if (kOpTable[i].op != static_cast<Op>(i))
-            return false;
-    return true;
-}(), "rows in the order of Op");
 
 /// The row of a valid instruction.
 constexpr const OpInfo& InfoOf(Op op)
@@ -189,6 +151,12 @@ constexpr const OpInfo& InfoOf(Op op)
 constexpr int OperandCount(Op op)
 {
     return InfoOf(op).operandCount;
+}
+
+/// Words from an instruction to the next one: the instruction and its operands.
+constexpr int InstructionSize(Op op)
+{
+    return 1 + InfoOf(op).operandCount;
 }
 
 } // namespace hsp

@@ -1,6 +1,6 @@
 #include "Parser.h"
 
-#include "IntegerOps.h"
+#include "Arithmetic.h"
 #include "Lexer.h"
 #include "Messages.h"
 #include "ObjectFile.h"
@@ -10,6 +10,8 @@
 #include <new>
 #include <bit>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 
 namespace hsp {
 
@@ -108,12 +110,83 @@ std::string ToText(int v)
     return std::to_string(v);
 }
 
-bool IsLoopKind(int kind)
+// The directives that define a command or function: one row each.
+constexpr Parser::FunctionWord kFunctionWords[] = {
+    // word        named  returnsValue  ofModule
+    {"deffunc",   true,  false,        false},
+    {"defcfunc",  true,  true,         false},
+    {"modfunc",   true,  false,        true},
+    {"modcfunc",  true,  true,         true},
+    {"modinit",   false, false,        true},
+    {"modterm",   false, false,        true},
+};
+
+// A token as the learner wrote it, for messages.
+std::string ShownText(const Token& t)
 {
-    return kind >= 6;
+    switch (t.kind) {
+    case Token::Kind::String: return "\"" + t.text + "\"";
+    case Token::Kind::Integer: return std::to_string(t.intValue);
+    case Token::Kind::MacroParam: return "%" + std::to_string(t.intValue);
+    case Token::Kind::Double: {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%g", t.doubleValue);
+        return buffer;
+    }
+    default: return t.text;
+    }
 }
 
+// The name space of the language's own names ("mes@hsp").
+constexpr std::string_view kBuiltinSpace = "hsp";
+
+// The message for a standard name that the runtime does not carry out yet.
+std::string NotYetAvailable(const BuiltinName& b)
+{
+    const std::string name(b.name);
+    switch (b.category) {
+    case BuiltinName::Category::Function: return Messages::Fill(Messages::kNotYetFunction, {name});
+    case BuiltinName::Category::SysVar: return Messages::Fill(Messages::kNotYetSysVar, {name});
+    default: return Messages::Fill(Messages::kNotYetCommand, {name});
+    }
+}
+
+
 } // namespace
+
+const Parser::LoopConstruct Parser::kLoopConstructs[] = {
+    // kind            opener     closer   statement          loop
+    {Kind::Repeat,  "repeat",  "loop",  &Parser::Repeat,  true},
+    {Kind::Foreach, "foreach", "loop",  &Parser::Foreach, true},
+    {Kind::While,   "while",   "wend",  &Parser::While,   true},
+    {Kind::Do,      "do",      "until", &Parser::Do,      true},
+    {Kind::For,     "for",     "next",  &Parser::For,     true},
+    {Kind::Switch,  "switch",  "swend", &Parser::Switch,  false},
+};
+
+const Parser::LoopConstruct* Parser::ConstructOf(Kind kind)
+{
+    for (const LoopConstruct& c : kLoopConstructs)
+        if (c.kind == kind)
+            return &c;
+    return nullptr;
+}
+
+const Parser::LoopConstruct* Parser::ConstructOpenedBy(std::string_view word)
+{
+    for (const LoopConstruct& c : kLoopConstructs)
+        if (c.opener == word)
+            return &c;
+    return nullptr;
+}
+
+const Parser::FunctionWord* Parser::FindFunctionWord(std::string_view word)
+{
+    for (const FunctionWord& w : kFunctionWords)
+        if (w.word == word)
+            return &w;
+    return nullptr;
+}
 
 Parser::Parser(std::vector<SourceLine>& lines, const std::vector<std::string>& fileNames, Program& program,
                IncludeReader* includes)
@@ -122,6 +195,9 @@ Parser::Parser(std::vector<SourceLine>& lines, const std::vector<std::string>& f
     , m_program(program)
     , m_pIncludes(includes)
 {
+    // The language this compiler reads: HSP 3 (#ifdef __hsp30__).
+    m_macros.emplace("__hsp30__@", Macro{});
+    ++m_macroNames["__hsp30__"];
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -187,37 +263,146 @@ std::vector<Token> Parser::Expand(const std::vector<Token>& tokens, std::size_t 
 {
     std::vector<Token> out(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(from));
     std::vector<std::string> active;
-    // Expands the macros of one token run; a macro is not expanded again inside itself.
-    auto expand = [&](auto& self, const std::vector<Token>& run, std::size_t begin, std::size_t end, int depth) -> void {
+    // Expands the macros of one token run into "into"; a macro is not expanded again inside
+    // itself. origin names the macro the run came from, for messages.
+    auto expand = [&](auto& self, std::vector<Token>& into, const std::vector<Token>& run, std::size_t begin,
+                      std::size_t end, int depth, const std::string& origin) -> void {
         for (std::size_t i = begin; i < end; ++i) {
             const Token& t = run[i];
             if (t.kind == Token::Kind::End)
                 break;
-            const std::vector<Token>* body = t.kind == Token::Kind::Identifier ? FindMacro(t.text) : nullptr;
-            if (body && std::find(active.begin(), active.end(), t.text) == active.end()) {
-                if (depth > 32)
-                    Fail(Messages::Fill(Messages::kMacroTooDeep, {t.text}));
-                // Work, not only output: macros that expand to nothing can still double.
-                m_nExpansion += 1 + body->size();
-                if (m_nExpansion > kMaxExpansion) {
-                    m_bGaveUp = true;
-                    Fail(std::string(Messages::kMacroTooMuch));
+            const Macro* macro = t.kind == Token::Kind::Identifier ? FindMacro(t.text) : nullptr;
+            if (!macro && t.kind == Token::Kind::Identifier && t.text.size() > 4 && t.text[0] == '_' && t.text[1] == '_') {
+                if (Token known; PredefinedMacro(t.text, known)) {
+                    known.column = t.column;
+                    into.push_back(known);
+                    continue;
                 }
-                active.push_back(t.text);
-                self(self, *body, 0, body->size(), depth + 1);
-                active.pop_back();
-            } else {
-                out.push_back(t);
             }
-            if (out.size() > kMaxLineTokens)
-                Fail(std::string(Messages::kTooManyTokens));
+            if (!macro || std::find(active.begin(), active.end(), t.text) != active.end()) {
+                into.push_back(t);
+                if (!origin.empty() && into.back().macro.empty())
+                    into.back().macro = origin;
+                if (into.size() > kMaxLineTokens)
+                    Fail(std::string(Messages::kTooManyTokens));
+                continue;
+            }
+            if (macro->broken)
+                throw ParseError("");
+            if (depth > 32)
+                Fail(Messages::Fill(Messages::kMacroTooDeep, {t.text}));
+            const std::string name = t.text;
+            std::vector<Token> made;
+            if (!macro->hasParams) {
+                made = macro->body;
+            } else {
+                // Arguments are expanded first, so that sq(sq(2)) works as it reads.
+                auto args = MacroArguments(*macro, name, run, i, end);
+                for (auto& arg : args) {
+                    std::vector<Token> expanded;
+                    self(self, expanded, arg, 0, arg.size(), depth + 1, origin);
+                    arg = std::move(expanded);
+                }
+                for (const Token& b : macro->body) {
+                    if (b.kind != Token::Kind::MacroParam) {
+                        made.push_back(b);
+                        continue;
+                    }
+                    const auto k = static_cast<std::size_t>(b.intValue - 1);
+                    const std::vector<Token>& given = k < args.size() && !args[k].empty() ? args[k] : macro->defaults[k];
+                    made.insert(made.end(), given.begin(), given.end());
+                }
+            }
+            // Work, not only output: macros that expand to nothing can still double.
+            m_nExpansion += 1 + made.size();
+            if (m_nExpansion > kMaxExpansion) {
+                m_bGaveUp = true;
+                Fail(std::string(Messages::kMacroTooMuch));
+            }
+            active.push_back(name);
+            self(self, into, made, 0, made.size(), depth + 1, origin.empty() ? name : origin);
+            active.pop_back();
         }
     };
-    expand(expand, tokens, from, tokens.size(), 0);
+    expand(expand, out, tokens, from, tokens.size(), 0, std::string());
     Token end;
     end.kind = Token::Kind::End;
     out.push_back(end);
     return out;
+}
+
+bool Parser::PredefinedMacro(const std::string& name, Token& out) const
+{
+    // The compiler's own macros: where the line is, and which language this is.
+    const SourceLine& line = m_lines[m_nLine];
+    if (name == "__line__") {
+        out.kind = Token::Kind::Integer;
+        out.intValue = line.line;
+        return true;
+    }
+    if (name == "__file__") {
+        out.kind = Token::Kind::String;
+        out.text = static_cast<std::size_t>(line.file) < m_fileNames.size() ? m_fileNames[static_cast<std::size_t>(line.file)] : "";
+        return true;
+    }
+    if (name == "__hspver__") {
+        out.kind = Token::Kind::Integer;
+        out.intValue = kLanguageVersion;
+        return true;
+    }
+    if (name == "__date__" || name == "__time__") {
+        const std::time_t now = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&now, &tm);
+        char buffer[32];
+        std::strftime(buffer, sizeof buffer, name == "__date__" ? "%Y/%m/%d" : "%H:%M:%S", &tm);
+        out.kind = Token::Kind::String;
+        out.text = buffer;
+        return true;
+    }
+    return false;
+}
+
+std::vector<std::vector<Token>> Parser::MacroArguments(const Macro& m, const std::string& name,
+                                                       const std::vector<Token>& run, std::size_t& i, std::size_t end)
+{
+    // A ctype macro takes its arguments in parentheses, like a function; any other takes what
+    // follows it up to the end of the statement, like a command.
+    std::vector<std::vector<Token>> args(1);
+    std::size_t k = i + 1;
+    if (m.ctype) {
+        if (k >= end || !run[k].Is("("))
+            Fail(Messages::Fill(Messages::kMacroNeedsParen, {name}));
+        ++k;
+    }
+    int depth = 0;
+    bool closed = !m.ctype;
+    for (; k < end && run[k].kind != Token::Kind::End; ++k) {
+        const Token& a = run[k];
+        if (a.Is("(")) {
+            ++depth;
+        } else if (a.Is(")")) {
+            if (depth == 0 && m.ctype) {
+                closed = true;
+                break;
+            }
+            --depth;
+        } else if (depth == 0 && !m.ctype && (a.Is(":") || a.Is("}"))) {
+            break;
+        } else if (depth == 0 && a.Is(",")) {
+            args.emplace_back();
+            continue;
+        }
+        args.back().push_back(a);
+    }
+    if (!closed)
+        Fail(Messages::Fill(Messages::kMacroUnclosed, {name}));
+    if (args.size() == 1 && args[0].empty())
+        args.clear();
+    if (static_cast<int>(args.size()) > m.params)
+        Fail(Messages::Fill(Messages::kMacroTooManyArgs, {name, ToText(m.params)}));
+    i = m.ctype ? k : k - 1;
+    return args;
 }
 
 void Parser::CompileLine(std::size_t index)
@@ -300,15 +485,33 @@ void Parser::CompileTokens(std::size_t index)
         return;
     if (!line.lexError.empty()) {
         Report(lineIndex, line.lexError);
+        // The line still opens what it was meant to open ("if a = "x {" with the string left
+        // open), so that its "}" or "loop" below raises no second error.
+        m_tokens = line.tokens;
+        m_nPos = 0;
+        const std::string shown = Lexer::TrimForMessage(line.text);
+        if (!shown.empty() && shown.back() == '{' && (m_tokens.empty() || !m_tokens.back().Is("{"))) {
+            Token brace;
+            brace.kind = Token::Kind::Punct;
+            brace.text = "{";
+            m_tokens.insert(m_tokens.end() - (m_tokens.empty() ? 0 : 1), brace);
+        }
+        RecoverAfterError(0, m_constructs.size());
         EndOfLine();
         return;
     }
+    std::size_t statementStart = 0;
+    std::size_t constructsBefore = m_constructs.size();
+    bool expanded = false;
     try {
         m_tokens = Expand(line.tokens, 0);
+        expanded = true;
         m_nPos = 0;
         while (Peek().kind != Token::Kind::End) {
             if (Accept(":"))
                 continue;
+            statementStart = m_nPos;
+            constructsBefore = m_constructs.size();
             Statement();
             const Token& t = Peek();
             const Token& previous = m_tokens[m_nPos > 0 ? m_nPos - 1 : 0];
@@ -316,15 +519,59 @@ void Parser::CompileTokens(std::size_t index)
             if (t.Is(":")) {
                 Next();
             } else if (!opened && !(t.kind == Token::Kind::End || t.Is("}") || t.IsWord("else"))) {
-                Fail(Messages::Fill(Messages::kUnexpected, {t.kind == Token::Kind::String ? "\"" + t.text + "\"" : t.text}));
+                Fail(Messages::Fill(Messages::kUnexpected, {ShownText(t)}));
             }
         }
     } catch (const ParseError& e) {
         if (m_bGaveUp)
             throw;
-        Report(lineIndex, e.what());
+        // An empty message: the line uses a macro whose definition was wrong, said there.
+        if (*e.what())
+            Report(lineIndex, e.what() + MacroNote());
+        if (expanded)
+            RecoverAfterError(statementStart, constructsBefore);
     }
     EndOfLine();
+}
+
+std::string Parser::MacroNote() const
+{
+    // The token the compiler stopped at, or the one before it, came from a macro: say which,
+    // since the learner does not see the line as the compiler read it.
+    if (m_tokens.empty())
+        return {};
+    const std::size_t at = std::min(m_nPos, m_tokens.size() - 1);
+    const std::string& macro = !m_tokens[at].macro.empty() ? m_tokens[at].macro
+                               : at > 0                   ? m_tokens[at - 1].macro
+                                                          : m_tokens[at].macro;
+    return macro.empty() ? std::string() : Messages::Fill(Messages::kInMacro, {macro});
+}
+
+void Parser::RecoverAfterError(std::size_t statementStart, std::size_t constructsBefore)
+{
+    // The statement that failed still opens its loop, and the braces it had not reached yet
+    // still open and close blocks: the rest of the program then reads as the learner meant it,
+    // and one mistake gives one message.
+    const Token& first = m_tokens[std::min(statementStart, m_tokens.size() - 1)];
+    if (first.kind == Token::Kind::Identifier && m_constructs.size() == constructsBefore)
+        if (const LoopConstruct* c = ConstructOpenedBy(first.text)) {
+            Construct placeholder{c->kind, static_cast<int>(m_nLine), {}, {}};
+            placeholder.loopId = m_nLoops++;
+            m_constructs.push_back(placeholder);
+        }
+    int net = 0;
+    for (std::size_t i = std::max(m_nPos, statementStart + 1); i < m_tokens.size(); ++i)
+        net += m_tokens[i].Is("{") ? 1 : m_tokens[i].Is("}") ? -1 : 0;
+    if (first.Is("{"))
+        ++net;
+    for (; net > 0; --net)
+        m_constructs.push_back(Construct{Kind::IfBlock, static_cast<int>(m_nLine), {}, {}});
+    for (; net < 0 && !m_constructs.empty(); ++net) {
+        const Kind top = m_constructs.back().kind;
+        if (top != Kind::IfBlock && top != Kind::ElseBlock)
+            break;
+        m_constructs.pop_back();
+    }
 }
 
 bool Parser::Run()
@@ -433,34 +680,156 @@ std::vector<ParamKind> Parser::ParseParamList(std::size_t& pos, const std::vecto
     return kinds;
 }
 
+std::int32_t Parser::AddModule(const std::vector<Token>& toks, std::size_t pos)
+{
+    // #module [name] [member, ...]
+    ModuleInfo m;
+    if (toks[pos].kind == Token::Kind::Identifier || toks[pos].kind == Token::Kind::String) {
+        m.name = toks[pos].text;
+        ++pos;
+    }
+    for (char& ch : m.name)
+        if (ch >= 'A' && ch <= 'Z')
+            ch = static_cast<char>(ch - 'A' + 'a');
+    if (m.name.empty() || m.name.find('@') != std::string::npos)
+        m.name = "m" + ToText(++m_nModules);
+    while (toks[pos].kind == Token::Kind::Identifier) {
+        m.members.push_back(toks[pos].text);
+        ++pos;
+        if (!toks[pos].Is(","))
+            break;
+        ++pos;
+    }
+    const auto index = static_cast<std::int32_t>(m_program.modules.size());
+    m_moduleNames.emplace(m.name, index);
+    m_program.modules.push_back(std::move(m));
+    return index;
+}
+
 void Parser::PreScanFunctions(std::size_t begin, std::size_t end)
 {
+    // Functions may be called above their definition, and newmod may name a module defined
+    // below it: their names and parameters are known before the first line is compiled (and
+    // those of a file that an #if reads in, before its first line).
+    std::int32_t module = m_bInModule ? m_nModule : -1;
     for (std::size_t i = begin; i < end; ++i) {
         const auto& toks = m_lines[i].tokens;
-        if (toks.size() < 3 || !toks[0].Is("#") || !(toks[1].IsWord("deffunc") || toks[1].IsWord("defcfunc")))
+        if (toks.size() < 3 || !toks[0].Is("#") || toks[1].kind != Token::Kind::Identifier)
+            continue;
+        const std::string& word = toks[1].text;
+        if (word == "module") {
+            module = AddModule(toks, 2);
+            m_moduleAtLine[i] = module;
+            continue;
+        }
+        if (word == "global") {
+            module = -1;
+            continue;
+        }
+        const FunctionWord* kind = FindFunctionWord(word);
+        if (!kind || (kind->ofModule && module < 0))
             continue;
         std::size_t pos = 2;
-        if (toks[pos].IsWord("local"))
-            ++pos;
-        if (toks[pos].kind != Token::Kind::Identifier)
-            continue;
-        const std::string name = toks[pos].text;
-        ++pos;
-        if (Builtins::IsReserved(name) || m_functionNames.count(name) || name.find('@') != std::string::npos)
-            continue;
         FunctionInfo f;
-        f.name = name;
-        f.returnsValue = toks[1].IsWord("defcfunc");
+        f.returnsValue = kind->returnsValue;
+        if (kind->named) {
+            if (toks[pos].IsWord("local"))
+                ++pos;
+            if (toks[pos].kind != Token::Kind::Identifier)
+                continue;
+            f.name = toks[pos].text;
+            ++pos;
+            if (Builtins::IsReserved(f.name) || m_functionNames.count(f.name) || f.name.find('@') != std::string::npos)
+                continue;
+        } else {
+            f.name = m_program.modules[static_cast<std::size_t>(module)].name + "#" + word;
+        }
+        if (kind->ofModule) {
+            f.module = module;
+            f.params.push_back(ParamKind::ModVar);
+        }
+        bool broken = false;
         try {
-            f.params = ParseParamList(pos, toks, nullptr);
+            const auto declared = ParseParamList(pos, toks, nullptr);
+            f.params.insert(f.params.end(), declared.begin(), declared.end());
         } catch (const ParseError&) {
-            f.params.clear();
+            f.params.resize(kind->ofModule ? 1 : 0);
+            broken = true;
         }
         const auto index = static_cast<std::int32_t>(m_program.functions.size());
         m_program.functions.push_back(f);
-        m_functionNames[name] = index;
+        if (kind->named)
+            m_functionNames[f.name] = index;
+        if (broken)
+            m_brokenFunctions.insert(index);
+        ModuleInfo* owner = module >= 0 ? &m_program.modules[static_cast<std::size_t>(module)] : nullptr;
+        if (word == "modinit" && owner->init < 0)
+            owner->init = index;
+        if (word == "modterm" && owner->term < 0)
+            owner->term = index;
         m_functionAtLine[i] = index;
     }
+}
+
+void Parser::DefineFunction(const FunctionWord& kind)
+{
+    CloseFunction();
+    CloseOpenConstructs();
+    if (kind.ofModule && !m_bInModule)
+        Fail(Messages::Fill(Messages::kModuleOnly, {std::string(kind.word)}));
+    std::int32_t index = -1;
+    if (auto it = m_functionAtLine.find(m_nLine); it != m_functionAtLine.end())
+        index = it->second;
+    if (kind.named) {
+        if (Peek().IsWord("local"))
+            Next();
+        const Token& fn = Next();
+        if (fn.kind != Token::Kind::Identifier)
+            Fail(Messages::Fill(Messages::kBadDirective, {std::string(kind.word)}));
+        if (index < 0)
+            Fail(Messages::Fill(Messages::kNameInUse, {fn.text}));
+    } else if (index < 0 || (m_program.modules[static_cast<std::size_t>(m_nModule)].init != index &&
+                                 m_program.modules[static_cast<std::size_t>(m_nModule)].term != index)) {
+        // A second #modinit or #modterm in one module.
+        Fail(Messages::Fill(Messages::kBadDirective, {std::string(kind.word)}));
+    }
+    std::vector<std::string> names;
+    std::size_t pos = m_nPos;
+    std::vector<ParamKind> kinds;
+    auto& info = m_program.functions[static_cast<std::size_t>(index)];
+    try {
+        kinds = ParseParamList(pos, m_tokens, &names);
+    } catch (const ParseError&) {
+        // The function still begins here, with the parameters named before the mistake, so
+        // that its body and its calls raise no second error.
+        info.entry = Pc();
+        m_nFunction = index;
+        m_params.clear();
+        for (std::size_t i = 0; i < names.size(); ++i)
+            m_params[names[i]] = static_cast<int>(i) + (kind.ofModule ? 1 : 0);
+        throw;
+    }
+    m_params.clear();
+    // A module's function sees the instance as thismod (slot 0), its members next, then the
+    // parameters written, in the order the runtime fills the slots.
+    int first = 0;
+    if (kind.ofModule) {
+        const ModuleInfo& module = m_program.modules[static_cast<std::size_t>(m_nModule)];
+        if (kinds.size() + module.members.size() + 1 > static_cast<std::size_t>(kMaxArgs))
+            Fail(std::string(Messages::kTooComplex));
+        m_params["thismod"] = 0;
+        for (std::size_t k = 0; k < module.members.size(); ++k)
+            m_params[module.members[k]] = static_cast<int>(k) + 1;
+        first = static_cast<int>(module.members.size()) + 1;
+        kinds.insert(kinds.begin(), ParamKind::ModVar);
+        info.module = m_nModule;
+    }
+    info.params = kinds;
+    info.entry = Pc();
+    m_nFunction = index;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (!names[i].empty())
+            m_params[names[i]] = first + static_cast<int>(i);
 }
 
 void Parser::CloseFunction()
@@ -479,16 +848,6 @@ void Parser::CloseOpenConstructs()
            (m_constructs.back().kind == Kind::IfLine || m_constructs.back().kind == Kind::ElseLine))
         EndOfLine();
     ResolvePendingElse();
-    // The words that open and close each loop, for the message about one left open.
-    struct LoopWords {
-        Kind kind;
-        const char* opener;
-        const char* closer;
-    };
-    static constexpr LoopWords kLoopWords[] = {
-        {Kind::Repeat, "repeat", "loop"}, {Kind::Switch, "switch", "swend"}, {Kind::Foreach, "foreach", "loop"},
-        {Kind::While, "while", "wend"},   {Kind::Do, "do", "until"},          {Kind::For, "for", "next"},
-    };
     while (!m_constructs.empty()) {
         const Construct c = m_constructs.back();
         m_constructs.pop_back();
@@ -496,10 +855,8 @@ void Parser::CloseOpenConstructs()
             Report(c.line, std::string(Messages::kUnclosedBrace));
             continue;
         }
-        for (const LoopWords& words : kLoopWords) {
-            if (words.kind == c.kind)
-                Report(c.line, Messages::Fill(Messages::kRepeatWithoutLoop, {words.opener, words.closer}));
-        }
+        if (const LoopConstruct* words = ConstructOf(c.kind))
+            Report(c.line, Messages::Fill(Messages::kRepeatWithoutLoop, {words->opener, words->closer}));
     }
     m_bPendingElse = false;
     m_pendingElse.clear();
@@ -507,104 +864,22 @@ void Parser::CloseOpenConstructs()
 
 Parser::ConstValue Parser::ConstExpression()
 {
+    // The expression compiles as any other; folding leaves one constant when it is one.
     std::vector<Token> expanded = Expand(m_tokens, m_nPos);
     m_tokens = std::move(expanded);
     const std::int32_t start = Pc();
     const std::size_t lineCount = m_program.lines.size();
+    m_bFoldedDivisionByZero = false;
     Expression();
-    std::vector<ConstValue> stack;
-    std::size_t pc = static_cast<std::size_t>(start);
-    const auto& code = m_program.code;
-    auto fail = [&]() {
-        m_program.code.resize(static_cast<std::size_t>(start));
-        m_program.lines.resize(lineCount);
-        Fail(std::string(Messages::kConstExpression));
-    };
-    while (pc < code.size()) {
-        const Op op = static_cast<Op>(code[pc]);
-        ConstValue v;
-        switch (op) {
-        case Op::PushInt:
-            v.i = code[pc + 1];
-            stack.push_back(v);
-            break;
-        case Op::PushDouble:
-            v.type = ConstValue::Type::Double;
-            v.d = m_program.doubles[static_cast<std::size_t>(code[pc + 1])];
-            stack.push_back(v);
-            break;
-        case Op::PushString:
-            v.type = ConstValue::Type::String;
-            v.s = m_program.strings[static_cast<std::size_t>(code[pc + 1])];
-            stack.push_back(v);
-            break;
-        case Op::Neg:
-        case Op::Not: {
-            if (stack.empty() || stack.back().type == ConstValue::Type::String)
-                fail();
-            ConstValue& a = stack.back();
-            if (op == Op::Not) {
-                a.i = (a.type == ConstValue::Type::Int ? a.i == 0 : a.d == 0) ? 1 : 0;
-                a.type = ConstValue::Type::Int;
-            } else if (a.type == ConstValue::Type::Int) {
-                a.i = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(a.i));
-            } else {
-                a.d = -a.d;
-            }
-            break;
-        }
-        default: {
-            if (op < Op::Add || op > Op::Shr || stack.size() < 2)
-                fail();
-            ConstValue b = stack.back();
-            stack.pop_back();
-            ConstValue& a = stack.back();
-            if (a.type == ConstValue::Type::String || b.type == ConstValue::Type::String)
-                fail();
-            if (a.type == ConstValue::Type::Double && op <= Op::Mod) {
-                const double y = b.type == ConstValue::Type::Int ? b.i : b.d;
-                if ((op == Op::Div || op == Op::Mod) && y == 0)
-                    fail();
-                switch (op) {
-                case Op::Add: a.d += y; break;
-                case Op::Sub: a.d -= y; break;
-                case Op::Mul: a.d *= y; break;
-                case Op::Div: a.d /= y; break;
-                default: a.d = std::fmod(a.d, y); break;
-                }
-                break;
-            }
-            const std::int32_t x = a.type == ConstValue::Type::Int ? a.i : TruncateToInt(a.d);
-            const std::int32_t y = b.type == ConstValue::Type::Int ? b.i : TruncateToInt(b.d);
-            std::int32_t r = 0;
-            const bool dbl = a.type == ConstValue::Type::Double;
-            const double dx = dbl ? a.d : x, dy = b.type == ConstValue::Type::Double && dbl ? b.d : y;
-            if (dbl && op >= Op::Eq && op <= Op::Ge) {
-                switch (op) {
-                case Op::Eq: r = dx == dy; break;
-                case Op::Ne: r = dx != dy; break;
-                case Op::Lt: r = dx < dy; break;
-                case Op::Gt: r = dx > dy; break;
-                case Op::Le: r = dx <= dy; break;
-                default: r = dx >= dy; break;
-                }
-            } else if (!ApplyIntOperator(op, x, y, r)) {
-                fail();
-            }
-            a.type = ConstValue::Type::Int;
-            a.i = r;
-            break;
-        }
-        }
-        pc += 1 + static_cast<std::size_t>(OperandCount(op));
-    }
-    if (stack.size() != 1)
-        fail();
+    ConstValue value;
+    const bool constant = ConstantAt(start, Pc(), value);
     m_program.code.resize(static_cast<std::size_t>(start));
     m_program.lines.resize(lineCount);
-    if (Peek().kind != Token::Kind::End)
+    if (!constant && m_bFoldedDivisionByZero)
+        Fail(std::string(Messages::kDivisionByZero));
+    if (!constant || Peek().kind != Token::Kind::End)
         Fail(std::string(Messages::kConstExpression));
-    return stack.back();
+    return value;
 }
 
 void Parser::Directive()
@@ -623,7 +898,7 @@ void Parser::Directive()
         bool value = false;
         if (name == "if") {
             const ConstValue v = ConstExpression();
-            value = v.type == ConstValue::Type::Int ? v.i != 0 : v.d != 0;
+            value = v.type == ValueType::Int ? v.i != 0 : v.d != 0;
         } else {
             const Token& t = Next();
             if (t.kind != Token::Kind::Identifier)
@@ -653,18 +928,12 @@ void Parser::Directive()
             Fail(Messages::Fill(Messages::kBadDirective, {name}));
         CloseFunction();
         CloseOpenConstructs();
-        std::string ns;
-        const Token& t = Peek();
-        if (t.kind == Token::Kind::Identifier || t.kind == Token::Kind::String)
-            ns = t.text;
-        for (char& ch : ns)
-            if (ch >= 'A' && ch <= 'Z')
-                ch = static_cast<char>(ch - 'A' + 'a');
-        if (ns.empty() || ns.find('@') != std::string::npos)
-            ns = "m" + ToText(++m_nModules);
+        auto it = m_moduleAtLine.find(m_nLine);
+        const std::int32_t module = it != m_moduleAtLine.end() ? it->second : AddModule(m_tokens, m_nPos);
         m_nModuleSkip = EmitFixup(Op::Jmp);
         m_bInModule = true;
-        m_ns = ns;
+        m_nModule = module;
+        m_ns = m_program.modules[static_cast<std::size_t>(module)].name;
         return;
     }
     if (name == "global") {
@@ -674,33 +943,12 @@ void Parser::Directive()
         CloseOpenConstructs();
         Patch(m_nModuleSkip, Pc());
         m_bInModule = false;
+        m_nModule = -1;
         m_ns.clear();
         return;
     }
-    if (name == "deffunc" || name == "defcfunc") {
-        CloseFunction();
-        CloseOpenConstructs();
-        std::int32_t index = -1;
-        if (auto it = m_functionAtLine.find(m_nLine); it != m_functionAtLine.end())
-            index = it->second;
-        if (Peek().IsWord("local"))
-            Next();
-        const Token& fn = Next();
-        if (fn.kind != Token::Kind::Identifier)
-            Fail(Messages::Fill(Messages::kBadDirective, {name}));
-        if (index < 0)
-            Fail(Messages::Fill(Messages::kNameInUse, {fn.text}));
-        std::vector<std::string> names;
-        std::size_t pos = m_nPos;
-        const auto kinds = ParseParamList(pos, m_tokens, &names);
-        auto& info = m_program.functions[static_cast<std::size_t>(index)];
-        info.params = kinds;
-        info.entry = Pc();
-        m_nFunction = index;
-        m_params.clear();
-        for (std::size_t i = 0; i < names.size(); ++i)
-            if (!names[i].empty())
-                m_params[names[i]] = static_cast<int>(i);
+    if (const FunctionWord* kind = FindFunctionWord(name)) {
+        DefineFunction(*kind);
         return;
     }
     if (name == "cmd") {
@@ -709,7 +957,7 @@ void Parser::Directive()
             Fail(Messages::Fill(Messages::kBadDirective, {name}));
         const std::string base = cmdName.text;
         const ConstValue id = ConstExpression();
-        if (id.type != ConstValue::Type::Int)
+        if (id.type != ValueType::Int)
             Fail(Messages::Fill(Messages::kBadDirective, {name}));
         if (!Builtins::FindE3D(id.i))
             Fail(Messages::Fill(Messages::kBadCmdId, {ToText(id.i)}));
@@ -743,22 +991,28 @@ void Parser::Directive()
         if (name == "enum") {
             if (Accept("=")) {
                 v = ConstExpression();
-                if (v.type != ConstValue::Type::Int)
+                if (v.type != ValueType::Int)
                     Fail(std::string(Messages::kConstExpression));
                 m_nEnum = v.i;
             }
             if (m_nEnum > std::numeric_limits<std::int32_t>::max())
                 Fail(std::string(Messages::kEnumOverflow));
-            v.type = ConstValue::Type::Int;
+            v.type = ValueType::Int;
             v.i = static_cast<std::int32_t>(m_nEnum++);
         } else {
-            v = ConstExpression();
-            if (asDouble && v.type == ConstValue::Type::Int) {
-                v.type = ConstValue::Type::Double;
+            try {
+                v = ConstExpression();
+            } catch (const ParseError&) {
+                // Known as 0 from here on, so that the constants made from it raise no errors.
+                m_consts.emplace(base + "@" + (global ? std::string() : m_ns), ConstValue{});
+                throw;
+            }
+            if (asDouble && v.type == ValueType::Int) {
+                v.type = ValueType::Double;
                 v.d = v.i;
-            } else if (asInt && v.type == ConstValue::Type::Double) {
-                v.type = ConstValue::Type::Int;
-                v.i = TruncateToInt(v.d);
+            } else if (asInt && v.type == ValueType::Double) {
+                v.type = ValueType::Int;
+                v.i = Arithmetic::TruncateToInt(v.d);
             }
         }
         const std::string key = base + "@" + (global ? std::string() : m_ns);
@@ -773,30 +1027,14 @@ void Parser::Directive()
         return;
     }
     if (name == "define") {
-        bool global = false;
-        if (Peek().IsWord("global")) {
-            global = true;
-            Next();
-        }
-        if (Peek().IsWord("ctype"))
-            Fail(std::string(Messages::kMacroParams));
-        const Token macroName = Next();
-        if (macroName.kind != Token::Kind::Identifier || macroName.text.find('@') != std::string::npos)
-            Fail(Messages::Fill(Messages::kBadDirective, {name}));
-        if (Builtins::IsReserved(macroName.text))
-            Fail(Messages::Fill(Messages::kNameInUse, {macroName.text}));
-        if (Peek().Is("(") && Peek().column == macroName.column + static_cast<int>(macroName.text.size()))
-            Fail(std::string(Messages::kMacroParams));
-        std::vector<Token> body;
-        while (Peek().kind != Token::Kind::End)
-            body.push_back(Next());
-        m_macros[macroName.text + "@" + (global ? std::string() : m_ns)] = std::move(body);
+        DefineMacro();
         return;
     }
     if (name == "undef") {
         const Token& t = Next();
-        m_macros.erase(t.text + "@" + m_ns);
-        m_macros.erase(t.text + "@");
+        for (const std::string& key : {t.text + "@" + m_ns, t.text + "@"})
+            if (m_macros.erase(key) && --m_macroNames[t.text] == 0)
+                m_macroNames.erase(t.text);
         return;
     }
     if (name == "runtime") {
@@ -832,20 +1070,16 @@ void Parser::MarkLine()
         return;
     m_bLineMarked = true;
     const SourceLine& l = m_lines[m_nLine];
-    const auto key = std::make_pair(m_nLine, 0);
-    std::int32_t text = 0;
-    if (auto it = m_lineTextIndex.find(key); it != m_lineTextIndex.end()) {
-        text = it->second;
-    } else {
-        text = static_cast<std::int32_t>(m_program.lineTexts.size());
-        m_program.lineTexts.push_back(Lexer::TrimForMessage(l.text));
-        m_lineTextIndex[key] = text;
+    // A line that made no code (a label) gives its place, and its text's place, to the next.
+    if (!m_program.lines.empty() && m_program.lines.back().pc == Pc()) {
+        LineInfo& last = m_program.lines.back();
+        m_program.lineTexts[static_cast<std::size_t>(last.text)] = Lexer::TrimForMessage(l.text);
+        last = LineInfo{Pc(), l.file, l.line, last.text};
+        return;
     }
-    LineInfo info{Pc(), l.file, l.line, text};
-    if (!m_program.lines.empty() && m_program.lines.back().pc == info.pc)
-        m_program.lines.back() = info;
-    else
-        m_program.lines.push_back(info);
+    const auto text = static_cast<std::int32_t>(m_program.lineTexts.size());
+    m_program.lineTexts.push_back(Lexer::TrimForMessage(l.text));
+    m_program.lines.push_back(LineInfo{Pc(), l.file, l.line, text});
 }
 
 void Parser::ResolvePendingElse()
@@ -915,20 +1149,19 @@ void Parser::Statement()
     }
     if (t.kind != Token::Kind::Identifier)
         Fail(t.kind == Token::Kind::Punct ? Messages::Fill(Messages::kUnexpected, {t.text})
-                                          : std::string(Messages::kSyntax));
+                                          : Messages::Fill(Messages::kUnexpected, {ShownText(t)}));
     const std::string text = t.text;
     std::string base, ns;
     bool explicitNs = false;
     SplitName(text, base, explicitNs, ns);
+    // "name@hsp" is the language's own name even where a macro has taken it over.
+    if (explicitNs && ns == kBuiltinSpace)
+        explicitNs = false;
     if (!explicitNs) {
         if (base == "if") return If();
-        if (base == "repeat") return Repeat();
-        if (base == "foreach") return Foreach();
-        if (base == "while") return While();
-        if (base == "do") return Do();
-        if (base == "for") return For();
+        if (const LoopConstruct* c = ConstructOpenedBy(base))
+            return (this->*c->open)();
         if (base == "loop" || base == "wend" || base == "until" || base == "next") return CloseLoop(base.c_str());
-        if (base == "switch") return Switch();
         if (base == "case") return Case(false);
         if (base == "default") return Case(true);
         if (base == "swbreak") return SwitchBreak();
@@ -961,8 +1194,14 @@ void Parser::Statement()
             Emit(Op::Stop);
             return;
         }
+        if (base == "newmod")
+            return NewModule();
+        if (base == "delmod")
+            return DeleteModule();
         if (const Signature* s = Builtins::FindCommand(base))
             return CommandCall(*s, Op::Cmd, s->name);
+        if (const BuiltinName* b = Builtins::Find(base); b && !b->available)
+            Fail(NotYetAvailable(*b));
         if (FindParam(text) >= 0) {
             Target target;
             TryTarget(target);
@@ -1029,11 +1268,12 @@ void Parser::If()
     Expression();
     Construct c{Kind::IfLine, static_cast<int>(m_nLine), {}, {}};
     c.elseFixup = EmitFixup(Op::Jz);
-    if (Accept("{")) {
+    // "if c {" and "if c : {" open a block; "if c : ..." runs the rest of the line.
+    const bool colon = Accept(":");
+    if (Accept("{"))
         c.kind = Kind::IfBlock;
-    } else if (!Accept(":") && Peek().kind != Token::Kind::End) {
+    else if (!colon && Peek().kind != Token::Kind::End)
         Fail(std::string(Messages::kSyntax));
-    }
     m_constructs.push_back(c);
 }
 
@@ -1050,13 +1290,13 @@ void Parser::Else()
     Construct c{Kind::ElseLine, static_cast<int>(m_nLine), m_pendingElse, {}};
     m_pendingElse.clear();
     m_bPendingElse = false;
-    if (Accept("{")) {
+    // "else {", "else : {", "else if" and "else : if" continue past the end of the line; an if
+    // that follows else makes a chain whose last part may have an else on a later line.
+    Accept(":");
+    if (Accept("{"))
         c.kind = Kind::ElseBlock;
-    } else if (Peek().IsWord("if")) {
+    else if (Peek().IsWord("if"))
         c.kind = Kind::ElseChain;
-    } else {
-        Accept(":");
-    }
     m_constructs.push_back(c);
 }
 
@@ -1212,10 +1452,8 @@ void Parser::CloseLoop(const char* keyword)
         EndOfLine();
     ResolvePendingElse();
     auto matches = [&](Kind kind) {
-        if (k == "loop") return kind == Kind::Repeat || kind == Kind::Foreach;
-        if (k == "wend") return kind == Kind::While;
-        if (k == "until") return kind == Kind::Do;
-        return kind == Kind::For;
+        const LoopConstruct* c = ConstructOf(kind);
+        return c && c->isLoop && c->closer == k;
     };
     if (m_constructs.empty() || !matches(m_constructs.back().kind)) {
         for (auto it = m_constructs.rbegin(); it != m_constructs.rend(); ++it)
@@ -1223,8 +1461,9 @@ void Parser::CloseLoop(const char* keyword)
                 Fail(Messages::Fill(Messages::kBraceBeforeLoop, {k}));
         if (k == "loop")
             Fail(std::string(Messages::kLoopWithoutRepeat));
-        const char* start = k == "wend" ? "while" : k == "until" ? "do" : "for";
-        Fail(Messages::Fill(Messages::kEndWithoutStart, {k, start}));
+        for (const LoopConstruct& c : kLoopConstructs)
+            if (c.closer == k)
+                Fail(Messages::Fill(Messages::kEndWithoutStart, {k, c.opener}));
     }
     Construct c = m_constructs.back();
     m_constructs.pop_back();
@@ -1275,7 +1514,7 @@ void Parser::BreakOrContinue(bool isBreak)
     Next();
     Construct* loop = nullptr;
     for (auto it = m_constructs.rbegin(); it != m_constructs.rend(); ++it)
-        if (IsLoopKind(static_cast<int>(it->kind))) {
+        if (const LoopConstruct* c = ConstructOf(it->kind); c && c->isLoop) {
             loop = &*it;
             break;
         }
@@ -1499,7 +1738,7 @@ int Parser::Arguments(const Signature& s, std::string_view shownName, bool isE3D
     if (!AtStatementEnd()) {
         while (true) {
             const char kind = Builtins::KindAt(s, n);
-            const bool needVar = kind == 'v' || kind == 'I' || kind == 'D' || kind == 'A';
+            const bool needVar = Builtins::IsReference(kind);
             if (Peek().Is(",") || AtStatementEnd()) {
                 if (needVar && n < s.maxArgs)
                     Fail(Messages::Fill(Messages::kArgumentMissing, {name, ToText(n + 1)}));
@@ -1525,20 +1764,19 @@ int Parser::Arguments(const Signature& s, std::string_view shownName, bool isE3D
     return n;
 }
 
-int Parser::UserArguments(const FunctionInfo& f)
+int Parser::UserArguments(const FunctionInfo& f, std::size_t firstParam)
 {
     std::vector<ParamKind> kinds;
-    for (auto k : f.params)
-        if (k != ParamKind::Local)
-            kinds.push_back(k);
+    for (std::size_t i = firstParam; i < f.params.size(); ++i)
+        if (f.params[i] != ParamKind::Local)
+            kinds.push_back(f.params[i]);
+    auto byReference = [](ParamKind k) { return k == ParamKind::Var || k == ParamKind::Array || k == ParamKind::ModVar; };
     const bool paren = f.returnsValue;
     auto atEnd = [&]() { return paren ? Peek().Is(")") : AtStatementEnd(); };
     int n = 0;
     if (!atEnd()) {
         while (true) {
-            const bool needVar = static_cast<std::size_t>(n) < kinds.size() &&
-                                 (kinds[static_cast<std::size_t>(n)] == ParamKind::Var ||
-                                  kinds[static_cast<std::size_t>(n)] == ParamKind::Array);
+            const bool needVar = static_cast<std::size_t>(n) < kinds.size() && byReference(kinds[static_cast<std::size_t>(n)]);
             if (Peek().Is(",") || atEnd()) {
                 if (needVar)
                     Fail(Messages::Fill(Messages::kArgumentMissing, {f.name, ToText(n + 1)}));
@@ -1555,13 +1793,63 @@ int Parser::UserArguments(const FunctionInfo& f)
                 break;
         }
     }
+    // A function whose parameter list was wrong has had its message; its calls get none.
+    const auto self = static_cast<std::int32_t>(&f - m_program.functions.data());
+    if (m_brokenFunctions.count(self))
+        return n;
     if (n > static_cast<int>(kinds.size()))
         Fail(Messages::Fill(paren ? Messages::kFuncArgCountExact : Messages::kArgCountExact,
                             {f.name, ToText(static_cast<int>(kinds.size()))}));
     for (std::size_t i = static_cast<std::size_t>(n); i < kinds.size(); ++i)
-        if (kinds[i] == ParamKind::Var || kinds[i] == ParamKind::Array)
+        if (byReference(kinds[i]))
             Fail(Messages::Fill(Messages::kArgumentMissing, {f.name, ToText(static_cast<int>(i) + 1)}));
     return n;
+}
+
+// newmod var, module, arguments...: a new instance in the variable, then its #modinit with the
+// instance and the arguments.
+void Parser::NewModule()
+{
+    Next();
+    if (AtStatementEnd())
+        Fail(Messages::Fill(Messages::kArgCountRange, {"newmod", "2", "33"}));
+    VariableReference("newmod", 1);
+    Expect(",", Messages::kSyntax);
+    const Token& name = Peek();
+    if (name.kind != Token::Kind::Identifier && name.kind != Token::Kind::String)
+        Fail(Messages::Fill(Messages::kModuleMissing, {name.text}));
+    std::string lower = name.text;
+    for (char& ch : lower)
+        if (ch >= 'A' && ch <= 'Z')
+            ch = static_cast<char>(ch - 'A' + 'a');
+    const auto it = m_moduleNames.find(lower);
+    if (it == m_moduleNames.end())
+        Fail(Messages::Fill(Messages::kModuleMissing, {name.text}));
+    Next();
+    const std::int32_t init = m_program.modules[static_cast<std::size_t>(it->second)].init;
+    Emit(Op::NewMod, it->second);
+    if (init < 0) {
+        if (Accept(","))
+            Fail(Messages::Fill(Messages::kArgCountExact, {"newmod", "2"}));
+        Emit(Op::Pop);
+        return;
+    }
+    int n = 0;
+    if (Accept(","))
+        n = UserArguments(m_program.functions[static_cast<std::size_t>(init)], 1);
+    Emit(Op::CallCmd, init, n + 1);
+}
+
+// delmod var(i): the instance's #modterm, then the element is empty.
+void Parser::DeleteModule()
+{
+    Next();
+    if (AtStatementEnd())
+        Fail(Messages::Fill(Messages::kArgCountExact, {"delmod", "1"}));
+    VariableReference("delmod", 1);
+    Emit(Op::Dup);
+    Emit(Op::CallTerm);
+    Emit(Op::DelMod);
 }
 
 void Parser::UserCall(std::int32_t function)
@@ -1604,15 +1892,48 @@ void Parser::Binary(int level)
         Unary();
         return;
     }
+    const std::int32_t left = Pc();
     Binary(level + 1);
     while (true) {
         const Op op = BinaryOp(Peek(), level);
         if (op == Op::Count_)
             return;
         Next();
+        const std::int32_t right = Pc();
         Binary(level + 1);
-        Emit(op);
+        FoldOrEmit(op, left, right);
     }
+}
+
+bool Parser::ConstantAt(std::int32_t start, std::int32_t end, ConstValue& value) const
+{
+    const auto& code = m_program.code;
+    if (end - start != 2)
+        return false;
+    const auto at = static_cast<std::size_t>(start);
+    switch (static_cast<Op>(code[at])) {
+    case Op::PushInt: value.SetInt(code[at + 1]); return true;
+    case Op::PushDouble: value.SetDouble(m_program.doubles[static_cast<std::size_t>(code[at + 1])]); return true;
+    case Op::PushString: value.SetString(m_program.strings[static_cast<std::size_t>(code[at + 1])]); return true;
+    default: return false;
+    }
+}
+
+void Parser::FoldOrEmit(Op op, std::int32_t left, std::int32_t right)
+{
+    // Two constants become one with the interpreter's own arithmetic. A division by zero is
+    // left for the running script to report, where it stops with its line.
+    ConstValue a, b;
+    if (ConstantAt(right, Pc(), b) && ConstantAt(left, right, a)) {
+        const Arithmetic::Fault fault = Arithmetic::Binary(op, a, b);
+        if (fault == Arithmetic::Fault::None) {
+            m_program.code.resize(static_cast<std::size_t>(left));
+            PushConst(a);
+            return;
+        }
+        m_bFoldedDivisionByZero = m_bFoldedDivisionByZero || fault == Arithmetic::Fault::DivisionByZero;
+    }
+    Emit(op);
 }
 
 void Parser::Unary()
@@ -1632,8 +1953,9 @@ void Parser::Unary()
             Next();
             return;
         }
+        const std::int32_t start = Pc();
         Unary();
-        Emit(Op::Neg);
+        FoldUnary(Op::Neg, start);
         return;
     }
     if (Accept("+")) {
@@ -1641,19 +1963,31 @@ void Parser::Unary()
         return;
     }
     if (Accept("!") || (Peek().IsWord("not") && Next().kind == Token::Kind::Identifier)) {
+        const std::int32_t start = Pc();
         Unary();
-        Emit(Op::Not);
+        FoldUnary(Op::Not, start);
         return;
     }
     Primary();
 }
 
+void Parser::FoldUnary(Op op, std::int32_t start)
+{
+    ConstValue v;
+    if (ConstantAt(start, Pc(), v) && Arithmetic::Unary(op, v) == Arithmetic::Fault::None) {
+        m_program.code.resize(static_cast<std::size_t>(start));
+        PushConst(v);
+        return;
+    }
+    Emit(op);
+}
+
 void Parser::PushConst(const ConstValue& v)
 {
     switch (v.type) {
-    case ConstValue::Type::Int: Emit(Op::PushInt, v.i); break;
-    case ConstValue::Type::Double: Emit(Op::PushDouble, DoubleIndex(v.d)); break;
-    case ConstValue::Type::String: Emit(Op::PushString, StringIndex(v.s)); break;
+    case ValueType::Double: Emit(Op::PushDouble, DoubleIndex(v.d)); break;
+    case ValueType::String: Emit(Op::PushString, StringIndex(v.s)); break;
+    default: Emit(Op::PushInt, v.i); break;
     }
 }
 
@@ -1682,6 +2016,8 @@ void Parser::Primary()
         }
         Fail(t.Is(":") || t.Is("}") || t.Is(",") || t.Is(")") ? std::string(Messages::kExpressionExpected)
                                                                 : Messages::Fill(Messages::kUnexpected, {t.text}));
+    case Token::Kind::MacroParam:
+        Fail(Messages::Fill(Messages::kUnexpected, {ShownText(t)}));
     case Token::Kind::End:
         Fail(std::string(Messages::kExpressionExpected));
     case Token::Kind::Identifier:
@@ -1690,14 +2026,21 @@ void Parser::Primary()
     std::string base, ns;
     bool explicitNs = false;
     SplitName(t.text, base, explicitNs, ns);
+    if (explicitNs && ns == kBuiltinSpace)
+        explicitNs = false;
     if (!explicitNs) {
-        if (Builtins::IsKeyword(base))
+        if (base == "thismod" && FindParam(base) < 0)
+            Fail(std::string(Messages::kThismodOutside));
+        if (Builtins::IsKeyword(base) && base != "thismod")
             Fail(Messages::Fill(Messages::kUnexpected, {base}));
         if (const int sys = Builtins::FindSysVar(base); sys >= 0) {
             Next();
             Emit(Op::LoadSys, sys);
             return;
         }
+        if (const BuiltinName* b = Builtins::Find(base); b && !b->available)
+            Fail(b->category == BuiltinName::Category::Command ? Messages::Fill(Messages::kNotAValue, {base})
+                                                                : NotYetAvailable(*b));
         if (const int p = FindParam(t.text); p >= 0) {
             Next();
             const int n = Indexes();
@@ -1721,7 +2064,7 @@ void Parser::Primary()
                     const char kind = Builtins::KindAt(*s, n);
                     if (Peek().Is(",") || Peek().Is(")"))
                         Emit(Op::PushDefault);
-                    else if (kind == 'v')
+                    else if (Builtins::IsReference(kind))
                         VariableReference(base, n + 1);
                     else
                         Expression();
@@ -1793,17 +2136,87 @@ const Parser::ConstValue* Parser::FindConst(const std::string& text) const
     return nullptr;
 }
 
-const std::vector<Token>* Parser::FindMacro(const std::string& text) const
+const Parser::Macro* Parser::FindMacro(const std::string& text) const
 {
-    std::string base, ns;
-    bool explicitNs = false;
-    SplitName(text, base, explicitNs, ns);
-    if (auto it = m_macros.find(base + "@" + (explicitNs ? ns : m_ns)); it != m_macros.end())
-        return &it->second;
-    if (!explicitNs)
-        if (auto it = m_macros.find(base + "@"); it != m_macros.end())
+    // Every identifier passes here: a name no macro has is answered by one lookup, without
+    // building the keys of its name spaces.
+    const std::size_t at = text.find('@');
+    if (at == std::string::npos) {
+        if (m_macroNames.find(text) == m_macroNames.end())
+            return nullptr;
+        m_keyBuffer.assign(text).append("@").append(m_ns);
+        if (auto it = m_macros.find(m_keyBuffer); it != m_macros.end())
             return &it->second;
-    return nullptr;
+        m_keyBuffer.assign(text).append("@");
+        auto it = m_macros.find(m_keyBuffer);
+        return it == m_macros.end() ? nullptr : &it->second;
+    }
+    auto it = m_macros.find(text);
+    return it == m_macros.end() ? nullptr : &it->second;
+}
+
+void Parser::DefineMacro()
+{
+    // #define [global] [ctype] name[(%1[=default], ...)] body
+    bool global = false;
+    Macro m;
+    if (Peek().IsWord("global")) {
+        global = true;
+        Next();
+    }
+    if (Peek().IsWord("ctype")) {
+        m.ctype = true;
+        Next();
+    }
+    const Token macroName = Next();
+    if (macroName.kind != Token::Kind::Identifier || macroName.text.find('@') != std::string::npos)
+        Fail(Messages::Fill(Messages::kBadDirective, {"define"}));
+    // The language's commands and functions may be taken over (name@hsp is still the original);
+    // its keywords may not.
+    if (Builtins::IsKeyword(macroName.text))
+        Fail(Messages::Fill(Messages::kNameInUse, {macroName.text}));
+    const std::string key = macroName.text + "@" + (global ? std::string() : m_ns);
+    auto define = [&](Macro&& macro) {
+        if (m_macros.insert_or_assign(key, std::move(macro)).second)
+            ++m_macroNames[macroName.text];
+    };
+    try {
+        // A parameter list follows the name directly; "name (1)" stands for "(1)".
+        if (Peek().Is("(") && Peek().column == macroName.column + static_cast<int>(macroName.text.size())) {
+            m.hasParams = true;
+            Next();
+            while (!Accept(")")) {
+                const Token& p = Next();
+                if (p.kind != Token::Kind::MacroParam || p.intValue != m.params + 1)
+                    Fail(Messages::Fill(Messages::kMacroParamOrder, {macroName.text}));
+                ++m.params;
+                m.defaults.emplace_back();
+                if (Accept("=")) {
+                    int depth = 0;
+                    while (Peek().kind != Token::Kind::End && !(depth == 0 && (Peek().Is(",") || Peek().Is(")")))) {
+                        depth += Peek().Is("(") ? 1 : Peek().Is(")") ? -1 : 0;
+                        m.defaults.back().push_back(Next());
+                    }
+                }
+                if (Peek().kind == Token::Kind::End)
+                    Fail(Messages::Fill(Messages::kMacroParamOrder, {macroName.text}));
+                Accept(",");
+            }
+        }
+        while (Peek().kind != Token::Kind::End) {
+            const Token& b = Next();
+            if (b.kind == Token::Kind::MacroParam && (b.intValue < 1 || b.intValue > m.params))
+                Fail(Messages::Fill(Messages::kMacroNoSuchParam, {macroName.text, ToText(b.intValue)}));
+            m.body.push_back(b);
+        }
+    } catch (const ParseError&) {
+        // Known from here on, so that its uses give no second message.
+        Macro broken;
+        broken.broken = true;
+        define(std::move(broken));
+        throw;
+    }
+    define(std::move(m));
 }
 
 int Parser::FindParam(const std::string& text) const

@@ -7,6 +7,7 @@
 #include "Program.h"
 #include "SourceLine.h"
 #include "SourceLoader.h"
+#include "Value.h"
 
 #include <map>
 #include <set>
@@ -23,6 +24,8 @@ class Parser {
 public:
     /// Most errors reported before compiling stops.
     static constexpr std::size_t kMaxErrors = 100;
+    /// The version of the language, as __hspver__ gives it: the 3.6 language.
+    static constexpr std::int32_t kLanguageVersion = 0x3600;
 
     /// includes reads the files of #include lines inside #if when they are reached; may be null
     /// when there are none.
@@ -34,17 +37,47 @@ public:
     /// The largest object the program may make; what a runtime reads unless set smaller.
     void SetObjectLimit(std::size_t bytes) { m_nObjectLimit = bytes; }
 
+    /// A directive that defines a command or function.
+    struct FunctionWord {
+        std::string_view word;
+        bool named;          // false: #modinit and #modterm, which the module's instances call
+        bool returnsValue;   // a function, called in expressions
+        bool ofModule;       // works on an instance of its module (thismod)
+    };
+
 private:
     struct ParseError : std::runtime_error {
         using std::runtime_error::runtime_error;
     };
-    struct ConstValue {
-        enum class Type { Int, Double, String } type = Type::Int;
-        std::int32_t i = 0;
-        double d = 0;
-        std::string s;
+    /// A constant's value: an int, a double or a text.
+    using ConstValue = Value;
+    /// A #define: the tokens it stands for, with %1, %2, ... where its arguments go.
+    struct Macro {
+        std::vector<Token> body;
+        /// Written with a parameter list "name(%1, %2=default)"; how many parameters.
+        bool hasParams = false;
+        int params = 0;
+        /// Each parameter's default tokens (empty: none).
+        std::vector<std::vector<Token>> defaults;
+        /// Used like a function: name(arguments), inside expressions.
+        bool ctype = false;
+        /// Its definition had a mistake (already reported): a line that uses it is given up
+        /// without a second message.
+        bool broken = false;
     };
     enum class Kind { IfLine, IfBlock, ElseLine, ElseBlock, ElseChain, Switch, Repeat, Foreach, While, Do, For };
+    /// One row per construct that a word opens and another closes: the statement that opens
+    /// it, and the words for messages about one left open or closed by the wrong word.
+    struct LoopConstruct {
+        Kind kind;
+        std::string_view opener;
+        std::string_view closer;
+        void (Parser::*open)();
+        bool isLoop;   // break and continue reach it
+    };
+    static const LoopConstruct kLoopConstructs[];
+    static const LoopConstruct* ConstructOf(Kind kind);
+    static const LoopConstruct* ConstructOpenedBy(std::string_view word);
     struct Construct {
         Kind kind;
         int line;
@@ -88,6 +121,9 @@ private:
     // Directives.
     void Directive();
     void PreScanFunctions(std::size_t begin, std::size_t end);
+    static const FunctionWord* FindFunctionWord(std::string_view word);
+    std::int32_t AddModule(const std::vector<Token>& toks, std::size_t pos);
+    void DefineFunction(const FunctionWord& kind);
     std::vector<ParamKind> ParseParamList(std::size_t& pos, const std::vector<Token>& toks,
                                           std::vector<std::string>* names);
     void CloseFunction();
@@ -113,6 +149,9 @@ private:
     void Do();
     void For();
     void CloseLoop(const char* keyword);
+    void RecoverAfterError(std::size_t statementStart, std::size_t constructsBefore);
+    /// " (マクロ「name」を展開したところ)" when the error is in a macro's tokens.
+    std::string MacroNote() const;
     void BreakOrContinue(bool isBreak);
     void Switch();
     void Case(bool isDefault);
@@ -125,13 +164,19 @@ private:
     void CommandCall(const Signature& s, Op op, std::string_view shownName);
     void UserCall(std::int32_t function);
     int Arguments(const Signature& s, std::string_view shownName, bool isE3D);
-    int UserArguments(const FunctionInfo& f);
+    int UserArguments(const FunctionInfo& f, std::size_t firstParam = 0);
+    void NewModule();
+    void DeleteModule();
     void VariableReference(const std::string& shownName, int argNumber);
     int Indexes();
 
     // Expressions.
     void Expression();
     void Binary(int level);
+    /// The constant that the code from start to end pushes; false when it is not one constant.
+    bool ConstantAt(std::int32_t start, std::int32_t end, ConstValue& value) const;
+    void FoldOrEmit(Op op, std::int32_t left, std::int32_t right);
+    void FoldUnary(Op op, std::int32_t start);
     void Unary();
     void Primary();
     void PushConst(const ConstValue& v);
@@ -139,7 +184,13 @@ private:
     // Names.
     static void SplitName(const std::string& text, std::string& base, bool& explicitNs, std::string& ns);
     const ConstValue* FindConst(const std::string& text) const;
-    const std::vector<Token>* FindMacro(const std::string& text) const;
+    const Macro* FindMacro(const std::string& text) const;
+    /// __line__, __file__, __hspver__, __date__, __time__ as a token; false for any other name.
+    bool PredefinedMacro(const std::string& name, Token& out) const;
+    void DefineMacro();
+    /// The arguments of a use of m at run[i] (the macro's name); i moves to the last token used.
+    std::vector<std::vector<Token>> MacroArguments(const Macro& m, const std::string& name, const std::vector<Token>& run,
+                                                   std::size_t& i, std::size_t end);
     int FindParam(const std::string& text) const;
     std::int32_t FindFunction(const std::string& text) const;
     std::int32_t FindE3D(const std::string& text) const;
@@ -156,7 +207,13 @@ private:
     /// Emits a jump-like op whose last operand is patched later; returns that operand's place.
     std::int32_t EmitFixup(Op op);
     std::int32_t EmitFixup(Op op, std::int32_t a);
-    void Patch(std::int32_t at, std::int32_t target) { m_program.code[static_cast<std::size_t>(at)] = target; }
+    /// Sets the operand at a place EmitFixup returned; a construct opened only to recover from an
+    /// error has no such place (-1).
+    void Patch(std::int32_t at, std::int32_t target)
+    {
+        if (at >= 0)
+            m_program.code[static_cast<std::size_t>(at)] = target;
+    }
     std::int32_t StringIndex(const std::string& s);
     std::int32_t DoubleIndex(double d);
 
@@ -179,8 +236,14 @@ private:
     int m_nModules = 0;
     bool m_bInModule = false;
     std::int32_t m_nModuleSkip = -1;
+    std::int32_t m_nModule = -1;
+    std::map<std::string, std::int32_t> m_moduleNames;
+    std::map<std::size_t, std::int32_t> m_moduleAtLine;
     std::map<std::string, ConstValue> m_consts;
-    std::map<std::string, std::vector<Token>> m_macros;
+    std::unordered_map<std::string, Macro> m_macros;
+    /// The names that some macro has, whatever its name space: most names are none.
+    std::unordered_map<std::string, int> m_macroNames;
+    mutable std::string m_keyBuffer;
     std::unordered_map<std::string, std::int32_t> m_variables;
     std::map<std::string, std::int32_t> m_functionNames;
     std::map<std::size_t, std::int32_t> m_functionAtLine;
@@ -188,6 +251,7 @@ private:
     std::map<std::string, std::int32_t> m_labels;
     std::vector<LabelRef> m_labelRefs;
     std::map<std::int32_t, int> m_functionUses;
+    std::set<std::int32_t> m_brokenFunctions;
 
     // The function being compiled.
     std::int32_t m_nFunction = -1;
@@ -214,7 +278,8 @@ private:
 
     std::unordered_map<std::string, std::int32_t> m_stringIndex;
     std::unordered_map<std::uint64_t, std::int32_t> m_doubleIndex;
-    std::map<std::pair<std::size_t, int>, std::int32_t> m_lineTextIndex;
+    /// A division by zero that folding met in the expression being compiled.
+    bool m_bFoldedDivisionByZero = false;
 };
 
 } // namespace hsp

@@ -6,15 +6,28 @@
 
 namespace hsp {
 
-/// How a #deffunc parameter is passed.
-enum class ParamKind : std::int32_t { Int, Double, Str, Var, Array, Local };
+/// How a #deffunc parameter is passed. ModVar is the instance a #modfunc works on (thismod).
+enum class ParamKind : std::int32_t { Int, Double, Str, Var, Array, Local, ModVar };
 
-/// A user command (#deffunc) or function (#defcfunc).
+/// A user command (#deffunc, #modfunc, #modinit, #modterm) or function (#defcfunc, #modcfunc).
 struct FunctionInfo {
     std::string name;
     std::int32_t entry = -1;
     bool returnsValue = false;
     std::vector<ParamKind> params;
+    /// For a module's own functions: the module whose members the function sees, else -1. Its
+    /// first parameter is then the instance (ModVar), followed by the members, then the rest.
+    std::int32_t module = -1;
+};
+
+/// A module that makes instances (#module name member, ...).
+struct ModuleInfo {
+    std::string name;
+    /// The names of the members each instance has.
+    std::vector<std::string> members;
+    /// The functions that #modinit and #modterm define, or -1.
+    std::int32_t init = -1;
+    std::int32_t term = -1;
 };
 
 /// Where a run of code came from.
@@ -33,6 +46,7 @@ struct Program {
     /// Variable names (with their name space) for messages.
     std::vector<std::string> variables;
     std::vector<FunctionInfo> functions;
+    std::vector<ModuleInfo> modules;
     std::vector<std::string> files;
     /// Source line texts referred to by LineInfo::text.
     std::vector<std::string> lineTexts;

@@ -37,6 +37,63 @@ bool IsText(const std::string& bytes)
     return bytes.find('\0') == std::string::npos;
 }
 
+std::string LowerAscii(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// Reads the line that starts at raw[k] into line: a line that ends in "\\" goes on with the next
+// one, and a {"..."} text left open goes on, with line breaks, to the line that closes it.
+// Returns the index of the last physical line read. Every piece is read once.
+std::size_t ReadLogicalLine(const std::vector<std::string_view>& raw, std::size_t k, Lexer& lexer, SourceLine& line)
+{
+    line.text.assign(raw[k]);
+    std::string error;
+    bool ok = lexer.Tokenize(raw[k], line.tokens, error);
+    while (true) {
+        if (ok && lexer.ContinuationColumn() >= 0) {
+            if (k + 1 >= raw.size()) {
+                ok = false;
+                error = std::string(Messages::kContinuationAtEnd);
+                break;
+            }
+            line.text.resize(static_cast<std::size_t>(lexer.ContinuationColumn()));
+            const int base = static_cast<int>(line.text.size());
+            line.text += raw[++k];
+            ok = lexer.TokenizeMore(raw[k], base, line.tokens, error);
+            continue;
+        }
+        if (!ok && lexer.InMultilineString()) {
+            // The text runs on to the first line after this one that has its closing mark; the
+            // piece from the text's opening mark on is read again with the lines between.
+            std::size_t close = k + 1;
+            while (close < raw.size() && raw[close].find("\"}") == std::string_view::npos)
+                ++close;
+            if (close >= raw.size())
+                break;
+            const int open = lexer.MultilineStringColumn();
+            std::string piece = line.text.substr(static_cast<std::size_t>(open));
+            for (std::size_t j = k + 1; j <= close; ++j) {
+                piece += '\n';
+                piece += raw[j];
+            }
+            line.text.resize(static_cast<std::size_t>(open));
+            line.text += piece;
+            k = close;
+            ok = lexer.TokenizeMore(piece, open, line.tokens, error);
+            continue;
+        }
+        break;
+    }
+    if (!ok)
+        line.lexError = error;
+    return k;
+}
+
+
 // How a line changes the nesting of #if: +1 for #if, #ifdef and #ifndef, -1 for #endif.
 int ConditionStep(const SourceLine& line)
 {
@@ -105,7 +162,7 @@ bool SourceLoader::Load(const std::filesystem::path& path, const std::string& di
         m_errors.push_back(d);
         return true;
     }
-    AddFile(bytes, displayName, path.parent_path(), 0, m_lines);
+    AddMainFile(bytes, displayName, path.parent_path());
     return true;
 }
 
@@ -127,7 +184,51 @@ void SourceLoader::LoadText(const std::string& bytes, const std::string& display
         m_errors.push_back(d);
         return;
     }
-    AddFile(bytes, displayName, folder, 0, m_lines);
+    AddMainFile(bytes, displayName, folder);
+}
+
+void SourceLoader::AddMainFile(const std::string& bytes, const std::string& displayName,
+                               const std::filesystem::path& folder)
+{
+    // The standard header's lines come before the script's own; the script keeps the first file
+    // number, so that messages without a line name it.
+    m_fileNames.push_back(displayName);
+    const std::filesystem::path prelude = m_commonFolder.empty() ? std::filesystem::path() : m_commonFolder / kPrelude;
+    std::string preludeBytes;
+    std::string error;
+    std::error_code ec;
+    if (!prelude.empty() && std::filesystem::is_regular_file(prelude, ec) && ReadFile(prelude, preludeBytes, error) &&
+        IsText(preludeBytes))
+        AddFile(preludeBytes, std::string(kPrelude), m_commonFolder, 1, m_lines);
+    AddFile(bytes, displayName, folder, 0, m_lines, 0);
+}
+
+std::filesystem::path SourceLoader::FindIgnoringCase(const std::filesystem::path& folder, const std::filesystem::path& relative)
+{
+    std::filesystem::path at = folder;
+    std::error_code ec;
+    for (const auto& part : relative) {
+        const std::string wanted = LowerAscii(part.string());
+        if (part == "." || part == "..") {
+            at /= part;
+            continue;
+        }
+        if (std::filesystem::exists(at / part, ec)) {
+            at /= part;
+            continue;
+        }
+        std::filesystem::path match;
+        for (std::filesystem::directory_iterator it(at, ec), end; !ec && it != end; it.increment(ec)) {
+            if (LowerAscii(it->path().filename().string()) == wanted) {
+                match = it->path();
+                break;
+            }
+        }
+        if (match.empty())
+            return {};
+        at = match;
+    }
+    return std::filesystem::is_regular_file(at, ec) ? at : std::filesystem::path();
 }
 
 std::filesystem::path SourceLoader::FindInclude(const std::string& name, const std::filesystem::path& folder) const
@@ -140,14 +241,13 @@ std::filesystem::path SourceLoader::FindInclude(const std::string& name, const s
     std::error_code ec;
     if (p.is_absolute())
         return std::filesystem::is_regular_file(p, ec) ? p : std::filesystem::path();
-    const std::filesystem::path local = (folder.empty() ? std::filesystem::path(".") : folder) / p;
-    if (std::filesystem::is_regular_file(local, ec))
+    // Scripts written on Windows name their files in any letter case.
+    const std::filesystem::path here = folder.empty() ? std::filesystem::path(".") : folder;
+    if (auto local = FindIgnoringCase(here, p); !local.empty())
         return local;
-    if (!m_commonFolder.empty()) {
-        const std::filesystem::path common = m_commonFolder / p;
-        if (std::filesystem::is_regular_file(common, ec))
+    if (!m_commonFolder.empty())
+        if (auto common = FindIgnoringCase(m_commonFolder, p); !common.empty())
             return common;
-    }
     return {};
 }
 
@@ -184,25 +284,28 @@ bool SourceLoader::ReadInclude(int request, std::vector<SourceLine>& lines, std:
 }
 
 void SourceLoader::AddFile(const std::string& bytes, const std::string& displayName,
-                           const std::filesystem::path& folder, int depth, std::vector<SourceLine>& out)
+                           const std::filesystem::path& folder, int depth, std::vector<SourceLine>& out, int fileIndex)
 {
-    const int fileIndex = static_cast<int>(m_fileNames.size());
-    m_fileNames.push_back(displayName);
+    if (fileIndex < 0) {
+        fileIndex = static_cast<int>(m_fileNames.size());
+        m_fileNames.push_back(displayName);
+    }
     const std::string text = Encoding::SourceToUtf8(bytes);
     Lexer lexer;
     int lineNo = 0;
     int conditions = 0;
     int commentLine = 0;
     std::string commentText;
-    for (std::string_view raw : SplitLines(text)) {
+    const std::vector<std::string_view> rawLines = SplitLines(text);
+    for (std::size_t k = 0; k < rawLines.size(); ++k) {
         ++lineNo;
         SourceLine line;
         line.file = fileIndex;
         line.line = lineNo;
-        line.text = std::string(raw);
-        std::string error;
-        if (!lexer.Tokenize(raw, line.tokens, error))
-            line.lexError = error;
+        const std::size_t last = ReadLogicalLine(rawLines, k, lexer, line);
+        lineNo += static_cast<int>(last - k);
+        k = last;
+        const std::string& raw = line.text;
         if (lexer.InBlockComment() && lexer.OpenedComment()) {
             commentLine = lineNo;
             commentText = Lexer::TrimForMessage(raw);

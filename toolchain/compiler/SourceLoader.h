@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hsp {
@@ -26,6 +27,8 @@ class SourceLoader : public IncludeReader {
 public:
     /// Largest total of source bytes accepted, included files counted.
     static constexpr std::size_t kMaxTotalBytes = 16u * 1024u * 1024u;
+    /// The standard header read before every main file, from the common folder.
+    static constexpr std::string_view kPrelude = "hspdef.as";
 
     /// commonFolder is the program folder's "common" folder, searched after the source's own.
     explicit SourceLoader(std::filesystem::path commonFolder);
@@ -53,8 +56,12 @@ private:
         std::string error;
     };
 
+    void AddMainFile(const std::string& bytes, const std::string& displayName, const std::filesystem::path& folder);
+    /// Adds a file's lines to out; fileIndex < 0 gives it the next file number.
     void AddFile(const std::string& bytes, const std::string& displayName, const std::filesystem::path& folder,
-                 int depth, std::vector<SourceLine>& out);
+                 int depth, std::vector<SourceLine>& out, int fileIndex = -1);
+    /// The file relative under folder, each part of its name matched without regard to case.
+    static std::filesystem::path FindIgnoringCase(const std::filesystem::path& folder, const std::filesystem::path& relative);
     /// Reads the included file into out; an empty result, or the message of why not.
     std::string Include(const Request& r, std::vector<SourceLine>& out);
     bool ReadFile(const std::filesystem::path& path, std::string& bytes, std::string& error);

@@ -2,24 +2,37 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace hsp {
 
 /// One lexical token of a source line.
 struct Token {
-    enum class Kind { Identifier, Integer, Double, String, Punct, End };
+    /// MacroParam is "%1", "%2", ... in the body of a #define (intValue the number).
+    enum class Kind { Identifier, Integer, Double, String, Punct, MacroParam, End };
     Kind kind = Kind::End;
     /// Identifier (lower-cased), punctuation text, or the string literal's value.
     std::string text;
     std::int32_t intValue = 0;
+    /// For a token a macro made: the macro's name, for messages about the line; else empty.
+    std::string macro;
     double doubleValue = 0;
     /// Byte offset of the token in its line.
     int column = 0;
 
-    /// True when this is the punctuation mark p.
-    bool Is(const char* p) const { return kind == Kind::Punct && text == p; }
+    /// True when this is the punctuation mark p (a literal: its length is known when compiled).
+    template <std::size_t N>
+    bool Is(const char (&p)[N]) const
+    {
+        return kind == Kind::Punct && text.size() == N - 1 && text.compare(0, N - 1, p, N - 1) == 0;
+    }
     /// True when this is the identifier (already lower-cased) name.
-    bool IsWord(const char* name) const { return kind == Kind::Identifier && text == name; }
+    template <std::size_t N>
+    bool IsWord(const char (&name)[N]) const
+    {
+        return kind == Kind::Identifier && text.size() == N - 1 && text.compare(0, N - 1, name, N - 1) == 0;
+    }
+    bool Is(std::string_view p) const { return kind == Kind::Punct && text == p; }
 };
 
 } // namespace hsp

@@ -111,6 +111,18 @@ struct Scene::Impl {
     };
 
     std::map<int, Model> models;
+
+    // The model of that id, or null with the reason in error: every command that names a
+    // model starts here.
+    Model* Find(int hsid, std::string& error)
+    {
+        const auto it = models.find(hsid);
+        if (it == models.end()) {
+            error = Messages::FillNumbers(Messages::kUnknownModel, {hsid});
+            return nullptr;
+        }
+        return &it->second;
+    }
     int nextModelId = 1;
     Camera camera;
     QSize viewSize{640, 480};
@@ -355,63 +367,56 @@ bool Scene::SigLoad(const std::string& path, int& hsid)
 
 bool Scene::SetPos(int hsid, double x, double y, double z)
 {
-    const auto it = m_pImpl->models.find(hsid);
-    if (it == m_pImpl->models.end()) {
-        m_lastError = Messages::FillNumbers(Messages::kUnknownModel, {hsid});
+    Impl::Model* found = m_pImpl->Find(hsid, m_lastError);
+    if (!found)
         return false;
-    }
     if (!IsFinite({x, y, z})) {
         m_lastError = Messages::FillNumbers(Messages::kBadNumber, {hsid});
         return false;
     }
-    it->second.pos = {x, y, z};
+    found->pos = {x, y, z};
     m_lastError.clear();
     return true;
 }
 
 bool Scene::GetPos(int hsid, double& x, double& y, double& z)
 {
-    const auto it = m_pImpl->models.find(hsid);
-    if (it == m_pImpl->models.end()) {
+    Impl::Model* found = m_pImpl->Find(hsid, m_lastError);
+    if (!found) {
         x = y = z = 0;
-        m_lastError = Messages::FillNumbers(Messages::kUnknownModel, {hsid});
         return false;
     }
-    x = it->second.pos.x;
-    y = it->second.pos.y;
-    z = it->second.pos.z;
+    x = found->pos.x;
+    y = found->pos.y;
+    z = found->pos.z;
     m_lastError.clear();
     return true;
 }
 
 bool Scene::RotateY(int hsid, double degrees)
 {
-    const auto it = m_pImpl->models.find(hsid);
-    if (it == m_pImpl->models.end()) {
-        m_lastError = Messages::FillNumbers(Messages::kUnknownModel, {hsid});
+    Impl::Model* found = m_pImpl->Find(hsid, m_lastError);
+    if (!found)
         return false;
-    }
     if (!std::isfinite(degrees)) {
         m_lastError = Messages::FillNumbers(Messages::kBadNumber, {hsid});
         return false;
     }
-    it->second.degY = WrapDegrees(it->second.degY + degrees);
+    found->degY = WrapDegrees(found->degY + degrees);
     m_lastError.clear();
     return true;
 }
 
 bool Scene::PosForward(int hsid, double distance)
 {
-    const auto it = m_pImpl->models.find(hsid);
-    if (it == m_pImpl->models.end()) {
-        m_lastError = Messages::FillNumbers(Messages::kUnknownModel, {hsid});
+    Impl::Model* found = m_pImpl->Find(hsid, m_lastError);
+    if (!found)
         return false;
-    }
     if (!std::isfinite(distance)) {
         m_lastError = Messages::FillNumbers(Messages::kBadNumber, {hsid});
         return false;
     }
-    Impl::Model& model = it->second;
+    Impl::Model& model = *found;
     const Vec3 facing = Impl::ToWorld({}, model.degY).ApplyLinear({0, 0, 1});
     model.pos += facing * distance;
     m_lastError.clear();
@@ -422,16 +427,14 @@ bool Scene::AddMotion(int hsid, const std::string& path, int& motid, int& framem
 {
     motid = 0;
     framemax = 0;
-    const auto it = m_pImpl->models.find(hsid);
-    if (it == m_pImpl->models.end()) {
-        m_lastError = Messages::FillNumbers(Messages::kUnknownModel, {hsid});
+    Impl::Model* found = m_pImpl->Find(hsid, m_lastError);
+    if (!found)
         return false;
-    }
     Impl::BoundMotion bound;
     if (!Motion::ReadFile(path, scale, bound.motion, m_lastError)) {
         return false;
     }
-    Impl::Model& model = it->second;
+    Impl::Model& model = *found;
     // Parts the model does not have are left out, so one motion serves similar figures.
     for (const Motion::Part& part : bound.motion.Parts()) {
         bound.meshPartOf.push_back(model.mesh.FindPart(part.name));
@@ -450,12 +453,10 @@ bool Scene::AddMotion(int hsid, const std::string& path, int& motid, int& framem
 
 bool Scene::SetMotionKind(int hsid, int motid)
 {
-    const auto it = m_pImpl->models.find(hsid);
-    if (it == m_pImpl->models.end()) {
-        m_lastError = Messages::FillNumbers(Messages::kUnknownModel, {hsid});
+    Impl::Model* found = m_pImpl->Find(hsid, m_lastError);
+    if (!found)
         return false;
-    }
-    Impl::Model& model = it->second;
+    Impl::Model& model = *found;
     for (std::size_t i = 0; i < model.motions.size(); ++i) {
         if (model.motions[i].motid == motid) {
             model.current = static_cast<int>(i);
@@ -471,12 +472,10 @@ bool Scene::SetMotionKind(int hsid, int motid)
 bool Scene::SetNewPose(int hsid, int& frameno)
 {
     frameno = 0;
-    const auto it = m_pImpl->models.find(hsid);
-    if (it == m_pImpl->models.end()) {
-        m_lastError = Messages::FillNumbers(Messages::kUnknownModel, {hsid});
+    Impl::Model* found = m_pImpl->Find(hsid, m_lastError);
+    if (!found)
         return false;
-    }
-    Impl::Model& model = it->second;
+    Impl::Model& model = *found;
     // A model without a motion simply stays in frame 0.
     if (model.current >= 0) {
         const int count = model.motions[static_cast<std::size_t>(model.current)].motion.FrameCount();
@@ -493,40 +492,36 @@ bool Scene::ChkInView(int scid, int hsid)
         m_lastError = Messages::FillNumbers(Messages::kUnknownScene, {scid});
         return false;
     }
-    const auto it = m_pImpl->models.find(hsid);
-    if (it == m_pImpl->models.end()) {
-        m_lastError = Messages::FillNumbers(Messages::kUnknownModel, {hsid});
+    Impl::Model* found = m_pImpl->Find(hsid, m_lastError);
+    if (!found)
         return false;
-    }
     m_lastError.clear();
-    return m_pImpl->WholeShape(it->second).inView;
+    return m_pImpl->WholeShape(*found).inView;
 }
 
 bool Scene::ChkConflict2(int hsid1, int part1, int hsid2, int part2, int& confflag, int& inviewflag)
 {
     confflag = 0;
     inviewflag = 0;
-    const auto a = m_pImpl->models.find(hsid1);
-    const auto b = m_pImpl->models.find(hsid2);
-    if (a == m_pImpl->models.end() || b == m_pImpl->models.end()) {
-        m_lastError = Messages::FillNumbers(Messages::kUnknownModel, {a == m_pImpl->models.end() ? hsid1 : hsid2});
+    Impl::Model* a = m_pImpl->Find(hsid1, m_lastError);
+    Impl::Model* b = a ? m_pImpl->Find(hsid2, m_lastError) : nullptr;
+    if (!a || !b)
         return false;
-    }
     const auto partOk = [](const Impl::Model& model, int part) {
         return part >= -1 && part < static_cast<int>(model.mesh.parts.size());
     };
-    if (!partOk(a->second, part1) || !partOk(b->second, part2)) {
-        const bool first = !partOk(a->second, part1);
+    if (!partOk(*a, part1) || !partOk(*b, part2)) {
+        const bool first = !partOk(*a, part1);
         m_lastError = Messages::FillNumbers(Messages::kUnknownPart, {first ? hsid1 : hsid2, first ? part1 : part2});
         return false;
     }
-    const Impl::ShapeCache& shapeA = m_pImpl->WholeShape(a->second);
-    const Impl::ShapeCache& shapeB = m_pImpl->WholeShape(b->second);
+    const Impl::ShapeCache& shapeA = m_pImpl->WholeShape(*a);
+    const Impl::ShapeCache& shapeB = m_pImpl->WholeShape(*b);
     const auto partBounds = [this](const Impl::Model& model, int part, const Impl::ShapeCache& whole) {
         return part < 0 ? std::pair{whole.lo, whole.hi} : Impl::Bounds(m_pImpl->WorldBox(model, part));
     };
-    const auto [loA, hiA] = partBounds(a->second, part1, shapeA);
-    const auto [loB, hiB] = partBounds(b->second, part2, shapeB);
+    const auto [loA, hiA] = partBounds(*a, part1, shapeA);
+    const auto [loB, hiB] = partBounds(*b, part2, shapeB);
     const bool overlap = loA.x <= hiB.x && loB.x <= hiA.x && loA.y <= hiB.y && loB.y <= hiA.y &&
                          loA.z <= hiB.z && loB.z <= hiA.z;
     confflag = overlap ? 1 : 0;
@@ -560,13 +555,11 @@ bool Scene::ChkConfGround(int hsid, int ghsid, int mode, double maxHeight, doubl
     adjustX = adjustY = adjustZ = 0;
     nx = nz = 0;
     ny = 1;
-    const auto it = m_pImpl->models.find(hsid);
-    const auto git = m_pImpl->models.find(ghsid);
-    if (it == m_pImpl->models.end() || git == m_pImpl->models.end()) {
-        m_lastError = Messages::FillNumbers(Messages::kUnknownModel, {it == m_pImpl->models.end() ? hsid : ghsid});
+    Impl::Model* found = m_pImpl->Find(hsid, m_lastError);
+    const Impl::Model* groundModel = found ? m_pImpl->Find(ghsid, m_lastError) : nullptr;
+    if (!found || !groundModel)
         return false;
-    }
-    if (!git->second.isGround) {
+    if (!groundModel->isGround) {
         m_lastError = Messages::FillNumbers(Messages::kNotGround, {ghsid});
         return false;
     }
@@ -578,8 +571,8 @@ bool Scene::ChkConfGround(int hsid, int ghsid, int mode, double maxHeight, doubl
         m_lastError = Messages::FillNumbers(Messages::kBadNumber, {hsid});
         return false;
     }
-    Impl::Model& model = it->second;
-    const Impl::Model& ground = git->second;
+    Impl::Model& model = *found;
+    const Impl::Model& ground = *groundModel;
     adjustX = model.pos.x;
     adjustY = model.pos.y;
     adjustZ = model.pos.z;
@@ -668,13 +661,11 @@ bool Scene::Render(int scid, int hsid, int, int frameno, int)
         m_lastError = std::string(Messages::kRenderOutsideScene);
         return false;
     }
-    const auto it = m_pImpl->models.find(hsid);
-    if (it == m_pImpl->models.end()) {
-        m_lastError = Messages::FillNumbers(Messages::kUnknownModel, {hsid});
+    Impl::Model* found = m_pImpl->Find(hsid, m_lastError);
+    if (!found)
         return false;
-    }
     // Only recorded here: the picture is made in Present, and not at all without a view.
-    m_pImpl->pending.push_back({hsid, it->second.pos, it->second.degY, frameno});
+    m_pImpl->pending.push_back({hsid, found->pos, found->degY, frameno});
     m_lastError.clear();
     return true;
 }

@@ -14,7 +14,15 @@ class Host {
 public:
     virtual ~Host() = default;
     /// A runtime command that draws, waits, plays sound or reads keys.
-    virtual void Command(Command id, std::span<Value> args, Interpreter& vm) = 0;
+    virtual void Command(hsp::Command id, std::span<Value> args, Interpreter& vm) = 0;
+    /// A function whose value comes from the window or the input (its row's handler is Host).
+    virtual void Function(hsp::Function id, std::span<Value> args, Value& result, Interpreter& vm)
+    {
+        (void)id;
+        (void)args;
+        (void)vm;
+        result.SetInt(0);
+    }
     /// A 3D command named by its #cmd number.
     virtual void E3D(std::int32_t id, std::span<Value> args, Interpreter& vm) = 0;
     /// Called now and then from long-running code: handle window events; false ends the program.

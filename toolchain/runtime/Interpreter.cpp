@@ -1,6 +1,7 @@
 #include "Interpreter.h"
 
-#include "IntegerOps.h"
+#include "BuiltinHandlers.h"
+#include "Arithmetic.h"
 #include "Messages.h"
 #include "ObjectFile.h"
 #include "RuntimeError.h"
@@ -24,11 +25,6 @@ constexpr std::size_t kMaxLoops = 256;
 constexpr std::size_t kStackReserve = 4096 + 64;
 constexpr std::uint32_t kPollInterval = 0x3FFF;
 
-std::int32_t Wrap(std::int64_t v)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v)));
-}
-
 std::string IndexText(const std::string& name, const Value* idx, int n, const Interpreter& vm)
 {
     std::string s = name + "(";
@@ -38,40 +34,6 @@ std::string IndexText(const std::string& name, const Value* idx, int n, const In
         s += std::to_string(vm.ToInt(idx[k]));
     }
     return s + ")";
-}
-
-// One conversion of a strf format, rebuilt from checked parts so that no script text ever
-// reaches the C formatter as a format.
-std::string FormatOne(const std::string& flags, int width, int precision, char conv, const Value& v,
-                      const Interpreter& vm)
-{
-    std::string format = "%" + flags;
-    if (width >= 0)
-        format += std::to_string(width);
-    if (precision >= 0)
-        format += "." + std::to_string(precision);
-    std::string out;
-    auto print = [&](auto value) {
-        const int len = std::snprintf(nullptr, 0, format.c_str(), value);
-        if (len <= 0)
-            return;
-        out.assign(static_cast<std::size_t>(len) + 1, '\0');
-        std::snprintf(out.data(), out.size(), format.c_str(), value);
-        out.resize(static_cast<std::size_t>(len));
-    };
-    switch (conv) {
-    case 'd': case 'i': format += 'd'; print(vm.ToInt(v)); break;
-    case 'x': case 'X': case 'o': format += conv; print(static_cast<unsigned int>(vm.ToInt(v))); break;
-    case 'c': format += 'c'; print(vm.ToInt(v) & 0xFF); break;
-    case 's': {
-        format += 's';
-        const std::string s = vm.ToString(v);
-        print(s.c_str());
-        break;
-    }
-    default: format += conv; print(vm.ToDouble(v)); break;
-    }
-    return out;
 }
 
 } // namespace
@@ -134,73 +96,35 @@ std::string Interpreter::FilePath(const std::string& scriptPath)
     return p;
 }
 
-std::string Interpreter::FormatDouble(double d)
-{
-    char buffer[512];
-    const int n = std::snprintf(buffer, sizeof buffer, "%f", d);
-    if (n < 0)
-        return "0.000000";
-    if (static_cast<std::size_t>(n) >= sizeof buffer) {
-        std::snprintf(buffer, sizeof buffer, "%g", d);
-    }
-    return buffer;
-}
-
 std::int32_t Interpreter::ToInt(const Value& v) const
 {
-    switch (v.type) {
-    case ValueType::Int: return v.i;
-    case ValueType::Double: return TruncateToInt(v.d);
-    case ValueType::String: {
-        const long long x = std::strtoll(v.s.c_str(), nullptr, 10);
-        return Wrap(x);
-    }
-    case ValueType::Ref: {
-        Value tmp;
-        if (v.var && static_cast<std::size_t>(v.i) < v.var->Size()) {
-            v.var->Get(static_cast<std::size_t>(v.i), tmp);
-            return ToInt(tmp);
-        }
-        return 0;
-    }
-    default: return 0;
-    }
+    if (v.type != ValueType::Ref)
+        return Arithmetic::ToInt(v);
+    Value element;
+    if (v.var && static_cast<std::size_t>(v.i) < v.var->Size())
+        v.var->Get(static_cast<std::size_t>(v.i), element);
+    return Arithmetic::ToInt(element);
 }
 
 double Interpreter::ToDouble(const Value& v) const
 {
-    switch (v.type) {
-    case ValueType::Int: return v.i;
-    case ValueType::Double: return v.d;
-    case ValueType::String: return std::strtod(v.s.c_str(), nullptr);
-    case ValueType::Ref: {
-        Value tmp;
-        if (v.var && static_cast<std::size_t>(v.i) < v.var->Size()) {
-            v.var->Get(static_cast<std::size_t>(v.i), tmp);
-            return ToDouble(tmp);
-        }
-        return 0;
-    }
-    default: return 0;
-    }
+    if (v.type != ValueType::Ref)
+        return Arithmetic::ToDouble(v);
+    Value element;
+    if (v.var && static_cast<std::size_t>(v.i) < v.var->Size())
+        v.var->Get(static_cast<std::size_t>(v.i), element);
+    return Arithmetic::ToDouble(element);
 }
 
 std::string Interpreter::ToString(const Value& v) const
 {
-    switch (v.type) {
-    case ValueType::Int: return std::to_string(v.i);
-    case ValueType::Double: return FormatDouble(v.d);
-    case ValueType::String: return v.s;
-    case ValueType::Ref: {
-        Value tmp;
-        if (v.var && static_cast<std::size_t>(v.i) < v.var->Size()) {
-            v.var->Get(static_cast<std::size_t>(v.i), tmp);
-            return ToString(tmp);
-        }
-        return {};
-    }
-    default: return {};
-    }
+    if (v.type != ValueType::Ref)
+        return Arithmetic::ToString(v);
+    Value element;
+    element.type = ValueType::Default;
+    if (v.var && static_cast<std::size_t>(v.i) < v.var->Size())
+        v.var->Get(static_cast<std::size_t>(v.i), element);
+    return Arithmetic::ToString(element);
 }
 
 std::int32_t Interpreter::IntArg(std::span<Value> args, std::size_t i, std::int32_t fallback) const
@@ -255,12 +179,24 @@ void Interpreter::AssignDouble(const Value& ref, double v)
     Assign(ref, tmp);
 }
 
+const std::string& Interpreter::VariableName(const Variable& v) const
+{
+    return VarName(&v);
+}
+
 const std::string& Interpreter::VarName(const Variable* v) const
 {
     static const std::string kLocal = "(パラメータ)";
     if (!m_vars.empty() && v >= m_vars.data() && v < m_vars.data() + m_vars.size())
         return m_program.variables[static_cast<std::size_t>(v - m_vars.data())];
     return kLocal;
+}
+
+void Interpreter::SeedRandom(std::uint64_t seed)
+{
+    m_random = seed * 0x9E3779B97F4A7C15ULL + 0x853c49e6748fea9bULL;
+    if (m_random == 0)
+        m_random = 1;
 }
 
 std::uint32_t Interpreter::NextRandom()
@@ -348,9 +284,12 @@ void Interpreter::Store(Variable& v, std::size_t flat, const Value& value, const
     // A one-element variable takes the type of what is put in; an array keeps its type.
     if (t != v.Type() && v.Size() == 1)
         v.Reset(t);
+    if ((t == ValueType::Module) != (v.Type() == ValueType::Module))
+        Fail(std::string(Messages::kRtModuleMismatch));
     switch (v.Type()) {
     case ValueType::Int: v.IntAt(flat) = t == ValueType::Int ? value.i : ToInt(value); break;
     case ValueType::Double: v.DoubleAt(flat) = t == ValueType::Double ? value.d : ToDouble(value); break;
+    case ValueType::Module: v.ModuleAt(flat) = value.mod; break;
     default:
         if (t == ValueType::String)
             NeedMemory(value.s.size());
@@ -391,278 +330,16 @@ void Interpreter::LoadSys(SysVar id, Value& out)
 
 void Interpreter::Binary(Op op, Value& a, const Value& b)
 {
-    if (a.type == ValueType::String) {
-        std::string converted;
-        if (b.type != ValueType::String)
-            converted = ToString(b);
-        const std::string& rhs = b.type == ValueType::String ? b.s : converted;
-        int r = 0;
-        switch (op) {
-        case Op::Add: {
-            // A string that outgrows its buffer gets one about twice as large.
-            const std::size_t size = a.s.size() + rhs.size();
-            if (size > a.s.capacity())
-                NeedMemory(std::max(size, 2 * a.s.capacity()));
-            a.s += rhs;
-            return;
-        }
-        case Op::Eq: r = a.s == rhs; break;
-        case Op::Ne: r = a.s != rhs; break;
-        case Op::Lt: r = a.s < rhs; break;
-        case Op::Gt: r = a.s > rhs; break;
-        case Op::Le: r = a.s <= rhs; break;
-        case Op::Ge: r = a.s >= rhs; break;
-        default: Fail(std::string(Messages::kRtStringOperator));
-        }
-        a.SetInt(r);
-        return;
+    // A text that outgrows its buffer gets one about twice as large: ask for that first.
+    if (a.type == ValueType::String && op == Op::Add) {
+        const std::size_t size = a.s.size() + (b.type == ValueType::String ? b.s.size() : 32);
+        if (size > a.s.capacity())
+            NeedMemory(std::max(size, 2 * a.s.capacity()));
     }
-    if (a.type == ValueType::Double && op <= Op::Mod) {
-        const double y = ToDouble(b);
-        switch (op) {
-        case Op::Add: a.d += y; break;
-        case Op::Sub: a.d -= y; break;
-        case Op::Mul: a.d *= y; break;
-        case Op::Div:
-            if (y == 0)
-                Fail(std::string(Messages::kRtDivisionByZero));
-            a.d /= y;
-            break;
-        default:
-            if (y == 0)
-                Fail(std::string(Messages::kRtDivisionByZero));
-            a.d = std::fmod(a.d, y);
-            break;
-        }
-        return;
-    }
-    if (a.type == ValueType::Double && op >= Op::Eq && op <= Op::Ge) {
-        const double x = a.d, y = ToDouble(b);
-        int r = 0;
-        switch (op) {
-        case Op::Eq: r = x == y; break;
-        case Op::Ne: r = x != y; break;
-        case Op::Lt: r = x < y; break;
-        case Op::Gt: r = x > y; break;
-        case Op::Le: r = x <= y; break;
-        default: r = x >= y; break;
-        }
-        a.SetInt(r);
-        return;
-    }
-    const std::int32_t x = a.type == ValueType::Int ? a.i : ToInt(a);
-    const std::int32_t y = ToInt(b);
-    std::int32_t r = 0;
-    if (!ApplyIntOperator(op, x, y, r))
-        Fail(std::string(Messages::kRtDivisionByZero));
-    a.SetInt(r);
-}
-
-void Interpreter::CallFunction(Function f, Value* args, int n, Value& result)
-{
-    std::span<Value> a(args, static_cast<std::size_t>(n));
-    auto d = [&](std::size_t i) { return DoubleArg(a, i, 0.0); };
-    switch (f) {
-    case Function::Int: result.SetInt(IntArg(a, 0, 0)); break;
-    case Function::Double: result.SetDouble(d(0)); break;
-    case Function::Str: result.SetString(StringArg(a, 0, "")); break;
-    case Function::Strlen: result.SetInt(static_cast<std::int32_t>(StringArg(a, 0, "").size())); break;
-    case Function::Abs: {
-        const std::int32_t v = IntArg(a, 0, 0);
-        result.SetInt(v < 0 ? static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(v)) : v);
-        break;
-    }
-    case Function::Absf: result.SetDouble(std::fabs(d(0))); break;
-    case Function::Sin: result.SetDouble(std::sin(d(0))); break;
-    case Function::Cos: result.SetDouble(std::cos(d(0))); break;
-    case Function::Tan: result.SetDouble(std::tan(d(0))); break;
-    case Function::Atan: result.SetDouble(n >= 2 && a[1].type != ValueType::Default ? std::atan2(d(0), d(1)) : std::atan(d(0))); break;
-    case Function::Sqrt: result.SetDouble(std::sqrt(d(0))); break;
-    case Function::Limit: {
-        std::int32_t v = IntArg(a, 0, 0);
-        const std::int32_t lo = IntArg(a, 1, std::numeric_limits<std::int32_t>::min());
-        const std::int32_t hi = IntArg(a, 2, std::numeric_limits<std::int32_t>::max());
-        if (v < lo) v = lo;
-        if (v > hi) v = hi;
-        result.SetInt(v);
-        break;
-    }
-    case Function::Limitf: {
-        double v = d(0);
-        const double lo = DoubleArg(a, 1, -std::numeric_limits<double>::infinity());
-        const double hi = DoubleArg(a, 2, std::numeric_limits<double>::infinity());
-        if (v < lo) v = lo;
-        if (v > hi) v = hi;
-        result.SetDouble(v);
-        break;
-    }
-    case Function::Rnd: {
-        const std::int32_t range = IntArg(a, 0, 0);
-        if (range <= 0)
-            Fail(std::string(Messages::kRtBadParameter) + " : rnd(" + std::to_string(range) + ")");
-        result.SetInt(static_cast<std::int32_t>(NextRandom() % static_cast<std::uint32_t>(range)));
-        break;
-    }
-    case Function::Length:
-    case Function::Length2: {
-        const Variable& v = Referenced(a[0]);
-        result.SetInt(v.Length(f == Function::Length ? 0 : 1));
-        break;
-    }
-    case Function::Powf: result.SetDouble(std::pow(d(0), d(1))); break;
-    case Function::Expf: result.SetDouble(std::exp(d(0))); break;
-    case Function::Logf: result.SetDouble(std::log(d(0))); break;
-    case Function::Instr: {
-        const std::string s = StringArg(a, 0, "");
-        const std::int32_t start = n == 3 ? IntArg(a, 1, 0) : 0;
-        const std::string what = StringArg(a, n == 3 ? 2 : 1, "");
-        if (start < 0 || static_cast<std::size_t>(start) > s.size()) {
-            result.SetInt(-1);
-            break;
-        }
-        const std::size_t at = s.find(what, static_cast<std::size_t>(start));
-        result.SetInt(at == std::string::npos ? -1 : static_cast<std::int32_t>(at - static_cast<std::size_t>(start)));
-        break;
-    }
-    case Function::Strmid: {
-        const std::string s = StringArg(a, 0, "");
-        std::int32_t start = IntArg(a, 1, 0);
-        const std::int32_t len = IntArg(a, 2, 0);
-        if (len <= 0) {
-            result.SetString("");
-            break;
-        }
-        if (start < 0)   // -1 takes len characters from the right
-            start = static_cast<std::int32_t>(s.size()) - len < 0 ? 0 : static_cast<std::int32_t>(s.size()) - len;
-        if (static_cast<std::size_t>(start) >= s.size()) {
-            result.SetString("");
-            break;
-        }
-        result.SetString(s.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(len)));
-        break;
-    }
-    case Function::Gettime: {
-        const auto now = std::chrono::system_clock::now();
-        const std::time_t t = std::chrono::system_clock::to_time_t(now);
-        std::tm tm{};
-        localtime_r(&t, &tm);
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-        const int values[8] = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_wday, tm.tm_mday,
-                               tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms)};
-        const std::int32_t which = IntArg(a, 0, 0);
-        result.SetInt(which >= 0 && which < 8 ? values[which] : 0);
-        break;
-    }
-    case Function::Deg2rad: result.SetDouble(d(0) * 3.14159265358979323846 / 180.0); break;
-    case Function::Rad2deg: result.SetDouble(d(0) * 180.0 / 3.14159265358979323846); break;
-    case Function::Strf: {
-        const std::string fmt = StringArg(a, 0, "");
-        std::string out;
-        std::size_t next = 1;
-        for (std::size_t i = 0; i < fmt.size(); ++i) {
-            if (fmt[i] != '%') {
-                out += fmt[i];
-                continue;
-            }
-            std::size_t j = i + 1;
-            std::string flags;
-            while (j < fmt.size() && std::string("-+ 0#").find(fmt[j]) != std::string::npos && flags.size() < 5)
-                flags += fmt[j++];
-            int width = -1, precision = -1;
-            auto number = [&](int& target) {
-                int digits = 0;
-                while (j < fmt.size() && fmt[j] >= '0' && fmt[j] <= '9' && digits < 2) {
-                    target = (target < 0 ? 0 : target) * 10 + (fmt[j++] - '0');
-                    ++digits;
-                }
-            };
-            number(width);
-            if (j < fmt.size() && fmt[j] == '.') {
-                ++j;
-                precision = 0;
-                number(precision);
-            }
-            if (j >= fmt.size()) {
-                out += fmt.substr(i);
-                break;
-            }
-            const char conv = fmt[j];
-            if (conv == '%') {
-                out += '%';
-            } else if (std::string("dixXocsfeEgG").find(conv) != std::string::npos) {
-                Value none;
-                out += FormatOne(flags, width, precision, conv, next < a.size() ? a[next] : none, *this);
-                ++next;
-            } else {
-                out += fmt.substr(i, j - i + 1);
-            }
-            i = j;
-        }
-        result.SetString(out);
-        break;
-    }
-    default: result.SetInt(0); break;
-    }
-}
-
-void Interpreter::RunCommand(Command c, std::span<Value> args)
-{
-    switch (c) {
-    case Command::Randomize: {
-        std::uint64_t seed = 0;
-        if (!args.empty() && args[0].type != ValueType::Default)
-            seed = static_cast<std::uint32_t>(ToInt(args[0]));
-        else if (!m_bRepeatableRandom)
-            seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-        m_random = seed * 0x9E3779B97F4A7C15ULL + 0x853c49e6748fea9bULL;
-        if (m_random == 0)
-            m_random = 1;
-        return;
-    }
-    case Command::Dim:
-    case Command::Ddim:
-    case Command::Sdim: {
-        Variable& v = Referenced(args[0]);
-        const std::size_t first = c == Command::Sdim ? 2 : 1;
-        std::array<std::int32_t, 4> lengths{1, 0, 0, 0};
-        int dims = 0;
-        for (std::size_t i = first; i < args.size() && dims < 4; ++i) {
-            const std::int32_t len = IntArg(args, i, 0);
-            if (len < 0)
-                Fail(std::string(Messages::kRtBadParameter));
-            if (len == 0 && dims > 0)
-                break;
-            lengths[static_cast<std::size_t>(dims++)] = len;
-        }
-        if (dims == 0)
-            dims = 1;
-        const ValueType t = c == Command::Dim ? ValueType::Int : c == Command::Ddim ? ValueType::Double : ValueType::String;
-        std::size_t elements = 1;
-        for (int k = 0; k < dims && elements <= Variable::kMaxElements; ++k)
-            elements *= static_cast<std::size_t>(std::max(lengths[static_cast<std::size_t>(k)], 1));
-        if (elements <= Variable::kMaxElements)
-            NeedMemory(Variable::BytesFor(t, elements));
-        if (!v.Dim(t, lengths, dims))
-            Fail(Messages::Fill(Messages::kRtArrayTooLarge, {VarName(&v)}));
-        return;
-    }
-    case Command::Logmes:
-        std::fprintf(stderr, "%s\n", StringArg(args, 0, "").c_str());
-        return;
-    case Command::Exist: {
-        std::error_code ec;
-        const std::filesystem::path p(FilePath(StringArg(args, 0, "")));
-        if (std::filesystem::is_regular_file(p, ec)) {
-            const auto size = std::filesystem::file_size(p, ec);
-            m_nStrsize = ec ? -1 : static_cast<std::int32_t>(std::min<std::uintmax_t>(size, 0x7FFFFFFF));
-        } else {
-            m_nStrsize = -1;
-        }
-        return;
-    }
-    default:
-        m_host.Command(c, args, *this);
-        return;
+    switch (Arithmetic::Binary(op, a, b)) {
+    case Arithmetic::Fault::None: return;
+    case Arithmetic::Fault::DivisionByZero: Fail(std::string(Messages::kRtDivisionByZero));
+    case Arithmetic::Fault::StringOperator: Fail(std::string(Messages::kRtStringOperator));
     }
 }
 
@@ -678,6 +355,7 @@ void Interpreter::Call(std::int32_t function, int n, std::int32_t ret, bool want
         Fail(std::string(Messages::kRtStackOverflow));
     Value* args = &m_stack[m_nSp - static_cast<std::size_t>(n)];
     const std::size_t base = m_params.size();
+    std::shared_ptr<ModuleInstance> instance;
     int next = 0;
     for (ParamKind kind : f.params) {
         ParamSlot slot;
@@ -705,6 +383,23 @@ void Interpreter::Call(std::int32_t function, int n, std::int32_t ret, bool want
                 NeedMemory(a->type == ValueType::String ? a->s.size() : 0);
             slot.owned->StringAt(0) = a ? ToString(*a) : std::string();
             break;
+        case ParamKind::ModVar: {
+            // The instance the function works on, then its members, seen under their names.
+            instance = a ? InstanceOf(*a, f.module) : nullptr;
+            if (!instance) {
+                m_params.resize(base);
+                Fail(std::string(a ? Messages::kRtNotAnInstance : Messages::kRtParamOmitted));
+            }
+            slot.var = a->var;
+            slot.elem = a->i;
+            m_params.push_back(std::move(slot));
+            for (Variable& member : instance->members) {
+                ParamSlot m;
+                m.var = &member;
+                m_params.push_back(std::move(m));
+            }
+            continue;
+        }
         default:
             if (!a || a->type != ValueType::Ref) {
                 m_params.resize(base);
@@ -717,11 +412,48 @@ void Interpreter::Call(std::int32_t function, int n, std::int32_t ret, bool want
         m_params.push_back(std::move(slot));
     }
     m_nSp -= static_cast<std::size_t>(n);
-    m_calls.push_back({ret, function, wantsValue, m_loops.size(), base, m_nParamBase, m_nParamCount});
+    m_calls.push_back({ret, function, wantsValue, m_loops.size(), base, m_nParamBase, m_nParamCount, instance});
     m_nParamBase = base;
-    m_nParamCount = f.params.size();
+    m_nParamCount = m_params.size() - base;
     if (m_stack.size() < m_nSp + kStackReserve)
         m_stack.resize(m_nSp + kStackReserve * 2);
+}
+
+std::shared_ptr<ModuleInstance> Interpreter::InstanceOf(const Value& ref, std::int32_t module) const
+{
+    if (ref.type != ValueType::Ref || !ref.var || ref.var->Type() != ValueType::Module ||
+        static_cast<std::size_t>(ref.i) >= ref.var->Size())
+        return nullptr;
+    std::shared_ptr<ModuleInstance> instance = ref.var->ModuleAt(static_cast<std::size_t>(ref.i));
+    if (instance && module >= 0 && instance->module != module)
+        return nullptr;
+    return instance;
+}
+
+void Interpreter::NewModule(std::int32_t module, const Value& ref, Value* out)
+{
+    Variable& v = Referenced(ref);
+    if (v.Type() != ValueType::Module)
+        v.Reset(ValueType::Module);
+    // A new instance takes the first empty element, or a new one at the end.
+    std::size_t slot = 0;
+    while (slot < v.Size() && v.ModuleAt(slot))
+        ++slot;
+    if (slot >= v.Size()) {
+        if (slot < Variable::kMaxElements)
+            NeedMemory(Variable::BytesFor(ValueType::Module, std::max(slot + 1, 2 * v.Size())));
+        if (v.Dimensions() != 1 || !v.Grow(slot + 1))
+            Fail(Messages::Fill(Messages::kRtArrayTooLarge, {VarName(&v)}));
+    }
+    auto instance = std::make_shared<ModuleInstance>();
+    instance->module = module;
+    instance->members.resize(m_program.modules[static_cast<std::size_t>(module)].members.size());
+    v.ModuleAt(slot) = std::move(instance);
+    if (out) {
+        out->type = ValueType::Ref;
+        out->var = &v;
+        out->i = static_cast<std::int32_t>(slot);
+    }
 }
 
 std::int32_t Interpreter::Return(bool hasValue)
@@ -758,6 +490,16 @@ std::int32_t Interpreter::Return(bool hasValue)
         }
     }
     return f.ret;
+}
+
+std::int32_t Interpreter::NextElement(Variable& v, std::int32_t from)
+{
+    // foreach passes over the empty elements of a module variable.
+    if (v.Type() != ValueType::Module)
+        return from;
+    while (from < v.Length(0) && !v.ModuleAt(static_cast<std::size_t>(from)))
+        ++from;
+    return from;
 }
 
 std::size_t Interpreter::FindLoop(std::int32_t id, const char* keyword) const
@@ -848,26 +590,29 @@ int Interpreter::Execute()
             m_bStepLimitReached = true;
             return 0;
         }
+        const Op op = static_cast<Op>(code[pc]);
+        // Where control goes on when the instruction does not send it elsewhere.
+        const std::int32_t next = pc + InstructionSize(op);
         const std::int32_t a = code[pc + 1];
-        switch (static_cast<Op>(code[pc])) {
+        switch (op) {
         case Op::PushInt:
             m_stack[m_nSp++].SetInt(a);
-            pc += 2;
+            pc = next;
             break;
         case Op::PushDouble:
             m_stack[m_nSp++].SetDouble(m_program.doubles[static_cast<std::size_t>(a)]);
-            pc += 2;
+            pc = next;
             break;
         case Op::PushString: {
             Value& v = m_stack[m_nSp++];
             v.type = ValueType::String;
             v.s = m_program.strings[static_cast<std::size_t>(a)];
-            pc += 2;
+            pc = next;
             break;
         }
         case Op::PushDefault:
             m_stack[m_nSp++].type = ValueType::Default;
-            pc += 1;
+            pc = next;
             break;
         case Op::LoadVar: {
             const Variable& v = m_vars[static_cast<std::size_t>(a)];
@@ -876,7 +621,7 @@ int Interpreter::Execute()
                 out.SetInt(const_cast<Variable&>(v).IntAt(0));
             else
                 Load(v, 0, out);
-            pc += 2;
+            pc = next;
             break;
         }
         case Op::LoadElem: {
@@ -890,14 +635,14 @@ int Interpreter::Execute()
                 out.SetInt(v.IntAt(flat));
             else
                 Load(v, flat, out);
-            pc += 3;
+            pc = next;
             break;
         }
         case Op::LoadParam: {
             ParamSlot& s = Param(a);
             Variable& v = s.owned ? *s.owned : *s.var;
             Load(v, s.owned ? 0 : static_cast<std::size_t>(s.elem), m_stack[m_nSp++]);
-            pc += 2;
+            pc = next;
             break;
         }
         case Op::LoadParamElem: {
@@ -908,19 +653,19 @@ int Interpreter::Execute()
             const std::size_t flat = Flat(v, idx, n, false, VarName(&v));
             m_nSp -= static_cast<std::size_t>(n);
             Load(v, flat, m_stack[m_nSp++]);
-            pc += 3;
+            pc = next;
             break;
         }
         case Op::LoadSys:
             LoadSys(static_cast<SysVar>(a), m_stack[m_nSp++]);
-            pc += 2;
+            pc = next;
             break;
         case Op::RefVar: {
             Value& out = m_stack[m_nSp++];
             out.type = ValueType::Ref;
             out.var = &m_vars[static_cast<std::size_t>(a)];
             out.i = 0;
-            pc += 2;
+            pc = next;
             break;
         }
         case Op::RefElem: {
@@ -932,7 +677,7 @@ int Interpreter::Execute()
             out.type = ValueType::Ref;
             out.var = &m_vars[static_cast<std::size_t>(a)];
             out.i = static_cast<std::int32_t>(flat);
-            pc += 3;
+            pc = next;
             break;
         }
         case Op::RefParam: {
@@ -941,7 +686,7 @@ int Interpreter::Execute()
             out.type = ValueType::Ref;
             out.var = s.owned ? s.owned.get() : s.var;
             out.i = s.owned ? 0 : s.elem;
-            pc += 2;
+            pc = next;
             break;
         }
         case Op::RefParamElem: {
@@ -955,44 +700,29 @@ int Interpreter::Execute()
             out.type = ValueType::Ref;
             out.var = &v;
             out.i = static_cast<std::int32_t>(flat);
-            pc += 3;
+            pc = next;
             break;
         }
-        case Op::Neg: {
-            Value& v = m_stack[m_nSp - 1];
-            if (v.type == ValueType::Int)
-                v.i = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(v.i));
-            else if (v.type == ValueType::Double)
-                v.d = -v.d;
-            else
+        case Op::Neg:
+        case Op::Not:
+            if (Arithmetic::Unary(static_cast<Op>(code[pc]), m_stack[m_nSp - 1]) != Arithmetic::Fault::None)
                 Fail(std::string(Messages::kRtStringOperator));
-            pc += 1;
+            pc = next;
             break;
-        }
-        case Op::Not: {
-            Value& v = m_stack[m_nSp - 1];
-            if (v.type == ValueType::String)
-                v.SetInt(v.s.empty() ? 1 : 0);
-            else if (v.type == ValueType::Double)
-                v.SetInt(v.d == 0 ? 1 : 0);
-            else
-                v.SetInt(v.i == 0 ? 1 : 0);
-            pc += 1;
-            break;
-        }
         case Op::CallFunc: {
             const int n = code[pc + 2];
             Value* args = &m_stack[m_nSp - static_cast<std::size_t>(n)];
             Value result;
-            CallFunction(static_cast<Function>(a), args, n, result);
+            const auto f = static_cast<Function>(a);
+            functions::HandlerOf(f)(*this, f, std::span<Value>(args, static_cast<std::size_t>(n)), result);
             m_nSp -= static_cast<std::size_t>(n);
             m_stack[m_nSp++] = std::move(result);
-            pc += 3;
+            pc = next;
             break;
         }
         case Op::CallUser:
         case Op::CallCmd: {
-            Call(a, code[pc + 2], pc + 3, static_cast<Op>(code[pc]) == Op::CallUser);
+            Call(a, code[pc + 2], next, op == Op::CallUser);
             const std::int32_t entry = m_program.functions[static_cast<std::size_t>(a)].entry;
             if (entry <= pc && !MayContinue())
                 return EndStatus();
@@ -1009,7 +739,7 @@ int Interpreter::Execute()
                 else
                     Store(v, 0, val, m_program.variables[static_cast<std::size_t>(a)]);
             }
-            pc += 2;
+            pc = next;
             break;
         case Op::StoreElem: {
             const int n = code[pc + 2];
@@ -1017,7 +747,7 @@ int Interpreter::Execute()
             const std::size_t flat = FlatAt(a, idx, n, true);
             Store(m_vars[static_cast<std::size_t>(a)], flat, m_stack[m_nSp - 1], m_program.variables[static_cast<std::size_t>(a)]);
             m_nSp -= static_cast<std::size_t>(n) + 1;
-            pc += 3;
+            pc = next;
             break;
         }
         case Op::StoreParam: {
@@ -1025,7 +755,7 @@ int Interpreter::Execute()
             Variable& v = s.owned ? *s.owned : *s.var;
             Store(v, s.owned ? 0 : static_cast<std::size_t>(s.elem), m_stack[m_nSp - 1], VarName(&v));
             --m_nSp;
-            pc += 2;
+            pc = next;
             break;
         }
         case Op::StoreParamElem: {
@@ -1036,7 +766,7 @@ int Interpreter::Execute()
             const std::size_t flat = Flat(v, idx, n, true, VarName(&v));
             Store(v, flat, m_stack[m_nSp - 1], VarName(&v));
             m_nSp -= static_cast<std::size_t>(n) + 1;
-            pc += 3;
+            pc = next;
             break;
         }
         case Op::Compound:
@@ -1059,7 +789,7 @@ int Interpreter::Execute()
             Binary(op, current, m_stack[m_nSp - 1]);
             Store(*v, flat, current, VarName(v));
             m_nSp -= static_cast<std::size_t>(n) + 1;
-            pc += 4;
+            pc = next;
             break;
         }
         case Op::Jmp:
@@ -1078,16 +808,17 @@ int Interpreter::Execute()
                 zero = ToInt(v) == 0;
             if (zero && a <= pc && !MayContinue())
                 return EndStatus();
-            pc = zero ? a : pc + 2;
+            pc = zero ? a : next;
             break;
         }
         case Op::Cmd: {
             const int n = code[pc + 2];
-            RunCommand(static_cast<Command>(a), std::span<Value>(&m_stack[m_nSp - static_cast<std::size_t>(n)], static_cast<std::size_t>(n)));
+            const auto c = static_cast<Command>(a);
+            commands::HandlerOf(c)(*this, c, std::span<Value>(&m_stack[m_nSp - static_cast<std::size_t>(n)], static_cast<std::size_t>(n)));
             m_nSp -= static_cast<std::size_t>(n);
             if (m_bEndRequested)
                 return m_nEndStatus;
-            pc += 3;
+            pc = next;
             break;
         }
         case Op::ExtCmd: {
@@ -1096,7 +827,7 @@ int Interpreter::Execute()
             m_nSp -= static_cast<std::size_t>(n);
             if (m_bEndRequested)
                 return m_nEndStatus;
-            pc += 3;
+            pc = next;
             break;
         }
         case Op::Gosub:
@@ -1104,7 +835,7 @@ int Interpreter::Execute()
                 Fail(std::string(Messages::kRtStackOverflow));
             if (!MayContinue())
                 return EndStatus();
-            m_calls.push_back({pc + 2, -1, false, m_loops.size(), m_nParamBase, m_nParamBase, m_nParamCount});
+            m_calls.push_back({next, -1, false, m_loops.size(), m_nParamBase, m_nParamBase, m_nParamCount, nullptr});
             pc = a;
             break;
         case Op::Return: {
@@ -1121,7 +852,7 @@ int Interpreter::Execute()
             return EndStatus();
         case Op::RepeatBegin: {
             m_nSp -= 2;
-            RepeatBegin(a, m_stack[m_nSp], m_stack[m_nSp + 1], pc + 3);
+            RepeatBegin(a, m_stack[m_nSp], m_stack[m_nSp + 1], next);
             const LoopFrame& f = m_loops.back();
             if (f.end >= 0 && f.cnt >= f.end) {
                 m_loops.pop_back();
@@ -1129,7 +860,7 @@ int Interpreter::Execute()
                     return EndStatus();
                 pc = code[pc + 2];
             } else {
-                pc += 3;
+                pc = next;
             }
             break;
         }
@@ -1138,11 +869,12 @@ int Interpreter::Execute()
             Variable& v = Referenced(ref);
             Value omitted;
             omitted.type = ValueType::Default;
-            RepeatBegin(a, omitted, omitted, pc + 3);
-            m_loops.back().each = &v;
-            m_loops.back().cnt = 0;
-            if (v.Length(0) > 0) {
-                pc += 3;
+            RepeatBegin(a, omitted, omitted, next);
+            LoopFrame& f = m_loops.back();
+            f.each = &v;
+            f.cnt = NextElement(v, 0);
+            if (f.cnt < v.Length(0)) {
+                pc = next;
                 break;
             }
             m_loops.pop_back();
@@ -1158,7 +890,7 @@ int Interpreter::Execute()
                 m_loops.resize(i + 1);
             }
             LoopFrame& f = m_loops[i];
-            ++f.cnt;
+            f.cnt = f.each ? NextElement(*f.each, f.cnt + 1) : f.cnt + 1;
             const bool more = f.each ? f.cnt < f.each->Length(0) : (f.end < 0 || f.cnt < f.end);
             if (more) {
                 const std::int32_t body = f.body;
@@ -1167,7 +899,7 @@ int Interpreter::Execute()
                 pc = body;
             } else {
                 m_loops.pop_back();
-                pc += 2;
+                pc = next;
             }
             break;
         }
@@ -1179,36 +911,66 @@ int Interpreter::Execute()
             pc = code[pc + 2];
             break;
         }
+        case Op::Dup:
+            m_stack[m_nSp] = m_stack[m_nSp - 1];
+            ++m_nSp;
+            pc = next;
+            break;
+        case Op::NewMod: {
+            const Value ref = m_stack[--m_nSp];
+            NewModule(a, ref, &m_stack[m_nSp++]);
+            pc = next;
+            break;
+        }
+        case Op::Pop:
+            --m_nSp;
+            pc = next;
+            break;
+        case Op::CallTerm: {
+            // delmod runs the instance's #modterm first, when its module has one.
+            const std::shared_ptr<ModuleInstance> instance = InstanceOf(m_stack[m_nSp - 1], -1);
+            const std::int32_t term =
+                instance ? m_program.modules[static_cast<std::size_t>(instance->module)].term : -1;
+            if (term < 0) {
+                --m_nSp;
+                pc = next;
+                break;
+            }
+            Call(term, 1, next, false);
+            const std::int32_t entry = m_program.functions[static_cast<std::size_t>(term)].entry;
+            if (entry <= pc && !MayContinue())
+                return EndStatus();
+            pc = entry;
+            break;
+        }
+        case Op::DelMod: {
+            const Value& ref = m_stack[--m_nSp];
+            Variable& v = Referenced(ref);
+            if (v.Type() != ValueType::Module)
+                Fail(std::string(Messages::kRtNotAnInstance));
+            v.ModuleAt(static_cast<std::size_t>(ref.i)) = nullptr;
+            pc = next;
+            break;
+        }
         case Op::SetCnt: {
             const std::size_t i = FindLoop(a, "continue");
             m_loops[i].cnt = ToInt(m_stack[--m_nSp]) - 1;
-            pc += 2;
+            pc = next;
             break;
         }
         default: {
             const Op op = static_cast<Op>(code[pc]);
             Value& x = m_stack[m_nSp - 2];
             const Value& y = m_stack[m_nSp - 1];
+            // Two ints, the common case, skip the conversions.
             if (x.type == ValueType::Int && y.type == ValueType::Int) {
-                const std::int32_t l = x.i, r = y.i;
-                switch (op) {
-                case Op::Add: x.i = static_cast<std::int32_t>(static_cast<std::uint32_t>(l) + static_cast<std::uint32_t>(r)); break;
-                case Op::Sub: x.i = static_cast<std::int32_t>(static_cast<std::uint32_t>(l) - static_cast<std::uint32_t>(r)); break;
-                case Op::Eq: x.i = l == r; break;
-                case Op::Ne: x.i = l != r; break;
-                case Op::Lt: x.i = l < r; break;
-                case Op::Gt: x.i = l > r; break;
-                case Op::Le: x.i = l <= r; break;
-                case Op::Ge: x.i = l >= r; break;
-                case Op::And: x.i = l & r; break;
-                case Op::Or: x.i = l | r; break;
-                default: Binary(op, x, y); break;
-                }
+                if (!Arithmetic::IntOperator(op, x.i, y.i, x.i))
+                    Fail(std::string(Messages::kRtDivisionByZero));
             } else {
                 Binary(op, x, y);
             }
             --m_nSp;
-            pc += 1;
+            pc = next;
             break;
         }
         }

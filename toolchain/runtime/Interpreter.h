@@ -57,7 +57,14 @@ public:
 
     /// Makes "randomize" without a seed repeatable (test mode).
     void SetRepeatableRandom(bool on) { m_bRepeatableRandom = on; }
+    bool IsRepeatableRandom() const { return m_bRepeatableRandom; }
     void SetDirExe(std::string dir) { m_dirExe = std::move(dir); }
+    /// Starts the random numbers anew from seed.
+    void SeedRandom(std::uint64_t seed);
+    /// The next random number.
+    std::uint32_t NextRandom();
+    /// The host that carries out the window's, sound's and input's commands.
+    Host& GetHost() { return m_host; }
 
     // Helpers for hosts that implement commands.
     std::int32_t ToInt(const Value& v) const;
@@ -73,6 +80,12 @@ public:
     void AssignDouble(const Value& ref, double v);
     /// The variable a reference argument names.
     Variable& Referenced(const Value& ref) const;
+    /// The instance a reference argument names (of module, or any when module < 0), or null.
+    std::shared_ptr<ModuleInstance> InstanceOf(const Value& ref, std::int32_t module) const;
+    /// Fails with "メモリが足りません" when the process cannot take more bytes within the limit.
+    void NeedMemory(std::size_t more) const;
+    /// The script's name of a variable, for messages.
+    const std::string& VariableName(const Variable& v) const;
 
     void SetStat(std::int32_t v) { m_nStat = v; }
     void SetStrsize(std::int32_t v) { m_nStrsize = v; }
@@ -83,8 +96,6 @@ public:
     std::string WarningText(const std::string& message) const;
     /// A script path as a file path: '\' becomes '/'.
     static std::string FilePath(const std::string& scriptPath);
-    /// Formats a double as the language does ("%f").
-    static std::string FormatDouble(double d);
 
 private:
     std::string LocatedText(std::string_view label, const std::string& message) const;
@@ -104,6 +115,8 @@ private:
         std::size_t paramBase;
         std::size_t savedParamBase;
         std::size_t savedParamCount;
+        /// Keeps the instance a module's function works on alive until it returns.
+        std::shared_ptr<ModuleInstance> instance;
     };
     struct ParamSlot {
         Variable* var = nullptr;
@@ -113,17 +126,15 @@ private:
 
     int Execute();
     void Binary(Op op, Value& a, const Value& b);
-    void CallFunction(Function f, Value* args, int n, Value& result);
-    void RunCommand(Command c, std::span<Value> args);
     void Call(std::int32_t function, int n, std::int32_t ret, bool wantsValue);
     /// Leaves the running function or subroutine; returns where to go on.
     std::int32_t Return(bool hasValue);
-    /// Fails with "メモリが足りません" when the process cannot take more bytes within the limit.
-    void NeedMemory(std::size_t more) const;
     /// Called at each backward transfer of control: now and then lets the host handle window
     /// events and guards; false when the program is to end.
     bool MayContinue();
     int EndStatus() const;
+    void NewModule(std::int32_t module, const Value& ref, Value* out);
+    static std::int32_t NextElement(Variable& v, std::int32_t from);
     std::size_t FindLoop(std::int32_t id, const char* keyword) const;
     void RepeatBegin(std::int32_t id, const Value& count, const Value& start, std::int32_t body);
 
@@ -135,7 +146,6 @@ private:
     const std::string& VarName(const Variable* v) const;
     void LoadSys(SysVar id, Value& out);
     std::unique_ptr<Variable> NewLocal();
-    std::uint32_t NextRandom();
 
     const Program& m_program;
     Host& m_host;

@@ -20,9 +20,6 @@ namespace hsp {
 
 namespace {
 
-// Test mode gives up on a script that runs this long without finishing a frame.
-constexpr auto kTestFrameTimeout = std::chrono::seconds(20);
-
 QColor ClsColor(int mode)
 {
     switch (mode) {
@@ -44,6 +41,11 @@ RuntimeHost::RuntimeHost(e3d::Scene& scene, RuntimeWindow* window, e3d::SoundBan
     , m_binding(scene)
 {
     m_font.setPixelSize(14);
+    // Scripts name the Japanese fonts of Windows; show them with the Japanese fonts installed here.
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), {"Noto Sans CJK JP", "IPAGothic"});
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), {"Noto Sans CJK JP", "IPAPGothic", "IPAGothic"});
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"), {"Noto Serif CJK JP", "IPAMincho", "Noto Sans CJK JP"});
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐ明朝"), {"Noto Serif CJK JP", "IPAPMincho", "Noto Sans CJK JP"});
     if (m_pWindow)
         m_pWindow->SetKeyHandler([this](int vk, bool down) { SetKey(vk, down); });
 }
@@ -107,8 +109,8 @@ bool RuntimeHost::Poll(Interpreter& vm)
 {
     const auto now = Clock::now();
     if (!m_pWindow) {
-        if (now - m_lastFrame > kTestFrameTimeout)
-            vm.Fail("テストモードで 20 秒たってもフレームが終わりません（E3DPresent がありますか）");
+        if (m_pTest && now - m_lastFrame > std::chrono::seconds(m_pTest->FrameTimeout()))
+            vm.Fail(Messages::Fill(Messages::kRtTestFrameTimeout, {std::to_string(m_pTest->FrameTimeout())}));
         return true;
     }
     if (now - m_lastPoll >= std::chrono::milliseconds(20)) {
@@ -140,11 +142,22 @@ void RuntimeHost::Draw2D(hsp::Command id, std::span<Value> args, Interpreter& vm
     case hsp::Command::Mes: {
         const QString text = QString::fromStdString(vm.StringArg(args, 0, ""));
         const QStringList lines = text.split('\n');
-        const int height = QFontMetrics(m_font).height();
-        for (const QString& line : lines) {
-            p.drawText(QRect(m_pos.x(), m_pos.y(), canvas.width(), height), Qt::AlignLeft | Qt::AlignTop, line);
-            m_pos.setY(m_pos.y() + height);
+        const QFontMetrics metrics(m_font);
+        const int height = metrics.height();
+        // Option 1 leaves the position behind the text instead of below it; the line after
+        // such a run of texts starts where the run started.
+        const bool sameLine = (vm.IntArg(args, 1, 0) & 1) != 0;
+        if (!m_bContinuingLine)
+            m_nLineStartX = m_pos.x();
+        for (int i = 0; i < lines.size(); ++i) {
+            p.drawText(QRect(m_pos.x(), m_pos.y(), canvas.width(), height), Qt::AlignLeft | Qt::AlignTop, lines[i]);
+            if (sameLine && i + 1 == lines.size()) {
+                m_pos.setX(m_pos.x() + metrics.horizontalAdvance(lines[i]));
+            } else {
+                m_pos = QPoint(m_nLineStartX, m_pos.y() + height);
+            }
         }
+        m_bContinuingLine = sameLine;
         break;
     }
     case hsp::Command::Cls:
@@ -194,13 +207,18 @@ void RuntimeHost::Command(hsp::Command id, std::span<Value> args, Interpreter& v
     switch (id) {
     case hsp::Command::Mes:
         if (!m_pWindow) {
-            std::printf("%s\n", vm.StringArg(args, 0, "").c_str());
+            if (m_pTest && m_pTest->PrintsMes()) {
+                // Option 1 leaves the position on the same line.
+                const bool sameLine = (vm.IntArg(args, 1, 0) & 1) != 0;
+                std::printf(sameLine ? "%s" : "%s\n", vm.StringArg(args, 0, "").c_str());
+            }
             return;
         }
         Draw2D(id, args, vm);
         return;
     case hsp::Command::Pos:
         m_pos = QPoint(vm.IntArg(args, 0, m_pos.x()), vm.IntArg(args, 1, m_pos.y()));
+        m_bContinuingLine = false;
         return;
     case hsp::Command::Color:
         m_color = QColor(std::clamp(vm.IntArg(args, 0, 0), 0, 255), std::clamp(vm.IntArg(args, 1, 0), 0, 255),
@@ -223,10 +241,16 @@ void RuntimeHost::Command(hsp::Command id, std::span<Value> args, Interpreter& v
         return;
     }
     case hsp::Command::Screen: {
+        // screen id, width, height, mode, window x, window y, shown width, shown height
         const QSize size(std::clamp(vm.IntArg(args, 1, 640), 1, 4096), std::clamp(vm.IntArg(args, 2, 480), 1, 4096));
+        const QSize view(std::clamp(vm.IntArg(args, 6, size.width()), 1, size.width()),
+                         std::clamp(vm.IntArg(args, 7, size.height()), 1, size.height()));
         if (m_pWindow) {
-            m_pWindow->SetClientSize(size);
+            m_pWindow->SetClientSize(size, view);
             m_scene.SetViewSize(size);
+            const int x = vm.IntArg(args, 4, -1), y = vm.IntArg(args, 5, -1);
+            if (x >= 0 && y >= 0)
+                m_pWindow->move(x, y);
             m_pWindow->show();
         }
         m_pos = QPoint();
@@ -236,14 +260,22 @@ void RuntimeHost::Command(hsp::Command id, std::span<Value> args, Interpreter& v
         if (m_pWindow)
             m_pWindow->setWindowTitle(QString::fromStdString(vm.StringArg(args, 0, "")));
         return;
-    case hsp::Command::Redraw:
-        if (m_pWindow)
-            m_pWindow->update();
+    case hsp::Command::Redraw: {
+        // Mode 1 shows what was drawn; adding 2 changes the mode without showing it.
+        const int mode = vm.IntArg(args, 0, 1);
+        if ((mode & 1) != 0 && (mode & 2) == 0) {
+            if (m_pWindow)
+                m_pWindow->update();
+            ReachFrameMark(TestMode::FrameMark::Redraw, vm);
+        }
         return;
+    }
     case hsp::Command::Wait:
+        ReachFrameMark(TestMode::FrameMark::Wait, vm);
         Sleep(Clock::now() + std::chrono::milliseconds(10 * std::clamp(vm.IntArg(args, 0, 100), 0, 1000000)), vm);
         return;
     case hsp::Command::Await: {
+        ReachFrameMark(TestMode::FrameMark::Await, vm);
         const auto target = m_lastAwait + std::chrono::milliseconds(std::clamp(vm.IntArg(args, 0, 0), 0, 1000000));
         Sleep(target, vm);
         const auto now = Clock::now();
@@ -319,14 +351,19 @@ void RuntimeHost::Present(Interpreter& vm)
         m_pWindow->update();
         return;
     }
-    if (m_pTest) {
-        m_pTest->EndFrame(m_scene.Models());
-        m_lastFrame = Clock::now();
-        if (m_pTest->FramesDone() >= m_pTest->FrameLimit())
-            vm.RequestEnd(0);
-        else
-            StartTestFrame();
-    }
+    ReachFrameMark(TestMode::FrameMark::Present, vm);
+}
+
+void RuntimeHost::ReachFrameMark(TestMode::FrameMark mark, Interpreter& vm)
+{
+    if (!m_pTest || !m_pTest->EndsFrame(mark))
+        return;
+    m_pTest->EndFrame(m_scene.Models());
+    m_lastFrame = Clock::now();
+    if (m_pTest->FramesDone() >= m_pTest->FrameLimit())
+        vm.RequestEnd(0);
+    else
+        StartTestFrame();
 }
 
 void RuntimeHost::WaitByFps(std::span<Value> args, Interpreter& vm)

@@ -2,6 +2,7 @@
 
 #include "E3DBinding.h"
 #include "Host.h"
+#include "TestMode.h"
 
 #include <QColor>
 #include <QFont>
@@ -19,7 +20,6 @@ class SoundBank;
 namespace hsp {
 
 class RuntimeWindow;
-class TestMode;
 
 /// The runtime's host: a window (or, in test mode, none), the 3D layer, sound and time.
 class RuntimeHost : public Host {
@@ -41,6 +41,8 @@ private:
     void Draw2D(hsp::Command id, std::span<Value> args, Interpreter& vm);
     void Sleep(Clock::time_point until, Interpreter& vm);
     void Present(Interpreter& vm);
+    /// In test mode: ends the frame when mark is the program's frame end.
+    void ReachFrameMark(TestMode::FrameMark mark, Interpreter& vm);
     void WaitByFps(std::span<Value> args, Interpreter& vm);
     void SetKey(int vk, bool down);
     std::int32_t StickBits() const;
@@ -53,6 +55,8 @@ private:
     std::array<bool, 256> m_keys{};
     std::int32_t m_nStickPrevious = 0;
     QPoint m_pos;
+    int m_nLineStartX = 0;
+    bool m_bContinuingLine = false;
     QColor m_color = Qt::black;
     QFont m_font;
     Clock::time_point m_lastAwait = Clock::now();

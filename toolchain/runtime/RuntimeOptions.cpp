@@ -19,7 +19,13 @@ bool ReadNumber(const std::string& text, unsigned long long lo, unsigned long lo
 const char* RuntimeOptions::Usage()
 {
     return "usage: hsp3 [--memory-limit MB] OBJECT\n"
-           "       hsp3 --frames N [--keys FRAME:KEY,...] [--dump FILE] [--memory-limit MB] OBJECT\n";
+           "       hsp3 --frames N [--keys FRAME:KEY,...] [--dump FILE] [--mes] [--timeout SECONDS] [--memory-limit MB] OBJECT\n"
+           "  --frames N    runs N frames without a window (a frame ends at E3DPresent, redraw 1,\n"
+           "                await or wait: the first of them the program reaches)\n"
+           "  --keys LIST   presses keys from given frames on: 10:VK_UP,30:-VK_UP,40:ESC\n"
+           "  --dump FILE   writes every model's position per frame as JSON\n"
+           "  --mes         prints the text of mes on the standard output\n"
+           "  --timeout S   stops a program whose frame takes longer than S seconds (20)\n";
 }
 
 bool RuntimeOptions::Parse(const std::vector<std::string>& args, bool needObject)
@@ -42,6 +48,12 @@ bool RuntimeOptions::Parse(const std::vector<std::string>& args, bool needObject
             if (!value(text) || !ReadNumber(text, kMinMemoryMegabytes, kMaxMemoryMegabytes, n))
                 return false;
             memoryLimit = static_cast<std::size_t>(n) << 20;
+        } else if (a == "--timeout") {
+            if (!value(text) || !ReadNumber(text, 1, 86400, n))
+                return false;
+            frameTimeout = static_cast<int>(n);
+        } else if (a == "--mes") {
+            printMes = true;
         } else if (a == "--keys") {
             if (!value(keys))
                 return false;

@@ -18,6 +18,10 @@ struct RuntimeOptions {
     int frames = -1;
     std::string keys;
     std::string dump;
+    /// Test mode prints the text of mes (--mes); off, a busy loop cannot flood the output.
+    bool printMes = false;
+    /// Seconds one frame of test mode may take (--timeout).
+    int frameTimeout = 20;
     std::size_t memoryLimit = kDefaultMemoryLimit;
 
     /// Reads the arguments after the program's name. False on an unknown option, a missing or

@@ -15,11 +15,11 @@ RuntimeWindow::RuntimeWindow()
     SetClientSize(QSize(640, 480));
 }
 
-void RuntimeWindow::SetClientSize(QSize size)
+void RuntimeWindow::SetClientSize(QSize size, QSize view)
 {
     m_canvas = QImage(size, QImage::Format_RGB32);
     m_canvas.fill(Qt::white);
-    setFixedSize(size);
+    setFixedSize(view.isValid() ? view : size);
     update();
 }
 

@@ -18,7 +18,8 @@ public:
     /// The picture the window shows.
     QImage& Canvas() { return m_canvas; }
     /// Gives the window and its canvas a new client size (the canvas is cleared to white).
-    void SetClientSize(QSize size);
+    /// A canvas of size, shown in a window of view (the canvas's top left part when smaller).
+    void SetClientSize(QSize size, QSize view = QSize());
     /// True once the user has closed the window.
     bool IsClosed() const { return m_bClosed; }
     /// Called with (vk, down) whenever a key or mouse button changes.

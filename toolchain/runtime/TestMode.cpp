@@ -61,6 +61,18 @@ TestMode::TestMode(int frames, std::vector<KeyEvent> keys, std::string dumpPath)
 {
 }
 
+bool TestMode::EndsFrame(FrameMark mark)
+{
+    const int m = static_cast<int>(mark);
+    const bool ends = m_nMark < 0 || m_nMark == m || ++m_reached[m] >= 2;
+    if (ends) {
+        m_nMark = m;
+        for (int& n : m_reached)
+            n = 0;
+    }
+    return ends;
+}
+
 std::vector<TestMode::KeyEvent> TestMode::KeysAt(int frame) const
 {
     std::vector<KeyEvent> due;

@@ -20,10 +20,25 @@ public:
         bool down;
     };
 
+    /// The commands that can end a frame.
+    enum class FrameMark { Present, Redraw, Await, Wait, Count_ };
+
     /// Parses "FRAME:KEY,FRAME:KEY,..." (KEY a VK name such as VK_UP). False with a reason.
     static bool ParseKeys(const std::string& keyList, std::vector<KeyEvent>& events, std::string& error);
 
     TestMode(int frames, std::vector<KeyEvent> keys, std::string dumpPath);
+
+    /// True when reaching mark ends the current frame. The first mark a program reaches is its
+    /// frame's end, so that "redraw 1 : await 16" is one frame, not two; another mark takes over
+    /// when it is reached twice within one frame (the program went on to a loop without the
+    /// first one).
+    bool EndsFrame(FrameMark mark);
+    /// Whether mes prints its text on the standard output (off: a busy loop cannot flood it).
+    void SetPrintMes(bool on) { m_bPrintMes = on; }
+    bool PrintsMes() const { return m_bPrintMes; }
+    /// Seconds that one frame may take before the program is stopped.
+    void SetFrameTimeout(int seconds) { m_nFrameTimeout = seconds; }
+    int FrameTimeout() const { return m_nFrameTimeout; }
 
     /// The key changes due at the start of frame (0-based), in order.
     std::vector<KeyEvent> KeysAt(int frame) const;
@@ -41,6 +56,10 @@ private:
         double x, y, z, degY;
     };
     int m_nFrames;
+    int m_nFrameTimeout = 20;
+    bool m_bPrintMes = false;
+    int m_nMark = -1;
+    int m_reached[static_cast<int>(FrameMark::Count_)] = {};
     std::vector<KeyEvent> m_keys;
     std::string m_dumpPath;
     std::vector<std::vector<Model>> m_frames;

@@ -26,9 +26,11 @@ bool Variable::Dim(ValueType t, const std::array<std::int32_t, 4>& lengths, int 
     m_ints.clear();
     m_doubles.clear();
     m_strings.clear();
+    m_modules.clear();
     switch (t) {
     case ValueType::Double: m_doubles.assign(total, 0.0); break;
     case ValueType::String: m_strings.assign(total, std::string()); break;
+    case ValueType::Module: m_modules.assign(total, nullptr); break;
     default:
         m_type = ValueType::Int;
         m_ints.assign(total, 0);
@@ -46,6 +48,7 @@ bool Variable::Grow(std::size_t n)
     switch (m_type) {
     case ValueType::Double: m_doubles.resize(n, 0.0); break;
     case ValueType::String: m_strings.resize(n); break;
+    case ValueType::Module: m_modules.resize(n); break;
     default: m_ints.resize(n, 0); break;
     }
     m_nSize = n;
@@ -58,6 +61,7 @@ std::size_t Variable::BytesFor(ValueType t, std::size_t n)
     switch (t) {
     case ValueType::Double: return n * sizeof(double);
     case ValueType::String: return n * sizeof(std::string);
+    case ValueType::Module: return n * sizeof(std::shared_ptr<ModuleInstance>);
     default: return n * sizeof(std::int32_t);
     }
 }
@@ -67,6 +71,7 @@ void Variable::Get(std::size_t i, Value& v) const
     switch (m_type) {
     case ValueType::Double: v.SetDouble(m_doubles[i]); break;
     case ValueType::String: v.SetString(m_strings[i]); break;
+    case ValueType::Module: v.SetModule(m_modules[i]); break;
     default: v.SetInt(m_ints[i]); break;
     }
 }

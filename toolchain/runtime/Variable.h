@@ -39,6 +39,8 @@ public:
     /// Bytes that n elements of type t take in a variable's buffer (not counting the text
     /// that strings hold beyond it).
     static std::size_t BytesFor(ValueType t, std::size_t n);
+    /// The instance in element i of a module variable; null when the element is empty.
+    std::shared_ptr<ModuleInstance>& ModuleAt(std::size_t i) { return m_modules[i]; }
 
     /// Copies element i into v.
     void Get(std::size_t i, Value& v) const;
@@ -51,6 +53,13 @@ private:
     std::vector<std::int32_t> m_ints;
     std::vector<double> m_doubles;
     std::vector<std::string> m_strings;
+    std::vector<std::shared_ptr<ModuleInstance>> m_modules;
+};
+
+/// One instance of a module class: the module's number and its own members.
+struct ModuleInstance {
+    std::int32_t module = 0;
+    std::vector<Variable> members;
 };
 
 } // namespace hsp

@@ -34,6 +34,11 @@ constexpr Key kKeys[] = {
     {"VK_LMENU", 0xA4}, {"VK_RMENU", 0xA5}, {"VK_ADD", 0x6B}, {"VK_SUBTRACT", 0x6D},
 };
 
+// Short names a test's key list may use besides the VK names.
+constexpr Key kAliases[] = {
+    {"VK_ESC", 0x1B}, {"VK_ENTER", 0x0D}, {"VK_CTRL", 0x11}, {"VK_ALT", 0x12},
+};
+
 } // namespace
 
 int VirtualKeys::Find(std::string_view name)
@@ -44,6 +49,9 @@ int VirtualKeys::Find(std::string_view name)
     if (upper.rfind("VK_", 0) != 0)
         upper = "VK_" + upper;
     for (const auto& k : kKeys)
+        if (k.name == upper)
+            return k.code;
+    for (const auto& k : kAliases)
         if (k.name == upper)
             return k.code;
     return -1;

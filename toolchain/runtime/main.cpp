@@ -82,6 +82,8 @@ int main(int argc, char** argv)
             return 2;
         }
         hsp::TestMode test(options.frames, std::move(keys), options.dump);
+        test.SetPrintMes(options.printMes);
+        test.SetFrameTimeout(options.frameTimeout);
         e3d::Scene scene;
         scene.SetViewSize(QSize());
         hsp::RuntimeHost host(scene, nullptr, nullptr, &test);

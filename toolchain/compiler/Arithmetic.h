@@ -1,12 +1,20 @@
 #pragma once
 
 #include "Opcode.h"
+#include "Value.h"
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 
-namespace hsp {
+/// The language's operators and conversions, in one place: the compiler folds constants with
+/// them and the interpreter computes with them, so a folded expression means what the same
+/// expression means when the script runs.
+namespace hsp::Arithmetic {
+
+/// Why an operator gave no result.
+enum class Fault { None, DivisionByZero, StringOperator };
 
 /// A double as the language turns it into an int: toward zero, clamped to the int range,
 /// NaN as 0.
@@ -21,11 +29,10 @@ inline std::int32_t TruncateToInt(double d)
     return static_cast<std::int32_t>(d);
 }
 
-/// The int result of a binary operator on two ints, the same when the compiler folds a
-/// constant and when the runtime computes it: + - * wrap around, / and \ truncate toward zero
-/// (and by -1 never overflow), shifts use the low five bits of the count, comparisons give 1
-/// or 0. False for a division or remainder by zero.
-inline bool ApplyIntOperator(Op op, std::int32_t x, std::int32_t y, std::int32_t& result)
+/// The int result of a binary operator on two ints: + - * wrap around, / and \ truncate toward
+/// zero (and by -1 never overflow), shifts use the low five bits of the count, comparisons give
+/// 1 or 0. False for a division or remainder by zero. Inline: the interpreter's fast path.
+inline bool IntOperator(Op op, std::int32_t x, std::int32_t y, std::int32_t& result)
 {
     const auto ux = static_cast<std::uint32_t>(x);
     const auto uy = static_cast<std::uint32_t>(y);
@@ -58,4 +65,23 @@ inline bool ApplyIntOperator(Op op, std::int32_t x, std::int32_t y, std::int32_t
     return true;
 }
 
-} // namespace hsp
+/// True for the binary operators (a b -> a op b).
+constexpr bool IsBinary(Op op)
+{
+    return op >= Op::Add && op <= Op::Shr;
+}
+
+/// A plain value (int, double or text) as an int, a double, a text; anything else is 0 or "".
+std::int32_t ToInt(const Value& v);
+double ToDouble(const Value& v);
+std::string ToString(const Value& v);
+/// A double as the language writes it ("%f").
+std::string FormatDouble(double d);
+
+/// a = a op b for plain values: the left operand's type decides (a text joins or compares
+/// texts, a double computes in doubles, an int in ints).
+Fault Binary(Op op, Value& a, const Value& b);
+/// a = -a or !a.
+Fault Unary(Op op, Value& a);
+
+} // namespace hsp::Arithmetic

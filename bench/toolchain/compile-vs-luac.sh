@@ -1,0 +1,79 @@
+#!/bin/sh
+# Compiles the same 10,000-line program with our hspcmp and, for scale, an equivalent Lua
+# program with luac5.4, side by side, and prints the median time of each and their ratio.
+#
+#   bench/toolchain/compile-vs-luac.sh [HSPCMP] [RUNS]
+#
+# HSPCMP defaults to build/bin/hspcmp; RUNS to 21. The goal: hspcmp at most 1.5 times luac5.4.
+set -eu
+
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+HSPCMP=${1:-"$ROOT/build/bin/hspcmp"}
+RUNS=${2:-21}
+LUAC=$(command -v luac5.4 || true)
+if [ ! -x "$HSPCMP" ]; then
+    echo "compile-vs-luac: $HSPCMP is not built" >&2
+    exit 1
+fi
+if [ -z "$LUAC" ]; then
+    echo "compile-vs-luac: luac5.4 is not installed (Debian package lua5.4)" >&2
+    exit 1
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# One block of twelve lines per step: a label, a text join, a call with arithmetic, a one-line if,
+# a loop with continue and arithmetic, and an if/else block with a call.
+awk -v lines=10000 'BEGIN {
+    print "#include \"e3dhsp3.as\"\r"
+    for (n = 1; n < lines; n += 12) {
+        printf "*label%d\r\n", n
+        printf "\tpathbuf.0 = dir_cur+\"\\\\Jersey.sig\"\r\n"
+        printf "\tE3DSetPos hsid(%d), rnd(4000)-rnd(4000),0,rnd(4000)-rnd(4000)\r\n", n
+        printf "\tif keybuf.VK_UP = 1 : E3DPosForward hsid(%d), 10\r\n", n
+        printf "\tforeach hsid\r\n"
+        printf "\t\tif ( hsid(cnt) == null ):continue\r\n"
+        printf "\t\tposX = posX * 2 + %d / 3 - (posY \\ 7)\r\n", n
+        printf "\tloop\r\n"
+        printf "\tif a%d = 1 {\r\n\t\tgosub *label%d\r\n\t} else {\r\n\t\tmes \"x\" + a%d\r\n\t}\r\n", n, n, n
+    }
+}' > "$work/long.hsp"
+
+awk -v lines=10000 'BEGIN {
+    print "local E3DSetPos, E3DPosForward, mes, rnd, sub = print, print, print, math.random, print"
+    print "local hsid, keybuf, pathbuf, VK_UP, null, dir_cur = {}, {}, {}, 38, 0, \".\""
+    for (n = 1; n < lines; n += 12) {
+        printf "::label%d::\n", n
+        printf "pathbuf[0] = dir_cur .. \"\\\\Jersey.sig\"\n"
+        printf "E3DSetPos(hsid[%d], rnd(4000)-rnd(4000), 0, rnd(4000)-rnd(4000))\n", n
+        printf "if keybuf[VK_UP] == 1 then E3DPosForward(hsid[%d], 10) end\n", n
+        printf "for cnt = 0, #hsid do\n"
+        printf "  if hsid[cnt] == null then goto next%d end\n", n
+        printf "  posX = posX * 2 + %d // 3 - (posY %% 7)\n", n
+        printf "  ::next%d:: end\n", n
+        printf "if a%d == 1 then\n  sub(%d)\nelse\n  mes(\"x\" .. a%d)\nend\n", n, n, n
+    }
+}' > "$work/long.lua"
+
+# The median of RUNS timed runs of a command, in microseconds.
+median() {
+    i=0
+    : > "$work/times"
+    while [ "$i" -lt "$RUNS" ]; do
+        start=$(date +%s%N)
+        "$@" > /dev/null
+        end=$(date +%s%N)
+        echo $(( (end - start) / 1000 )) >> "$work/times"
+        i=$((i + 1))
+    done
+    sort -n "$work/times" | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
+}
+
+hsp_us=$(median "$HSPCMP" "$work/long.hsp" "$work/long.ax")
+lua_us=$(median "$LUAC" -o "$work/long.luac" "$work/long.lua")
+awk -v h="$hsp_us" -v l="$lua_us" -v hl="$(wc -l < "$work/long.hsp")" -v ll="$(wc -l < "$work/long.lua")" 'BEGIN {
+    printf "hspcmp   %6d lines  %8.2f ms\n", hl, h / 1000
+    printf "luac5.4  %6d lines  %8.2f ms\n", ll, l / 1000
+    printf "ratio    %.2f (goal: 1.50 or less)\n", h / l
+}'

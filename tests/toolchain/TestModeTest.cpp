@@ -1,0 +1,115 @@
+// The runtime's test mode with 2D programs: where a frame ends, keys reaching stick and getkey,
+// mes kept off the standard output unless asked for, and the time limit of one frame.
+
+#include "ProcessRunner.h"
+#include "ScriptRunner.h"
+
+#include "Compiler.h"
+#include "ObjectFile.h"
+
+#include <gtest/gtest.h>
+
+#ifdef HSP3_RUNTIME
+
+namespace {
+
+struct FrameCase {
+    const char* name;
+    const char* source;
+    int frames;
+    const char* keys;
+    const char* output;   // with --mes
+};
+
+void PrintTo(const FrameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+hsptest::ProcessResult RunInTestMode(const std::string& source, std::vector<std::string> options)
+{
+    hsptest::TempFolder dir;
+    hsp::Compiler compiler(hsptest::SourceCommonFolder());
+    hsp::Program program;
+    if (!compiler.CompileText(source, "test.hsp", dir.Path(), program)) {
+        ADD_FAILURE() << compiler.MessageText();
+        return {};
+    }
+    EXPECT_TRUE(hsp::ObjectFile::Write(dir.Path() / "obj", program));
+    options.push_back((dir.Path() / "obj").string());
+    return hsptest::RunProcess(HSP3_RUNTIME, options, dir.Path());
+}
+
+class TestModeFrames : public testing::TestWithParam<FrameCase> {};
+
+TEST_P(TestModeFrames, EndWhereTheProgramShowsAFrame)
+{
+    const auto& c = GetParam();
+    std::vector<std::string> options{"--frames", std::to_string(c.frames), "--mes"};
+    if (*c.keys) {
+        options.push_back("--keys");
+        options.push_back(c.keys);
+    }
+    const auto r = RunInTestMode(c.source, options);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, c.output);
+}
+
+// A 2D game loop: draw, show, wait; the arrow keys move x, Esc ends the game.
+constexpr const char* kGameLoop = "x = 0\n"
+                                  "*main\n"
+                                  "\tredraw 0\n"
+                                  "\tstick k, 15\n"
+                                  "\tif k & 4 : x += 1\n"
+                                  "\tif k & 1 : x -= 1\n"
+                                  "\tgetkey esc, 27\n"
+                                  "\tif esc : mes \"bye \" + x : end\n"
+                                  "\tmes x\n"
+                                  "\tredraw 1\n"
+                                  "\tawait 16\n"
+                                  "\tgoto *main\n";
+
+const FrameCase kFrames[] = {
+    {"redraw_and_await_make_one_frame", kGameLoop, 3, "", "0\n0\n0\n"},
+    {"held_arrow_moves_each_frame", kGameLoop, 5, "1:VK_RIGHT,3:-VK_RIGHT", "0\n1\n2\n2\n2\n"},
+    {"left_arrow_and_esc_by_short_name", kGameLoop, 10, "0:VK_LEFT,2:-VK_LEFT,3:ESC", "-1\n-2\n-2\nbye -2\n"},
+    {"wait_alone_ends_frames", "repeat\nmes cnt\nwait 100\nloop\n", 3, "", "0\n1\n2\n"},
+    {"await_alone_ends_frames", "*l\nmes \"f\"\nawait 1000\ngoto *l\n", 2, "", "f\nf\n"},
+    {"redraw_without_showing_is_no_frame", "repeat\nredraw 2\nmes cnt\nredraw 1\nloop\n", 2, "", "0\n1\n"},
+    // A title screen that waits, then a game loop that shows with redraw: the loop takes over.
+    {"second_loop_takes_over",
+     "repeat 2\nmes \"title\"\nwait 1\nloop\nrepeat\nmes \"game\" + cnt\nredraw 1\nawait 16\nloop\n", 5, "",
+     "title\ntitle\ngame0\ngame1\ngame2\ngame3\n"},
+    {"stick_trigger_once_per_press", "repeat\nstick k\nif k : mes \"press \" + k\nwait 1\nloop\n", 6,
+     "1:VK_SPACE,3:-VK_SPACE,4:VK_RETURN", "press 16\npress 32\n"},
+    {"mes_option_one_stays_on_the_line", "mes \"a\", 1\nmes \"b\"\nwait 1\n", 1, "", "ab\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, TestModeFrames, testing::ValuesIn(kFrames),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TestMode, MesIsDroppedUnlessAskedFor)
+{
+    const auto r = RunInTestMode("repeat\nmes \"busy\"\nloop\n", {"--frames", "1", "--timeout", "1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output.find("busy"), std::string::npos) << r.output.substr(0, 200);
+}
+
+TEST(TestMode, AFrameThatNeverEndsStopsAtTheTimeLimit)
+{
+    const auto r = RunInTestMode("a = 0\nrepeat\na++\nloop\n", {"--frames", "3", "--timeout", "1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("test.hsp(4) : 実行時エラー : テストモードで 1 秒たってもフレームが終わりません"), std::string::npos)
+        << r.output;
+}
+
+TEST(TestMode, BadTimeoutIsRefused)
+{
+    const auto r = RunInTestMode("wait 1\n", {"--frames", "1", "--timeout", "0"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("--timeout"), std::string::npos) << r.output;
+}
+
+} // namespace
+
+#endif

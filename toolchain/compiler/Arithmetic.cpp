@@ -1,0 +1,132 @@
+#include "Arithmetic.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace hsp::Arithmetic {
+
+std::int32_t ToInt(const Value& v)
+{
+    switch (v.type) {
+    case ValueType::Int: return v.i;
+    case ValueType::Double: return TruncateToInt(v.d);
+    case ValueType::String: {
+        // Digits past the int range wrap around, as the int operators do.
+        const long long x = std::strtoll(v.s.c_str(), nullptr, 10);
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<unsigned long long>(x)));
+    }
+    default: return 0;
+    }
+}
+
+double ToDouble(const Value& v)
+{
+    switch (v.type) {
+    case ValueType::Int: return v.i;
+    case ValueType::Double: return v.d;
+    case ValueType::String: return std::strtod(v.s.c_str(), nullptr);
+    default: return 0;
+    }
+}
+
+std::string FormatDouble(double d)
+{
+    char buffer[512];
+    const int n = std::snprintf(buffer, sizeof buffer, "%f", d);
+    if (n < 0)
+        return "0.000000";
+    if (static_cast<std::size_t>(n) >= sizeof buffer)
+        std::snprintf(buffer, sizeof buffer, "%g", d);
+    return buffer;
+}
+
+std::string ToString(const Value& v)
+{
+    switch (v.type) {
+    case ValueType::Int: return std::to_string(v.i);
+    case ValueType::Double: return FormatDouble(v.d);
+    case ValueType::String: return v.s;
+    default: return {};
+    }
+}
+
+namespace {
+
+template <typename T>
+std::int32_t Compare(Op op, const T& x, const T& y)
+{
+    switch (op) {
+    case Op::Eq: return x == y;
+    case Op::Ne: return x != y;
+    case Op::Lt: return x < y;
+    case Op::Gt: return x > y;
+    case Op::Le: return x <= y;
+    default: return x >= y;
+    }
+}
+
+bool IsComparison(Op op)
+{
+    return op >= Op::Eq && op <= Op::Ge;
+}
+
+} // namespace
+
+Fault Binary(Op op, Value& a, const Value& b)
+{
+    if (a.type == ValueType::String) {
+        const std::string rhs = ToString(b);
+        if (op == Op::Add) {
+            a.s += rhs;
+            return Fault::None;
+        }
+        if (!IsComparison(op))
+            return Fault::StringOperator;
+        a.SetInt(Compare(op, a.s, rhs));
+        return Fault::None;
+    }
+    if (a.type == ValueType::Double && op <= Op::Mod) {
+        const double y = ToDouble(b);
+        switch (op) {
+        case Op::Add: a.d += y; break;
+        case Op::Sub: a.d -= y; break;
+        case Op::Mul: a.d *= y; break;
+        case Op::Div:
+            if (y == 0)
+                return Fault::DivisionByZero;
+            a.d /= y;
+            break;
+        default:
+            if (y == 0)
+                return Fault::DivisionByZero;
+            a.d = std::fmod(a.d, y);
+            break;
+        }
+        return Fault::None;
+    }
+    if (a.type == ValueType::Double && IsComparison(op)) {
+        a.SetInt(Compare(op, a.d, ToDouble(b)));
+        return Fault::None;
+    }
+    std::int32_t r = 0;
+    if (!IntOperator(op, ToInt(a), ToInt(b), r))
+        return Fault::DivisionByZero;
+    a.SetInt(r);
+    return Fault::None;
+}
+
+Fault Unary(Op op, Value& a)
+{
+    if (op == Op::Not) {
+        const bool zero = a.type == ValueType::String ? a.s.empty() : a.type == ValueType::Double ? a.d == 0 : a.i == 0;
+        a.SetInt(zero ? 1 : 0);
+        return Fault::None;
+    }
+    switch (a.type) {
+    case ValueType::Int: a.i = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(a.i)); return Fault::None;
+    case ValueType::Double: a.d = -a.d; return Fault::None;
+    default: return Fault::StringOperator;
+    }
+}
+
+} // namespace hsp::Arithmetic

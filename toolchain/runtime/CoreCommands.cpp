@@ -1,0 +1,71 @@
+// The commands that the interpreter carries out itself: variables, random numbers, files.
+
+#include "BuiltinHandlers.h"
+
+#include "Interpreter.h"
+#include "Messages.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace hsp::commands {
+
+void Randomize(Interpreter& vm, Command, std::span<Value> args)
+{
+    std::uint64_t seed = 0;
+    if (!args.empty() && args[0].type != ValueType::Default)
+        seed = static_cast<std::uint32_t>(vm.ToInt(args[0]));
+    else if (!vm.IsRepeatableRandom())
+        seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    vm.SeedRandom(seed);
+}
+
+void Dim(Interpreter& vm, Command id, std::span<Value> args)
+{
+    Variable& v = vm.Referenced(args[0]);
+    // sdim's second parameter is the length of each text, which our strings do not need.
+    const std::size_t first = id == Command::Sdim ? 2 : 1;
+    std::array<std::int32_t, 4> lengths{1, 0, 0, 0};
+    int dims = 0;
+    for (std::size_t i = first; i < args.size() && dims < 4; ++i) {
+        const std::int32_t len = vm.IntArg(args, i, 0);
+        if (len < 0)
+            vm.Fail(std::string(Messages::kRtBadParameter));
+        if (len == 0 && dims > 0)
+            break;
+        lengths[static_cast<std::size_t>(dims++)] = len;
+    }
+    if (dims == 0)
+        dims = 1;
+    const ValueType t = id == Command::Dim ? ValueType::Int : id == Command::Ddim ? ValueType::Double : ValueType::String;
+    std::size_t elements = 1;
+    for (int k = 0; k < dims && elements <= Variable::kMaxElements; ++k)
+        elements *= static_cast<std::size_t>(std::max(lengths[static_cast<std::size_t>(k)], 1));
+    if (elements <= Variable::kMaxElements)
+        vm.NeedMemory(Variable::BytesFor(t, elements));
+    if (!v.Dim(t, lengths, dims))
+        vm.Fail(Messages::Fill(Messages::kRtArrayTooLarge, {vm.VariableName(v)}));
+}
+
+void Logmes(Interpreter& vm, Command, std::span<Value> args)
+{
+    std::fprintf(stderr, "%s\n", vm.StringArg(args, 0, "").c_str());
+}
+
+void Exist(Interpreter& vm, Command, std::span<Value> args)
+{
+    std::error_code ec;
+    const std::filesystem::path p(Interpreter::FilePath(vm.StringArg(args, 0, "")));
+    std::int32_t size = -1;
+    if (std::filesystem::is_regular_file(p, ec)) {
+        const auto bytes = std::filesystem::file_size(p, ec);
+        size = ec ? -1 : static_cast<std::int32_t>(std::min<std::uintmax_t>(bytes, 0x7FFFFFFF));
+    }
+    vm.SetStrsize(size);
+}
+
+} // namespace hsp::commands

@@ -1,0 +1,39 @@
+// Functions about variables and the system.
+
+#include "BuiltinHandlers.h"
+
+#include "Interpreter.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace hsp::functions {
+
+void Length(Interpreter& vm, Function id, std::span<Value> args, Value& result)
+{
+    const Variable& v = vm.Referenced(args[0]);
+    const int dimension = id == Function::Length ? 0 : id == Function::Length2 ? 1 : id == Function::Length3 ? 2 : 3;
+    result.SetInt(v.Length(dimension));
+}
+
+void Varuse(Interpreter& vm, Function, std::span<Value> args, Value& result)
+{
+    // 1 while an element of a module variable holds an instance; other variables are always in use.
+    const Variable& v = vm.Referenced(args[0]);
+    result.SetInt(v.Type() != ValueType::Module || vm.InstanceOf(args[0], -1) ? 1 : 0);
+}
+
+void Gettime(Interpreter& vm, Function, std::span<Value> args, Value& result)
+{
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    const int values[8] = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_wday, tm.tm_mday,
+                           tm.tm_hour,        tm.tm_min,     tm.tm_sec,  static_cast<int>(ms)};
+    const std::int32_t which = vm.IntArg(args, 0, 0);
+    result.SetInt(which >= 0 && which < 8 ? values[which] : 0);
+}
+
+} // namespace hsp::functions
