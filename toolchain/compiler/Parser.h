@@ -172,7 +172,8 @@ private:
 
     // Expressions.
     void Expression();
-    void Binary(int level);
+    /// The operators of minLevel and higher, with their operands.
+    void Binary(int minLevel);
     /// The constant that the code from start to end pushes; false when it is not one constant.
     bool ConstantAt(std::int32_t start, std::int32_t end, ConstValue& value) const;
     void FoldOrEmit(Op op, std::int32_t left, std::int32_t right);

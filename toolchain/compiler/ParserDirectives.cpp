@@ -1,0 +1,664 @@
+// Directives (#define, #if, #module, #deffunc, #const ...): the preprocessor's part of the parser.
+
+#include "Parser.h"
+
+#include "ParserTables.h"
+#include "Arithmetic.h"
+#include "Lexer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <limits>
+
+namespace hsp {
+
+using namespace parsing;
+
+// The directives that define a command or function: one row each.
+constexpr Parser::FunctionWord kFunctionWords[] = {
+    // word        named  returnsValue  ofModule
+    {"deffunc",   true,  false,        false},
+    {"defcfunc",  true,  true,         false},
+    {"modfunc",   true,  false,        true},
+    {"modcfunc",  true,  true,         true},
+    {"modinit",   false, false,        true},
+    {"modterm",   false, false,        true},
+};
+
+const Parser::FunctionWord* Parser::FindFunctionWord(std::string_view word)
+{
+    for (const FunctionWord& w : kFunctionWords)
+        if (w.word == word)
+            return &w;
+    return nullptr;
+}
+
+std::vector<Token> Parser::Expand(const std::vector<Token>& tokens, std::size_t from)
+{
+    std::vector<Token> out(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(from));
+    std::vector<std::string> active;
+    // Expands the macros of one token run into "into"; a macro is not expanded again inside
+    // itself. origin names the macro the run came from, for messages.
+    auto expand = [&](auto& self, std::vector<Token>& into, const std::vector<Token>& run, std::size_t begin,
+                      std::size_t end, int depth, const std::string& origin) -> void {
+        for (std::size_t i = begin; i < end; ++i) {
+            const Token& t = run[i];
+            if (t.kind == Token::Kind::End)
+                break;
+            const Macro* macro = t.kind == Token::Kind::Identifier ? FindMacro(t.text) : nullptr;
+            if (!macro && t.kind == Token::Kind::Identifier && t.text.size() > 4 && t.text[0] == '_' && t.text[1] == '_') {
+                if (Token known; PredefinedMacro(t.text, known)) {
+                    known.column = t.column;
+                    into.push_back(known);
+                    continue;
+                }
+            }
+            if (!macro || std::find(active.begin(), active.end(), t.text) != active.end()) {
+                into.push_back(t);
+                if (!origin.empty() && into.back().macro.empty())
+                    into.back().macro = origin;
+                if (into.size() > kMaxLineTokens)
+                    Fail(std::string(Messages::kTooManyTokens));
+                continue;
+            }
+            if (macro->broken)
+                throw ParseError("");
+            if (depth > 32)
+                Fail(Messages::Fill(Messages::kMacroTooDeep, {t.text}));
+            const std::string name = t.text;
+            std::vector<Token> made;
+            if (!macro->hasParams) {
+                made = macro->body;
+            } else {
+                // Arguments are expanded first, so that sq(sq(2)) works as it reads.
+                auto args = MacroArguments(*macro, name, run, i, end);
+                for (auto& arg : args) {
+                    std::vector<Token> expanded;
+                    self(self, expanded, arg, 0, arg.size(), depth + 1, origin);
+                    arg = std::move(expanded);
+                }
+                for (const Token& b : macro->body) {
+                    if (b.kind != Token::Kind::MacroParam) {
+                        made.push_back(b);
+                        continue;
+                    }
+                    const auto k = static_cast<std::size_t>(b.intValue - 1);
+                    const std::vector<Token>& given = k < args.size() && !args[k].empty() ? args[k] : macro->defaults[k];
+                    made.insert(made.end(), given.begin(), given.end());
+                }
+            }
+            // Work, not only output: macros that expand to nothing can still double.
+            m_nExpansion += 1 + made.size();
+            if (m_nExpansion > kMaxExpansion) {
+                m_bGaveUp = true;
+                Fail(std::string(Messages::kMacroTooMuch));
+            }
+            active.push_back(name);
+            self(self, into, made, 0, made.size(), depth + 1, origin.empty() ? name : origin);
+            active.pop_back();
+        }
+    };
+    expand(expand, out, tokens, from, tokens.size(), 0, std::string());
+    Token end;
+    end.kind = Token::Kind::End;
+    out.push_back(end);
+    return out;
+}
+
+bool Parser::PredefinedMacro(const std::string& name, Token& out) const
+{
+    // The compiler's own macros: where the line is, and which language this is.
+    const SourceLine& line = m_lines[m_nLine];
+    if (name == "__line__") {
+        out.kind = Token::Kind::Integer;
+        out.intValue = line.line;
+        return true;
+    }
+    if (name == "__file__") {
+        out.kind = Token::Kind::String;
+        out.text = static_cast<std::size_t>(line.file) < m_fileNames.size() ? m_fileNames[static_cast<std::size_t>(line.file)] : "";
+        return true;
+    }
+    if (name == "__hspver__") {
+        out.kind = Token::Kind::Integer;
+        out.intValue = kLanguageVersion;
+        return true;
+    }
+    if (name == "__date__" || name == "__time__") {
+        const std::time_t now = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&now, &tm);
+        char buffer[32];
+        std::strftime(buffer, sizeof buffer, name == "__date__" ? "%Y/%m/%d" : "%H:%M:%S", &tm);
+        out.kind = Token::Kind::String;
+        out.text = buffer;
+        return true;
+    }
+    return false;
+}
+
+std::vector<std::vector<Token>> Parser::MacroArguments(const Macro& m, const std::string& name,
+                                                       const std::vector<Token>& run, std::size_t& i, std::size_t end)
+{
+    // A ctype macro takes its arguments in parentheses, like a function; any other takes what
+    // follows it up to the end of the statement, like a command.
+    std::vector<std::vector<Token>> args(1);
+    std::size_t k = i + 1;
+    if (m.ctype) {
+        if (k >= end || !run[k].Is("("))
+            Fail(Messages::Fill(Messages::kMacroNeedsParen, {name}));
+        ++k;
+    }
+    int depth = 0;
+    bool closed = !m.ctype;
+    for (; k < end && run[k].kind != Token::Kind::End; ++k) {
+        const Token& a = run[k];
+        if (a.Is("(")) {
+            ++depth;
+        } else if (a.Is(")")) {
+            if (depth == 0 && m.ctype) {
+                closed = true;
+                break;
+            }
+            --depth;
+        } else if (depth == 0 && !m.ctype && (a.Is(":") || a.Is("}"))) {
+            break;
+        } else if (depth == 0 && a.Is(",")) {
+            args.emplace_back();
+            continue;
+        }
+        args.back().push_back(a);
+    }
+    if (!closed)
+        Fail(Messages::Fill(Messages::kMacroUnclosed, {name}));
+    if (args.size() == 1 && args[0].empty())
+        args.clear();
+    if (static_cast<int>(args.size()) > m.params)
+        Fail(Messages::Fill(Messages::kMacroTooManyArgs, {name, ToText(m.params)}));
+    i = m.ctype ? k : k - 1;
+    return args;
+}
+
+bool Parser::IsSkipping() const
+{
+    return m_nInactive > 0;
+}
+
+void Parser::PushCondition(bool active, bool taken)
+{
+    m_conditions.emplace_back(active, taken);
+    if (!active)
+        ++m_nInactive;
+}
+
+std::pair<bool, bool> Parser::PopCondition()
+{
+    const auto top = m_conditions.back();
+    m_conditions.pop_back();
+    if (!top.first)
+        --m_nInactive;
+    return top;
+}
+
+std::vector<ParamKind> Parser::ParseParamList(std::size_t& pos, const std::vector<Token>& toks,
+                                              std::vector<std::string>* names)
+{
+    std::vector<ParamKind> kinds;
+    while (pos < toks.size() && toks[pos].kind != Token::Kind::End) {
+        const Token& type = toks[pos];
+        ParamKind kind;
+        if (type.IsWord("int")) kind = ParamKind::Int;
+        else if (type.IsWord("double")) kind = ParamKind::Double;
+        else if (type.IsWord("str")) kind = ParamKind::Str;
+        else if (type.IsWord("var")) kind = ParamKind::Var;
+        else if (type.IsWord("array")) kind = ParamKind::Array;
+        else if (type.IsWord("local")) kind = ParamKind::Local;
+        else
+            Fail(Messages::Fill(Messages::kBadParamType, {type.text}));
+        ++pos;
+        std::string name;
+        if (toks[pos].kind == Token::Kind::Identifier) {
+            name = toks[pos].text;
+            ++pos;
+        }
+        kinds.push_back(kind);
+        if (names)
+            names->push_back(name);
+        if (kinds.size() > static_cast<std::size_t>(kMaxArgs))
+            Fail(std::string(Messages::kTooComplex));
+        if (toks[pos].Is(",")) {
+            ++pos;
+            continue;
+        }
+        if (toks[pos].kind != Token::Kind::End)
+            Fail(std::string(Messages::kSyntax));
+    }
+    return kinds;
+}
+
+std::int32_t Parser::AddModule(const std::vector<Token>& toks, std::size_t pos)
+{
+    // #module [name] [member, ...]
+    ModuleInfo m;
+    if (toks[pos].kind == Token::Kind::Identifier || toks[pos].kind == Token::Kind::String) {
+        m.name = toks[pos].text;
+        ++pos;
+    }
+    for (char& ch : m.name)
+        if (ch >= 'A' && ch <= 'Z')
+            ch = static_cast<char>(ch - 'A' + 'a');
+    if (m.name.empty() || m.name.find('@') != std::string::npos)
+        m.name = "m" + ToText(++m_nModules);
+    while (toks[pos].kind == Token::Kind::Identifier) {
+        m.members.push_back(toks[pos].text);
+        ++pos;
+        if (!toks[pos].Is(","))
+            break;
+        ++pos;
+    }
+    const auto index = static_cast<std::int32_t>(m_program.modules.size());
+    m_moduleNames.emplace(m.name, index);
+    m_program.modules.push_back(std::move(m));
+    return index;
+}
+
+void Parser::PreScanFunctions(std::size_t begin, std::size_t end)
+{
+    // Functions may be called above their definition, and newmod may name a module defined
+    // below it: their names and parameters are known before the first line is compiled (and
+    // those of a file that an #if reads in, before its first line).
+    std::int32_t module = m_bInModule ? m_nModule : -1;
+    for (std::size_t i = begin; i < end; ++i) {
+        const auto& toks = m_lines[i].tokens;
+        if (toks.size() < 3 || !toks[0].Is("#") || toks[1].kind != Token::Kind::Identifier)
+            continue;
+        const std::string& word = toks[1].text;
+        if (word == "module") {
+            module = AddModule(toks, 2);
+            m_moduleAtLine[i] = module;
+            continue;
+        }
+        if (word == "global") {
+            module = -1;
+            continue;
+        }
+        const FunctionWord* kind = FindFunctionWord(word);
+        if (!kind || (kind->ofModule && module < 0))
+            continue;
+        std::size_t pos = 2;
+        FunctionInfo f;
+        f.returnsValue = kind->returnsValue;
+        if (kind->named) {
+            if (toks[pos].IsWord("local"))
+                ++pos;
+            if (toks[pos].kind != Token::Kind::Identifier)
+                continue;
+            f.name = toks[pos].text;
+            ++pos;
+            if (Builtins::IsReserved(f.name) || m_functionNames.count(f.name) || f.name.find('@') != std::string::npos)
+                continue;
+        } else {
+            f.name = m_program.modules[static_cast<std::size_t>(module)].name + "#" + word;
+        }
+        if (kind->ofModule) {
+            f.module = module;
+            f.params.push_back(ParamKind::ModVar);
+        }
+        bool broken = false;
+        try {
+            const auto declared = ParseParamList(pos, toks, nullptr);
+            f.params.insert(f.params.end(), declared.begin(), declared.end());
+        } catch (const ParseError&) {
+            f.params.resize(kind->ofModule ? 1 : 0);
+            broken = true;
+        }
+        const auto index = static_cast<std::int32_t>(m_program.functions.size());
+        m_program.functions.push_back(f);
+        if (kind->named)
+            m_functionNames[f.name] = index;
+        if (broken)
+            m_brokenFunctions.insert(index);
+        ModuleInfo* owner = module >= 0 ? &m_program.modules[static_cast<std::size_t>(module)] : nullptr;
+        if (word == "modinit" && owner->init < 0)
+            owner->init = index;
+        if (word == "modterm" && owner->term < 0)
+            owner->term = index;
+        m_functionAtLine[i] = index;
+    }
+}
+
+void Parser::DefineFunction(const FunctionWord& kind)
+{
+    CloseFunction();
+    CloseOpenConstructs();
+    if (kind.ofModule && !m_bInModule)
+        Fail(Messages::Fill(Messages::kModuleOnly, {std::string(kind.word)}));
+    std::int32_t index = -1;
+    if (auto it = m_functionAtLine.find(m_nLine); it != m_functionAtLine.end())
+        index = it->second;
+    if (kind.named) {
+        if (Peek().IsWord("local"))
+            Next();
+        const Token& fn = Next();
+        if (fn.kind != Token::Kind::Identifier)
+            Fail(Messages::Fill(Messages::kBadDirective, {std::string(kind.word)}));
+        if (index < 0)
+            Fail(Messages::Fill(Messages::kNameInUse, {fn.text}));
+    } else if (index < 0 || (m_program.modules[static_cast<std::size_t>(m_nModule)].init != index &&
+                                 m_program.modules[static_cast<std::size_t>(m_nModule)].term != index)) {
+        // A second #modinit or #modterm in one module.
+        Fail(Messages::Fill(Messages::kBadDirective, {std::string(kind.word)}));
+    }
+    std::vector<std::string> names;
+    std::size_t pos = m_nPos;
+    std::vector<ParamKind> kinds;
+    auto& info = m_program.functions[static_cast<std::size_t>(index)];
+    try {
+        kinds = ParseParamList(pos, m_tokens, &names);
+    } catch (const ParseError&) {
+        // The function still begins here, with the parameters named before the mistake, so
+        // that its body and its calls raise no second error.
+        info.entry = Pc();
+        m_nFunction = index;
+        m_params.clear();
+        for (std::size_t i = 0; i < names.size(); ++i)
+            m_params[names[i]] = static_cast<int>(i) + (kind.ofModule ? 1 : 0);
+        throw;
+    }
+    m_params.clear();
+    // A module's function sees the instance as thismod (slot 0), its members next, then the
+    // parameters written, in the order the runtime fills the slots.
+    int first = 0;
+    if (kind.ofModule) {
+        const ModuleInfo& module = m_program.modules[static_cast<std::size_t>(m_nModule)];
+        if (kinds.size() + module.members.size() + 1 > static_cast<std::size_t>(kMaxArgs))
+            Fail(std::string(Messages::kTooComplex));
+        m_params["thismod"] = 0;
+        for (std::size_t k = 0; k < module.members.size(); ++k)
+            m_params[module.members[k]] = static_cast<int>(k) + 1;
+        first = static_cast<int>(module.members.size()) + 1;
+        kinds.insert(kinds.begin(), ParamKind::ModVar);
+        info.module = m_nModule;
+    }
+    info.params = kinds;
+    info.entry = Pc();
+    m_nFunction = index;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (!names[i].empty())
+            m_params[names[i]] = first + static_cast<int>(i);
+}
+
+void Parser::CloseFunction()
+{
+    if (m_nFunction < 0)
+        return;
+    CloseOpenConstructs();
+    Emit(Op::Return, 0);
+    m_nFunction = -1;
+    m_params.clear();
+}
+
+void Parser::Directive()
+{
+    Next(); // '#'
+    const Token& nameToken = Next();
+    if (nameToken.kind != Token::Kind::Identifier)
+        Fail(std::string(Messages::kSyntax));
+    const std::string name = nameToken.text;
+
+    if (name == "ifdef" || name == "ifndef" || name == "if") {
+        if (IsSkipping()) {
+            PushCondition(false, true);
+            return;
+        }
+        bool value = false;
+        if (name == "if") {
+            const ConstValue v = ConstExpression();
+            value = v.type == ValueType::Int ? v.i != 0 : v.d != 0;
+        } else {
+            const Token& t = Next();
+            if (t.kind != Token::Kind::Identifier)
+                Fail(Messages::Fill(Messages::kBadDirective, {name}));
+            value = FindMacro(t.text) != nullptr || FindConst(t.text) != nullptr;
+            if (name == "ifndef")
+                value = !value;
+        }
+        PushCondition(value, value);
+        return;
+    }
+    if (name == "else" || name == "endif") {
+        if (m_conditions.empty())
+            Fail(std::string(Messages::kIfdefUnbalanced));
+        const auto top = PopCondition();
+        if (name == "else") {
+            const bool parentActive = !IsSkipping();
+            PushCondition(parentActive && !top.second, true);
+        }
+        return;
+    }
+    if (IsSkipping())
+        return;
+
+    if (name == "module") {
+        if (m_bInModule)
+            Fail(Messages::Fill(Messages::kBadDirective, {name}));
+        CloseFunction();
+        CloseOpenConstructs();
+        auto it = m_moduleAtLine.find(m_nLine);
+        const std::int32_t module = it != m_moduleAtLine.end() ? it->second : AddModule(m_tokens, m_nPos);
+        m_nModuleSkip = EmitFixup(Op::Jmp);
+        m_bInModule = true;
+        m_nModule = module;
+        m_ns = m_program.modules[static_cast<std::size_t>(module)].name;
+        return;
+    }
+    if (name == "global") {
+        if (!m_bInModule)
+            Fail(std::string(Messages::kGlobalWithoutModule));
+        CloseFunction();
+        CloseOpenConstructs();
+        Patch(m_nModuleSkip, Pc());
+        m_bInModule = false;
+        m_nModule = -1;
+        m_ns.clear();
+        return;
+    }
+    if (const FunctionWord* kind = FindFunctionWord(name)) {
+        DefineFunction(*kind);
+        return;
+    }
+    if (name == "cmd") {
+        const Token& cmdName = Next();
+        if (cmdName.kind != Token::Kind::Identifier || cmdName.text.find('@') != std::string::npos)
+            Fail(Messages::Fill(Messages::kBadDirective, {name}));
+        const std::string base = cmdName.text;
+        const ConstValue id = ConstExpression();
+        if (id.type != ValueType::Int)
+            Fail(Messages::Fill(Messages::kBadDirective, {name}));
+        if (!Builtins::FindE3D(id.i))
+            Fail(Messages::Fill(Messages::kBadCmdId, {ToText(id.i)}));
+        if (Builtins::IsReserved(base) || m_functionNames.count(base))
+            Fail(Messages::Fill(Messages::kNameInUse, {base}));
+        if (auto it = m_e3dNames.find(base); it != m_e3dNames.end() && it->second != id.i)
+            Fail(Messages::Fill(Messages::kNameInUse, {base}));
+        m_e3dNames[base] = id.i;
+        return;
+    }
+    if (name == "const" || name == "enum") {
+        bool global = false;
+        if (Peek().IsWord("global")) {
+            global = true;
+            Next();
+        }
+        bool asDouble = false, asInt = false;
+        if (name == "const" && (Peek().IsWord("double") || Peek().IsWord("int")) &&
+            Peek(1).kind == Token::Kind::Identifier) {
+            asDouble = Peek().IsWord("double");
+            asInt = !asDouble;
+            Next();
+        }
+        const Token& constName = Next();
+        if (constName.kind != Token::Kind::Identifier || constName.text.find('@') != std::string::npos)
+            Fail(Messages::Fill(Messages::kBadDirective, {name}));
+        const std::string base = constName.text;
+        if (Builtins::IsReserved(base))
+            Fail(Messages::Fill(Messages::kNameInUse, {base}));
+        ConstValue v;
+        if (name == "enum") {
+            if (Accept("=")) {
+                v = ConstExpression();
+                if (v.type != ValueType::Int)
+                    Fail(std::string(Messages::kConstExpression));
+                m_nEnum = v.i;
+            }
+            if (m_nEnum > std::numeric_limits<std::int32_t>::max())
+                Fail(std::string(Messages::kEnumOverflow));
+            v.type = ValueType::Int;
+            v.i = static_cast<std::int32_t>(m_nEnum++);
+        } else {
+            try {
+                v = ConstExpression();
+            } catch (const ParseError&) {
+                // Known as 0 from here on, so that the constants made from it raise no errors.
+                m_consts.emplace(base + "@" + (global ? std::string() : m_ns), ConstValue{});
+                throw;
+            }
+            if (asDouble && v.type == ValueType::Int) {
+                v.type = ValueType::Double;
+                v.d = v.i;
+            } else if (asInt && v.type == ValueType::Double) {
+                v.type = ValueType::Int;
+                v.i = Arithmetic::TruncateToInt(v.d);
+            }
+        }
+        const std::string key = base + "@" + (global ? std::string() : m_ns);
+        if (auto it = m_consts.find(key); it != m_consts.end()) {
+            const ConstValue& old = it->second;
+            const bool same = old.type == v.type && old.i == v.i && old.s == v.s &&
+                              (old.d == v.d || (std::isnan(old.d) && std::isnan(v.d)));
+            if (!same)
+                Fail(Messages::Fill(Messages::kNameInUse, {base}));
+        }
+        m_consts[key] = v;
+        return;
+    }
+    if (name == "define") {
+        DefineMacro();
+        return;
+    }
+    if (name == "undef") {
+        const Token& t = Next();
+        for (const std::string& key : {t.text + "@" + m_ns, t.text + "@"})
+            if (m_macros.erase(key) && --m_macroNames[t.text] == 0)
+                m_macroNames.erase(t.text);
+        return;
+    }
+    if (name == "runtime") {
+        const Token& t = Next();
+        if (t.kind != Token::Kind::String)
+            Fail(Messages::Fill(Messages::kBadDirective, {name}));
+        // The name becomes a file in the program folder: no folders, nothing hidden.
+        bool ok = !t.text.empty() && t.text.size() < 200 && t.text[0] != '.' && t.text[0] != '-';
+        for (char ch : t.text) {
+            const bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+                               ch == '_' || ch == '-' || ch == '.';
+            ok = ok && plain;
+        }
+        if (!ok)
+            Fail(std::string(Messages::kBadRuntimeName));
+        m_program.runtime = t.text;
+        return;
+    }
+    if (name == "regcmd" || name == "packopt" || name == "pack" || name == "epack" || name == "cmpopt" ||
+        name == "bootopt")
+        return;
+    if (name == "uselib" || name == "func" || name == "cfunc" || name == "comfunc" || name == "usecom")
+        Fail(Messages::Fill(Messages::kNoDll, {name}));
+    Fail(Messages::Fill(Messages::kUnknownDirective, {name}));
+}
+
+const Parser::Macro* Parser::FindMacro(const std::string& text) const
+{
+    // Every identifier passes here: a name no macro has is answered by one lookup, without
+    // building the keys of its name spaces.
+    const std::size_t at = text.find('@');
+    if (at == std::string::npos) {
+        if (m_macroNames.find(text) == m_macroNames.end())
+            return nullptr;
+        m_keyBuffer.assign(text).append("@").append(m_ns);
+        if (auto it = m_macros.find(m_keyBuffer); it != m_macros.end())
+            return &it->second;
+        m_keyBuffer.assign(text).append("@");
+        auto it = m_macros.find(m_keyBuffer);
+        return it == m_macros.end() ? nullptr : &it->second;
+    }
+    auto it = m_macros.find(text);
+    return it == m_macros.end() ? nullptr : &it->second;
+}
+
+void Parser::DefineMacro()
+{
+    // #define [global] [ctype] name[(%1[=default], ...)] body
+    bool global = false;
+    Macro m;
+    if (Peek().IsWord("global")) {
+        global = true;
+        Next();
+    }
+    if (Peek().IsWord("ctype")) {
+        m.ctype = true;
+        Next();
+    }
+    const Token macroName = Next();
+    if (macroName.kind != Token::Kind::Identifier || macroName.text.find('@') != std::string::npos)
+        Fail(Messages::Fill(Messages::kBadDirective, {"define"}));
+    // The language's commands and functions may be taken over (name@hsp is still the original);
+    // its keywords may not.
+    if (Builtins::IsKeyword(macroName.text))
+        Fail(Messages::Fill(Messages::kNameInUse, {macroName.text}));
+    const std::string key = macroName.text + "@" + (global ? std::string() : m_ns);
+    auto define = [&](Macro&& macro) {
+        if (m_macros.insert_or_assign(key, std::move(macro)).second)
+            ++m_macroNames[macroName.text];
+    };
+    try {
+        // A parameter list follows the name directly; "name (1)" stands for "(1)".
+        if (Peek().Is("(") && Peek().column == macroName.column + static_cast<int>(macroName.text.size())) {
+            m.hasParams = true;
+            Next();
+            while (!Accept(")")) {
+                const Token& p = Next();
+                if (p.kind != Token::Kind::MacroParam || p.intValue != m.params + 1)
+                    Fail(Messages::Fill(Messages::kMacroParamOrder, {macroName.text}));
+                ++m.params;
+                m.defaults.emplace_back();
+                if (Accept("=")) {
+                    int depth = 0;
+                    while (Peek().kind != Token::Kind::End && !(depth == 0 && (Peek().Is(",") || Peek().Is(")")))) {
+                        depth += Peek().Is("(") ? 1 : Peek().Is(")") ? -1 : 0;
+                        m.defaults.back().push_back(Next());
+                    }
+                }
+                if (Peek().kind == Token::Kind::End)
+                    Fail(Messages::Fill(Messages::kMacroParamOrder, {macroName.text}));
+                Accept(",");
+            }
+        }
+        while (Peek().kind != Token::Kind::End) {
+            const Token& b = Next();
+            if (b.kind == Token::Kind::MacroParam && (b.intValue < 1 || b.intValue > m.params))
+                Fail(Messages::Fill(Messages::kMacroNoSuchParam, {macroName.text, ToText(b.intValue)}));
+            m.body.push_back(b);
+        }
+    } catch (const ParseError&) {
+        // Known from here on, so that its uses give no second message.
+        Macro broken;
+        broken.broken = true;
+        define(std::move(broken));
+        throw;
+    }
+    define(std::move(m));
+}
+
+} // namespace hsp

@@ -1,0 +1,194 @@
+// Expressions: operators by precedence, values, variables and function calls.
+
+#include "Parser.h"
+
+#include "ParserTables.h"
+
+namespace hsp {
+
+using namespace parsing;
+
+void Parser::Expression()
+{
+    DepthGuard guard(m_nDepth);
+    if (m_nDepth > kMaxNesting)
+        Fail(std::string(Messages::kTooComplex));
+    Binary(0);
+}
+
+void Parser::Binary(int minLevel)
+{
+    // Precedence climbing over the operator table: an operator binds what follows it up to the
+    // next operator of its own level or lower, so each level is left-associative.
+    const std::int32_t left = Pc();
+    Unary();
+    while (const BinaryOperator* o = BinaryOperatorOf(Peek())) {
+        if (o->level < minLevel)
+            return;
+        Next();
+        const std::int32_t right = Pc();
+        Binary(o->level + 1);
+        FoldOrEmit(o->op, left, right);
+    }
+}
+
+void Parser::Unary()
+{
+    DepthGuard guard(m_nDepth);
+    if (m_nDepth > kMaxNesting * 2)
+        Fail(std::string(Messages::kTooComplex));
+    if (Accept("-")) {
+        const Token& t = Peek();
+        if (t.kind == Token::Kind::Integer) {
+            Emit(Op::PushInt, static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(t.intValue)));
+            Next();
+            return;
+        }
+        if (t.kind == Token::Kind::Double) {
+            Emit(Op::PushDouble, DoubleIndex(-t.doubleValue));
+            Next();
+            return;
+        }
+        const std::int32_t start = Pc();
+        Unary();
+        FoldUnary(Op::Neg, start);
+        return;
+    }
+    if (Accept("+")) {
+        Unary();
+        return;
+    }
+    if (Accept("!") || (Peek().IsWord("not") && Next().kind == Token::Kind::Identifier)) {
+        const std::int32_t start = Pc();
+        Unary();
+        FoldUnary(Op::Not, start);
+        return;
+    }
+    Primary();
+}
+
+void Parser::PushConst(const ConstValue& v)
+{
+    switch (v.type) {
+    case ValueType::Double: Emit(Op::PushDouble, DoubleIndex(v.d)); break;
+    case ValueType::String: Emit(Op::PushString, StringIndex(v.s)); break;
+    default: Emit(Op::PushInt, v.i); break;
+    }
+}
+
+void Parser::Primary()
+{
+    const Token t = Peek();
+    switch (t.kind) {
+    case Token::Kind::Integer:
+        Next();
+        Emit(Op::PushInt, t.intValue);
+        return;
+    case Token::Kind::Double:
+        Next();
+        Emit(Op::PushDouble, DoubleIndex(t.doubleValue));
+        return;
+    case Token::Kind::String:
+        Next();
+        Emit(Op::PushString, StringIndex(t.text));
+        return;
+    case Token::Kind::Punct:
+        if (t.Is("(")) {
+            Next();
+            Expression();
+            Expect(")", Messages::kCloseParenExpected);
+            return;
+        }
+        Fail(t.Is(":") || t.Is("}") || t.Is(",") || t.Is(")") ? std::string(Messages::kExpressionExpected)
+                                                                : Messages::Fill(Messages::kUnexpected, {t.text}));
+    case Token::Kind::MacroParam:
+        Fail(Messages::Fill(Messages::kUnexpected, {ShownText(t)}));
+    case Token::Kind::End:
+        Fail(std::string(Messages::kExpressionExpected));
+    case Token::Kind::Identifier:
+        break;
+    }
+    std::string base, ns;
+    bool explicitNs = false;
+    SplitName(t.text, base, explicitNs, ns);
+    if (explicitNs && ns == kBuiltinSpace)
+        explicitNs = false;
+    if (!explicitNs) {
+        if (base == "thismod" && FindParam(base) < 0)
+            Fail(std::string(Messages::kThismodOutside));
+        if (Builtins::IsKeyword(base) && base != "thismod")
+            Fail(Messages::Fill(Messages::kUnexpected, {base}));
+        if (const int sys = Builtins::FindSysVar(base); sys >= 0) {
+            Next();
+            Emit(Op::LoadSys, sys);
+            return;
+        }
+        if (const BuiltinName* b = Builtins::Find(base); b && !b->available)
+            Fail(b->category == BuiltinName::Category::Command ? Messages::Fill(Messages::kNotAValue, {base})
+                                                                : NotYetAvailable(*b));
+        if (const int p = FindParam(t.text); p >= 0) {
+            Next();
+            const int n = Indexes();
+            n == 0 ? Emit(Op::LoadParam, p) : Emit(Op::LoadParamElem, p, n);
+            return;
+        }
+    }
+    if (const ConstValue* c = FindConst(t.text)) {
+        Next();
+        PushConst(*c);
+        return;
+    }
+    if (!explicitNs) {
+        if (const Signature* s = Builtins::FindFunction(base)) {
+            Next();
+            if (!Accept("("))
+                Fail(Messages::Fill(Messages::kFunctionNeedsParen, {base}));
+            int n = 0;
+            if (!Peek().Is(")")) {
+                while (true) {
+                    const char kind = Builtins::KindAt(*s, n);
+                    if (Peek().Is(",") || Peek().Is(")"))
+                        Emit(Op::PushDefault);
+                    else if (Builtins::IsReference(kind))
+                        VariableReference(base, n + 1);
+                    else
+                        Expression();
+                    ++n;
+                    if (n > kMaxArgs)
+                        Fail(std::string(Messages::kTooComplex));
+                    if (!Accept(","))
+                        break;
+                }
+            }
+            Expect(")", Messages::kCloseParenExpected);
+            if (n < s->minArgs || n > s->maxArgs) {
+                if (s->minArgs == s->maxArgs)
+                    Fail(Messages::Fill(Messages::kFuncArgCountExact, {base, ToText(s->minArgs)}));
+                Fail(Messages::Fill(Messages::kFuncArgCountRange, {base, ToText(s->minArgs), ToText(s->maxArgs)}));
+            }
+            Emit(Op::CallFunc, s->id, n);
+            return;
+        }
+    }
+    if (const std::int32_t f = FindFunction(t.text); f >= 0) {
+        const FunctionInfo& info = m_program.functions[static_cast<std::size_t>(f)];
+        if (!info.returnsValue)
+            Fail(Messages::Fill(Messages::kNotAValue, {base}));
+        Next();
+        if (!Accept("("))
+            Fail(Messages::Fill(Messages::kFunctionNeedsParen, {base}));
+        m_functionUses.emplace(f, static_cast<int>(m_nLine));
+        const int n = UserArguments(info);
+        Expect(")", Messages::kCloseParenExpected);
+        Emit(Op::CallUser, f, n);
+        return;
+    }
+    if (FindE3D(t.text) > 0 || (!explicitNs && Builtins::FindCommand(base)))
+        Fail(Messages::Fill(Messages::kNotAValue, {base}));
+    Next();
+    const std::int32_t v = Variable(t.text);
+    const int n = Indexes();
+    n == 0 ? Emit(Op::LoadVar, v) : Emit(Op::LoadElem, v, n);
+}
+
+} // namespace hsp

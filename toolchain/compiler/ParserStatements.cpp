@@ -1,0 +1,897 @@
+// Statements: assignments, commands, the constructs that open and close (if, loops, switch) and labels.
+
+#include "Parser.h"
+
+#include "ParserTables.h"
+#include "Lexer.h"
+
+#include <algorithm>
+
+namespace hsp {
+
+using namespace parsing;
+
+const Parser::LoopConstruct Parser::kLoopConstructs[] = {
+    // kind            opener     closer   statement          loop
+    {Kind::Repeat,  "repeat",  "loop",  &Parser::Repeat,  true},
+    {Kind::Foreach, "foreach", "loop",  &Parser::Foreach, true},
+    {Kind::While,   "while",   "wend",  &Parser::While,   true},
+    {Kind::Do,      "do",      "until", &Parser::Do,      true},
+    {Kind::For,     "for",     "next",  &Parser::For,     true},
+    {Kind::Switch,  "switch",  "swend", &Parser::Switch,  false},
+};
+
+const Parser::LoopConstruct* Parser::ConstructOf(Kind kind)
+{
+    for (const LoopConstruct& c : kLoopConstructs)
+        if (c.kind == kind)
+            return &c;
+    return nullptr;
+}
+
+const Parser::LoopConstruct* Parser::ConstructOpenedBy(std::string_view word)
+{
+    for (const LoopConstruct& c : kLoopConstructs)
+        if (c.opener == word)
+            return &c;
+    return nullptr;
+}
+
+void Parser::RecoverAfterError(std::size_t statementStart, std::size_t constructsBefore)
+{
+    // The statement that failed still opens its loop, and the braces it had not reached yet
+    // still open and close blocks: the rest of the program then reads as the learner meant it,
+    // and one mistake gives one message.
+    const Token& first = m_tokens[std::min(statementStart, m_tokens.size() - 1)];
+    if (first.kind == Token::Kind::Identifier && m_constructs.size() == constructsBefore)
+        if (const LoopConstruct* c = ConstructOpenedBy(first.text)) {
+            Construct placeholder{c->kind, static_cast<int>(m_nLine), {}, {}};
+            placeholder.loopId = m_nLoops++;
+            m_constructs.push_back(placeholder);
+        }
+    int net = 0;
+    for (std::size_t i = std::max(m_nPos, statementStart + 1); i < m_tokens.size(); ++i)
+        net += m_tokens[i].Is("{") ? 1 : m_tokens[i].Is("}") ? -1 : 0;
+    if (first.Is("{"))
+        ++net;
+    for (; net > 0; --net)
+        m_constructs.push_back(Construct{Kind::IfBlock, static_cast<int>(m_nLine), {}, {}});
+    for (; net < 0 && !m_constructs.empty(); ++net) {
+        const Kind top = m_constructs.back().kind;
+        if (top != Kind::IfBlock && top != Kind::ElseBlock)
+            break;
+        m_constructs.pop_back();
+    }
+}
+
+void Parser::CloseOpenConstructs()
+{
+    while (!m_constructs.empty() &&
+           (m_constructs.back().kind == Kind::IfLine || m_constructs.back().kind == Kind::ElseLine))
+        EndOfLine();
+    ResolvePendingElse();
+    while (!m_constructs.empty()) {
+        const Construct c = m_constructs.back();
+        m_constructs.pop_back();
+        if (c.kind == Kind::IfBlock || c.kind == Kind::ElseBlock) {
+            Report(c.line, std::string(Messages::kUnclosedBrace));
+            continue;
+        }
+        if (const LoopConstruct* words = ConstructOf(c.kind))
+            Report(c.line, Messages::Fill(Messages::kRepeatWithoutLoop, {words->opener, words->closer}));
+    }
+    m_bPendingElse = false;
+    m_pendingElse.clear();
+}
+
+void Parser::MarkLine()
+{
+    if (m_bLineMarked)
+        return;
+    m_bLineMarked = true;
+    const SourceLine& l = m_lines[m_nLine];
+    // A line that made no code (a label) gives its place, and its text's place, to the next.
+    if (!m_program.lines.empty() && m_program.lines.back().pc == Pc()) {
+        LineInfo& last = m_program.lines.back();
+        m_program.lineTexts[static_cast<std::size_t>(last.text)] = Lexer::TrimForMessage(l.text);
+        last = LineInfo{Pc(), l.file, l.line, last.text};
+        return;
+    }
+    const auto text = static_cast<std::int32_t>(m_program.lineTexts.size());
+    m_program.lineTexts.push_back(Lexer::TrimForMessage(l.text));
+    m_program.lines.push_back(LineInfo{Pc(), l.file, l.line, text});
+}
+
+void Parser::ResolvePendingElse()
+{
+    if (m_bPendingElse) {
+        for (auto at : m_pendingElse)
+            Patch(at, Pc());
+        m_pendingElse.clear();
+        m_bPendingElse = false;
+        while (!m_constructs.empty() && m_constructs.back().kind == Kind::ElseChain) {
+            for (auto at : m_constructs.back().fixups)
+                Patch(at, Pc());
+            m_constructs.pop_back();
+        }
+    }
+}
+
+void Parser::FinishIfPart(Construct c)
+{
+    const std::int32_t skipElse = EmitFixup(Op::Jmp);
+    Patch(c.elseFixup, Pc());
+    m_pendingElse = {skipElse};
+    m_bPendingElse = true;
+}
+
+void Parser::FinishElse(const Construct& c)
+{
+    for (auto at : c.fixups)
+        Patch(at, Pc());
+    while (!m_constructs.empty() && m_constructs.back().kind == Kind::ElseChain) {
+        for (auto at : m_constructs.back().fixups)
+            Patch(at, Pc());
+        m_constructs.pop_back();
+    }
+}
+
+void Parser::EndOfLine()
+{
+    while (!m_constructs.empty() &&
+           (m_constructs.back().kind == Kind::IfLine || m_constructs.back().kind == Kind::ElseLine)) {
+        const Construct c = m_constructs.back();
+        m_constructs.pop_back();
+        ResolvePendingElse();
+        if (c.kind == Kind::IfLine)
+            FinishIfPart(c);
+        else
+            FinishElse(c);
+    }
+}
+
+void Parser::Statement()
+{
+    const Token& t = Peek();
+    MarkLine();
+    if (t.IsWord("else")) {
+        Else();
+        return;
+    }
+    if (t.Is("}")) {
+        CloseBrace();
+        return;
+    }
+    ResolvePendingElse();
+    if (t.Is("*")) {
+        Label();
+        return;
+    }
+    if (t.kind != Token::Kind::Identifier)
+        Fail(t.kind == Token::Kind::Punct ? Messages::Fill(Messages::kUnexpected, {t.text})
+                                          : Messages::Fill(Messages::kUnexpected, {ShownText(t)}));
+    const std::string text = t.text;
+    std::string base, ns;
+    bool explicitNs = false;
+    SplitName(text, base, explicitNs, ns);
+    // "name@hsp" is the language's own name even where a macro has taken it over.
+    if (explicitNs && ns == kBuiltinSpace)
+        explicitNs = false;
+    if (!explicitNs) {
+        if (base == "if") return If();
+        if (const LoopConstruct* c = ConstructOpenedBy(base))
+            return (this->*c->open)();
+        if (base == "loop" || base == "wend" || base == "until" || base == "next") return CloseLoop(base.c_str());
+        if (base == "case") return Case(false);
+        if (base == "default") return Case(true);
+        if (base == "swbreak") return SwitchBreak();
+        if (base == "swend") return SwitchEnd();
+        if (base == "break") return BreakOrContinue(true);
+        if (base == "continue") return BreakOrContinue(false);
+        if (base == "goto") return Jump(Op::Jmp);
+        if (base == "gosub") return Jump(Op::Gosub);
+        if (base == "return") {
+            Next();
+            if (AtStatementEnd()) {
+                Emit(Op::Return, 0);
+            } else {
+                Expression();
+                Emit(Op::Return, 1);
+            }
+            return;
+        }
+        if (base == "end") {
+            Next();
+            if (AtStatementEnd())
+                Emit(Op::PushInt, 0);
+            else
+                Expression();
+            Emit(Op::End);
+            return;
+        }
+        if (base == "stop") {
+            Next();
+            Emit(Op::Stop);
+            return;
+        }
+        if (base == "newmod")
+            return NewModule();
+        if (base == "delmod")
+            return DeleteModule();
+        if (const Signature* s = Builtins::FindCommand(base))
+            return CommandCall(*s, Op::Cmd, s->name);
+        if (const BuiltinName* b = Builtins::Find(base); b && !b->available)
+            Fail(NotYetAvailable(*b));
+        if (FindParam(text) >= 0) {
+            Target target;
+            TryTarget(target);
+            return Assignment(target);
+        }
+    }
+    if (const std::int32_t f = FindFunction(text); f >= 0) {
+        if (m_program.functions[static_cast<std::size_t>(f)].returnsValue)
+            Fail(Messages::Fill(Messages::kNotACommand, {base}));
+        return UserCall(f);
+    }
+    if (const std::int32_t id = FindE3D(text); id > 0) {
+        const Signature* s = Builtins::FindE3D(id);
+        Next();
+        const int n = Arguments(*s, s->name, true);
+        Emit(Op::ExtCmd, id, n);
+        return;
+    }
+    if (FindConst(text))
+        Fail(Messages::Fill(Messages::kNotACommand, {base}));
+    if (!explicitNs) {
+        if (Builtins::FindFunction(base))
+            Fail(Messages::Fill(Messages::kNotACommand, {base}));
+        if (Builtins::FindSysVar(base) >= 0) {
+            if (AssignmentOf(Peek(1)))
+                Fail(Messages::Fill(Messages::kSystemVariable, {base}));
+            Fail(Messages::Fill(Messages::kNotACommand, {base}));
+        }
+    }
+    const Token& after = Peek(1);
+    const bool known = m_variables.count(base + "@" + (explicitNs ? ns : m_ns)) != 0;
+    if (!AssignmentOf(after) && !after.Is("(") && !after.Is(".")) {
+        if (known)
+            Fail(std::string(Messages::kAssignExpected));
+        Fail(Messages::Fill(Messages::kUnknownCommand, {base}));
+    }
+    Target target;
+    TryTarget(target);
+    if (!known) {
+        // Only an assignment makes a new name a variable; anything else was meant as a command.
+        const std::size_t save = m_nPos;
+        int parens = 0;
+        std::size_t i = m_nPos;
+        while (i < m_tokens.size() && m_tokens[i].kind != Token::Kind::End) {
+            const Token& k = m_tokens[i];
+            if (k.Is("(")) ++parens;
+            if (k.Is(")")) --parens;
+            if (parens == 0 && (AssignmentOf(k) || k.Is(":") || k.Is("}")))
+                break;
+            ++i;
+        }
+        if (i >= m_tokens.size() || !AssignmentOf(m_tokens[i]))
+            Fail(Messages::Fill(Messages::kUnknownCommand, {base}));
+        m_nPos = save;
+    }
+    Assignment(target);
+}
+
+void Parser::If()
+{
+    Next();
+    if (AtStatementEnd())
+        Fail(std::string(Messages::kExpressionExpected));
+    Expression();
+    Construct c{Kind::IfLine, static_cast<int>(m_nLine), {}, {}};
+    c.elseFixup = EmitFixup(Op::Jz);
+    // "if c {" and "if c : {" open a block; "if c : ..." runs the rest of the line.
+    const bool colon = Accept(":");
+    if (Accept("{"))
+        c.kind = Kind::IfBlock;
+    else if (!colon && Peek().kind != Token::Kind::End)
+        Fail(std::string(Messages::kSyntax));
+    m_constructs.push_back(c);
+}
+
+void Parser::Else()
+{
+    Next();
+    if (!m_bPendingElse && !m_constructs.empty() && m_constructs.back().kind == Kind::IfLine) {
+        const Construct c = m_constructs.back();
+        m_constructs.pop_back();
+        FinishIfPart(c);
+    }
+    if (!m_bPendingElse)
+        Fail(std::string(Messages::kElseWithoutIf));
+    Construct c{Kind::ElseLine, static_cast<int>(m_nLine), m_pendingElse, {}};
+    m_pendingElse.clear();
+    m_bPendingElse = false;
+    // "else {", "else : {", "else if" and "else : if" continue past the end of the line; an if
+    // that follows else makes a chain whose last part may have an else on a later line.
+    Accept(":");
+    if (Accept("{"))
+        c.kind = Kind::ElseBlock;
+    else if (Peek().IsWord("if"))
+        c.kind = Kind::ElseChain;
+    m_constructs.push_back(c);
+}
+
+void Parser::CloseBrace()
+{
+    Next();
+    while (!m_constructs.empty() &&
+           (m_constructs.back().kind == Kind::IfLine || m_constructs.back().kind == Kind::ElseLine))
+        EndOfLine();
+    ResolvePendingElse();
+    if (m_constructs.empty() ||
+        (m_constructs.back().kind != Kind::IfBlock && m_constructs.back().kind != Kind::ElseBlock))
+        Fail(std::string(Messages::kStrayBrace));
+    const Construct c = m_constructs.back();
+    m_constructs.pop_back();
+    if (c.kind == Kind::IfBlock)
+        FinishIfPart(c);
+    else
+        FinishElse(c);
+}
+
+void Parser::Repeat()
+{
+    Next();
+    if (AtStatementEnd()) {
+        Emit(Op::PushDefault);
+        Emit(Op::PushDefault);
+    } else {
+        if (Peek().Is(","))
+            Emit(Op::PushDefault);
+        else
+            Expression();
+        if (Accept(",")) {
+            if (AtStatementEnd())
+                Emit(Op::PushDefault);
+            else
+                Expression();
+        } else {
+            Emit(Op::PushDefault);
+        }
+    }
+    Construct c{Kind::Repeat, static_cast<int>(m_nLine), {}, {}};
+    c.loopId = m_nLoops++;
+    c.fixups.push_back(EmitFixup(Op::RepeatBegin, c.loopId));
+    c.top = Pc();
+    m_constructs.push_back(c);
+}
+
+void Parser::Foreach()
+{
+    Next();
+    if (AtStatementEnd())
+        Fail(Messages::Fill(Messages::kVariableExpected, {"foreach", "1"}));
+    VariableReference("foreach", 1);
+    Construct c{Kind::Foreach, static_cast<int>(m_nLine), {}, {}};
+    c.loopId = m_nLoops++;
+    c.fixups.push_back(EmitFixup(Op::ForeachBegin, c.loopId));
+    c.top = Pc();
+    m_constructs.push_back(c);
+}
+
+void Parser::While()
+{
+    Next();
+    if (AtStatementEnd())
+        Fail(std::string(Messages::kExpressionExpected));
+    Construct c{Kind::While, static_cast<int>(m_nLine), {}, {}};
+    c.loopId = m_nLoops++;
+    Emit(Op::PushDefault);
+    Emit(Op::PushDefault);
+    c.fixups.push_back(EmitFixup(Op::RepeatBegin, c.loopId));
+    c.top = Pc();
+    Expression();
+    c.breakFixup = EmitFixup(Op::Jz);
+    m_constructs.push_back(c);
+}
+
+void Parser::Do()
+{
+    Next();
+    Construct c{Kind::Do, static_cast<int>(m_nLine), {}, {}};
+    c.loopId = m_nLoops++;
+    Emit(Op::PushDefault);
+    Emit(Op::PushDefault);
+    c.fixups.push_back(EmitFixup(Op::RepeatBegin, c.loopId));
+    c.top = Pc();
+    m_constructs.push_back(c);
+}
+
+void Parser::For()
+{
+    Next();
+    Target t;
+    if (Peek().kind != Token::Kind::Identifier || !TryTarget(t))
+        Fail(Messages::Fill(Messages::kVariableExpected, {"for", "1"}));
+    Construct c{Kind::For, static_cast<int>(m_nLine), {}, {}};
+    Expect(",", Messages::kSyntax);
+    Expression();
+    if (t.type == Target::Type::Var) {
+        c.forVar = t.index;
+        Emit(Op::Store, t.index);
+    } else {
+        c.forParam = t.index;
+        Emit(Op::StoreParam, t.index);
+    }
+    Expect(",", Messages::kSyntax);
+    Expression();
+    c.forEnd = HiddenVariable("for_end");
+    Emit(Op::Store, c.forEnd);
+    if (Accept(","))
+        Expression();
+    else
+        Emit(Op::PushInt, 1);
+    c.forStep = HiddenVariable("for_step");
+    Emit(Op::Store, c.forStep);
+    c.loopId = m_nLoops++;
+    Emit(Op::PushDefault);
+    Emit(Op::PushDefault);
+    c.fixups.push_back(EmitFixup(Op::RepeatBegin, c.loopId));
+    c.top = Pc();
+    auto loadVar = [&]() {
+        if (c.forVar >= 0)
+            Emit(Op::LoadVar, c.forVar);
+        else
+            Emit(Op::LoadParam, c.forParam);
+    };
+    // Counting up runs while the variable is below the end, counting down while above it.
+    Emit(Op::LoadVar, c.forStep);
+    Emit(Op::PushInt, 0);
+    Emit(Op::Ge);
+    loadVar();
+    Emit(Op::LoadVar, c.forEnd);
+    Emit(Op::Lt);
+    Emit(Op::And);
+    Emit(Op::LoadVar, c.forStep);
+    Emit(Op::PushInt, 0);
+    Emit(Op::Lt);
+    loadVar();
+    Emit(Op::LoadVar, c.forEnd);
+    Emit(Op::Gt);
+    Emit(Op::And);
+    Emit(Op::Or);
+    c.breakFixup = EmitFixup(Op::Jz);
+    m_constructs.push_back(c);
+}
+
+void Parser::CloseLoop(const char* keyword)
+{
+    Next();
+    const std::string k = keyword;
+    while (!m_constructs.empty() &&
+           (m_constructs.back().kind == Kind::IfLine || m_constructs.back().kind == Kind::ElseLine))
+        EndOfLine();
+    ResolvePendingElse();
+    auto matches = [&](Kind kind) {
+        const LoopConstruct* c = ConstructOf(kind);
+        return c && c->isLoop && c->closer == k;
+    };
+    if (m_constructs.empty() || !matches(m_constructs.back().kind)) {
+        for (auto it = m_constructs.rbegin(); it != m_constructs.rend(); ++it)
+            if (matches(it->kind))
+                Fail(Messages::Fill(Messages::kBraceBeforeLoop, {k}));
+        if (k == "loop")
+            Fail(std::string(Messages::kLoopWithoutRepeat));
+        for (const LoopConstruct& c : kLoopConstructs)
+            if (c.closer == k)
+                Fail(Messages::Fill(Messages::kEndWithoutStart, {k, c.opener}));
+    }
+    Construct c = m_constructs.back();
+    m_constructs.pop_back();
+    std::int32_t cont = Pc();
+    switch (c.kind) {
+    case Kind::Repeat:
+    case Kind::Foreach:
+        Emit(Op::Loop, c.loopId);
+        break;
+    case Kind::While: {
+        Emit(Op::Loop, c.loopId);
+        Patch(c.breakFixup, Pc());
+        c.fixups.push_back(EmitFixup(Op::Break, c.loopId));
+        break;
+    }
+    case Kind::Do: {
+        if (AtStatementEnd())
+            Fail(std::string(Messages::kExpressionExpected));
+        Expression();
+        const std::int32_t skip = EmitFixup(Op::Jz);
+        c.fixups.push_back(EmitFixup(Op::Break, c.loopId));
+        Patch(skip, Pc());
+        Emit(Op::Loop, c.loopId);
+        break;
+    }
+    default: {
+        Emit(Op::LoadVar, c.forStep);
+        if (c.forVar >= 0)
+            Emit(Op::Compound, c.forVar, 0, static_cast<std::int32_t>(Op::Add));
+        else
+            Emit(Op::CompoundParam, c.forParam, 0, static_cast<std::int32_t>(Op::Add));
+        Emit(Op::Loop, c.loopId);
+        Patch(c.breakFixup, Pc());
+        c.fixups.push_back(EmitFixup(Op::Break, c.loopId));
+        break;
+    }
+    }
+    const std::int32_t exit = Pc();
+    for (auto at : c.fixups)
+        Patch(at, exit);
+    for (auto at : c.continues)
+        Patch(at, cont);
+}
+
+void Parser::BreakOrContinue(bool isBreak)
+{
+    const char* word = isBreak ? "break" : "continue";
+    Next();
+    Construct* loop = nullptr;
+    for (auto it = m_constructs.rbegin(); it != m_constructs.rend(); ++it)
+        if (const LoopConstruct* c = ConstructOf(it->kind); c && c->isLoop) {
+            loop = &*it;
+            break;
+        }
+    if (!loop)
+        Fail(Messages::Fill(Messages::kOutsideLoop, {word}));
+    if (isBreak) {
+        loop->fixups.push_back(EmitFixup(Op::Break, loop->loopId));
+        return;
+    }
+    if (!AtStatementEnd()) {
+        Expression();
+        Emit(Op::SetCnt, loop->loopId);
+    }
+    loop->continues.push_back(EmitFixup(Op::Jmp));
+}
+
+// switch holds its value in a hidden variable; each case tests it, and a case's code runs on
+// into the next one until swbreak, as the language has it.
+void Parser::Switch()
+{
+    Next();
+    if (AtStatementEnd())
+        Fail(std::string(Messages::kExpressionExpected));
+    Construct c{Kind::Switch, static_cast<int>(m_nLine), {}, {}};
+    c.forEnd = HiddenVariable("switch");
+    Expression();
+    Emit(Op::Store, c.forEnd);
+    c.top = 1;   // no case seen yet
+    m_constructs.push_back(c);
+}
+
+Parser::Construct& Parser::OpenSwitch(const char* keyword)
+{
+    while (!m_constructs.empty() &&
+           (m_constructs.back().kind == Kind::IfLine || m_constructs.back().kind == Kind::ElseLine))
+        EndOfLine();
+    ResolvePendingElse();
+    if (m_constructs.empty() || m_constructs.back().kind != Kind::Switch) {
+        for (auto it = m_constructs.rbegin(); it != m_constructs.rend(); ++it)
+            if (it->kind == Kind::Switch)
+                Fail(Messages::Fill(Messages::kBraceBeforeLoop, {keyword}));
+        Fail(Messages::Fill(Messages::kEndWithoutStart, {keyword, "switch"}));
+    }
+    return m_constructs.back();
+}
+
+void Parser::Case(bool isDefault)
+{
+    Next();
+    Construct& c = OpenSwitch(isDefault ? "default" : "case");
+    std::int32_t intoBody = -1;
+    if (c.top == 0)
+        intoBody = EmitFixup(Op::Jmp);   // the case above runs on into this one
+    c.top = 0;
+    if (c.elseFixup >= 0)
+        Patch(c.elseFixup, Pc());
+    c.elseFixup = -1;
+    if (!isDefault) {
+        if (AtStatementEnd())
+            Fail(std::string(Messages::kExpressionExpected));
+        Emit(Op::LoadVar, c.forEnd);
+        Expression();
+        Emit(Op::Eq);
+        const std::int32_t miss = EmitFixup(Op::Jz);
+        m_constructs.back().elseFixup = miss;
+    }
+    if (intoBody >= 0)
+        Patch(intoBody, Pc());
+}
+
+void Parser::SwitchBreak()
+{
+    Next();
+    for (auto it = m_constructs.rbegin(); it != m_constructs.rend(); ++it)
+        if (it->kind == Kind::Switch) {
+            it->fixups.push_back(EmitFixup(Op::Jmp));
+            return;
+        }
+    Fail(Messages::Fill(Messages::kEndWithoutStart, {"swbreak", "switch"}));
+}
+
+void Parser::SwitchEnd()
+{
+    Next();
+    OpenSwitch("swend");
+    const Construct c = m_constructs.back();
+    m_constructs.pop_back();
+    if (c.elseFixup >= 0)
+        Patch(c.elseFixup, Pc());
+    for (auto at : c.fixups)
+        Patch(at, Pc());
+}
+
+void Parser::Jump(Op op)
+{
+    Next();
+    if (!Accept("*") || Peek().kind != Token::Kind::Identifier)
+        Fail(std::string(Messages::kLabelExpected));
+    const std::string name = Next().text;
+    m_labelRefs.push_back({name, m_ns, EmitFixup(op), static_cast<int>(m_nLine)});
+}
+
+void Parser::Label()
+{
+    Next();
+    if (Peek().kind != Token::Kind::Identifier)
+        Fail(std::string(Messages::kLabelExpected));
+    const std::string name = Next().text;
+    const std::string key = name + "@" + m_ns;
+    if (m_labels.count(key))
+        Fail(Messages::Fill(Messages::kLabelDuplicate, {name}));
+    m_labels[key] = Pc();
+}
+
+int Parser::Indexes()
+{
+    int n = 0;
+    if (Accept("(")) {
+        do {
+            Expression();
+            if (++n > 4)
+                Fail(std::string(Messages::kTooManyIndexes));
+        } while (Accept(","));
+        Expect(")", Messages::kCloseParenExpected);
+        return n;
+    }
+    while (Peek().Is(".")) {
+        Next();
+        const Token& t = Peek();
+        if (t.kind == Token::Kind::Integer) {
+            Emit(Op::PushInt, t.intValue);
+            Next();
+        } else if (t.Is("(")) {
+            Next();
+            Expression();
+            Expect(")", Messages::kCloseParenExpected);
+        } else if (t.kind == Token::Kind::Identifier) {
+            std::string base, ns;
+            bool explicitNs = false;
+            SplitName(t.text, base, explicitNs, ns);
+            if (const int sys = explicitNs ? -1 : Builtins::FindSysVar(base); sys >= 0) {
+                Emit(Op::LoadSys, sys);
+            } else if (const int p = explicitNs ? -1 : FindParam(t.text); p >= 0) {
+                Emit(Op::LoadParam, p);
+            } else if (const ConstValue* c = FindConst(t.text)) {
+                PushConst(*c);
+            } else if (!Builtins::IsReserved(base) && FindFunction(t.text) < 0 && FindE3D(t.text) < 0) {
+                Emit(Op::LoadVar, Variable(t.text));
+            } else {
+                Fail(std::string(Messages::kSyntax));
+            }
+            Next();
+        } else {
+            Fail(std::string(Messages::kSyntax));
+        }
+        if (++n > 4)
+            Fail(std::string(Messages::kTooManyIndexes));
+    }
+    return n;
+}
+
+void Parser::Assignment(const Target& t)
+{
+    const std::int32_t indexStart = Pc();
+    const int n = Indexes();
+    const bool isVar = t.type == Target::Type::Var;
+    auto store = [&](int indexes) {
+        if (isVar)
+            indexes == 0 ? Emit(Op::Store, t.index) : Emit(Op::StoreElem, t.index, indexes);
+        else
+            indexes == 0 ? Emit(Op::StoreParam, t.index) : Emit(Op::StoreParamElem, t.index, indexes);
+    };
+    const Token& op = Peek();
+    if (op.Is("=")) {
+        Next();
+        std::int32_t base = -1;
+        if (n == 0)
+            base = 0;
+        else if (n == 1 && Pc() - indexStart == 2 && m_program.code[static_cast<std::size_t>(indexStart)] ==
+                                                         static_cast<std::int32_t>(Op::PushInt))
+            base = m_program.code[static_cast<std::size_t>(indexStart) + 1];
+        if (AtStatementEnd())
+            Fail(std::string(Messages::kExpressionExpected));
+        Expression();
+        store(n);
+        // "a = 1, 2, 3" fills a(0), a(1), a(2).
+        for (std::int32_t k = 1; Accept(","); ++k) {
+            if (base < 0 || k > 4096)
+                Fail(std::string(Messages::kSyntax));
+            Emit(Op::PushInt, base + k);
+            Expression();
+            store(1);
+        }
+        return;
+    }
+    // "a += v" and the other marks apply their operator; "a++" and "a--" add or take one.
+    const AssignmentOperator* assign = AssignmentOf(op);
+    if (!assign)
+        Fail(std::string(Messages::kAssignExpected));
+    const bool byOne = op.Is("++") || op.Is("--");
+    Next();
+    if (byOne)
+        Emit(Op::PushInt, 1);
+    else
+        Expression();
+    Emit(isVar ? Op::Compound : Op::CompoundParam, t.index, n, static_cast<std::int32_t>(assign->op));
+}
+
+void Parser::CommandCall(const Signature& s, Op op, std::string_view shownName)
+{
+    Next();
+    const int n = Arguments(s, shownName, false);
+    Emit(op, s.id, n);
+}
+
+int Parser::Arguments(const Signature& s, std::string_view shownName, bool isE3D)
+{
+    int n = 0;
+    const std::string name(shownName);
+    if (!AtStatementEnd()) {
+        while (true) {
+            const char kind = Builtins::KindAt(s, n);
+            const bool needVar = Builtins::IsReference(kind);
+            if (Peek().Is(",") || AtStatementEnd()) {
+                if (needVar && n < s.maxArgs)
+                    Fail(Messages::Fill(Messages::kArgumentMissing, {name, ToText(n + 1)}));
+                Emit(Op::PushDefault);
+            } else if (needVar) {
+                VariableReference(name, n + 1);
+            } else {
+                Expression();
+            }
+            ++n;
+            if (n > kMaxArgs)
+                Fail(std::string(Messages::kTooComplex));
+            if (!Accept(","))
+                break;
+        }
+    }
+    (void)isE3D;
+    if (n < s.minArgs || n > s.maxArgs) {
+        if (s.minArgs == s.maxArgs)
+            Fail(Messages::Fill(Messages::kArgCountExact, {name, ToText(s.minArgs)}));
+        Fail(Messages::Fill(Messages::kArgCountRange, {name, ToText(s.minArgs), ToText(s.maxArgs)}));
+    }
+    return n;
+}
+
+int Parser::UserArguments(const FunctionInfo& f, std::size_t firstParam)
+{
+    std::vector<ParamKind> kinds;
+    for (std::size_t i = firstParam; i < f.params.size(); ++i)
+        if (f.params[i] != ParamKind::Local)
+            kinds.push_back(f.params[i]);
+    auto byReference = [](ParamKind k) { return k == ParamKind::Var || k == ParamKind::Array || k == ParamKind::ModVar; };
+    const bool paren = f.returnsValue;
+    auto atEnd = [&]() { return paren ? Peek().Is(")") : AtStatementEnd(); };
+    int n = 0;
+    if (!atEnd()) {
+        while (true) {
+            const bool needVar = static_cast<std::size_t>(n) < kinds.size() && byReference(kinds[static_cast<std::size_t>(n)]);
+            if (Peek().Is(",") || atEnd()) {
+                if (needVar)
+                    Fail(Messages::Fill(Messages::kArgumentMissing, {f.name, ToText(n + 1)}));
+                Emit(Op::PushDefault);
+            } else if (needVar) {
+                VariableReference(f.name, n + 1);
+            } else {
+                Expression();
+            }
+            ++n;
+            if (n > kMaxArgs)
+                Fail(std::string(Messages::kTooComplex));
+            if (!Accept(","))
+                break;
+        }
+    }
+    // A function whose parameter list was wrong has had its message; its calls get none.
+    const auto self = static_cast<std::int32_t>(&f - m_program.functions.data());
+    if (m_brokenFunctions.count(self))
+        return n;
+    if (n > static_cast<int>(kinds.size()))
+        Fail(Messages::Fill(paren ? Messages::kFuncArgCountExact : Messages::kArgCountExact,
+                            {f.name, ToText(static_cast<int>(kinds.size()))}));
+    for (std::size_t i = static_cast<std::size_t>(n); i < kinds.size(); ++i)
+        if (byReference(kinds[i]))
+            Fail(Messages::Fill(Messages::kArgumentMissing, {f.name, ToText(static_cast<int>(i) + 1)}));
+    return n;
+}
+
+// newmod var, module, arguments...: a new instance in the variable, then its #modinit with the
+// instance and the arguments.
+void Parser::NewModule()
+{
+    Next();
+    if (AtStatementEnd())
+        Fail(Messages::Fill(Messages::kArgCountRange, {"newmod", "2", "33"}));
+    VariableReference("newmod", 1);
+    Expect(",", Messages::kSyntax);
+    const Token& name = Peek();
+    if (name.kind != Token::Kind::Identifier && name.kind != Token::Kind::String)
+        Fail(Messages::Fill(Messages::kModuleMissing, {name.text}));
+    std::string lower = name.text;
+    for (char& ch : lower)
+        if (ch >= 'A' && ch <= 'Z')
+            ch = static_cast<char>(ch - 'A' + 'a');
+    const auto it = m_moduleNames.find(lower);
+    if (it == m_moduleNames.end())
+        Fail(Messages::Fill(Messages::kModuleMissing, {name.text}));
+    Next();
+    const std::int32_t init = m_program.modules[static_cast<std::size_t>(it->second)].init;
+    Emit(Op::NewMod, it->second);
+    if (init < 0) {
+        if (Accept(","))
+            Fail(Messages::Fill(Messages::kArgCountExact, {"newmod", "2"}));
+        Emit(Op::Pop);
+        return;
+    }
+    int n = 0;
+    if (Accept(","))
+        n = UserArguments(m_program.functions[static_cast<std::size_t>(init)], 1);
+    Emit(Op::CallCmd, init, n + 1);
+}
+
+// delmod var(i): the instance's #modterm, then the element is empty.
+void Parser::DeleteModule()
+{
+    Next();
+    if (AtStatementEnd())
+        Fail(Messages::Fill(Messages::kArgCountExact, {"delmod", "1"}));
+    VariableReference("delmod", 1);
+    Emit(Op::Dup);
+    Emit(Op::CallTerm);
+    Emit(Op::DelMod);
+}
+
+void Parser::UserCall(std::int32_t function)
+{
+    Next();
+    m_functionUses.emplace(function, static_cast<int>(m_nLine));
+    const int n = UserArguments(m_program.functions[static_cast<std::size_t>(function)]);
+    Emit(Op::CallCmd, function, n);
+}
+
+void Parser::VariableReference(const std::string& shownName, int argNumber)
+{
+    Target t;
+    if (Peek().kind != Token::Kind::Identifier || !TryTarget(t))
+        Fail(Messages::Fill(Messages::kVariableExpected, {shownName, ToText(argNumber)}));
+    const int n = Indexes();
+    const Token& after = Peek();
+    if (!(after.kind == Token::Kind::End || after.Is(",") || after.Is(")") || after.Is(":") || after.Is("}")))
+        Fail(Messages::Fill(Messages::kVariableExpected, {shownName, ToText(argNumber)}));
+    if (t.type == Target::Type::Var)
+        n == 0 ? Emit(Op::RefVar, t.index) : Emit(Op::RefElem, t.index, n);
+    else
+        n == 0 ? Emit(Op::RefParam, t.index) : Emit(Op::RefParamElem, t.index, n);
+}
+
+} // namespace hsp
