@@ -78,6 +78,22 @@ private:
     static const LoopConstruct kLoopConstructs[];
     static const LoopConstruct* ConstructOf(Kind kind);
     static const LoopConstruct* ConstructOpenedBy(std::string_view word);
+    static const LoopConstruct* ConstructClosedBy(std::string_view word);
+    /// A word that begins a statement, and the function that compiles that statement.
+    struct StatementWord {
+        std::string_view word;
+        void (Parser::*compile)();
+    };
+    static const StatementWord kStatementWords[];
+    static const StatementWord* FindStatementWord(std::string_view word);
+    /// A directive's name, the function that compiles it, and whether it is read inside an
+    /// #if that does not hold (the conditions themselves).
+    struct DirectiveWord {
+        std::string_view word;
+        void (Parser::*compile)(const std::string& name);
+        bool whenSkipping;
+    };
+    static const DirectiveWord kDirectiveWords[];
     struct Construct {
         Kind kind;
         int line;
@@ -120,6 +136,18 @@ private:
 
     // Directives.
     void Directive();
+    void ConditionDirective(const std::string& name);
+    void ElseDirective(const std::string& name);
+    void ModuleDirective(const std::string& name);
+    void GlobalDirective(const std::string& name);
+    void FunctionDirective(const std::string& name);
+    void CmdDirective(const std::string& name);
+    void ConstDirective(const std::string& name);
+    void DefineDirective(const std::string& name);
+    void UndefDirective(const std::string& name);
+    void RuntimeDirective(const std::string& name);
+    void IgnoredDirective(const std::string& name);
+    void DllDirective(const std::string& name);
     void PreScanFunctions(std::size_t begin, std::size_t end);
     static const FunctionWord* FindFunctionWord(std::string_view word);
     std::int32_t AddModule(const std::vector<Token>& toks, std::size_t pos);
@@ -148,17 +176,22 @@ private:
     void While();
     void Do();
     void For();
-    void CloseLoop(const char* keyword);
+    void CloseLoop();
+    void ReturnStatement();
+    void EndStatement();
+    void StopStatement();
+    void Break();
+    void Continue();
     void RecoverAfterError(std::size_t statementStart, std::size_t constructsBefore);
     /// " (マクロ「name」を展開したところ)" when the error is in a macro's tokens.
     std::string MacroNote() const;
     void BreakOrContinue(bool isBreak);
     void Switch();
-    void Case(bool isDefault);
+    void Case();
     void SwitchBreak();
     void SwitchEnd();
     Construct& OpenSwitch(const char* keyword);
-    void Jump(Op op);
+    void Jump();
     void Label();
     void Assignment(const Target& t);
     void CommandCall(const Signature& s, Op op, std::string_view shownName);

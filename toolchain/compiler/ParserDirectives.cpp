@@ -399,6 +399,43 @@ void Parser::CloseFunction()
     m_params.clear();
 }
 
+// The directives, one row each: the function that compiles it, and whether it is read while
+// an #if that does not hold is skipping lines (only the conditions themselves are).
+const Parser::DirectiveWord Parser::kDirectiveWords[] = {
+    {"if", &Parser::ConditionDirective, true},
+    {"ifdef", &Parser::ConditionDirective, true},
+    {"ifndef", &Parser::ConditionDirective, true},
+    {"else", &Parser::ElseDirective, true},
+    {"endif", &Parser::ElseDirective, true},
+    {"module", &Parser::ModuleDirective, false},
+    {"global", &Parser::GlobalDirective, false},
+    {"deffunc", &Parser::FunctionDirective, false},
+    {"defcfunc", &Parser::FunctionDirective, false},
+    {"modfunc", &Parser::FunctionDirective, false},
+    {"modcfunc", &Parser::FunctionDirective, false},
+    {"modinit", &Parser::FunctionDirective, false},
+    {"modterm", &Parser::FunctionDirective, false},
+    {"cmd", &Parser::CmdDirective, false},
+    {"const", &Parser::ConstDirective, false},
+    {"enum", &Parser::ConstDirective, false},
+    {"define", &Parser::DefineDirective, false},
+    {"undef", &Parser::UndefDirective, false},
+    {"runtime", &Parser::RuntimeDirective, false},
+    // Options of the Windows tools, which mean nothing here.
+    {"regcmd", &Parser::IgnoredDirective, false},
+    {"packopt", &Parser::IgnoredDirective, false},
+    {"pack", &Parser::IgnoredDirective, false},
+    {"epack", &Parser::IgnoredDirective, false},
+    {"cmpopt", &Parser::IgnoredDirective, false},
+    {"bootopt", &Parser::IgnoredDirective, false},
+    // Calls into Windows libraries, which this system cannot make.
+    {"uselib", &Parser::DllDirective, false},
+    {"func", &Parser::DllDirective, false},
+    {"cfunc", &Parser::DllDirective, false},
+    {"comfunc", &Parser::DllDirective, false},
+    {"usecom", &Parser::DllDirective, false},
+};
+
 void Parser::Directive()
 {
     Next(); // '#'
@@ -406,176 +443,194 @@ void Parser::Directive()
     if (nameToken.kind != Token::Kind::Identifier)
         Fail(std::string(Messages::kSyntax));
     const std::string name = nameToken.text;
+    const DirectiveWord* row = nullptr;
+    for (const DirectiveWord& w : kDirectiveWords)
+        if (w.word == name)
+            row = &w;
+    if (IsSkipping() && !(row && row->whenSkipping))
+        return;
+    if (!row)
+        Fail(Messages::Fill(Messages::kUnknownDirective, {name}));
+    (this->*row->compile)(name);
+}
 
-    if (name == "ifdef" || name == "ifndef" || name == "if") {
-        if (IsSkipping()) {
-            PushCondition(false, true);
-            return;
-        }
-        bool value = false;
-        if (name == "if") {
-            const ConstValue v = ConstExpression();
-            value = v.type == ValueType::Int ? v.i != 0 : v.d != 0;
-        } else {
-            const Token& t = Next();
-            if (t.kind != Token::Kind::Identifier)
-                Fail(Messages::Fill(Messages::kBadDirective, {name}));
-            value = FindMacro(t.text) != nullptr || FindConst(t.text) != nullptr;
-            if (name == "ifndef")
-                value = !value;
-        }
-        PushCondition(value, value);
+void Parser::ConditionDirective(const std::string& name)
+{
+    if (IsSkipping()) {
+        PushCondition(false, true);
         return;
     }
-    if (name == "else" || name == "endif") {
-        if (m_conditions.empty())
-            Fail(std::string(Messages::kIfdefUnbalanced));
-        const auto top = PopCondition();
-        if (name == "else") {
-            const bool parentActive = !IsSkipping();
-            PushCondition(parentActive && !top.second, true);
-        }
-        return;
+    bool value = false;
+    if (name == "if") {
+        const ConstValue v = ConstExpression();
+        value = v.type == ValueType::Int ? v.i != 0 : v.d != 0;
+    } else {
+        const Token& t = Next();
+        if (t.kind != Token::Kind::Identifier)
+            Fail(Messages::Fill(Messages::kBadDirective, {name}));
+        value = FindMacro(t.text) != nullptr || FindConst(t.text) != nullptr;
+        if (name == "ifndef")
+            value = !value;
     }
-    if (IsSkipping())
-        return;
+    PushCondition(value, value);
+}
 
-    if (name == "module") {
-        if (m_bInModule)
-            Fail(Messages::Fill(Messages::kBadDirective, {name}));
-        CloseFunction();
-        CloseOpenConstructs();
-        auto it = m_moduleAtLine.find(m_nLine);
-        const std::int32_t module = it != m_moduleAtLine.end() ? it->second : AddModule(m_tokens, m_nPos);
-        m_nModuleSkip = EmitFixup(Op::Jmp);
-        m_bInModule = true;
-        m_nModule = module;
-        m_ns = m_program.modules[static_cast<std::size_t>(module)].name;
-        return;
+void Parser::ElseDirective(const std::string& name)
+{
+    if (m_conditions.empty())
+        Fail(std::string(Messages::kIfdefUnbalanced));
+    const auto top = PopCondition();
+    if (name == "else") {
+        const bool parentActive = !IsSkipping();
+        PushCondition(parentActive && !top.second, true);
     }
-    if (name == "global") {
-        if (!m_bInModule)
-            Fail(std::string(Messages::kGlobalWithoutModule));
-        CloseFunction();
-        CloseOpenConstructs();
-        Patch(m_nModuleSkip, Pc());
-        m_bInModule = false;
-        m_nModule = -1;
-        m_ns.clear();
-        return;
+}
+
+void Parser::ModuleDirective(const std::string& name)
+{
+    if (m_bInModule)
+        Fail(Messages::Fill(Messages::kBadDirective, {name}));
+    CloseFunction();
+    CloseOpenConstructs();
+    auto it = m_moduleAtLine.find(m_nLine);
+    const std::int32_t module = it != m_moduleAtLine.end() ? it->second : AddModule(m_tokens, m_nPos);
+    m_nModuleSkip = EmitFixup(Op::Jmp);
+    m_bInModule = true;
+    m_nModule = module;
+    m_ns = m_program.modules[static_cast<std::size_t>(module)].name;
+}
+
+void Parser::GlobalDirective(const std::string&)
+{
+    if (!m_bInModule)
+        Fail(std::string(Messages::kGlobalWithoutModule));
+    CloseFunction();
+    CloseOpenConstructs();
+    Patch(m_nModuleSkip, Pc());
+    m_bInModule = false;
+    m_nModule = -1;
+    m_ns.clear();
+}
+
+void Parser::FunctionDirective(const std::string& name)
+{
+    DefineFunction(*FindFunctionWord(name));
+}
+
+void Parser::CmdDirective(const std::string& name)
+{
+    const Token& cmdName = Next();
+    if (cmdName.kind != Token::Kind::Identifier || cmdName.text.find('@') != std::string::npos)
+        Fail(Messages::Fill(Messages::kBadDirective, {name}));
+    const std::string base = cmdName.text;
+    const ConstValue id = ConstExpression();
+    if (id.type != ValueType::Int)
+        Fail(Messages::Fill(Messages::kBadDirective, {name}));
+    if (!Builtins::FindE3D(id.i))
+        Fail(Messages::Fill(Messages::kBadCmdId, {ToText(id.i)}));
+    if (Builtins::IsReserved(base) || m_functionNames.count(base))
+        Fail(Messages::Fill(Messages::kNameInUse, {base}));
+    if (auto it = m_e3dNames.find(base); it != m_e3dNames.end() && it->second != id.i)
+        Fail(Messages::Fill(Messages::kNameInUse, {base}));
+    m_e3dNames[base] = id.i;
+}
+
+void Parser::ConstDirective(const std::string& name)
+{
+    bool global = false;
+    if (Peek().IsWord("global")) {
+        global = true;
+        Next();
     }
-    if (const FunctionWord* kind = FindFunctionWord(name)) {
-        DefineFunction(*kind);
-        return;
+    bool asDouble = false, asInt = false;
+    if (name == "const" && (Peek().IsWord("double") || Peek().IsWord("int")) &&
+        Peek(1).kind == Token::Kind::Identifier) {
+        asDouble = Peek().IsWord("double");
+        asInt = !asDouble;
+        Next();
     }
-    if (name == "cmd") {
-        const Token& cmdName = Next();
-        if (cmdName.kind != Token::Kind::Identifier || cmdName.text.find('@') != std::string::npos)
-            Fail(Messages::Fill(Messages::kBadDirective, {name}));
-        const std::string base = cmdName.text;
-        const ConstValue id = ConstExpression();
-        if (id.type != ValueType::Int)
-            Fail(Messages::Fill(Messages::kBadDirective, {name}));
-        if (!Builtins::FindE3D(id.i))
-            Fail(Messages::Fill(Messages::kBadCmdId, {ToText(id.i)}));
-        if (Builtins::IsReserved(base) || m_functionNames.count(base))
-            Fail(Messages::Fill(Messages::kNameInUse, {base}));
-        if (auto it = m_e3dNames.find(base); it != m_e3dNames.end() && it->second != id.i)
-            Fail(Messages::Fill(Messages::kNameInUse, {base}));
-        m_e3dNames[base] = id.i;
-        return;
-    }
-    if (name == "const" || name == "enum") {
-        bool global = false;
-        if (Peek().IsWord("global")) {
-            global = true;
-            Next();
+    const Token& constName = Next();
+    if (constName.kind != Token::Kind::Identifier || constName.text.find('@') != std::string::npos)
+        Fail(Messages::Fill(Messages::kBadDirective, {name}));
+    const std::string base = constName.text;
+    if (Builtins::IsReserved(base))
+        Fail(Messages::Fill(Messages::kNameInUse, {base}));
+    ConstValue v;
+    if (name == "enum") {
+        if (Accept("=")) {
+            v = ConstExpression();
+            if (v.type != ValueType::Int)
+                Fail(std::string(Messages::kConstExpression));
+            m_nEnum = v.i;
         }
-        bool asDouble = false, asInt = false;
-        if (name == "const" && (Peek().IsWord("double") || Peek().IsWord("int")) &&
-            Peek(1).kind == Token::Kind::Identifier) {
-            asDouble = Peek().IsWord("double");
-            asInt = !asDouble;
-            Next();
+        if (m_nEnum > std::numeric_limits<std::int32_t>::max())
+            Fail(std::string(Messages::kEnumOverflow));
+        v.type = ValueType::Int;
+        v.i = static_cast<std::int32_t>(m_nEnum++);
+    } else {
+        try {
+            v = ConstExpression();
+        } catch (const ParseError&) {
+            // Known as 0 from here on, so that the constants made from it raise no errors.
+            m_consts.emplace(base + "@" + (global ? std::string() : m_ns), ConstValue{});
+            throw;
         }
-        const Token& constName = Next();
-        if (constName.kind != Token::Kind::Identifier || constName.text.find('@') != std::string::npos)
-            Fail(Messages::Fill(Messages::kBadDirective, {name}));
-        const std::string base = constName.text;
-        if (Builtins::IsReserved(base))
-            Fail(Messages::Fill(Messages::kNameInUse, {base}));
-        ConstValue v;
-        if (name == "enum") {
-            if (Accept("=")) {
-                v = ConstExpression();
-                if (v.type != ValueType::Int)
-                    Fail(std::string(Messages::kConstExpression));
-                m_nEnum = v.i;
-            }
-            if (m_nEnum > std::numeric_limits<std::int32_t>::max())
-                Fail(std::string(Messages::kEnumOverflow));
+        if (asDouble && v.type == ValueType::Int) {
+            v.type = ValueType::Double;
+            v.d = v.i;
+        } else if (asInt && v.type == ValueType::Double) {
             v.type = ValueType::Int;
-            v.i = static_cast<std::int32_t>(m_nEnum++);
-        } else {
-            try {
-                v = ConstExpression();
-            } catch (const ParseError&) {
-                // Known as 0 from here on, so that the constants made from it raise no errors.
-                m_consts.emplace(base + "@" + (global ? std::string() : m_ns), ConstValue{});
-                throw;
-            }
-            if (asDouble && v.type == ValueType::Int) {
-                v.type = ValueType::Double;
-                v.d = v.i;
-            } else if (asInt && v.type == ValueType::Double) {
-                v.type = ValueType::Int;
-                v.i = Arithmetic::TruncateToInt(v.d);
-            }
+            v.i = Arithmetic::TruncateToInt(v.d);
         }
-        const std::string key = base + "@" + (global ? std::string() : m_ns);
-        if (auto it = m_consts.find(key); it != m_consts.end()) {
-            const ConstValue& old = it->second;
-            const bool same = old.type == v.type && old.i == v.i && old.s == v.s &&
-                              (old.d == v.d || (std::isnan(old.d) && std::isnan(v.d)));
-            if (!same)
-                Fail(Messages::Fill(Messages::kNameInUse, {base}));
-        }
-        m_consts[key] = v;
-        return;
     }
-    if (name == "define") {
-        DefineMacro();
-        return;
+    const std::string key = base + "@" + (global ? std::string() : m_ns);
+    if (auto it = m_consts.find(key); it != m_consts.end()) {
+        const ConstValue& old = it->second;
+        const bool same = old.type == v.type && old.i == v.i && old.s == v.s &&
+                          (old.d == v.d || (std::isnan(old.d) && std::isnan(v.d)));
+        if (!same)
+            Fail(Messages::Fill(Messages::kNameInUse, {base}));
     }
-    if (name == "undef") {
-        const Token& t = Next();
-        for (const std::string& key : {t.text + "@" + m_ns, t.text + "@"})
-            if (m_macros.erase(key) && --m_macroNames[t.text] == 0)
-                m_macroNames.erase(t.text);
-        return;
+    m_consts[key] = v;
+}
+
+void Parser::DefineDirective(const std::string&)
+{
+    DefineMacro();
+}
+
+void Parser::UndefDirective(const std::string&)
+{
+    const Token& t = Next();
+    for (const std::string& key : {t.text + "@" + m_ns, t.text + "@"})
+        if (m_macros.erase(key) && --m_macroNames[t.text] == 0)
+            m_macroNames.erase(t.text);
+}
+
+void Parser::RuntimeDirective(const std::string& name)
+{
+    const Token& t = Next();
+    if (t.kind != Token::Kind::String)
+        Fail(Messages::Fill(Messages::kBadDirective, {name}));
+    // The name becomes a file in the program folder: no folders, nothing hidden.
+    bool ok = !t.text.empty() && t.text.size() < 200 && t.text[0] != '.' && t.text[0] != '-';
+    for (char ch : t.text) {
+        const bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+                           ch == '_' || ch == '-' || ch == '.';
+        ok = ok && plain;
     }
-    if (name == "runtime") {
-        const Token& t = Next();
-        if (t.kind != Token::Kind::String)
-            Fail(Messages::Fill(Messages::kBadDirective, {name}));
-        // The name becomes a file in the program folder: no folders, nothing hidden.
-        bool ok = !t.text.empty() && t.text.size() < 200 && t.text[0] != '.' && t.text[0] != '-';
-        for (char ch : t.text) {
-            const bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
-                               ch == '_' || ch == '-' || ch == '.';
-            ok = ok && plain;
-        }
-        if (!ok)
-            Fail(std::string(Messages::kBadRuntimeName));
-        m_program.runtime = t.text;
-        return;
-    }
-    if (name == "regcmd" || name == "packopt" || name == "pack" || name == "epack" || name == "cmpopt" ||
-        name == "bootopt")
-        return;
-    if (name == "uselib" || name == "func" || name == "cfunc" || name == "comfunc" || name == "usecom")
-        Fail(Messages::Fill(Messages::kNoDll, {name}));
-    Fail(Messages::Fill(Messages::kUnknownDirective, {name}));
+    if (!ok)
+        Fail(std::string(Messages::kBadRuntimeName));
+    m_program.runtime = t.text;
+}
+
+void Parser::IgnoredDirective(const std::string&)
+{
+}
+
+void Parser::DllDirective(const std::string& name)
+{
+    Fail(Messages::Fill(Messages::kNoDll, {name}));
 }
 
 const Parser::Macro* Parser::FindMacro(const std::string& text) const

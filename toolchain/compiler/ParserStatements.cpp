@@ -21,6 +21,77 @@ const Parser::LoopConstruct Parser::kLoopConstructs[] = {
     {Kind::Switch,  "switch",  "swend", &Parser::Switch,  false},
 };
 
+// The words that begin a statement of their own (loops are in the table above), one row each.
+const Parser::StatementWord Parser::kStatementWords[] = {
+    {"if", &Parser::If},
+    {"case", &Parser::Case},
+    {"default", &Parser::Case},
+    {"swbreak", &Parser::SwitchBreak},
+    {"swend", &Parser::SwitchEnd},
+    {"break", &Parser::Break},
+    {"continue", &Parser::Continue},
+    {"goto", &Parser::Jump},
+    {"gosub", &Parser::Jump},
+    {"return", &Parser::ReturnStatement},
+    {"end", &Parser::EndStatement},
+    {"stop", &Parser::StopStatement},
+    {"newmod", &Parser::NewModule},
+    {"delmod", &Parser::DeleteModule},
+};
+
+const Parser::StatementWord* Parser::FindStatementWord(std::string_view word)
+{
+    for (const StatementWord& w : kStatementWords)
+        if (w.word == word)
+            return &w;
+    return nullptr;
+}
+
+const Parser::LoopConstruct* Parser::ConstructClosedBy(std::string_view word)
+{
+    for (const LoopConstruct& c : kLoopConstructs)
+        if (c.isLoop && c.closer == word)
+            return &c;
+    return nullptr;
+}
+
+void Parser::ReturnStatement()
+{
+    Next();
+    if (AtStatementEnd()) {
+        Emit(Op::Return, 0);
+        return;
+    }
+    Expression();
+    Emit(Op::Return, 1);
+}
+
+void Parser::EndStatement()
+{
+    Next();
+    if (AtStatementEnd())
+        Emit(Op::PushInt, 0);
+    else
+        Expression();
+    Emit(Op::End);
+}
+
+void Parser::StopStatement()
+{
+    Next();
+    Emit(Op::Stop);
+}
+
+void Parser::Break()
+{
+    BreakOrContinue(true);
+}
+
+void Parser::Continue()
+{
+    BreakOrContinue(false);
+}
+
 const Parser::LoopConstruct* Parser::ConstructOf(Kind kind)
 {
     for (const LoopConstruct& c : kLoopConstructs)
@@ -178,46 +249,12 @@ void Parser::Statement()
     if (explicitNs && ns == kBuiltinSpace)
         explicitNs = false;
     if (!explicitNs) {
-        if (base == "if") return If();
         if (const LoopConstruct* c = ConstructOpenedBy(base))
             return (this->*c->open)();
-        if (base == "loop" || base == "wend" || base == "until" || base == "next") return CloseLoop(base.c_str());
-        if (base == "case") return Case(false);
-        if (base == "default") return Case(true);
-        if (base == "swbreak") return SwitchBreak();
-        if (base == "swend") return SwitchEnd();
-        if (base == "break") return BreakOrContinue(true);
-        if (base == "continue") return BreakOrContinue(false);
-        if (base == "goto") return Jump(Op::Jmp);
-        if (base == "gosub") return Jump(Op::Gosub);
-        if (base == "return") {
-            Next();
-            if (AtStatementEnd()) {
-                Emit(Op::Return, 0);
-            } else {
-                Expression();
-                Emit(Op::Return, 1);
-            }
-            return;
-        }
-        if (base == "end") {
-            Next();
-            if (AtStatementEnd())
-                Emit(Op::PushInt, 0);
-            else
-                Expression();
-            Emit(Op::End);
-            return;
-        }
-        if (base == "stop") {
-            Next();
-            Emit(Op::Stop);
-            return;
-        }
-        if (base == "newmod")
-            return NewModule();
-        if (base == "delmod")
-            return DeleteModule();
+        if (ConstructClosedBy(base))
+            return CloseLoop();
+        if (const StatementWord* w = FindStatementWord(base))
+            return (this->*w->compile)();
         if (const Signature* s = Builtins::FindCommand(base))
             return CommandCall(*s, Op::Cmd, s->name);
         if (const BuiltinName* b = Builtins::Find(base); b && !b->available)
@@ -463,10 +500,9 @@ void Parser::For()
     m_constructs.push_back(c);
 }
 
-void Parser::CloseLoop(const char* keyword)
+void Parser::CloseLoop()
 {
-    Next();
-    const std::string k = keyword;
+    const std::string k = Next().text;
     while (!m_constructs.empty() &&
            (m_constructs.back().kind == Kind::IfLine || m_constructs.back().kind == Kind::ElseLine))
         EndOfLine();
@@ -581,9 +617,9 @@ Parser::Construct& Parser::OpenSwitch(const char* keyword)
     return m_constructs.back();
 }
 
-void Parser::Case(bool isDefault)
+void Parser::Case()
 {
-    Next();
+    const bool isDefault = Next().IsWord("default");
     Construct& c = OpenSwitch(isDefault ? "default" : "case");
     std::int32_t intoBody = -1;
     if (c.top == 0)
@@ -628,9 +664,9 @@ void Parser::SwitchEnd()
         Patch(at, Pc());
 }
 
-void Parser::Jump(Op op)
+void Parser::Jump()
 {
-    Next();
+    const Op op = Next().IsWord("gosub") ? Op::Gosub : Op::Jmp;
     if (!Accept("*") || Peek().kind != Token::Kind::Identifier)
         Fail(std::string(Messages::kLabelExpected));
     const std::string name = Next().text;
