@@ -56,22 +56,28 @@ awk -v lines=10000 'BEGIN {
     }
 }' > "$work/long.lua"
 
-# The median of RUNS timed runs of a command, in microseconds.
-median() {
-    i=0
-    : > "$work/times"
-    while [ "$i" -lt "$RUNS" ]; do
-        start=$(date +%s%N)
-        "$@" > /dev/null
-        end=$(date +%s%N)
-        echo $(( (end - start) / 1000 )) >> "$work/times"
-        i=$((i + 1))
-    done
-    sort -n "$work/times" | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
+# Microseconds one run of a command takes.
+elapsed() {
+    start=$(date +%s%N)
+    "$@" > /dev/null
+    end=$(date +%s%N)
+    echo $(( (end - start) / 1000 ))
 }
 
-hsp_us=$(median "$HSPCMP" "$work/long.hsp" "$work/long.ax")
-lua_us=$(median "$LUAC" -o "$work/long.luac" "$work/long.lua")
+# The two compilers take turns, so that a busy machine slows both alike; the medians are kept.
+: > "$work/hsp"
+: > "$work/lua"
+i=0
+while [ "$i" -lt "$RUNS" ]; do
+    elapsed "$HSPCMP" "$work/long.hsp" "$work/long.ax" >> "$work/hsp"
+    elapsed "$LUAC" -o "$work/long.luac" "$work/long.lua" >> "$work/lua"
+    i=$((i + 1))
+done
+median() {
+    sort -n "$1" | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
+}
+hsp_us=$(median "$work/hsp")
+lua_us=$(median "$work/lua")
 awk -v h="$hsp_us" -v l="$lua_us" -v hl="$(wc -l < "$work/long.hsp")" -v ll="$(wc -l < "$work/long.lua")" 'BEGIN {
     printf "hspcmp   %6d lines  %8.2f ms\n", hl, h / 1000
     printf "luac5.4  %6d lines  %8.2f ms\n", ll, l / 1000

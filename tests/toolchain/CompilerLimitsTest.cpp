@@ -99,10 +99,11 @@ TEST(MacroBudget, OrdinaryMacroUseIsFarWithinIt)
 
 TEST(CompilerMemory, RunningOutIsACompileErrorNotACrash)
 {
-    // Sixteen megabytes of tiny statements take far more memory as tokens than the cap allows.
+    // Sixteen megabytes of tiny statements, whose program and line table take more memory than
+    // the cap allows (the lines' tokens are not all held at once).
     hsptest::TempFolder dir;
     hsptest::WriteFile(dir.Path() / "big.hsp", Repeat(Repeat("a=1:", 60) + "\n", 16 * 1024 * 1024 / 241 - 10));
-    const auto r = hsptest::RunProcess(HSPCMP_CLI, {"big.hsp", "obj"}, dir.Path(), 120, {}, 400u << 20);
+    const auto r = hsptest::RunProcess(HSPCMP_CLI, {"big.hsp", "obj"}, dir.Path(), 120, {}, 200u << 20);
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_EQ(r.output, "big.hsp(0) : error : メモリが足りません : \n");
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "obj"));

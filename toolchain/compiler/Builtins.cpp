@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 namespace hsp {
@@ -98,48 +99,57 @@ const std::vector<BuiltinName>& SortedNames()
     return names;
 }
 
-// The same names in alphabetical order, for lookups.
-const std::vector<const BuiltinName*>& ByName()
+// What one name is, found with one lookup: every identifier the compiler reads asks.
+struct Entry {
+    const BuiltinName* name = nullptr;
+    const Signature* command = nullptr;
+    const Signature* function = nullptr;
+    int sysVar = -1;
+};
+
+const std::unordered_map<std::string_view, Entry>& Index()
 {
-    static const std::vector<const BuiltinName*> index = [] {
-        std::vector<const BuiltinName*> ix;
+    static const std::unordered_map<std::string_view, Entry> index = [] {
+        std::unordered_map<std::string_view, Entry> ix;
         for (const auto& n : SortedNames())
-            ix.push_back(&n);
-        std::sort(ix.begin(), ix.end(), [](const BuiltinName* a, const BuiltinName* b) { return a->name < b->name; });
+            ix[n.name].name = &n;
+        for (const auto& c : kCommands)
+            ix[c.name].command = &c;
+        ix["print"].command = &kCommands[static_cast<std::size_t>(Command::Mes)];
+        for (const auto& f : kFunctions)
+            ix[f.name].function = &f;
+        for (std::size_t i = 0; i < std::size(kSysVars); ++i)
+            ix[kSysVars[i]].sysVar = static_cast<int>(i);
         return ix;
     }();
     return index;
 }
 
-template <typename Table>
-const Signature* FindIn(const Table& table, std::string_view name)
+const Entry* EntryOf(std::string_view name)
 {
-    for (const auto& s : table)
-        if (s.name == name)
-            return &s;
-    return nullptr;
+    const auto& ix = Index();
+    const auto it = ix.find(name);
+    return it == ix.end() ? nullptr : &it->second;
 }
 
 } // namespace
 
 const Signature* Builtins::FindCommand(std::string_view name)
 {
-    if (name == "print")
-        return &kCommands[static_cast<std::size_t>(Command::Mes)];
-    return FindIn(kCommands, name);
+    const Entry* e = EntryOf(name);
+    return e ? e->command : nullptr;
 }
 
 const Signature* Builtins::FindFunction(std::string_view name)
 {
-    return FindIn(kFunctions, name);
+    const Entry* e = EntryOf(name);
+    return e ? e->function : nullptr;
 }
 
 int Builtins::FindSysVar(std::string_view name)
 {
-    for (std::size_t i = 0; i < std::size(kSysVars); ++i)
-        if (kSysVars[i] == name)
-            return static_cast<int>(i);
-    return -1;
+    const Entry* e = EntryOf(name);
+    return e ? e->sysVar : -1;
 }
 
 const Signature& Builtins::CommandAt(Command id)
@@ -166,10 +176,8 @@ const Signature* Builtins::FindE3D(std::int32_t id)
 
 const BuiltinName* Builtins::Find(std::string_view name)
 {
-    const auto& names = ByName();
-    const auto it = std::lower_bound(names.begin(), names.end(), name,
-                                     [](const BuiltinName* n, std::string_view key) { return n->name < key; });
-    return it != names.end() && (*it)->name == name ? *it : nullptr;
+    const Entry* e = EntryOf(name);
+    return e ? e->name : nullptr;
 }
 
 std::span<const BuiltinName> Builtins::All()
@@ -179,7 +187,8 @@ std::span<const BuiltinName> Builtins::All()
 
 bool Builtins::IsKeyword(std::string_view name)
 {
-    return std::find(std::begin(kKeywords), std::end(kKeywords), name) != std::end(kKeywords);
+    const Entry* e = EntryOf(name);
+    return e && e->name && e->name->category == BuiltinName::Category::Keyword;
 }
 
 bool Builtins::IsReserved(std::string_view name)

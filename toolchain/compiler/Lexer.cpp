@@ -89,6 +89,8 @@ void ReadEscape(std::string_view line, std::size_t& i, std::string& out)
 bool Lexer::Tokenize(std::string_view line, std::vector<Token>& tokens, std::string& error)
 {
     tokens.clear();
+    // Room for about one token for every two bytes: a line then needs no second buffer.
+    tokens.reserve(line.size() / 2 + 2);
     m_bOpenedComment = false;
     return Scan(line, 0, tokens, error);
 }

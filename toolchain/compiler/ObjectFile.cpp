@@ -20,8 +20,24 @@ class Writer {
 public:
     void U32(std::uint32_t v)
     {
-        for (int i = 0; i < 4; ++i)
-            m_out += static_cast<char>((v >> (8 * i)) & 0xFFu);
+        const char bytes[4] = {static_cast<char>(v & 0xFFu), static_cast<char>((v >> 8) & 0xFFu),
+                               static_cast<char>((v >> 16) & 0xFFu), static_cast<char>(v >> 24)};
+        m_out.append(bytes, 4);
+    }
+    /// Words in a row (the code), little-endian as every word.
+    void Words(const std::vector<std::int32_t>& words)
+    {
+        U32(static_cast<std::uint32_t>(words.size()));
+        const std::size_t at = m_out.size();
+        m_out.resize(at + words.size() * 4);
+        char* out = m_out.data() + at;
+        for (const std::int32_t w : words) {
+            const auto v = static_cast<std::uint32_t>(w);
+            *out++ = static_cast<char>(v & 0xFFu);
+            *out++ = static_cast<char>((v >> 8) & 0xFFu);
+            *out++ = static_cast<char>((v >> 16) & 0xFFu);
+            *out++ = static_cast<char>(v >> 24);
+        }
     }
     void I32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
     void F64(double d)
@@ -119,9 +135,7 @@ private:
 std::string ObjectFile::Serialize(const Program& p)
 {
     Writer w;
-    w.U32(static_cast<std::uint32_t>(p.code.size()));
-    for (auto v : p.code)
-        w.I32(v);
+    w.Words(p.code);
     w.U32(static_cast<std::uint32_t>(p.doubles.size()));
     for (auto d : p.doubles)
         w.F64(d);

@@ -181,7 +181,21 @@ void Parser::CompileTokens(std::size_t index)
     std::size_t constructsBefore = m_constructs.size();
     bool expanded = false;
     try {
-        m_tokens = Expand(line.tokens, 0);
+        const std::vector<Token>* tokens = &line.tokens;
+        if (line.lexLater) {
+            // Read into the buffer of the last line: no line's tokens outlive it.
+            std::string unused;
+            m_lexer.SetInBlockComment(line.commentAtStart);
+            m_lexer.Tokenize(line.text, m_lineTokens, unused);
+            tokens = &m_lineTokens;
+        }
+        // Most lines use no macro: they are taken as they are.
+        if (UsesMacros(*tokens))
+            m_tokens = Expand(*tokens, 0);
+        else if (tokens == &m_lineTokens)
+            m_tokens.swap(m_lineTokens);
+        else
+            m_tokens.assign(tokens->begin(), tokens->end());
         expanded = true;
         m_nPos = 0;
         while (Peek().kind != Token::Kind::End) {
@@ -218,10 +232,12 @@ std::string Parser::MacroNote() const
     if (m_tokens.empty())
         return {};
     const std::size_t at = std::min(m_nPos, m_tokens.size() - 1);
-    const std::string& macro = !m_tokens[at].macro.empty() ? m_tokens[at].macro
-                               : at > 0                   ? m_tokens[at - 1].macro
-                                                          : m_tokens[at].macro;
-    return macro.empty() ? std::string() : Messages::Fill(Messages::kInMacro, {macro});
+    std::int32_t macro = m_tokens[at].macro;
+    if (macro < 0 && at > 0)
+        macro = m_tokens[at - 1].macro;
+    if (macro < 0 || static_cast<std::size_t>(macro) >= m_expandedMacros.size())
+        return {};
+    return Messages::Fill(Messages::kInMacro, {m_expandedMacros[static_cast<std::size_t>(macro)]});
 }
 
 bool Parser::Run()

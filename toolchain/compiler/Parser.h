@@ -2,6 +2,7 @@
 
 #include "Builtins.h"
 #include "Diagnostic.h"
+#include "Lexer.h"
 #include "ObjectFile.h"
 #include "Opcode.h"
 #include "Program.h"
@@ -126,6 +127,8 @@ private:
     /// runtime reads.
     void CheckObjectSize();
     std::vector<Token> Expand(const std::vector<Token>& tokens, std::size_t from);
+    /// True when a token of the line is a macro's name (or one of the compiler's own macros).
+    bool UsesMacros(const std::vector<Token>& tokens) const;
     const Token& Peek(std::size_t ahead = 0) const;
     const Token& Next();
     bool Accept(const char* punct);
@@ -221,6 +224,8 @@ private:
     const Macro* FindMacro(const std::string& text) const;
     /// __line__, __file__, __hspver__, __date__, __time__ as a token; false for any other name.
     bool PredefinedMacro(const std::string& name, Token& out) const;
+    /// The number of a macro's name for Token::macro.
+    std::int32_t ExpandedMacro(const std::string& name);
     void DefineMacro();
     /// The arguments of a use of m at run[i] (the macro's name); i moves to the last token used.
     std::vector<std::vector<Token>> MacroArguments(const Macro& m, const std::string& name, const std::vector<Token>& run,
@@ -259,6 +264,8 @@ private:
     std::vector<int> m_errorOrder;
 
     // The line being compiled.
+    Lexer m_lexer;
+    std::vector<Token> m_lineTokens;
     std::size_t m_nLine = 0;
     std::vector<Token> m_tokens;
     std::size_t m_nPos = 0;
@@ -278,6 +285,9 @@ private:
     /// The names that some macro has, whatever its name space: most names are none.
     std::unordered_map<std::string, int> m_macroNames;
     mutable std::string m_keyBuffer;
+    /// The names of the macros that made tokens, by the number a token keeps (Token::macro).
+    std::vector<std::string> m_expandedMacros;
+    std::unordered_map<std::string, std::int32_t> m_expandedMacroIndex;
     std::unordered_map<std::string, std::int32_t> m_variables;
     std::map<std::string, std::int32_t> m_functionNames;
     std::map<std::size_t, std::int32_t> m_functionAtLine;

@@ -34,14 +34,23 @@ const Parser::FunctionWord* Parser::FindFunctionWord(std::string_view word)
     return nullptr;
 }
 
+bool Parser::UsesMacros(const std::vector<Token>& tokens) const
+{
+    for (const Token& t : tokens)
+        if (t.kind == Token::Kind::Identifier &&
+            (FindMacro(t.text) || (t.text.size() > 4 && t.text[0] == '_' && t.text[1] == '_')))
+            return true;
+    return false;
+}
+
 std::vector<Token> Parser::Expand(const std::vector<Token>& tokens, std::size_t from)
 {
     std::vector<Token> out(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(from));
     std::vector<std::string> active;
     // Expands the macros of one token run into "into"; a macro is not expanded again inside
-    // itself. origin names the macro the run came from, for messages.
+    // itself. origin is the number of the macro the run came from (-1 for the line), for messages.
     auto expand = [&](auto& self, std::vector<Token>& into, const std::vector<Token>& run, std::size_t begin,
-                      std::size_t end, int depth, const std::string& origin) -> void {
+                      std::size_t end, int depth, std::int32_t origin) -> void {
         for (std::size_t i = begin; i < end; ++i) {
             const Token& t = run[i];
             if (t.kind == Token::Kind::End)
@@ -56,7 +65,7 @@ std::vector<Token> Parser::Expand(const std::vector<Token>& tokens, std::size_t 
             }
             if (!macro || std::find(active.begin(), active.end(), t.text) != active.end()) {
                 into.push_back(t);
-                if (!origin.empty() && into.back().macro.empty())
+                if (origin >= 0 && into.back().macro < 0)
                     into.back().macro = origin;
                 if (into.size() > kMaxLineTokens)
                     Fail(std::string(Messages::kTooManyTokens));
@@ -95,15 +104,25 @@ std::vector<Token> Parser::Expand(const std::vector<Token>& tokens, std::size_t 
                 Fail(std::string(Messages::kMacroTooMuch));
             }
             active.push_back(name);
-            self(self, into, made, 0, made.size(), depth + 1, origin.empty() ? name : origin);
+            self(self, into, made, 0, made.size(), depth + 1, origin >= 0 ? origin : ExpandedMacro(name));
             active.pop_back();
         }
     };
-    expand(expand, out, tokens, from, tokens.size(), 0, std::string());
+    expand(expand, out, tokens, from, tokens.size(), 0, -1);
     Token end;
     end.kind = Token::Kind::End;
     out.push_back(end);
     return out;
+}
+
+std::int32_t Parser::ExpandedMacro(const std::string& name)
+{
+    if (auto it = m_expandedMacroIndex.find(name); it != m_expandedMacroIndex.end())
+        return it->second;
+    const auto index = static_cast<std::int32_t>(m_expandedMacros.size());
+    m_expandedMacros.push_back(name);
+    m_expandedMacroIndex.emplace(name, index);
+    return index;
 }
 
 bool Parser::PredefinedMacro(const std::string& name, Token& out) const

@@ -302,6 +302,7 @@ void SourceLoader::AddFile(const std::string& bytes, const std::string& displayN
         SourceLine line;
         line.file = fileIndex;
         line.line = lineNo;
+        const bool commentAtStart = lexer.InBlockComment();
         const std::size_t last = ReadLogicalLine(rawLines, k, lexer, line);
         lineNo += static_cast<int>(last - k);
         k = last;
@@ -315,6 +316,11 @@ void SourceLoader::AddFile(const std::string& bytes, const std::string& displayN
         const bool isInclude = line.lexError.empty() && t.size() >= 3 && t[0].Is("#") &&
                                (t[1].IsWord("include") || t[1].IsWord("addition"));
         if (!isInclude) {
+            if (line.lexError.empty() && !(!t.empty() && t[0].Is("#"))) {
+                line.lexLater = true;
+                line.commentAtStart = commentAtStart;
+                std::vector<Token>().swap(line.tokens);
+            }
             out.push_back(std::move(line));
             continue;
         }

@@ -9,16 +9,17 @@ namespace hsp {
 /// One lexical token of a source line.
 struct Token {
     /// MacroParam is "%1", "%2", ... in the body of a #define (intValue the number).
-    enum class Kind { Identifier, Integer, Double, String, Punct, MacroParam, End };
-    Kind kind = Kind::End;
+    enum class Kind : std::uint8_t { Identifier, Integer, Double, String, Punct, MacroParam, End };
     /// Identifier (lower-cased), punctuation text, or the string literal's value.
     std::string text;
-    std::int32_t intValue = 0;
-    /// For a token a macro made: the macro's name, for messages about the line; else empty.
-    std::string macro;
     double doubleValue = 0;
+    std::int32_t intValue = 0;
     /// Byte offset of the token in its line.
-    int column = 0;
+    std::int32_t column = 0;
+    /// For a token a macro made: which macro (the parser's number of its name), for messages
+    /// about the line; -1 for a token as written.
+    std::int32_t macro = -1;
+    Kind kind = Kind::End;
 
     /// True when this is the punctuation mark p (a literal: its length is known when compiled).
     template <std::size_t N>
