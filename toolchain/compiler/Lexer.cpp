@@ -28,16 +28,7 @@ bool IsDigit(char c)
 // The ideographic space that Japanese input methods type: a blank, as the learner means it.
 bool IsWideSpace(std::string_view s, std::size_t i)
 {
-    return i + 2 < s.size() + 0 && s.compare(i, 3, "\xE3\x80\x80") == 0;
-}
-
-std::string Lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
+    return s[i] == '\xE3' && i + 2 < s.size() && s[i + 1] == '\x80' && s[i + 2] == '\x80';
 }
 
 // The length of the punctuation mark at the start of s (the longest that matches: "<<=" before
@@ -309,7 +300,10 @@ bool Lexer::Scan(std::string_view line, int columnBase, std::vector<Token>& toke
             while (i < n && IsIdentChar(static_cast<unsigned char>(line[i])) && !IsWideSpace(line, i))
                 ++i;
             t.kind = Token::Kind::Identifier;
-            t.text = Lower(line.substr(start, i - start));
+            t.text.assign(line.substr(start, i - start));
+            for (char& ch : t.text)
+                if (ch >= 'A' && ch <= 'Z')
+                    ch = static_cast<char>(ch - 'A' + 'a');
             tokens.push_back(std::move(t));
             continue;
         }

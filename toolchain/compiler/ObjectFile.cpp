@@ -134,7 +134,11 @@ private:
 
 std::string ObjectFile::Serialize(const Program& p)
 {
+    // The header goes first and is filled in at the end, so that the object is made in one
+    // buffer of its final size.
     Writer w;
+    w.Out().reserve(SizeOf(p));
+    w.Out().assign(kHeaderSize, '\0');
     w.Words(p.code);
     w.U32(static_cast<std::uint32_t>(p.doubles.size()));
     for (auto d : p.doubles)
@@ -169,7 +173,15 @@ std::string ObjectFile::Serialize(const Program& p)
     }
     w.Str(p.runtime);
 
-    return Frame(w.Out());
+    std::string& out = w.Out();
+    const std::string_view payload = std::string_view(out).substr(kHeaderSize);
+    Writer h;
+    h.Out().append(kMagic, 4);
+    h.U32(kVersion);
+    h.U32(static_cast<std::uint32_t>(payload.size()));
+    h.U32(Crc32::Of(payload));
+    out.replace(0, kHeaderSize, h.Out());
+    return std::move(out);
 }
 
 std::string ObjectFile::Frame(const std::string& payload)
@@ -352,16 +364,17 @@ bool ObjectFile::Verify(const Program& p, std::int32_t* faultPc)
     // is there, and control moves between statements only, where the stack is empty. A call
     // runs the function from an empty stack of its own and comes back with the value it
     // returns, when the call wants one.
-    std::vector<int> depthAt(p.code.size(), -1);
+    // The depth at each word (-1 not reached yet); kMaxStack keeps it small.
+    std::vector<std::int16_t> depthAt(p.code.size(), -1);
     // Each instruction is put on the list at most once.
     std::vector<std::int32_t> work;
     work.reserve(p.code.size());
     auto reach = [&](std::int32_t at, int depth) {
         if (!isInstruction(at))
             return false;
-        int& known = depthAt[static_cast<std::size_t>(at)];
+        std::int16_t& known = depthAt[static_cast<std::size_t>(at)];
         if (known < 0) {
-            known = depth;
+            known = static_cast<std::int16_t>(depth);
             work.push_back(at);
             return true;
         }

@@ -242,6 +242,10 @@ std::string Parser::MacroNote() const
 
 bool Parser::Run()
 {
+    // About what a line makes, so that the program's tables grow a few times, not at every size.
+    m_program.code.reserve(m_lines.size() * 8);
+    m_program.lines.reserve(m_lines.size());
+    m_program.lineTexts.reserve(m_lines.size());
     PreScanFunctions(0, m_lines.size());
     // m_lines grows as #include inside #if brings in files.
     for (std::size_t i = 0; i < m_lines.size() && m_errors.size() < kMaxErrors && !m_bGaveUp; ++i)

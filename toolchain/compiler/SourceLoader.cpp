@@ -297,6 +297,7 @@ void SourceLoader::AddFile(const std::string& bytes, const std::string& displayN
     int commentLine = 0;
     std::string commentText;
     const std::vector<std::string_view> rawLines = SplitLines(text);
+    out.reserve(out.size() + rawLines.size());
     for (std::size_t k = 0; k < rawLines.size(); ++k) {
         ++lineNo;
         SourceLine line;
