@@ -88,6 +88,8 @@ const ErrorCase kErrors[] = {
     {"define_too_many_arguments", "#define f(%1) mes %1\nf 1, 2\n", 2, "マクロ「f」のパラメータは 1 個までです"},
     {"error_in_macro_names_the_macro", "#define f(%1) mes \"a\" +\nf 1\n", 2, "式がありません（マクロ「f」を展開したところ）"},
     {"define_a_keyword", "#define repeat 1\n", 1, "「repeat」は予約語かすでに使われている名前です"},
+    {"bad_character_in_a_plain_line", "mes 1\na = 1 ` 2\n", 2, "使えない文字があります"},
+    {"comment_opened_in_a_line_hides_the_next", "a = 1 /* open\nfoo\n*/ mes a\nbar\n", 4, "命令「bar」が見つかりません"},
     {"deep_nesting", "a = ((((((((((((((((((((((((((((((((((((((((((((((((((1))))))))))))))))))))))))))))))))))))))))))))))))))\n", 1, "式が複雑すぎます"},
 };
 

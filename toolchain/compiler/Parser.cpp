@@ -160,11 +160,21 @@ void Parser::CompileTokens(std::size_t index)
     }
     if (IsSkipping())
         return;
-    if (!line.lexError.empty()) {
-        Report(lineIndex, line.lexError);
+    // A line the loader passed on unread is read now, into the buffer of the last line, so
+    // that no line's tokens outlive it.
+    const std::vector<Token>* tokens = &line.tokens;
+    std::string lexError = line.lexError;
+    if (line.lexLater) {
+        m_lexer.SetInBlockComment(line.commentAtStart);
+        if (!m_lexer.Tokenize(line.text, m_lineTokens, lexError) && lexError.empty())
+            lexError = std::string(Messages::kSyntax);
+        tokens = &m_lineTokens;
+    }
+    if (!lexError.empty()) {
+        Report(lineIndex, lexError);
         // The line still opens what it was meant to open ("if a = "x {" with the string left
         // open), so that its "}" or "loop" below raises no second error.
-        m_tokens = line.tokens;
+        m_tokens = *tokens;
         m_nPos = 0;
         const std::string shown = Lexer::TrimForMessage(line.text);
         if (!shown.empty() && shown.back() == '{' && (m_tokens.empty() || !m_tokens.back().Is("{"))) {
@@ -181,14 +191,6 @@ void Parser::CompileTokens(std::size_t index)
     std::size_t constructsBefore = m_constructs.size();
     bool expanded = false;
     try {
-        const std::vector<Token>* tokens = &line.tokens;
-        if (line.lexLater) {
-            // Read into the buffer of the last line: no line's tokens outlive it.
-            std::string unused;
-            m_lexer.SetInBlockComment(line.commentAtStart);
-            m_lexer.Tokenize(line.text, m_lineTokens, unused);
-            tokens = &m_lineTokens;
-        }
         // Most lines use no macro: they are taken as they are.
         if (UsesMacros(*tokens))
             m_tokens = Expand(*tokens, 0);

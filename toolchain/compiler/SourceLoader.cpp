@@ -105,6 +105,34 @@ int ConditionStep(const SourceLine& line)
     return t[1].IsWord("endif") ? -1 : 0;
 }
 
+// True when reading the line could change more than its own tokens: a directive, a text, a
+// character constant, a comment mark, a {"..."} text or a "\\" at its end. Any other line the
+// loader passes on unread, for the parser to read when it comes to it.
+bool NeedsReading(std::string_view raw)
+{
+    std::size_t i = 0;
+    while (i < raw.size() && (raw[i] == ' ' || raw[i] == '\t'))
+        ++i;
+    if (i < raw.size() && raw[i] == '#')
+        return true;
+    std::size_t last = raw.size();
+    while (last > 0 && (raw[last - 1] == ' ' || raw[last - 1] == '\t' || raw[last - 1] == '\r'))
+        --last;
+    if (last > 0 && raw[last - 1] == '\\')
+        return true;
+    for (std::size_t k = i; k < raw.size(); ++k) {
+        const char c = raw[k];
+        const char next = k + 1 < raw.size() ? raw[k + 1] : '\0';
+        if (c == '"' || c == '\'' || (c == '/' && (next == '*' || next == '/')) || (c == '*' && next == '/') ||
+            (c == '{' && next == '"'))
+            return true;
+        // Bytes beyond ASCII may be a wide space or text the lexer must judge.
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 SourceLoader::SourceLoader(std::filesystem::path commonFolder)
@@ -303,6 +331,12 @@ void SourceLoader::AddFile(const std::string& bytes, const std::string& displayN
         SourceLine line;
         line.file = fileIndex;
         line.line = lineNo;
+        if (!lexer.InBlockComment() && !NeedsReading(rawLines[k])) {
+            line.text.assign(rawLines[k]);
+            line.lexLater = true;
+            out.push_back(std::move(line));
+            continue;
+        }
         const bool commentAtStart = lexer.InBlockComment();
         const std::size_t last = ReadLogicalLine(rawLines, k, lexer, line);
         lineNo += static_cast<int>(last - k);
