@@ -308,15 +308,20 @@ void Parser::SplitName(const std::string& text, std::string& base, bool& explici
 
 const Parser::ConstValue* Parser::FindConst(const std::string& text) const
 {
-    std::string base, ns;
-    bool explicitNs = false;
-    SplitName(text, base, explicitNs, ns);
-    if (auto it = m_consts.find(base + "@" + (explicitNs ? ns : m_ns)); it != m_consts.end())
+    if (m_consts.empty())
+        return nullptr;
+    // Every identifier passes here: the keys are built in one buffer, without allocating.
+    const std::size_t at = text.find('@');
+    if (at != std::string::npos) {
+        const auto it = m_consts.find(text);
+        return it == m_consts.end() ? nullptr : &it->second;
+    }
+    m_keyBuffer.assign(text).append("@").append(m_ns);
+    if (auto it = m_consts.find(m_keyBuffer); it != m_consts.end())
         return &it->second;
-    if (!explicitNs)
-        if (auto it = m_consts.find(base + "@"); it != m_consts.end())
-            return &it->second;
-    return nullptr;
+    m_keyBuffer.assign(text).append("@");
+    const auto it = m_consts.find(m_keyBuffer);
+    return it == m_consts.end() ? nullptr : &it->second;
 }
 
 int Parser::FindParam(const std::string& text) const
@@ -329,35 +334,30 @@ int Parser::FindParam(const std::string& text) const
 
 std::int32_t Parser::FindFunction(const std::string& text) const
 {
-    std::string base, ns;
-    bool explicitNs = false;
-    SplitName(text, base, explicitNs, ns);
-    auto it = m_functionNames.find(base);
+    // Functions are global: a name space written after the name changes nothing.
+    const auto it = m_functionNames.find(std::string_view(text).substr(0, text.find('@')));
     return it == m_functionNames.end() ? -1 : it->second;
 }
 
 std::int32_t Parser::FindE3D(const std::string& text) const
 {
-    std::string base, ns;
-    bool explicitNs = false;
-    SplitName(text, base, explicitNs, ns);
-    auto it = m_e3dNames.find(base);
+    const auto it = m_e3dNames.find(std::string_view(text).substr(0, text.find('@')));
     return it == m_e3dNames.end() ? -1 : it->second;
 }
 
 std::int32_t Parser::Variable(const std::string& text)
 {
-    std::string base, ns;
-    bool explicitNs = false;
-    SplitName(text, base, explicitNs, ns);
-    if (!explicitNs)
-        ns = m_ns;
-    const std::string key = base + "@" + ns;
-    if (auto it = m_variables.find(key); it != m_variables.end())
+    const std::size_t at = text.find('@');
+    if (at == std::string::npos)
+        m_keyBuffer.assign(text).append("@").append(m_ns);
+    else
+        m_keyBuffer.assign(text);
+    if (auto it = m_variables.find(m_keyBuffer); it != m_variables.end())
         return it->second;
     const auto index = static_cast<std::int32_t>(m_program.variables.size());
-    m_program.variables.push_back(ns.empty() ? base : key);
-    m_variables[key] = index;
+    const bool global = m_keyBuffer.back() == '@';
+    m_program.variables.push_back(global ? m_keyBuffer.substr(0, m_keyBuffer.size() - 1) : m_keyBuffer);
+    m_variables.emplace(m_keyBuffer, index);
     return index;
 }
 

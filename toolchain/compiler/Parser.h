@@ -280,7 +280,7 @@ private:
     std::int32_t m_nModule = -1;
     std::map<std::string, std::int32_t> m_moduleNames;
     std::map<std::size_t, std::int32_t> m_moduleAtLine;
-    std::map<std::string, ConstValue> m_consts;
+    std::unordered_map<std::string, ConstValue> m_consts;
     std::unordered_map<std::string, Macro> m_macros;
     /// The names that some macro has, whatever its name space: most names are none.
     std::unordered_map<std::string, int> m_macroNames;
@@ -289,9 +289,9 @@ private:
     std::vector<std::string> m_expandedMacros;
     std::unordered_map<std::string, std::int32_t> m_expandedMacroIndex;
     std::unordered_map<std::string, std::int32_t> m_variables;
-    std::map<std::string, std::int32_t> m_functionNames;
+    std::map<std::string, std::int32_t, std::less<>> m_functionNames;
     std::map<std::size_t, std::int32_t> m_functionAtLine;
-    std::map<std::string, std::int32_t> m_e3dNames;
+    std::map<std::string, std::int32_t, std::less<>> m_e3dNames;
     std::map<std::string, std::int32_t> m_labels;
     std::vector<LabelRef> m_labelRefs;
     std::map<std::int32_t, int> m_functionUses;
