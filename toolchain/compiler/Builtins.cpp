@@ -100,12 +100,7 @@ const std::vector<BuiltinName>& SortedNames()
 }
 
 // What one name is, found with one lookup: every identifier the compiler reads asks.
-struct Entry {
-    const BuiltinName* name = nullptr;
-    const Signature* command = nullptr;
-    const Signature* function = nullptr;
-    int sysVar = -1;
-};
+using Entry = BuiltinInfo;
 
 const std::unordered_map<std::string_view, Entry>& Index()
 {
@@ -133,6 +128,11 @@ const Entry* EntryOf(std::string_view name)
 }
 
 } // namespace
+
+const BuiltinInfo* Builtins::Lookup(std::string_view name)
+{
+    return EntryOf(name);
+}
 
 const Signature* Builtins::FindCommand(std::string_view name)
 {

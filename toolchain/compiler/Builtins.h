@@ -60,9 +60,19 @@ struct BuiltinName {
     bool available;
 };
 
+/// Everything a name is to the language, from one lookup.
+struct BuiltinInfo {
+    const BuiltinName* name = nullptr;
+    const Signature* command = nullptr;
+    const Signature* function = nullptr;
+    int sysVar = -1;
+};
+
 /// Lookup of the built-in names of the language (names in lower case).
 class Builtins {
 public:
+    /// All that name is to the language, or null for a name that is not the language's.
+    static const BuiltinInfo* Lookup(std::string_view name);
     /// The command named name, or null; "print" is "mes".
     static const Signature* FindCommand(std::string_view name);
     static const Signature* FindFunction(std::string_view name);

@@ -78,7 +78,8 @@ void Parser::PushConst(const ConstValue& v)
 
 void Parser::Primary()
 {
-    const Token t = Peek();
+    // The token stays where it is while the line is compiled.
+    const Token& t = Peek();
     switch (t.kind) {
     case Token::Kind::Integer:
         Next();
@@ -113,19 +114,24 @@ void Parser::Primary()
     SplitName(t.text, base, explicitNs, ns);
     if (explicitNs && ns == kBuiltinSpace)
         explicitNs = false;
-    if (!explicitNs) {
+    // What the name is to the language, looked up once.
+    const BuiltinInfo* builtin = explicitNs ? nullptr : Builtins::Lookup(base);
+    if (builtin && builtin->name) {
+        const BuiltinName& b = *builtin->name;
         if (base == "thismod" && FindParam(base) < 0)
             Fail(std::string(Messages::kThismodOutside));
-        if (Builtins::IsKeyword(base) && base != "thismod")
+        if (b.category == BuiltinName::Category::Keyword && base != "thismod")
             Fail(Messages::Fill(Messages::kUnexpected, {base}));
-        if (const int sys = Builtins::FindSysVar(base); sys >= 0) {
+        if (builtin->sysVar >= 0) {
             Next();
-            Emit(Op::LoadSys, sys);
+            Emit(Op::LoadSys, builtin->sysVar);
             return;
         }
-        if (const BuiltinName* b = Builtins::Find(base); b && !b->available)
-            Fail(b->category == BuiltinName::Category::Command ? Messages::Fill(Messages::kNotAValue, {base})
-                                                                : NotYetAvailable(*b));
+        if (!b.available)
+            Fail(b.category == BuiltinName::Category::Command ? Messages::Fill(Messages::kNotAValue, {base})
+                                                               : NotYetAvailable(b));
+    }
+    if (!explicitNs) {
         if (const int p = FindParam(t.text); p >= 0) {
             Next();
             const int n = Indexes();
@@ -138,8 +144,8 @@ void Parser::Primary()
         PushConst(*c);
         return;
     }
-    if (!explicitNs) {
-        if (const Signature* s = Builtins::FindFunction(base)) {
+    if (builtin) {
+        if (const Signature* s = builtin->function) {
             Next();
             if (!Accept("("))
                 Fail(Messages::Fill(Messages::kFunctionNeedsParen, {base}));
@@ -183,7 +189,7 @@ void Parser::Primary()
         Emit(Op::CallUser, f, n);
         return;
     }
-    if (FindE3D(t.text) > 0 || (!explicitNs && Builtins::FindCommand(base)))
+    if (FindE3D(t.text) > 0 || (builtin && builtin->command))
         Fail(Messages::Fill(Messages::kNotAValue, {base}));
     Next();
     const std::int32_t v = Variable(t.text);

@@ -248,17 +248,24 @@ void Parser::Statement()
     // "name@hsp" is the language's own name even where a macro has taken it over.
     if (explicitNs && ns == kBuiltinSpace)
         explicitNs = false;
-    if (!explicitNs) {
-        if (const LoopConstruct* c = ConstructOpenedBy(base))
-            return (this->*c->open)();
-        if (ConstructClosedBy(base))
-            return CloseLoop();
-        if (const StatementWord* w = FindStatementWord(base))
-            return (this->*w->compile)();
-        if (const Signature* s = Builtins::FindCommand(base))
+    // What the name is to the language, looked up once; only its keywords and own commands
+    // begin statements of their own.
+    const BuiltinInfo* builtin = explicitNs ? nullptr : Builtins::Lookup(base);
+    if (builtin) {
+        if (builtin->name && (builtin->name->category == BuiltinName::Category::Keyword || !builtin->command)) {
+            if (const LoopConstruct* c = ConstructOpenedBy(base))
+                return (this->*c->open)();
+            if (ConstructClosedBy(base))
+                return CloseLoop();
+            if (const StatementWord* w = FindStatementWord(base))
+                return (this->*w->compile)();
+        }
+        if (const Signature* s = builtin->command)
             return CommandCall(*s, Op::Cmd, s->name);
-        if (const BuiltinName* b = Builtins::Find(base); b && !b->available)
-            Fail(NotYetAvailable(*b));
+        if (builtin->name && !builtin->name->available)
+            Fail(NotYetAvailable(*builtin->name));
+    }
+    if (!explicitNs) {
         if (FindParam(text) >= 0) {
             Target target;
             TryTarget(target);
@@ -279,10 +286,10 @@ void Parser::Statement()
     }
     if (FindConst(text))
         Fail(Messages::Fill(Messages::kNotACommand, {base}));
-    if (!explicitNs) {
-        if (Builtins::FindFunction(base))
+    if (builtin) {
+        if (builtin->function)
             Fail(Messages::Fill(Messages::kNotACommand, {base}));
-        if (Builtins::FindSysVar(base) >= 0) {
+        if (builtin->sysVar >= 0) {
             if (AssignmentOf(Peek(1)))
                 Fail(Messages::Fill(Messages::kSystemVariable, {base}));
             Fail(Messages::Fill(Messages::kNotACommand, {base}));
