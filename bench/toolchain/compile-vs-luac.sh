@@ -1,6 +1,7 @@
-#!/bin/sh
+#!/bin/bash
 # Compiles the same 10,000-line program with our hspcmp and, for scale, an equivalent Lua
-# program with luac5.4, side by side, and prints the median time of each and their ratio.
+# program with luac5.4, side by side, and prints the processor time of each and their
+# ratio.
 #
 #   bench/toolchain/compile-vs-luac.sh [HSPCMP] [RUNS]
 #
@@ -56,28 +57,39 @@ awk -v lines=10000 'BEGIN {
     }
 }' > "$work/long.lua"
 
-# Microseconds one run of a command takes.
-elapsed() {
-    start=$(date +%s%N)
-    "$@" > /dev/null
-    end=$(date +%s%N)
-    echo $(( (end - start) / 1000 ))
+# Microseconds of processor time (user and system) one run of a command takes: on a machine
+# shared with other work this moves far less than the time on the clock.
+cpu_us() {
+    ( "$@" > /dev/null; times ) | awk 'NR == 2 {
+        t = 0
+        for (f = 1; f <= 2; ++f) {
+            split($f, p, "m")
+            sub("s", "", p[2])
+            t += p[1] * 60 + p[2]
+        }
+        printf "%d\n", t * 1000000
+    }'
 }
 
-# The two compilers take turns, so that a busy machine slows both alike; the medians are kept.
+# The two compilers take turns, so that a busy machine slows both alike. The shell counts
+# processor time in milliseconds: the mean of the middle half of the runs is finer than that.
 : > "$work/hsp"
 : > "$work/lua"
 i=0
 while [ "$i" -lt "$RUNS" ]; do
-    elapsed "$HSPCMP" "$work/long.hsp" "$work/long.ax" >> "$work/hsp"
-    elapsed "$LUAC" -o "$work/long.luac" "$work/long.lua" >> "$work/lua"
+    cpu_us "$HSPCMP" "$work/long.hsp" "$work/long.ax" >> "$work/hsp"
+    cpu_us "$LUAC" -o "$work/long.luac" "$work/long.lua" >> "$work/lua"
     i=$((i + 1))
 done
-median() {
-    sort -n "$1" | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
+middle_mean() {
+    sort -n "$1" | awk '{ t[NR] = $1 } END {
+        lo = int(NR / 4) + 1; hi = NR - int(NR / 4); s = 0
+        for (k = lo; k <= hi; ++k) s += t[k]
+        printf "%d\n", s / (hi - lo + 1)
+    }'
 }
-hsp_us=$(median "$work/hsp")
-lua_us=$(median "$work/lua")
+hsp_us=$(middle_mean "$work/hsp")
+lua_us=$(middle_mean "$work/lua")
 awk -v h="$hsp_us" -v l="$lua_us" -v hl="$(wc -l < "$work/long.hsp")" -v ll="$(wc -l < "$work/long.lua")" 'BEGIN {
     printf "hspcmp   %6d lines  %8.2f ms\n", hl, h / 1000
     printf "luac5.4  %6d lines  %8.2f ms\n", ll, l / 1000
