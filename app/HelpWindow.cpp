@@ -24,24 +24,24 @@ HelpWindow::HelpWindow(QWidget* parent)
     setWindowTitle(QString::fromUtf8(kHelpCaption));
     resize(kWidth, kHeight);
 
-    m_pBrowser = new QTextBrowser(this);
-    m_pBrowser->setReadOnly(true);
+    m_browser = new QTextBrowser(this);
+    m_browser->setReadOnly(true);
     // Links inside the help are followed here; one that leaves it goes to the desktop.
-    m_pBrowser->setOpenLinks(true);
-    m_pBrowser->setOpenExternalLinks(true);
-    connect(m_pBrowser, &QTextBrowser::sourceChanged, this, [this] {
-        const QString title = m_pBrowser->documentTitle();
+    m_browser->setOpenLinks(true);
+    m_browser->setOpenExternalLinks(true);
+    connect(m_browser, &QTextBrowser::sourceChanged, this, [this] {
+        const QString title = m_browser->documentTitle();
         setWindowTitle(title.isEmpty() ? QString::fromUtf8(kHelpCaption) : title);
     });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pBrowser);
+    layout->addWidget(m_browser);
 }
 
-void HelpWindow::ShowPage(const QUrl& page)
+void HelpWindow::showPage(const QUrl& page)
 {
-    m_pBrowser->setSource(page);
+    m_browser->setSource(page);
     show();
     raise();
     activateWindow();

@@ -15,10 +15,10 @@ public:
     explicit HelpWindow(QWidget* parent = nullptr);
 
     /// Shows the page in the window and brings the window to the front.
-    void ShowPage(const QUrl& page);
+    void showPage(const QUrl& page);
     /// The browser that shows the page.
-    QTextBrowser* GetBrowser() const { return m_pBrowser; }
+    QTextBrowser* browser() const { return m_browser; }
 
 private:
-    QTextBrowser* m_pBrowser = nullptr;
+    QTextBrowser* m_browser = nullptr;
 };

@@ -7,23 +7,23 @@ PaneSplitter::PaneSplitter(QWidget* parent)
     : QSplitter(Qt::Horizontal, parent)
 {
     setChildrenCollapsible(false);
-    connect(this, &QSplitter::splitterMoved, this, &PaneSplitter::OnHandleMoved);
+    connect(this, &QSplitter::splitterMoved, this, &PaneSplitter::onHandleMoved);
 }
 
-void PaneSplitter::SetMinimumWidths(int left, int right)
+void PaneSplitter::setMinimumWidths(int left, int right)
 {
-    m_nMinimumLeft = std::max(left, 0);
-    m_nMinimumRight = std::max(right, 0);
-    LayOutColumns();
+    m_minimumLeft = std::max(left, 0);
+    m_minimumRight = std::max(right, 0);
+    layOutColumns();
 }
 
-void PaneSplitter::SetLeftShare(double share)
+void PaneSplitter::setLeftShare(double share)
 {
     m_leftShare = std::clamp(share, 0.0, 1.0);
-    LayOutColumns();
+    layOutColumns();
 }
 
-std::pair<int, int> PaneSplitter::SplitWidths(int total, double share, int minimumLeft, int minimumRight)
+std::pair<int, int> PaneSplitter::splitWidths(int total, double share, int minimumLeft, int minimumRight)
 {
     total = std::max(total, 0);
     const int minimums = minimumLeft + minimumRight;
@@ -40,35 +40,35 @@ std::pair<int, int> PaneSplitter::SplitWidths(int total, double share, int minim
 void PaneSplitter::resizeEvent(QResizeEvent* event)
 {
     QSplitter::resizeEvent(event);
-    LayOutColumns();
+    layOutColumns();
 }
 
-void PaneSplitter::OnHandleMoved()
+void PaneSplitter::onHandleMoved()
 {
-    const int total = ColumnsWidth();
+    const int total = columnsWidth();
     const QList<int> widths = sizes();
     if (total <= 0 || widths.size() != 2)
         return;
     m_leftShare = static_cast<double>(widths[0]) / total;
     // The handle stops where a column would become narrower than its minimum.
-    const auto [left, right] = SplitWidths(total, m_leftShare, m_nMinimumLeft, m_nMinimumRight);
+    const auto [left, right] = splitWidths(total, m_leftShare, m_minimumLeft, m_minimumRight);
     if (left != widths[0]) {
         m_leftShare = static_cast<double>(left) / total;
         setSizes({left, right});
     }
 }
 
-void PaneSplitter::LayOutColumns()
+void PaneSplitter::layOutColumns()
 {
-    const int total = ColumnsWidth();
+    const int total = columnsWidth();
     if (count() != 2 || total <= 0)
         return;
-    const auto [left, right] = SplitWidths(total, m_leftShare, m_nMinimumLeft, m_nMinimumRight);
+    const auto [left, right] = splitWidths(total, m_leftShare, m_minimumLeft, m_minimumRight);
     // A column of no width would be taken for a collapsed one and laid out anew.
     setSizes({std::max(left, 1), std::max(right, 1)});
 }
 
-int PaneSplitter::ColumnsWidth() const
+int PaneSplitter::columnsWidth() const
 {
     // The handle takes its own width between the columns.
     return width() - (count() > 1 ? handleWidth() : 0);

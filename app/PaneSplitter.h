@@ -15,26 +15,26 @@ public:
     explicit PaneSplitter(QWidget* parent = nullptr);
 
     /// The narrowest each column should become; 0 for no minimum.
-    void SetMinimumWidths(int left, int right);
+    void setMinimumWidths(int left, int right);
     /// The left column's share of the width, from 0 to 1.
-    double GetLeftShare() const { return m_leftShare; }
+    double leftShare() const { return m_leftShare; }
     /// Gives the left column that share of the width and lays the columns out again.
-    void SetLeftShare(double share);
+    void setLeftShare(double share);
 
     /// The widths of the left and the right column for the given total: the share, moved just
     /// enough to keep each column at its minimum; when the total cannot hold both minimums,
     /// each column gets the part of it that its minimum is of both.
-    static std::pair<int, int> SplitWidths(int total, double share, int minimumLeft, int minimumRight);
+    static std::pair<int, int> splitWidths(int total, double share, int minimumLeft, int minimumRight);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void OnHandleMoved();
-    void LayOutColumns();
-    int ColumnsWidth() const;
+    void onHandleMoved();
+    void layOutColumns();
+    int columnsWidth() const;
 
     double m_leftShare = 0.5;
-    int m_nMinimumLeft = 0;
-    int m_nMinimumRight = 0;
+    int m_minimumLeft = 0;
+    int m_minimumRight = 0;
 };

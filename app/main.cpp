@@ -1,21 +1,21 @@
-#include "app/CMorsiloStudioApp.h"
-#include "hsp/CHspCompiler.h"
+#include "app/StudioApplication.h"
+#include "hsp/CompilerLibrary.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv)
 {
-    CMorsiloStudioApp app(argc, argv);
+    StudioApplication app(argc, argv);
     QStringList arguments = app.arguments();
     arguments.removeFirst();
-    if (!app.InitInstance(arguments))
+    if (!app.startUp(arguments))
         return 1;
     const int result = app.exec();
-    app.ExitInstance();
+    app.shutDown();
     // A command that the learner gave up on may still be inside the compiler library; the
     // normal end would tear the library down under it, so the process ends without that.
-    if (IsHspCompilerInUse()) {
+    if (IsCompilerLibraryInUse()) {
         std::fflush(nullptr);
         std::quick_exit(result);
     }

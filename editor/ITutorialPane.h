@@ -5,6 +5,6 @@
 class ITutorialPane {
 public:
     virtual ~ITutorialPane() = default;
-    /// Sets the tutorial pane's m_bPasted flag.
-    virtual void SetPasted(bool pasted) = 0;
+    /// Sets the tutorial pane's m_pasted flag.
+    virtual void setPasted(bool pasted) = 0;
 };

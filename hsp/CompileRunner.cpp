@@ -1,6 +1,6 @@
 #include "hsp/CompileRunner.h"
 
-#include "hsp/CHspCompiler.h"
+#include "hsp/CompilerLibrary.h"
 
 #include <atomic>
 #include <mutex>
@@ -21,35 +21,35 @@ struct CompileRunner::Receiver {
 
 CompileRunner::CompileRunner(QObject* parent)
     : QObject(parent)
-    , m_pReceiver(std::make_shared<Receiver>())
+    , m_receiver(std::make_shared<Receiver>())
 {
-    m_pReceiver->runner = this;
+    m_receiver->runner = this;
 }
 
 CompileRunner::~CompileRunner()
 {
-    Cancel();
-    const std::lock_guard lock(m_pReceiver->mutex);
-    m_pReceiver->runner = nullptr;
+    cancel();
+    const std::lock_guard lock(m_receiver->mutex);
+    m_receiver->runner = nullptr;
 }
 
-bool CompileRunner::Start(std::shared_ptr<CHspCompiler> compiler, const HspCommands::Job& job)
+bool CompileRunner::start(std::shared_ptr<CompilerLibrary> compiler, const HspCommands::Job& job)
 {
-    if (IsRunning() || compiler == nullptr)
+    if (isRunning() || compiler == nullptr)
         return false;
     auto task = std::make_shared<Task>();
     try {
-        std::thread(&CompileRunner::Work, std::move(compiler), job, task, m_pReceiver).detach();
+        std::thread(&CompileRunner::work, std::move(compiler), job, task, m_receiver).detach();
     } catch (const std::system_error&) {
         return false;
     }
-    m_pTask = task;
+    m_task = task;
     return true;
 }
 
 // The thread owns what it works with: the binding stays loaded and the job's text stays,
 // however long the library takes and whatever becomes of the window meanwhile.
-void CompileRunner::Work(std::shared_ptr<CHspCompiler> compiler, HspCommands::Job job, std::shared_ptr<Task> task,
+void CompileRunner::work(std::shared_ptr<CompilerLibrary> compiler, HspCommands::Job job, std::shared_ptr<Task> task,
                          std::shared_ptr<Receiver> receiver)
 {
     const HspCommands::Outcome outcome =
@@ -61,22 +61,22 @@ void CompileRunner::Work(std::shared_ptr<CHspCompiler> compiler, HspCommands::Jo
     // Queued to the runner's thread, where it runs after Start has returned; Qt drops the call
     // if the runner is deleted before that.
     QMetaObject::invokeMethod(
-        runner, [runner, task, outcome] { runner->OnTaskEnded(task, outcome); }, Qt::QueuedConnection);
+        runner, [runner, task, outcome] { runner->onTaskEnded(task, outcome); }, Qt::QueuedConnection);
 }
 
-void CompileRunner::Cancel()
+void CompileRunner::cancel()
 {
-    if (m_pTask == nullptr)
+    if (m_task == nullptr)
         return;
-    m_pTask->cancelled = true;
-    m_pTask.reset();
+    m_task->cancelled = true;
+    m_task.reset();
 }
 
-void CompileRunner::OnTaskEnded(const std::shared_ptr<Task>& task, HspCommands::Outcome outcome)
+void CompileRunner::onTaskEnded(const std::shared_ptr<Task>& task, HspCommands::Outcome outcome)
 {
     // A command given up, or one that ended after another was started, says nothing.
-    if (task != m_pTask)
+    if (task != m_task)
         return;
-    m_pTask.reset();
-    emit Finished(outcome);
+    m_task.reset();
+    emit finished(outcome);
 }

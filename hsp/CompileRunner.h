@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class CHspCompiler;
+class CompilerLibrary;
 
 /// Runs the HSP commands with the compiler library on a thread of their own, so that the window
 /// keeps answering however long the library works, and reports each outcome back on the
@@ -22,26 +22,26 @@ public:
 
     /// Starts the job with the library; false, with nothing started, while a command runs or
     /// when no thread can be made for it.
-    bool Start(std::shared_ptr<CHspCompiler> compiler, const HspCommands::Job& job);
+    bool start(std::shared_ptr<CompilerLibrary> compiler, const HspCommands::Job& job);
     /// True from Start until Finished is emitted or the command is cancelled.
-    bool IsRunning() const { return m_pTask != nullptr; }
+    bool isRunning() const { return m_task != nullptr; }
     /// Stops waiting for the running command: its outcome is never reported, and what it has
     /// not done yet (writing the source, starting the runtime, building) it does not do. A
     /// library call under way ends in its own time.
-    void Cancel();
+    void cancel();
 
 signals:
     /// The command has ended with this outcome.
-    void Finished(HspCommands::Outcome outcome);
+    void finished(HspCommands::Outcome outcome);
 
 private:
     struct Task;
     struct Receiver;
 
-    static void Work(std::shared_ptr<CHspCompiler> compiler, HspCommands::Job job, std::shared_ptr<Task> task,
+    static void work(std::shared_ptr<CompilerLibrary> compiler, HspCommands::Job job, std::shared_ptr<Task> task,
                      std::shared_ptr<Receiver> receiver);
-    void OnTaskEnded(const std::shared_ptr<Task>& task, HspCommands::Outcome outcome);
+    void onTaskEnded(const std::shared_ptr<Task>& task, HspCommands::Outcome outcome);
 
-    std::shared_ptr<Task> m_pTask;
-    std::shared_ptr<Receiver> m_pReceiver;
+    std::shared_ptr<Task> m_task;
+    std::shared_ptr<Receiver> m_receiver;
 };

@@ -1,6 +1,6 @@
 #include "hsp/HspCommands.h"
 
-#include "hsp/CHspCompiler.h"
+#include "hsp/CompilerLibrary.h"
 #include "hsp/HspTexts.h"
 #include "platform/Encoding.h"
 #include "platform/ProgramFolder.h"
@@ -49,13 +49,13 @@ void Warn(QWidget* parent, std::string_view text)
 }
 
 // With no library behind the binding nothing may be called; say again what is missing.
-bool CheckBound(const CHspCompiler* compiler, const std::string& programFolder, QWidget* parent)
+bool CheckBound(const CompilerLibrary* compiler, const std::string& programFolder, QWidget* parent)
 {
-    if (compiler != nullptr && compiler->IsBound())
+    if (compiler != nullptr && compiler->isBound())
         return true;
     const std::string message = compiler != nullptr
-        ? compiler->NotFoundMessage()
-        : HspTexts::FillIn(HspTexts::kLibraryNotFound, programFolder + CHspCompiler::LibraryFileName());
+        ? compiler->notFoundMessage()
+        : HspTexts::FillIn(HspTexts::kLibraryNotFound, programFolder + CompilerLibrary::libraryFileName());
     Warn(parent, message);
     return false;
 }
@@ -110,12 +110,12 @@ bool WriteSourceFile(std::string_view bytes)
     return file != nullptr && HspCommands::SaveSourceFile(file, bytes);
 }
 
-bool Compile(const CHspCompiler& compiler, const char* objectFile, std::intptr_t p1, std::intptr_t p2)
+bool Compile(const CompilerLibrary& compiler, const char* objectFile, std::intptr_t p1, std::intptr_t p2)
 {
-    compiler.Call(CHspCompiler::HscIni, 0, Arg(kSourceFile));
-    compiler.Call(CHspCompiler::HscRefname, 0, Arg(kReferenceName));
-    compiler.Call(CHspCompiler::HscObjname, 0, Arg(objectFile));
-    return compiler.Call(CHspCompiler::HscComp, p1, p2) == 0;
+    compiler.call(CompilerLibrary::HscIni, 0, Arg(kSourceFile));
+    compiler.call(CompilerLibrary::HscRefname, 0, Arg(kReferenceName));
+    compiler.call(CompilerLibrary::HscObjname, 0, Arg(objectFile));
+    return compiler.call(CompilerLibrary::HscComp, p1, p2) == 0;
 }
 
 // The runtime's name comes from the compiled script and decides which program is started,
@@ -150,11 +150,11 @@ std::string QuotedWord(std::string_view word)
     return quoted;
 }
 
-std::string RuntimeName(const CHspCompiler& compiler)
+std::string RuntimeName(const CompilerLibrary& compiler)
 {
     std::array<char, kRuntimeNameSize> buffer{};
-    if (compiler.HasFunction(CHspCompiler::Hsc3Getruntime))
-        compiler.Call(CHspCompiler::Hsc3Getruntime, Arg(buffer.data()), Arg(kRunObject));
+    if (compiler.hasFunction(CompilerLibrary::Hsc3Getruntime))
+        compiler.call(CompilerLibrary::Hsc3Getruntime, Arg(buffer.data()), Arg(kRunObject));
     const auto length = static_cast<std::size_t>(std::find(buffer.begin(), buffer.end(), '\0') - buffer.begin());
     const std::string_view name(buffer.data(), length);
     if (length == buffer.size() || !IsPlainFileName(name))
@@ -168,29 +168,29 @@ namespace HspCommands {
 
 void CompileRun(const std::string& script, QWidget* parent)
 {
-    CompileRun(GetHspCompiler(), GetProgramFolder(), script, parent);
+    CompileRun(GetCompilerLibrary(), GetProgramFolder(), script, parent);
 }
 
 void MakeExecutable(const std::string& script, QWidget* parent)
 {
-    MakeExecutable(GetHspCompiler(), GetProgramFolder(), script, parent);
+    MakeExecutable(GetCompilerLibrary(), GetProgramFolder(), script, parent);
 }
 
-void CompileRun(CHspCompiler* compiler, const std::string& programFolder, const std::string& script,
+void CompileRun(CompilerLibrary* compiler, const std::string& programFolder, const std::string& script,
                 QWidget* parent)
 {
     if (const std::optional<Job> job = Prepare(compiler, programFolder, Command::CompileRun, script, parent))
         Report(Execute(*compiler, *job), parent);
 }
 
-void MakeExecutable(CHspCompiler* compiler, const std::string& programFolder, const std::string& script,
+void MakeExecutable(CompilerLibrary* compiler, const std::string& programFolder, const std::string& script,
                     QWidget* parent)
 {
     if (const std::optional<Job> job = Prepare(compiler, programFolder, Command::MakeExecutable, script, parent))
         Report(Execute(*compiler, *job), parent);
 }
 
-std::optional<Job> Prepare(const CHspCompiler* compiler, const std::string& programFolder, Command command,
+std::optional<Job> Prepare(const CompilerLibrary* compiler, const std::string& programFolder, Command command,
                            const std::string& script, QWidget* parent)
 {
     if (!CheckBound(compiler, programFolder, parent))
@@ -206,10 +206,10 @@ std::optional<Job> Prepare(const CHspCompiler* compiler, const std::string& prog
     return job;
 }
 
-Outcome Execute(const CHspCompiler& compiler, const Job& job, const std::function<bool()>& isCancelled)
+Outcome Execute(const CompilerLibrary& compiler, const Job& job, const std::function<bool()>& isCancelled)
 {
     const auto cancelled = [&isCancelled] { return isCancelled && isCancelled(); };
-    const std::lock_guard lock(compiler.CommandMutex());
+    const std::lock_guard lock(compiler.commandMutex());
     // A command may have waited here for one that the learner gave up on; given up itself in
     // the meantime, it must not even overwrite the source.
     if (cancelled())
@@ -235,11 +235,11 @@ Outcome Execute(const CHspCompiler& compiler, const Job& job, const std::functio
         return Outcome::Cancelled;
     if (run) {
         const std::string commandLine = QuotedWord(job.programFolder + RuntimeName(compiler)) + " " + kRunObject;
-        return compiler.Call(CHspCompiler::Hsc3Run, Arg(commandLine.c_str())) == 0 ? Outcome::Started
+        return compiler.call(CompilerLibrary::Hsc3Run, Arg(commandLine.c_str())) == 0 ? Outcome::Started
                                                                                    : Outcome::RuntimeMissing;
     }
     const std::string packList = job.programFolder + kPackListName;
-    return compiler.Call(CHspCompiler::Hsc3Make, 0, Arg(packList.c_str())) == 0 ? Outcome::Built
+    return compiler.call(CompilerLibrary::Hsc3Make, 0, Arg(packList.c_str())) == 0 ? Outcome::Built
                                                                                 : Outcome::BuildFailed;
 }
 

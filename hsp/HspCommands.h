@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-class CHspCompiler;
+class CompilerLibrary;
 class QWidget;
 
 /// The HSP menu's commands on the learner's script (UTF-8 text of the programming pane).
@@ -36,12 +36,12 @@ struct Job {
 
 /// The first half of a command, on the window's thread: checks the binding and converts the
 /// script. Shows why and gives nothing when the command cannot go on.
-std::optional<Job> Prepare(const CHspCompiler* compiler, const std::string& programFolder, Command command,
+std::optional<Job> Prepare(const CompilerLibrary* compiler, const std::string& programFolder, Command command,
                            const std::string& script, QWidget* parent);
 /// The second half, which touches no window and may run on any thread: writes "hsptmp",
 /// compiles, then starts the runtime or builds the executable, all under the library's command
 /// lock. isCancelled is asked before anything is written and again after compiling.
-Outcome Execute(const CHspCompiler& compiler, const Job& job, const std::function<bool()>& isCancelled = {});
+Outcome Execute(const CompilerLibrary& compiler, const Job& job, const std::function<bool()>& isCancelled = {});
 /// Shows the message of an outcome (none when the runtime started or the learner cancelled).
 void Report(Outcome outcome, QWidget* parent);
 
@@ -53,11 +53,11 @@ void MakeExecutable(const std::string& script, QWidget* parent);
 
 /// CompileRun through the given binding, with the runtime and pack list taken from
 /// programFolder (which ends with a separator); a null compiler counts as not loaded.
-void CompileRun(CHspCompiler* compiler, const std::string& programFolder, const std::string& script,
+void CompileRun(CompilerLibrary* compiler, const std::string& programFolder, const std::string& script,
                 QWidget* parent);
 
 /// MakeExecutable through the given binding and program folder, as CompileRun above.
-void MakeExecutable(CHspCompiler* compiler, const std::string& programFolder, const std::string& script,
+void MakeExecutable(CompilerLibrary* compiler, const std::string& programFolder, const std::string& script,
                     QWidget* parent);
 
 /// The bytes the compiler reads for a script: CP932, every line break CR LF. False, with

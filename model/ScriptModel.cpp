@@ -129,19 +129,19 @@ void ScriptModel::Reset()
     m_hasOperate.clear();
     m_hasConflict.clear();
     m_hasRandomMove.clear();
-    m_nCurrentObject = 0;
-    m_nCameraType = kCameraFixed;
-    m_nSoundState = kKindDeleteSoundFile;
-    m_bGround = false;
-    m_bIntersectGround = false;
-    m_bMovableRange = false;
+    m_currentObject = 0;
+    m_cameraType = kCameraFixed;
+    m_soundState = kKindDeleteSoundFile;
+    m_ground = false;
+    m_intersectGround = false;
+    m_movableRange = false;
 }
 
 bool ScriptModel::IsMenuStep() const
 {
     if (m_history.empty())
         return false;
-    const StepKinds::Row* row = StepKinds::RowOf(m_history.back().m_nKind);
+    const StepKinds::Row* row = StepKinds::RowOf(m_history.back().kind);
     return row != nullptr && row->isMenu;
 }
 
@@ -176,15 +176,15 @@ void ScriptModel::RecordEdit(std::int32_t object, std::int32_t kind, std::int32_
     }
     if (object < 0)
         object = ObjectCount() - 1;
-    m_nCurrentObject = object;
+    m_currentObject = object;
 
     ApplyStateChange(object, kind, change);
 
     // A camera step replaces the whole camera block that was there.
     if (row != nullptr && row->group == Group::Camera)
-        lineCount = CameraBlockLines(m_nPrevCameraType);
+        lineCount = CameraBlockLines(m_prevCameraType);
 
-    m_history.push_back(CHistory{kind, object, mode, 0, lineCount});
+    m_history.push_back(RecordedStep{kind, object, mode, 0, lineCount});
     Replay();
 }
 
@@ -222,29 +222,29 @@ void ScriptModel::ApplyStateChange(std::int32_t object, std::int32_t kind, StepK
         WriteBit(m_hasConflict, object, false);
         break;
     case Change::SwitchCamera:
-        m_nPrevCameraType = m_nCameraType;
-        m_nCameraType = kind;
+        m_prevCameraType = m_cameraType;
+        m_cameraType = kind;
         break;
     case Change::SetMusic:
-        m_nSoundState = kind;
+        m_soundState = kind;
         break;
     case Change::AddGround:
-        m_bGround = true;
+        m_ground = true;
         break;
     case Change::DeleteGround:
-        m_bGround = false;
+        m_ground = false;
         break;
     case Change::AddStandOnGround:
-        m_bIntersectGround = true;
+        m_intersectGround = true;
         break;
     case Change::DeleteStandOnGround:
-        m_bIntersectGround = false;
+        m_intersectGround = false;
         break;
     case Change::AddRange:
-        m_bMovableRange = true;
+        m_movableRange = true;
         break;
     case Change::DeleteRange:
-        m_bMovableRange = false;
+        m_movableRange = false;
         break;
     }
 }
@@ -253,11 +253,11 @@ bool ScriptModel::IsInScript(StepKinds::Presence presence) const
 {
     switch (presence) {
     case Presence::Ground:
-        return m_bGround;
+        return m_ground;
     case Presence::Music:
-        return m_nSoundState != kKindDeleteSoundFile;
+        return m_soundState != kKindDeleteSoundFile;
     case Presence::Range:
-        return m_bMovableRange;
+        return m_movableRange;
     default:
         return true;
     }
@@ -295,12 +295,12 @@ void ScriptModel::Replay()
     std::vector<bool> superseded(count, false);
 
     for (std::size_t i = 0; i < count; ++i) {
-        const CHistory& entry = m_history[i];
-        if (entry.m_nKind < 0 || static_cast<std::size_t>(entry.m_nKind) >= kKindSlots)
+        const RecordedStep& entry = m_history[i];
+        if (entry.kind < 0 || static_cast<std::size_t>(entry.kind) >= kKindSlots)
             continue;
-        const auto kind = static_cast<std::size_t>(entry.m_nKind);
+        const auto kind = static_cast<std::size_t>(entry.kind);
         mostRecent[kind] = i;
-        const KindLayout& layout = LayoutOfKind(entry.m_nKind);
+        const KindLayout& layout = LayoutOfKind(entry.kind);
         if (!layout.laidOut)
             continue;
         entriesOfKind[kind].push_back(i);
@@ -310,11 +310,11 @@ void ScriptModel::Replay()
         if (layout.reAddable) {
             // A newer add entry of the same feature supersedes the older one, so the first
             // entry that is not superseded is always the newest.
-            if (const auto older = first.Find(entry.m_nObject))
+            if (const auto older = first.Find(entry.object))
                 superseded[*older] = true;
-            first.Set(entry.m_nObject, i);
-        } else if (!first.IsSet(entry.m_nObject)) {
-            first.Set(entry.m_nObject, i);
+            first.Set(entry.object, i);
+        } else if (!first.IsSet(entry.object)) {
+            first.Set(entry.object, i);
         }
     }
 
@@ -322,11 +322,11 @@ void ScriptModel::Replay()
     const auto layOut = [&](const std::vector<std::size_t>& entries, bool onTop, int blockLines, int& line,
                             const std::vector<bool>* feature) {
         const auto place = [&](std::size_t i) {
-            CHistory& entry = m_history[i];
-            if (superseded[i] || !ObjectExists(entry.m_nObject) ||
-                (feature != nullptr && !ReadBit(*feature, entry.m_nObject)))
+            RecordedStep& entry = m_history[i];
+            if (superseded[i] || !ObjectExists(entry.object) ||
+                (feature != nullptr && !ReadBit(*feature, entry.object)))
                 return;
-            entry.m_nLine = line;
+            entry.line = line;
             line += blockLines;
         };
         if (onTop) {
@@ -338,16 +338,16 @@ void ScriptModel::Replay()
         }
     };
 
-    CHistory& recorded = m_history.back();
+    RecordedStep& recorded = m_history.back();
     int line = 0;
     int cameraEnd = 0;
     for (std::size_t g = 0; g < StepKinds::kLayout.size(); ++g) {
         const StepKinds::LayoutGroup& group = StepKinds::kLayout[g];
         line += group.linesBefore;
         if (group.blocks == Blocks::Replaced) {
-            if (StepKinds::GroupOf(recorded.m_nKind) == group.group)
-                recorded.m_nLine = line;
-            line += CameraBlockLines(m_nCameraType);
+            if (StepKinds::GroupOf(recorded.kind) == group.group)
+                recorded.line = line;
+            line += CameraBlockLines(m_cameraType);
             cameraEnd = line;
             continue;
         }
@@ -357,7 +357,7 @@ void ScriptModel::Replay()
             const int blockLines = BlockLines(kinds.kinds[k]);
             if (group.blocks == Blocks::MostRecent) {
                 if (IsInScript(group.presence) && mostRecent[kind]) {
-                    m_history[*mostRecent[kind]].m_nLine = line;
+                    m_history[*mostRecent[kind]].line = line;
                     line += blockLines;
                 }
             } else {
@@ -367,8 +367,8 @@ void ScriptModel::Replay()
         }
     }
 
-    for (CHistory& entry : m_history) {
-        const StepKinds::Row* row = StepKinds::RowOf(entry.m_nKind);
+    for (RecordedStep& entry : m_history) {
+        const StepKinds::Row* row = StepKinds::RowOf(entry.kind);
         if (row == nullptr || row->reference.anchor == Anchor::None)
             continue;
         const StepKinds::Reference& reference = row->reference;
@@ -377,14 +377,14 @@ void ScriptModel::Replay()
         case Anchor::None:
             continue;
         case Anchor::CameraEnd:
-            entry.m_nLine = cameraEnd + reference.offset;
+            entry.line = cameraEnd + reference.offset;
             continue;
         case Anchor::FirstOfObject:
             if (const auto& first = firstOfKind[static_cast<std::size_t>(reference.kind)])
-                target = first->Find(entry.m_nObject);
+                target = first->Find(entry.object);
             break;
         case Anchor::MostRecentWhileGround:
-            if (m_bGround)
+            if (m_ground)
                 target = mostRecent[static_cast<std::size_t>(reference.kind)];
             break;
         case Anchor::MostRecent:
@@ -392,7 +392,7 @@ void ScriptModel::Replay()
             break;
         }
         if (target)
-            entry.m_nLine = m_history[*target].m_nLine + reference.offset;
+            entry.line = m_history[*target].line + reference.offset;
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/CHistory.h"
+#include "model/RecordedStep.h"
 #include "model/StepKinds.h"
 
 #include <cstdint>
@@ -23,9 +23,9 @@ public:
     /// Number of recorded steps.
     int StepCount() const { return static_cast<int>(m_history.size()); }
     /// The newest step; call only when StepCount() is at least 1.
-    const CHistory& LastStep() const { return m_history.back(); }
+    const RecordedStep& LastStep() const { return m_history.back(); }
     /// All steps, oldest first.
-    const std::vector<CHistory>& History() const { return m_history; }
+    const std::vector<RecordedStep>& History() const { return m_history; }
     /// True after the home page and the menus: nothing to select, no arrow.
     bool IsMenuStep() const;
     /// Number of object slots, deleted ones included.
@@ -38,13 +38,13 @@ public:
     bool HasConflict(int object) const { return ReadBit(m_hasConflict, object); }
     bool HasRandomMove(int object) const { return ReadBit(m_hasRandomMove, object); }
 
-    std::int32_t CurrentObject() const { return m_nCurrentObject; }
-    std::int32_t CameraType() const { return m_nCameraType; }
-    std::int32_t PrevCameraType() const { return m_nPrevCameraType; }
-    std::int32_t SoundState() const { return m_nSoundState; }
-    bool HasGround() const { return m_bGround; }
-    bool HasIntersectGround() const { return m_bIntersectGround; }
-    bool HasMovableRange() const { return m_bMovableRange; }
+    std::int32_t CurrentObject() const { return m_currentObject; }
+    std::int32_t CameraType() const { return m_cameraType; }
+    std::int32_t PrevCameraType() const { return m_prevCameraType; }
+    std::int32_t SoundState() const { return m_soundState; }
+    bool HasGround() const { return m_ground; }
+    bool HasIntersectGround() const { return m_intersectGround; }
+    bool HasMovableRange() const { return m_movableRange; }
 
     /// The code of the last step with its object filled in; empty when the step brings none.
     /// With removeCR every CR is dropped, leaving LF line ends.
@@ -59,14 +59,14 @@ private:
     const std::vector<bool>* FeatureBits(StepKinds::Presence presence) const;
     void Replay();
 
-    std::vector<CHistory> m_history;
-    std::int32_t m_nCurrentObject = 0;
-    std::int32_t m_nCameraType = kCameraFixed;
-    std::int32_t m_nPrevCameraType = kCameraFixed;
-    std::int32_t m_nSoundState = kKindDeleteSoundFile;
-    bool m_bGround = false;
-    bool m_bIntersectGround = false;
-    bool m_bMovableRange = false;
+    std::vector<RecordedStep> m_history;
+    std::int32_t m_currentObject = 0;
+    std::int32_t m_cameraType = kCameraFixed;
+    std::int32_t m_prevCameraType = kCameraFixed;
+    std::int32_t m_soundState = kKindDeleteSoundFile;
+    bool m_ground = false;
+    bool m_intersectGround = false;
+    bool m_movableRange = false;
     std::vector<bool> m_objectExists;
     std::vector<bool> m_hasAnimation;
     std::vector<bool> m_hasOperate;

@@ -239,7 +239,7 @@ std::string ScriptModel::GetSnippet(bool removeCR) const
 {
     if (m_history.empty())
         return {};
-    std::string text = SnippetCatalogue::SnippetFor(LastStep().m_nKind, m_nCurrentObject);
+    std::string text = SnippetCatalogue::SnippetFor(LastStep().kind, m_currentObject);
     if (removeCR)
         std::erase(text, '\r');
     return text;

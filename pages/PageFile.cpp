@@ -72,7 +72,7 @@ bool WriteFileBytes(const std::string& targetPath, const std::string& bytes)
 Piece Piece::Verbatim(std::string text)
 {
     Piece piece(std::move(text));
-    piece.m_bVerbatim = true;
+    piece.m_verbatim = true;
     return piece;
 }
 

@@ -61,11 +61,11 @@ public:
     /// The piece's text.
     const std::string& Text() const { return m_text; }
     /// Whether the text is kept exactly as it stands.
-    bool IsVerbatim() const { return m_bVerbatim; }
+    bool IsVerbatim() const { return m_verbatim; }
 
 private:
     std::string m_text;
-    bool m_bVerbatim = false;
+    bool m_verbatim = false;
 };
 
 /// The lines of a page between its head and its tail.

@@ -6,7 +6,7 @@
 
 #include "model/ScriptModel.h"
 #include "platform/Encoding.h"
-#include "tutorial/DispatchPage.h"
+#include "dispatch/DispatchPage.h"
 #include "workfile/WorkFile.h"
 
 #include <cstdio>
@@ -83,7 +83,7 @@ std::string StepLine(const std::string& pageName, bool dispatched, PageWrite pag
 {
     const ScriptModel& model = GetScriptModel();
     const bool empty = model.StepCount() == 0;
-    const auto field = [&](std::int32_t CHistory::*member) {
+    const auto field = [&](std::int32_t RecordedStep::*member) {
         return empty ? std::string("null") : std::to_string(model.LastStep().*member);
     };
     std::string line = "{";
@@ -91,11 +91,11 @@ std::string StepLine(const std::string& pageName, bool dispatched, PageWrite pag
     line += JsonField("dispatched", dispatched ? "true" : "false") + ", ";
     line += JsonField("written", JsonWritten(pageWrite)) + ", ";
     line += JsonField("steps", std::to_string(model.StepCount())) + ", ";
-    line += JsonField("kind", field(&CHistory::m_nKind)) + ", ";
-    line += JsonField("object", field(&CHistory::m_nObject)) + ", ";
-    line += JsonField("mode", field(&CHistory::m_nMode)) + ", ";
-    line += JsonField("line", field(&CHistory::m_nLine)) + ", ";
-    line += JsonField("count", field(&CHistory::m_nLineCount)) + ", ";
+    line += JsonField("kind", field(&RecordedStep::kind)) + ", ";
+    line += JsonField("object", field(&RecordedStep::object)) + ", ";
+    line += JsonField("mode", field(&RecordedStep::mode)) + ", ";
+    line += JsonField("line", field(&RecordedStep::line)) + ", ";
+    line += JsonField("count", field(&RecordedStep::lineCount)) + ", ";
     line += JsonField("menu", model.IsMenuStep() ? "true" : "false") + ", ";
     line += JsonField("objects", std::to_string(model.ObjectCount())) + ", ";
     line += JsonField("current", std::to_string(model.CurrentObject())) + ", ";

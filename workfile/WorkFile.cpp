@@ -163,7 +163,7 @@ std::uint32_t Crc32(std::string_view bytes)
     return crc ^ 0xFFFFFFFFU;
 }
 
-std::string MakeBytes(std::string_view script, std::span<const CHistory> steps)
+std::string MakeBytes(std::string_view script, std::span<const RecordedStep> steps)
 {
     std::string out;
     out.reserve(kHeaderBytes + script.size() + steps.size() * kStepBytes + kChecksumBytes);
@@ -172,28 +172,28 @@ std::string MakeBytes(std::string_view script, std::span<const CHistory> steps)
     PutU32(out, static_cast<std::uint32_t>(script.size()));
     PutU32(out, static_cast<std::uint32_t>(steps.size()));
     out += script;
-    for (const CHistory& step : steps) {
-        for (const std::int32_t field : {step.m_nKind, step.m_nObject, step.m_nMode, step.m_nLine, step.m_nLineCount})
+    for (const RecordedStep& step : steps) {
+        for (const std::int32_t field : {step.kind, step.object, step.mode, step.line, step.lineCount})
             PutU32(out, static_cast<std::uint32_t>(field));
     }
     PutU32(out, Crc32(out));
     return out;
 }
 
-bool RestoreModel(std::span<const CHistory> steps, ScriptModel& model, Error& error)
+bool RestoreModel(std::span<const RecordedStep> steps, ScriptModel& model, Error& error)
 {
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        if (!IsStepKind(steps[i].m_nKind))
-            return Fail(error, Problem::KindOutOfRange, ReasonKind(i, steps[i].m_nKind));
-        if (!IsEditMode(steps[i].m_nMode))
-            return Fail(error, Problem::ModeOutOfRange, ReasonMode(i, steps[i].m_nMode));
+        if (!IsStepKind(steps[i].kind))
+            return Fail(error, Problem::KindOutOfRange, ReasonKind(i, steps[i].kind));
+        if (!IsEditMode(steps[i].mode))
+            return Fail(error, Problem::ModeOutOfRange, ReasonMode(i, steps[i].mode));
     }
     // The model's state is what recording the steps leaves, and the lines are what the replay
     // gives them, so the steps are recorded once more into a model of their own. A step whose
     // object, line or line count differ from what that gives was not recorded by this program.
     ScriptModel restored;
-    for (const CHistory& step : steps)
-        restored.RecordEdit(step.m_nObject, step.m_nKind, step.m_nMode, step.m_nLineCount);
+    for (const RecordedStep& step : steps)
+        restored.RecordEdit(step.object, step.kind, step.mode, step.lineCount);
     const auto mismatch = std::mismatch(steps.begin(), steps.end(), restored.History().begin());
     if (mismatch.first != steps.end())
         return Fail(error, Problem::StepsDisagree,
@@ -238,10 +238,10 @@ bool ParseBytes(std::string_view bytes, std::string& script, ScriptModel& model,
     if (const int line = FirstBadUtf8Line(text); line != 0)
         return Fail(error, Problem::BadUtf8, ReasonBadUtf8(line));
 
-    std::vector<CHistory> steps(stepCount);
+    std::vector<RecordedStep> steps(stepCount);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const std::size_t at = stepsAt + i * kStepBytes;
-        steps[i] = CHistory{GetI32(bytes, at), GetI32(bytes, at + 4), GetI32(bytes, at + 8), GetI32(bytes, at + 12),
+        steps[i] = RecordedStep{GetI32(bytes, at), GetI32(bytes, at + 4), GetI32(bytes, at + 8), GetI32(bytes, at + 12),
                             GetI32(bytes, at + 16)};
     }
     ScriptModel restored;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/CHistory.h"
+#include "model/RecordedStep.h"
 #include "model/ScriptModel.h"
 
 #include <cstddef>
@@ -56,7 +56,7 @@ struct Error {
 };
 
 /// The bytes of the work file of a script and its steps (oldest first).
-std::string MakeBytes(std::string_view script, std::span<const CHistory> steps);
+std::string MakeBytes(std::string_view script, std::span<const RecordedStep> steps);
 
 /// Reads a work file's bytes. On success the script and the model are replaced (the model holds
 /// exactly the file's steps and the state they leave); on any fault neither changes.
@@ -65,7 +65,7 @@ bool ParseBytes(std::string_view bytes, std::string& script, ScriptModel& model,
 /// Rebuilds the model from recorded steps without adding a step: replaces the model when every
 /// step is one the model records (in range, and its object, line and line count those that
 /// recording the steps before it gives); otherwise leaves it as it was.
-bool RestoreModel(std::span<const CHistory> steps, ScriptModel& model, Error& error);
+bool RestoreModel(std::span<const RecordedStep> steps, ScriptModel& model, Error& error);
 
 /// Reads a whole file, refusing one larger than any work file before reading it.
 bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes, Error& error);

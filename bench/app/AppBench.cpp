@@ -1,12 +1,12 @@
 // How long a learner waits: from the program's start to the home page painted, and from
 // following a link to the new page painted. Run on the offscreen platform by default.
 
-#include "app/CDataFolders.h"
-#include "app/CMainFrame.h"
-#include "app/CMorsiloStudioApp.h"
+#include "app/DataFolders.h"
+#include "app/MainWindow.h"
+#include "app/StudioApplication.h"
 #include "platform/qt/MessageBox.h"
 #include "support/TemporaryFolder.h"
-#include "tutorial/CMorsiloStudioView.h"
+#include "tutorial/TutorialPane.h"
 
 #include <QStandardPaths>
 #include <QTest>
@@ -28,33 +28,33 @@ struct ProgramFolder {
     }
     std::filesystem::path Html() const { return folder.Path() / "MorsiloStudioHTML"; }
     std::filesystem::path Default() const { return folder.Path() / "Default"; }
-    CDataFolders Folders() const { return CDataFolders(Html().string() + "/", Default().string()); }
+    DataFolders Folders() const { return DataFolders(Html().string() + "/", Default().string()); }
 
     TemporaryFolder folder;
 };
 
-CMorsiloStudioApp& App()
+StudioApplication& App()
 {
-    return *static_cast<CMorsiloStudioApp*>(QCoreApplication::instance());
+    return *static_cast<StudioApplication*>(QCoreApplication::instance());
 }
 
-CMorsiloStudioView* Tutorial()
+TutorialPane* Tutorial()
 {
-    return App().GetMainFrame()->GetTutorialView();
+    return App().mainWindow()->tutorialPane();
 }
 
 void BM_StartToHomePagePainted(benchmark::State& state)
 {
     const ProgramFolder program;
     for (auto _ : state) {
-        App().SetDataFolders(program.Folders());
-        if (!App().InitInstance({})) {
+        App().setDataFolders(program.Folders());
+        if (!App().startUp({})) {
             state.SkipWithError("the program did not start");
             break;
         }
         Tutorial()->viewport()->repaint();
         state.PauseTiming();
-        App().ExitInstance();
+        App().shutDown();
         state.ResumeTiming();
     }
 }
@@ -63,8 +63,8 @@ BENCHMARK(BM_StartToHomePagePainted)->Unit(benchmark::kMillisecond)->Repetitions
 void BM_LinkToPagePainted(benchmark::State& state)
 {
     const ProgramFolder program;
-    App().SetDataFolders(program.Folders());
-    if (!App().InitInstance({})) {
+    App().setDataFolders(program.Folders());
+    if (!App().startUp({})) {
         state.SkipWithError("the program did not start");
         return;
     }
@@ -77,7 +77,7 @@ void BM_LinkToPagePainted(benchmark::State& state)
         Tutorial()->viewport()->repaint();
         next = 1 - next;
     }
-    App().ExitInstance();
+    App().shutDown();
 }
 BENCHMARK(BM_LinkToPagePainted)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -92,7 +92,7 @@ int main(int argc, char** argv)
     setenv("XDG_DATA_HOME", (home.Path() / "data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home.Path() / "config").c_str(), 1);
     QStandardPaths::setTestModeEnabled(true);
-    CMorsiloStudioApp app(argc, argv);
+    StudioApplication app(argc, argv);
     // The benchmark's folder holds no compiler library: its message must not wait for a click.
     MessageBox::SetSinkForTesting([](const MessageBox::Captured&) { return MessageBox::Answer::No; });
 

@@ -1,5 +1,5 @@
-#include "editor/CLineWnd.h"
-#include "editor/CProgrammingView.h"
+#include "editor/ArrowGutter.h"
+#include "editor/ScriptEditor.h"
 #include "model/StepKinds.h"
 #include "model/ScriptModel.h"
 
@@ -24,27 +24,27 @@ public:
             text += QStringLiteral("\tE3DSetPos chara%1, 0.0, 0.0, 100.0 ; 位置\n").arg(lines);
             ++lines;
         }
-        m_view = std::make_unique<CProgrammingView>();
+        m_view = std::make_unique<ScriptEditor>();
         m_view->resize(800, 900);
         m_view->setPlainText(text);
         m_view->show();
         QApplication::processEvents();
-        m_nMiddle = lines / 2;
-        m_view->verticalScrollBar()->setValue(m_nMiddle);
+        m_middle = lines / 2;
+        m_view->verticalScrollBar()->setValue(m_middle);
         QApplication::processEvents();
 
         // Each object's block is eight lines long and they follow one another from line 23.
         GetScriptModel().Reset();
-        const int objects = (m_nMiddle - 23) / 8 + 1;
+        const int objects = (m_middle - 23) / 8 + 1;
         for (int i = 0; i < objects; ++i)
             GetScriptModel().RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
         GetScriptModel().RecordEdit(objects - 1, kKindDeleteCharacter, kModeDelete, 8);
-        m_nStepLine = GetScriptModel().LastStep().m_nLine;
+        m_stepLine = GetScriptModel().LastStep().line;
     }
 
-    std::unique_ptr<CProgrammingView> m_view;
-    int m_nMiddle = 0;
-    int m_nStepLine = 0;
+    std::unique_ptr<ScriptEditor> m_view;
+    int m_middle = 0;
+    int m_stepLine = 0;
 };
 
 ScrolledScript& Script()
@@ -55,24 +55,24 @@ ScrolledScript& Script()
 
 void BM_GutterPaint(benchmark::State& state)
 {
-    CProgrammingView& view = *Script().m_view;
-    view.verticalScrollBar()->setValue(Script().m_nMiddle);
-    state.counters["first_line"] = view.GetFirstVisibleLine();
-    state.counters["step_line"] = Script().m_nStepLine;
+    ScriptEditor& view = *Script().m_view;
+    view.verticalScrollBar()->setValue(Script().m_middle);
+    state.counters["first_line"] = view.firstVisibleLine();
+    state.counters["step_line"] = Script().m_stepLine;
     for (auto _ : state)
-        view.RepaintLineWnd();
+        view.repaintGutter();
 }
 BENCHMARK(BM_GutterPaint)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_ShowLastStep(benchmark::State& state)
 {
-    CProgrammingView& view = *Script().m_view;
-    const int middle = Script().m_nMiddle;
+    ScriptEditor& view = *Script().m_view;
+    const int middle = Script().m_middle;
     for (auto _ : state) {
         state.PauseTiming();
         view.verticalScrollBar()->setValue(middle);
         state.ResumeTiming();
-        view.ShowLastStep();
+        view.showLastStep();
     }
 }
 BENCHMARK(BM_ShowLastStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -1,7 +1,7 @@
 // Cost of the HSP commands on our side, up to the moment the runtime is asked to start: the
 // script's conversion to CP932, the temporary source file and the calls into the library.
 
-#include "hsp/CHspCompiler.h"
+#include "hsp/CompilerLibrary.h"
 #include "hsp/CompileRunner.h"
 #include "hsp/HspCommands.h"
 #include "model/SnippetCatalogue.h"
@@ -35,7 +35,7 @@ public:
             m_folder = pattern;
         std::filesystem::current_path(m_folder);
         MessageBox::SetSinkForTesting([this](const MessageBox::Captured& box) {
-            ++m_nMessages;
+            ++m_messages;
             m_lastMessage = box.text;
             return MessageBox::Answer::Yes;
         });
@@ -54,7 +54,7 @@ public:
     // Reports the first message as the benchmark's error; true when there was none.
     bool CheckQuiet(benchmark::State& state) const
     {
-        if (m_nMessages == 0)
+        if (m_messages == 0)
             return true;
         state.SkipWithError(m_lastMessage.c_str());
         return false;
@@ -63,7 +63,7 @@ public:
 private:
     std::filesystem::path m_previous;
     std::filesystem::path m_folder;
-    int m_nMessages = 0;
+    int m_messages = 0;
     std::string m_lastMessage;
 };
 
@@ -97,7 +97,7 @@ std::string LongScript(int lines)
 void CompileRunRecording(benchmark::State& state, const std::string& script)
 {
     WorkFolder folder;
-    CHspCompiler compiler(HSPREC_LIBRARY);
+    CompilerLibrary compiler(HSPREC_LIBRARY);
     const std::string programFolder = folder.Path().string() + "/";
     for (auto _ : state)
         HspCommands::CompileRun(&compiler, programFolder, script, nullptr);
@@ -127,16 +127,16 @@ void BM_CompileRunRecordingThroughTheRunner(benchmark::State& state)
     char* argv[] = {name, nullptr};
     QCoreApplication application(argc, argv);
     WorkFolder folder;
-    auto compiler = std::make_shared<CHspCompiler>(HSPREC_LIBRARY);
+    auto compiler = std::make_shared<CompilerLibrary>(HSPREC_LIBRARY);
     const std::string programFolder = folder.Path().string() + "/";
     const std::string& script = SnippetCatalogue::Text(0);
     CompileRunner runner;
     QEventLoop loop;
-    QObject::connect(&runner, &CompileRunner::Finished, &loop, &QEventLoop::quit);
+    QObject::connect(&runner, &CompileRunner::finished, &loop, &QEventLoop::quit);
     for (auto _ : state) {
         const std::optional<HspCommands::Job> job =
             HspCommands::Prepare(compiler.get(), programFolder, HspCommands::Command::CompileRun, script, nullptr);
-        if (!job || !runner.Start(compiler, *job)) {
+        if (!job || !runner.start(compiler, *job)) {
             state.SkipWithError("the command did not start");
             break;
         }
@@ -159,7 +159,7 @@ void BM_CompileRunTemplate(benchmark::State& state)
         state.SkipWithError("no stand-in runtime");
         return;
     }
-    CHspCompiler compiler(HSPCMP_LIBRARY);
+    CompilerLibrary compiler(HSPCMP_LIBRARY);
     const std::string programFolder = folder.Path().string() + "/";
     const std::string& script = SnippetCatalogue::Text(0);
     for (auto _ : state)
@@ -182,13 +182,13 @@ void BM_Compile10000Lines(benchmark::State& state)
         state.SkipWithError("hsptmp not written");
         return;
     }
-    CHspCompiler compiler(HSPCMP_LIBRARY);
+    CompilerLibrary compiler(HSPCMP_LIBRARY);
     const auto text = [](const char* s) { return reinterpret_cast<std::intptr_t>(s); };
     for (auto _ : state) {
-        compiler.Call(CHspCompiler::HscIni, 0, text("hsptmp"));
-        compiler.Call(CHspCompiler::HscRefname, 0, text("Default.hsp"));
-        compiler.Call(CHspCompiler::HscObjname, 0, text("obj"));
-        if (compiler.Call(CHspCompiler::HscComp, 1, 0) != 0) {
+        compiler.call(CompilerLibrary::HscIni, 0, text("hsptmp"));
+        compiler.call(CompilerLibrary::HscRefname, 0, text("Default.hsp"));
+        compiler.call(CompilerLibrary::HscObjname, 0, text("obj"));
+        if (compiler.call(CompilerLibrary::HscComp, 1, 0) != 0) {
             state.SkipWithError("the long script did not compile");
             break;
         }

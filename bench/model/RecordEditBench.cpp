@@ -99,7 +99,7 @@ void BM_RecordEdit(benchmark::State& state)
         ScriptModel model = base;
         state.ResumeTiming();
         model.RecordEdit(object, kKindDeleteConflict, kModeDelete, 18);
-        benchmark::DoNotOptimize(model.LastStep().m_nLine);
+        benchmark::DoNotOptimize(model.LastStep().line);
     }
     state.SetComplexityN(state.range(0));
 }

@@ -4,7 +4,7 @@
 
 #include "model/ScriptModel.h"
 #include "pages/PageFile.h"
-#include "tutorial/DispatchPage.h"
+#include "dispatch/DispatchPage.h"
 
 #include <benchmark/benchmark.h>
 

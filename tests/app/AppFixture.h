@@ -2,10 +2,10 @@
 
 #include "../tutorial/PaneTestSupport.h"
 
-#include "app/CMainFrame.h"
-#include "app/CMorsiloStudioApp.h"
-#include "editor/CProgrammingView.h"
-#include "tutorial/CMorsiloStudioView.h"
+#include "app/MainWindow.h"
+#include "app/StudioApplication.h"
+#include "editor/ScriptEditor.h"
+#include "tutorial/TutorialPane.h"
 
 #include <QSettings>
 #include <QStringList>
@@ -23,14 +23,14 @@ protected:
     void SetUp() override
     {
         m_startDirectory = std::filesystem::current_path();
-        PaneTest::SeedHtmlFolder(HtmlFolder());
-        std::filesystem::create_directories(DefaultFolder());
+        PaneTest::SeedHtmlFolder(htmlFolder());
+        std::filesystem::create_directories(defaultFolder());
         QSettings().clear();
     }
 
     void TearDown() override
     {
-        App().ExitInstance();
+        App().shutDown();
         std::error_code ignored;
         std::filesystem::current_path(m_startDirectory, ignored);
     }
@@ -38,22 +38,22 @@ protected:
     /// Starts the program with these arguments (after the program's name).
     void Start(const QStringList& arguments = {})
     {
-        App().SetDataFolders(CDataFolders(HtmlFolder().string(), DefaultFolder().string()));
-        ASSERT_TRUE(App().InitInstance(arguments));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()));
-        Tutorial()->SetClickSound([this] { ++m_nSounds; });
-        QApplication::setActiveWindow(Frame());
+        App().setDataFolders(DataFolders(htmlFolder().string(), defaultFolder().string()));
+        ASSERT_TRUE(App().startUp(arguments));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window()));
+        Tutorial()->setClickSound([this] { ++m_sounds; });
+        QApplication::setActiveWindow(Window());
         m_messages.Clear();
     }
 
-    static CMorsiloStudioApp& App() { return *static_cast<CMorsiloStudioApp*>(QCoreApplication::instance()); }
-    static CMainFrame* Frame() { return App().GetMainFrame(); }
-    static CMorsiloStudioView* Tutorial() { return Frame()->GetTutorialView(); }
-    static CProgrammingView* Editor() { return Frame()->GetProgrammingView(); }
+    static StudioApplication& App() { return *static_cast<StudioApplication*>(QCoreApplication::instance()); }
+    static MainWindow* Window() { return App().mainWindow(); }
+    static TutorialPane* Tutorial() { return Window()->tutorialPane(); }
+    static ScriptEditor* Editor() { return Window()->scriptEditor(); }
     static QString SourceName() { return Tutorial()->source().fileName(); }
 
-    std::filesystem::path HtmlFolder() const { return m_folder.Path() / "MorsiloStudioHTML"; }
-    std::filesystem::path DefaultFolder() const { return m_folder.Path() / "Default"; }
+    std::filesystem::path htmlFolder() const { return m_folder.Path() / "MorsiloStudioHTML"; }
+    std::filesystem::path defaultFolder() const { return m_folder.Path() / "Default"; }
     std::filesystem::path Scratch() const { return m_folder.Path(); }
 
     static void ClickLink(const QString& href)
@@ -66,5 +66,5 @@ protected:
     PaneTest::TemporaryFolder m_folder;
     PaneTest::MessageCapture m_messages;
     std::filesystem::path m_startDirectory;
-    int m_nSounds = 0;
+    int m_sounds = 0;
 };

@@ -5,7 +5,7 @@
 #include "AppFixture.h"
 
 #include "app/CommandTable.h"
-#include "hsp/CHspCompiler.h"
+#include "hsp/CompilerLibrary.h"
 #include "hsp/CompileRunner.h"
 
 #include <QAction>
@@ -50,8 +50,8 @@ protected:
         // Set before any command starts: the library's thread reads them.
         ::setenv("HSPREC_LOG", m_log.c_str(), 1);
         ::setenv("HSPREC_COMP_GATE", m_gate.c_str(), 1);
-        m_pCompiler = std::make_shared<CHspCompiler>(HSPREC_LIBRARY);
-        ASSERT_TRUE(m_pCompiler->IsBound());
+        m_compiler = std::make_shared<CompilerLibrary>(HSPREC_LIBRARY);
+        ASSERT_TRUE(m_compiler->isBound());
     }
 
     void TearDown() override
@@ -59,7 +59,7 @@ protected:
         OpenGate();
         WaitUntilTheLibraryIsFree();
         AppFixture::TearDown();
-        m_pCompiler.reset();
+        m_compiler.reset();
         ::unsetenv("HSPREC_COMP_GATE");
         ::unsetenv("HSPREC_LOG");
     }
@@ -67,7 +67,7 @@ protected:
     void StartWithScript(const QString& script)
     {
         Start();
-        Frame()->SetHspCompiler(m_pCompiler, "/p/");
+        Window()->setCompilerLibrary(m_compiler, "/p/");
         Editor()->setPlainText(script);
         m_messages.Clear();
     }
@@ -86,7 +86,7 @@ protected:
     // The source that the commands wrote into the working folder.
     std::string HspSource() const
     {
-        std::ifstream in(DefaultFolder() / "hsptmp", std::ios::binary);
+        std::ifstream in(defaultFolder() / "hsptmp", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
@@ -104,7 +104,7 @@ protected:
     void WaitUntilTheLibraryIsFree() const
     {
         ASSERT_TRUE(QTest::qWaitFor([&] {
-            std::unique_lock lock(m_pCompiler->CommandMutex(), std::try_to_lock);
+            std::unique_lock lock(m_compiler->commandMutex(), std::try_to_lock);
             return lock.owns_lock();
         }));
         QTest::qWait(20);
@@ -119,7 +119,7 @@ protected:
         return nullptr;
     }
 
-    std::shared_ptr<CHspCompiler> m_pCompiler;
+    std::shared_ptr<CompilerLibrary> m_compiler;
     fs::path m_log;
     fs::path m_gate;
 };
@@ -131,11 +131,11 @@ const QString kScript = QStringLiteral("mes \"こんにちは\"\nstop\n");
 TEST_F(CompileWindowTest, TheWindowAnswersWhileASlowCompileRunsAndCancelLeavesTheScript)
 {
     StartWithScript(kScript);
-    Frame()->GetAction(kCmdHspCompileRun)->trigger();
+    Window()->commandAction(Command::CompileRun)->trigger();
     // The command came back while the library is still inside its compile.
     ASSERT_TRUE(WaitForCompile(1));
-    EXPECT_TRUE(Frame()->IsCompiling());
-    EXPECT_EQ(Frame()->GetCompileProgress(), nullptr) << "no box before a second has passed";
+    EXPECT_TRUE(Window()->isCompiling());
+    EXPECT_EQ(Window()->compileProgress(), nullptr) << "no box before a second has passed";
 
     // The window answers the keyboard: F6 moves to the other pane and back.
     Editor()->setFocus();
@@ -143,19 +143,19 @@ TEST_F(CompileWindowTest, TheWindowAnswersWhileASlowCompileRunsAndCancelLeavesTh
     QTest::keyClick(Editor(), Qt::Key_F6);
     EXPECT_TRUE(QTest::qWaitFor([] { return Tutorial()->hasFocus(); }));
     // A second click on the command while the first runs starts nothing.
-    Frame()->GetAction(kCmdHspCompileRun)->trigger();
+    Window()->commandAction(Command::CompileRun)->trigger();
 
-    ASSERT_TRUE(QTest::qWaitFor([] { return Frame()->GetCompileProgress() != nullptr; }, 3000));
-    QProgressDialog* progress = Frame()->GetCompileProgress();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Window()->compileProgress() != nullptr; }, 3000));
+    QProgressDialog* progress = Window()->compileProgress();
     EXPECT_TRUE(progress->isVisible());
     EXPECT_EQ(progress->labelText(), QStringLiteral("コンパイルしています。しばらくお待ちください。"));
     QPushButton* cancel = CancelButton(progress);
     ASSERT_NE(cancel, nullptr);
     QTest::mouseClick(cancel, Qt::LeftButton);
 
-    EXPECT_FALSE(Frame()->IsCompiling());
-    EXPECT_EQ(Frame()->GetCompileProgress(), nullptr);
-    EXPECT_EQ(Frame()->GetStatusText(), QStringLiteral("コンパイルを取り消しました。スクリプトはそのままです。"));
+    EXPECT_FALSE(Window()->isCompiling());
+    EXPECT_EQ(Window()->compileProgress(), nullptr);
+    EXPECT_EQ(Window()->statusText(), QStringLiteral("コンパイルを取り消しました。スクリプトはそのままです。"));
     EXPECT_EQ(Editor()->toPlainText(), kScript);
 
     // When the library comes back at last, the given-up command neither runs nor reports.
@@ -165,8 +165,8 @@ TEST_F(CompileWindowTest, TheWindowAnswersWhileASlowCompileRunsAndCancelLeavesTh
     EXPECT_TRUE(m_messages.Boxes().empty());
     EXPECT_EQ(Editor()->toPlainText(), kScript);
     // The window is free for the next command.
-    Frame()->GetAction(kCmdHspCompileRun)->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !Frame()->IsCompiling(); }));
+    Window()->commandAction(Command::CompileRun)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Window()->isCompiling(); }));
     EXPECT_EQ(Calls(), Join(kCompileCalls, kRunCalls));
 }
 
@@ -175,14 +175,14 @@ TEST_F(CompileWindowTest, AQuickCompileShowsNoBoxAndReportsItsOutcome)
     OpenGate();
     ::setenv("HSPREC_RUN_RESULT", "1", 1);
     StartWithScript(kScript);
-    Frame()->GetAction(kCmdHspCompileRun)->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !Frame()->IsCompiling(); }));
+    Window()->commandAction(Command::CompileRun)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Window()->isCompiling(); }));
     ::unsetenv("HSPREC_RUN_RESULT");
     EXPECT_EQ(Calls(), kRunCalls);
     ASSERT_EQ(m_messages.Boxes().size(), 1U);
     EXPECT_EQ(m_messages.Boxes()[0].text, "Runtime executable file missing.");
-    QTest::qWait(CMainFrame::kCompileProgressDelayMs + 200);
-    EXPECT_EQ(Frame()->GetCompileProgress(), nullptr);
+    QTest::qWait(MainWindow::kCompileProgressDelayMs + 200);
+    EXPECT_EQ(Window()->compileProgress(), nullptr);
 }
 
 // A command started while a given-up one still holds the library waits for it, and then runs
@@ -190,16 +190,16 @@ TEST_F(CompileWindowTest, AQuickCompileShowsNoBoxAndReportsItsOutcome)
 TEST_F(CompileWindowTest, ACommandAfterACancelledOneWaitsForTheLibraryAndThenRuns)
 {
     StartWithScript(kScript);
-    Frame()->GetAction(kCmdHspCompileRun)->trigger();
+    Window()->commandAction(Command::CompileRun)->trigger();
     ASSERT_TRUE(WaitForCompile(1));
-    ASSERT_TRUE(QTest::qWaitFor([] { return Frame()->GetCompileProgress() != nullptr; }, 3000));
-    QTest::mouseClick(CancelButton(Frame()->GetCompileProgress()), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Window()->compileProgress() != nullptr; }, 3000));
+    QTest::mouseClick(CancelButton(Window()->compileProgress()), Qt::LeftButton);
 
     Editor()->setPlainText(QStringLiteral("end\n"));
-    Frame()->GetAction(kCmdHspMakeExecutable)->trigger();
-    EXPECT_TRUE(Frame()->IsCompiling());
+    Window()->commandAction(Command::MakeExecutable)->trigger();
+    EXPECT_TRUE(Window()->isCompiling());
     OpenGate();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !Frame()->IsCompiling(); }));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Window()->isCompiling(); }));
     const Strings build = {"hsc_ini(0,\"hsptmp\",0,0)", "hsc_refname(0,\"Default.hsp\",0,0)",
                            "hsc_objname(0,\"start.ax\",0,0)", "hsc_comp(0,4,0,0)", "hsc3_make(0,\"/p/hsptmp.dpm\",0,0)"};
     EXPECT_EQ(Calls(), Join(kCompileCalls, build));
@@ -215,13 +215,13 @@ TEST_F(CompileWindowTest, ACommandGivenUpBeforeItGotTheLibraryWritesNothing)
     StartWithScript(kScript);
     CompileRunner first;
     CompileRunner second;
-    QSignalSpy finished(&second, &CompileRunner::Finished);
-    ASSERT_TRUE(first.Start(m_pCompiler, {HspCommands::Command::CompileRun, "/p/", "mes 1\r\n"}));
+    QSignalSpy finished(&second, &CompileRunner::finished);
+    ASSERT_TRUE(first.start(m_compiler, {HspCommands::Command::CompileRun, "/p/", "mes 1\r\n"}));
     ASSERT_TRUE(WaitForCompile(1));
-    first.Cancel();
-    ASSERT_TRUE(second.Start(m_pCompiler, {HspCommands::Command::CompileRun, "/p/", "mes 2\r\n"}));
-    EXPECT_FALSE(second.Start(m_pCompiler, {HspCommands::Command::CompileRun, "/p/", "mes 3\r\n"}));
-    second.Cancel();
+    first.cancel();
+    ASSERT_TRUE(second.start(m_compiler, {HspCommands::Command::CompileRun, "/p/", "mes 2\r\n"}));
+    EXPECT_FALSE(second.start(m_compiler, {HspCommands::Command::CompileRun, "/p/", "mes 3\r\n"}));
+    second.cancel();
     OpenGate();
     WaitUntilTheLibraryIsFree();
     EXPECT_EQ(Calls(), kCompileCalls);
@@ -234,10 +234,10 @@ TEST_F(CompileWindowTest, ACommandGivenUpBeforeItGotTheLibraryWritesNothing)
 TEST_F(CompileWindowTest, ClosingTheWindowDuringACompileStartsNothingAfterwards)
 {
     StartWithScript(kScript);
-    Frame()->GetAction(kCmdHspCompileRun)->trigger();
+    Window()->commandAction(Command::CompileRun)->trigger();
     ASSERT_TRUE(WaitForCompile(1));
-    App().ExitInstance();
-    EXPECT_EQ(Frame(), nullptr);
+    App().shutDown();
+    EXPECT_EQ(Window(), nullptr);
     OpenGate();
     WaitUntilTheLibraryIsFree();
     EXPECT_EQ(Calls(), kCompileCalls);

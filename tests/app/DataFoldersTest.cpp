@@ -1,6 +1,6 @@
 #include "../tutorial/PaneTestSupport.h"
 
-#include "app/CDataFolders.h"
+#include "app/DataFolders.h"
 #include "platform/ProgramFolder.h"
 #include "support/ScopedVariable.h"
 
@@ -44,25 +44,25 @@ protected:
         fs::last_write_time(path, fs::last_write_time(path) - by);
     }
 
-    CDataFolders ResolveReadOnly() const { return CDataFolders::Resolve(Program().string(), User().string(), false); }
+    DataFolders ResolveReadOnly() const { return DataFolders::resolve(Program().string(), User().string(), false); }
 
     PaneTest::TemporaryFolder m_folder;
 };
 
 TEST_F(DataFoldersTest, AWritableProgramFolderIsUsedAsItIs)
 {
-    const CDataFolders folders = CDataFolders::Resolve(Program().string(), User().string(), true);
-    EXPECT_TRUE(fs::equivalent(folders.HtmlFolder(), Program() / "MorsiloStudioHTML"));
-    EXPECT_EQ(folders.HtmlFolder().back(), '/');
-    EXPECT_TRUE(fs::equivalent(folders.DefaultFolder(), Program() / "Default"));
+    const DataFolders folders = DataFolders::resolve(Program().string(), User().string(), true);
+    EXPECT_TRUE(fs::equivalent(folders.htmlFolder(), Program() / "MorsiloStudioHTML"));
+    EXPECT_EQ(folders.htmlFolder().back(), '/');
+    EXPECT_TRUE(fs::equivalent(folders.defaultFolder(), Program() / "Default"));
     EXPECT_FALSE(fs::exists(User()));
 }
 
 TEST_F(DataFoldersTest, AReadOnlyInstallGetsPerUserCopies)
 {
-    const CDataFolders folders = ResolveReadOnly();
-    EXPECT_TRUE(fs::equivalent(folders.HtmlFolder(), User() / "MorsiloStudioHTML"));
-    EXPECT_TRUE(fs::equivalent(folders.DefaultFolder(), User() / "Default"));
+    const DataFolders folders = ResolveReadOnly();
+    EXPECT_TRUE(fs::equivalent(folders.htmlFolder(), User() / "MorsiloStudioHTML"));
+    EXPECT_TRUE(fs::equivalent(folders.defaultFolder(), User() / "Default"));
     EXPECT_EQ(Read(User() / "MorsiloStudioHTML" / "style.css"), "installed style");
     EXPECT_EQ(Read(User() / "MorsiloStudioHTML" / "template.html"), "installed template");
     EXPECT_EQ(Read(User() / "Default" / "Walk.qua"), "installed motion");
@@ -100,9 +100,9 @@ TEST_F(DataFoldersTest, ReadOnlyInstalledFilesLeaveReplaceableCopies)
 TEST_F(DataFoldersTest, AMissingInstalledFolderStillGivesUsableFolders)
 {
     fs::remove_all(Program() / "Default");
-    const CDataFolders folders = ResolveReadOnly();
-    EXPECT_TRUE(fs::is_directory(folders.DefaultFolder()));
-    EXPECT_TRUE(fs::is_directory(folders.HtmlFolder()));
+    const DataFolders folders = ResolveReadOnly();
+    EXPECT_TRUE(fs::is_directory(folders.defaultFolder()));
+    EXPECT_TRUE(fs::is_directory(folders.htmlFolder()));
 }
 
 // Installed read-only with no home, the per-user copies once made the whole tree of a home
@@ -114,9 +114,9 @@ TEST_F(DataFoldersTest, WithoutAHomeNoPerUserCopiesAreMade)
     ScopedVariable data("XDG_DATA_HOME", std::nullopt);
     // The test program's folder holds no pages folder, so it counts as a read-only install.
     ASSERT_FALSE(fs::exists(GetProgramFolder() + "MorsiloStudioHTML"));
-    const CDataFolders folders = CDataFolders::ForProgram();
+    const DataFolders folders = DataFolders::forProgram();
     EXPECT_FALSE(fs::exists(missingHome));
-    EXPECT_EQ(folders.HtmlFolder(), GetProgramFolder() + "MorsiloStudioHTML/");
+    EXPECT_EQ(folders.htmlFolder(), GetProgramFolder() + "MorsiloStudioHTML/");
 }
 
 } // namespace

@@ -42,10 +42,10 @@ TEST_F(HelpTest, TheContentsCommandHandsTheHelpBesideTheProgramToTheDesktop)
 {
     Start();
     const FakeDesktop desktop(true);
-    Frame()->GetAction(kCmdHelpFinder)->trigger();
+    Window()->commandAction(Command::HelpContents)->trigger();
     ASSERT_EQ(desktop.Asked().size(), 1U);
-    EXPECT_EQ(desktop.Asked()[0], QUrl::fromLocalFile(CMorsiloStudioApp::GetHelpFilePath()));
-    EXPECT_EQ(App().GetHelpWindow(), nullptr) << "the desktop opened it: no window of our own";
+    EXPECT_EQ(desktop.Asked()[0], QUrl::fromLocalFile(StudioApplication::helpFilePath()));
+    EXPECT_EQ(App().helpWindow(), nullptr) << "the desktop opened it: no window of our own";
 }
 
 // Without a browser the desktop opens nothing; the help then opens in a window of the
@@ -54,16 +54,16 @@ TEST_F(HelpTest, WhenTheDesktopCannotOpenTheHelpItOpensInTheProgramsOwnWindow)
 {
     Start();
     const FakeDesktop desktop(false);
-    App().OpenHelp(InstalledHelp());
+    App().openHelp(InstalledHelp());
     ASSERT_EQ(desktop.Asked().size(), 1U);
 
-    HelpWindow* window = App().GetHelpWindow();
+    HelpWindow* window = App().helpWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     EXPECT_TRUE(window->isWindow());
     EXPECT_FALSE(window->isModal());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("MorsiloStudio for HSP の使い方"));
-    QTextBrowser* browser = window->GetBrowser();
+    QTextBrowser* browser = window->browser();
     EXPECT_TRUE(browser->isReadOnly());
     EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("矢印の意味")));
 
@@ -78,8 +78,8 @@ TEST_F(HelpTest, WhenTheDesktopCannotOpenTheHelpItOpensInTheProgramsOwnWindow)
 
     // Asked again, the one window comes back with the page from its top.
     window->hide();
-    App().OpenHelp(InstalledHelp());
-    EXPECT_EQ(App().GetHelpWindow(), window);
+    App().openHelp(InstalledHelp());
+    EXPECT_EQ(App().helpWindow(), window);
     EXPECT_TRUE(window->isVisible());
 }
 
@@ -87,9 +87,9 @@ TEST_F(HelpTest, AMissingHelpPageIsNotReported)
 {
     Start();
     const FakeDesktop desktop(false);
-    App().OpenHelp(QString::fromStdString((Scratch() / "no-help.html").string()));
+    App().openHelp(QString::fromStdString((Scratch() / "no-help.html").string()));
     EXPECT_EQ(desktop.Asked().size(), 1U);
-    EXPECT_EQ(App().GetHelpWindow(), nullptr);
+    EXPECT_EQ(App().helpWindow(), nullptr);
     EXPECT_TRUE(m_messages.Boxes().empty());
 }
 

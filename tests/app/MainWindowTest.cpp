@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 
 #include "app/CommandTable.h"
-#include "editor/CLineWnd.h"
-#include "model/EditKind.h"
+#include "editor/ArrowGutter.h"
+#include "model/StepKinds.h"
 #include "model/ScriptModel.h"
 #include "support/ScopedVariable.h"
 
@@ -52,7 +52,7 @@ TEST_F(MainWindowTest, WalkFromHomeToTheFirstObjectShowsTheRedArrowBesideLine24)
 {
     Start();
     EXPECT_EQ(SourceName(), "index.html");
-    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("無題 - MorsiloStudio for HSP 0.5"));
+    EXPECT_EQ(Window()->windowTitle(), QStringLiteral("無題 - MorsiloStudio for HSP 0.5"));
 
     // The home page has no code: the click follows the link.
     ClickLink(QStringLiteral("template.html"));
@@ -63,14 +63,14 @@ TEST_F(MainWindowTest, WalkFromHomeToTheFirstObjectShowsTheRedArrowBesideLine24)
     const std::string copied = QApplication::clipboard()->text().toStdString();
     EXPECT_EQ(copied, GetScriptModel().GetSnippet(false));
     EXPECT_NE(copied.find("\r\n"), std::string::npos);
-    EXPECT_EQ(m_nSounds, 1);
-    EXPECT_EQ(Frame()->GetStatusText(), QStringLiteral("左のスクリプトをクリップボードにコピーしました"));
+    EXPECT_EQ(m_sounds, 1);
+    EXPECT_EQ(Window()->statusText(), QStringLiteral("左のスクリプトをクリップボードにコピーしました"));
     ClickLink(QStringLiteral("index.html"));
     ASSERT_EQ(SourceName(), "template.html");
 
     // A click at the arrow with the template on the clipboard, then the paste.
     QTest::mouseClick(Editor()->viewport(), Qt::LeftButton, {}, QPoint(60, 5));
-    EXPECT_TRUE(Tutorial()->IsPasted());
+    EXPECT_TRUE(Tutorial()->isPasted());
     Editor()->setFocus();
     QTest::keyClick(Editor(), Qt::Key_V, Qt::ControlModifier);
     ASSERT_GE(Editor()->document()->blockCount(), 45);
@@ -81,16 +81,16 @@ TEST_F(MainWindowTest, WalkFromHomeToTheFirstObjectShowsTheRedArrowBesideLine24)
     ClickLink(QStringLiteral("add_character.html"));
     ASSERT_EQ(SourceName(), "add_character.html");
 
-    ASSERT_EQ(GetScriptModel().LastStep().m_nKind, kKindAddCharacter);
-    EXPECT_EQ(GetScriptModel().LastStep().m_nLine, 23);
+    ASSERT_EQ(GetScriptModel().LastStep().kind, kKindAddCharacter);
+    EXPECT_EQ(GetScriptModel().LastStep().line, 23);
     EXPECT_EQ(Editor()->textCursor().blockNumber(), 23);
     EXPECT_FALSE(Editor()->textCursor().hasSelection());
     EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
 
     // The red arrow stands beside the number 24 and nowhere else.
-    const QImage gutter = Editor()->GetLineWnd()->grab().toImage();
-    const int h = Editor()->GetLineHeight();
-    const int top = (23 - Editor()->GetFirstVisibleLine()) * h;
+    const QImage gutter = Editor()->gutter()->grab().toImage();
+    const int h = Editor()->lineHeight();
+    const int top = (23 - Editor()->firstVisibleLine()) * h;
     EXPECT_GT(RedPixelsInRows(gutter, top, top + h), 20);
     EXPECT_EQ(RedPixelsInRows(gutter, 0, top) + RedPixelsInRows(gutter, top + h, gutter.height()), 0);
 }
@@ -98,8 +98,8 @@ TEST_F(MainWindowTest, WalkFromHomeToTheFirstObjectShowsTheRedArrowBesideLine24)
 TEST_F(MainWindowTest, StartUpMakesTheDefaultFolderTheCurrentDirectory)
 {
     Start();
-    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), DefaultFolder()));
-    EXPECT_EQ(Frame()->GetStatusText(), QStringLiteral("レディ"));
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), defaultFolder()));
+    EXPECT_EQ(Window()->statusText(), QStringLiteral("レディ"));
 }
 
 // The README tells the learner to keep a copy of the script on the clipboard; starting the
@@ -128,8 +128,8 @@ TEST_F(MainWindowTest, WithoutAHomeTheStartMakesNothingAndRegistersNothing)
         // A file on the command line goes into the recent list, a setting.
         Start({QString::fromStdString((Scratch() / "game.mrsd").string())});
 
-        EXPECT_FALSE(CMorsiloStudioApp::GetShellRegistration().has_value()) << name;
-        EXPECT_TRUE(App().GetRecentFileList().isEmpty()) << name;
+        EXPECT_FALSE(StudioApplication::desktopRegistration().has_value()) << name;
+        EXPECT_TRUE(App().recentFiles().isEmpty()) << name;
         EXPECT_FALSE(std::filesystem::exists(missingHome)) << name;
         EXPECT_FALSE(std::filesystem::exists(Scratch() / "Default" / "relative")) << name;
         if (!rootDataExisted) {
@@ -137,7 +137,7 @@ TEST_F(MainWindowTest, WithoutAHomeTheStartMakesNothingAndRegistersNothing)
         }
         // The program works on all the same.
         EXPECT_EQ(SourceName(), "index.html") << name;
-        App().ExitInstance();
+        App().shutDown();
     }
 }
 
@@ -147,8 +147,8 @@ TEST_F(MainWindowTest, WithoutAHomeTheClickCopiesInSilence)
     const std::filesystem::path missingHome = Scratch() / "no-such-home";
     ScopedVariable homeVariable("HOME", missingHome.string());
     ScopedVariable config("XDG_CONFIG_HOME", std::nullopt);
-    App().SetDataFolders(CDataFolders(HtmlFolder().string(), DefaultFolder().string()));
-    ASSERT_TRUE(App().InitInstance({}));
+    App().setDataFolders(DataFolders(htmlFolder().string(), defaultFolder().string()));
+    ASSERT_TRUE(App().startUp({}));
     ClickLink(QStringLiteral("template.html"));
     QTest::mouseClick(Tutorial()->viewport(), Qt::LeftButton, {}, PaneTest::kPlainPoint);
 
@@ -161,11 +161,11 @@ TEST_F(MainWindowTest, WithoutAHomeTheClickCopiesInSilence)
 TEST_F(MainWindowTest, WhenNoPageCanBeWrittenTheLearnerIsToldOnce)
 {
     const std::string nowhere = "/proc/no-such-folder/MorsiloStudioHTML";
-    App().SetDataFolders(CDataFolders(nowhere, DefaultFolder().string()));
-    ASSERT_TRUE(App().InitInstance({}));
-    Tutorial()->Navigate2(nowhere + "/template.html");
-    Tutorial()->Navigate2(nowhere + "/add_character.html");
-    App().OnFileNew();
+    App().setDataFolders(DataFolders(nowhere, defaultFolder().string()));
+    ASSERT_TRUE(App().startUp({}));
+    Tutorial()->showPage(nowhere + "/template.html");
+    Tutorial()->showPage(nowhere + "/add_character.html");
+    App().newFile();
 
     const std::string expected =
         "チュートリアルのページを書き込めるフォルダがないため、左の画面にページを表示できません。\n"
@@ -186,9 +186,9 @@ TEST_F(MainWindowTest, WhenNoPageCanBeWrittenTheLearnerIsToldOnce)
 TEST_F(MainWindowTest, APageThatCannotBeWrittenLaterIsToldWithItsPath)
 {
     Start();
-    std::filesystem::remove_all(HtmlFolder());
-    const std::string page = (HtmlFolder() / "add_character.html").string();
-    Tutorial()->Navigate2(page);
+    std::filesystem::remove_all(htmlFolder());
+    const std::string page = (htmlFolder() / "add_character.html").string();
+    Tutorial()->showPage(page);
     ASSERT_EQ(m_messages.Boxes().size(), 1U);
     EXPECT_EQ(m_messages.Boxes()[0].text, "ページを書き込めません: " + page);
     EXPECT_EQ(SourceName(), "index.html");
@@ -200,10 +200,10 @@ TEST_F(MainWindowTest, AFileOnTheCommandLineIsOpenedNotMadeNew)
     std::filesystem::current_path(Scratch());
     Start({QString::fromStdString(file.string())});
 
-    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("game.mrsd - MorsiloStudio for HSP 0.5"));
+    EXPECT_EQ(Window()->windowTitle(), QStringLiteral("game.mrsd - MorsiloStudio for HSP 0.5"));
     EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), Scratch()));
-    ASSERT_FALSE(App().GetRecentFileList().isEmpty());
-    EXPECT_EQ(App().GetRecentFileList().front().toStdString(), file.string());
+    ASSERT_FALSE(App().recentFiles().isEmpty());
+    EXPECT_EQ(App().recentFiles().front().toStdString(), file.string());
     // The tutorial starts on its home page all the same.
     EXPECT_EQ(SourceName(), "index.html");
 }
@@ -213,9 +213,9 @@ TEST_F(MainWindowTest, TheRecentListKeepsTheFourNewestFirst)
     Start();
     const QString folder = QString::fromStdString(Scratch().string()) + u'/';
     for (const char* name : {"a.mrsd", "b.mrsd", "c.mrsd", "d.mrsd", "e.mrsd", "c.mrsd"})
-        App().OpenDocumentFile(folder + QString::fromLatin1(name));
+        App().openDocumentFile(folder + QString::fromLatin1(name));
     const QStringList expected{folder + "c.mrsd", folder + "e.mrsd", folder + "d.mrsd", folder + "b.mrsd"};
-    EXPECT_EQ(App().GetRecentFileList(), expected);
+    EXPECT_EQ(App().recentFiles(), expected);
 }
 
 TEST_F(MainWindowTest, AFileDroppedOnTheWindowOrTheEditorOpensWithoutTouchingTheScript)
@@ -224,7 +224,7 @@ TEST_F(MainWindowTest, AFileDroppedOnTheWindowOrTheEditorOpensWithoutTouchingThe
     Editor()->setPlainText(QStringLiteral("keep me"));
     const QString file = QString::fromStdString((Scratch() / "dropped.mrsd").string());
 
-    for (QWidget* target : {static_cast<QWidget*>(Frame()), Editor()->viewport()}) {
+    for (QWidget* target : {static_cast<QWidget*>(Window()), Editor()->viewport()}) {
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(file)});
         const QPoint point(target->width() / 2, target->height() / 2);
@@ -233,9 +233,9 @@ TEST_F(MainWindowTest, AFileDroppedOnTheWindowOrTheEditorOpensWithoutTouchingThe
         QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &drop);
         EXPECT_TRUE(drop.isAccepted());
-        EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("dropped.mrsd - MorsiloStudio for HSP 0.5"));
+        EXPECT_EQ(Window()->windowTitle(), QStringLiteral("dropped.mrsd - MorsiloStudio for HSP 0.5"));
         EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("keep me"));
-        Frame()->SetDocumentTitle(QStringLiteral("無題"));
+        Window()->setDocumentTitle(QStringLiteral("無題"));
     }
     EXPECT_TRUE(m_messages.Boxes().empty());
 }
@@ -262,7 +262,7 @@ TEST_P(DiscardTest, NewAsksBeforeThrowingTheScriptAway)
     m_messages.Answer(c.answer);
     std::filesystem::current_path(Scratch());
 
-    QTest::keyClick(Frame(), Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(Window(), Qt::Key_N, Qt::ControlModifier);
 
     if (c.asked) {
         ASSERT_EQ(m_messages.Boxes().size(), 1U);
@@ -274,15 +274,15 @@ TEST_P(DiscardTest, NewAsksBeforeThrowingTheScriptAway)
     if (c.discarded) {
         EXPECT_TRUE(Editor()->toPlainText().isEmpty());
         ASSERT_EQ(GetScriptModel().StepCount(), 1);
-        EXPECT_EQ(GetScriptModel().LastStep().m_nKind, kKindIndex);
+        EXPECT_EQ(GetScriptModel().LastStep().kind, kKindIndex);
         EXPECT_EQ(SourceName(), "index.html");
         EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
-        EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("無題 - MorsiloStudio for HSP 0.5"));
+        EXPECT_EQ(Window()->windowTitle(), QStringLiteral("無題 - MorsiloStudio for HSP 0.5"));
         // The build commands write their files into the Default folder of every new document.
-        EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), DefaultFolder()));
+        EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), defaultFolder()));
     } else {
         EXPECT_EQ(Editor()->toPlainText(), QString::fromUtf8(c.script));
-        EXPECT_EQ(GetScriptModel().LastStep().m_nKind, kKindTemplate);
+        EXPECT_EQ(GetScriptModel().LastStep().kind, kKindTemplate);
         EXPECT_EQ(SourceName(), "template.html");
         EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), Scratch()));
     }
@@ -313,21 +313,21 @@ TEST_F(MainWindowTest, ClosingTheWindowAsksForAScriptWithText)
     Start();
     Editor()->setPlainText(QStringLiteral("screen 0"));
     m_messages.Answer(MessageBox::Answer::No);
-    EXPECT_FALSE(Frame()->close());
-    EXPECT_TRUE(Frame()->isVisible());
+    EXPECT_FALSE(Window()->close());
+    EXPECT_TRUE(Window()->isVisible());
     ASSERT_EQ(m_messages.Boxes().size(), 1U);
     EXPECT_EQ(m_messages.Boxes()[0].text, "スクリプトは保存されません。破棄してよろしいですか？");
 
     // The exit command closes the same way.
     m_messages.Answer(MessageBox::Answer::Yes);
-    Frame()->GetAction(kCmdAppExit)->trigger();
-    EXPECT_FALSE(Frame()->isVisible());
+    Window()->commandAction(Command::Exit)->trigger();
+    EXPECT_FALSE(Window()->isVisible());
 }
 
 TEST_F(MainWindowTest, AnEmptyScriptClosesWithoutAQuestion)
 {
     Start();
-    EXPECT_TRUE(Frame()->close());
+    EXPECT_TRUE(Window()->close());
     EXPECT_TRUE(m_messages.Boxes().empty());
 }
 
@@ -342,7 +342,7 @@ TEST_F(MainWindowTest, TheMainMenuHasEveryItem)
         {"表示(&V)", {"ツール バー(&T)", "ステータス バー(&S)"}},
         {"ヘルプ(&H)", {"目次(&H)", "", "レジストリの削除(&U)", "", "バージョン情報 MorsiloStudio(&A)..."}},
     };
-    const QList<QAction*> menus = Frame()->menuBar()->actions();
+    const QList<QAction*> menus = Window()->menuBar()->actions();
     ASSERT_EQ(menus.size(), static_cast<qsizetype>(expected.size()));
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(menus[i]->text(), expected[i].first);
@@ -354,7 +354,7 @@ TEST_F(MainWindowTest, TheMainMenuHasEveryItem)
 }
 
 struct PromptCase {
-    CommandId id;
+    Command id;
     const char* statusTip;
     const char* toolTip;
 };
@@ -364,33 +364,33 @@ TEST_F(MainWindowTest, EveryCommandHasItsStatusTextAndToolTip)
 {
     Start();
     const std::vector<PromptCase> cases{
-        {kCmdHspCompileRun, "コンパイルして実行", "コンパイル・実行"},
-        {kCmdHspMakeExecutable, "現在のソースから実行ファイル作成", ""},
-        {kCmdEditCut, "選択範囲を切り取ってクリップボードに保存", "切り取り"},
-        {kCmdEditCopy, "選択範囲をコピーしてクリップボードに保存", "保存"},
-        {kCmdEditPaste, "クリップボードの内容を貼り付け", "貼り付け"},
-        {kCmdFileNew, "新規にファイルを作成", "新規ファイル"},
-        {kCmdAppExit, "アプリケーションを終了し、ファイルの保存を指示", "終了"},
-        {kCmdHelpFinder, "ヘルプファイルを開きます", "ヘルプファイル"},
-        {kCmdUnregister, "レジストリの削除", "レジストリの削除"},
-        {kCmdViewToolbar, "ツール バーの 表示/非表示", "ツール バーの表示切り替え"},
-        {kCmdViewStatusBar, "ステータス バーの 表示/非表示", "ステータス バーの表示切り替え"},
-        {kCmdNextPane, "次のウィンドウに切り替える", "次のペイン"},
-        {kCmdPrevPane, "前のウィンドウに切り替える", "前のペイン"},
-        {kCmdAppAbout, "プログラム情報、バージョン、著作権を表示", "バージョン情報"},
+        {Command::CompileRun, "コンパイルして実行", "コンパイル・実行"},
+        {Command::MakeExecutable, "現在のソースから実行ファイル作成", ""},
+        {Command::Cut, "選択範囲を切り取ってクリップボードに保存", "切り取り"},
+        {Command::Copy, "選択範囲をコピーしてクリップボードに保存", "保存"},
+        {Command::Paste, "クリップボードの内容を貼り付け", "貼り付け"},
+        {Command::NewFile, "新規にファイルを作成", "新規ファイル"},
+        {Command::Exit, "アプリケーションを終了し、ファイルの保存を指示", "終了"},
+        {Command::HelpContents, "ヘルプファイルを開きます", "ヘルプファイル"},
+        {Command::Unregister, "レジストリの削除", "レジストリの削除"},
+        {Command::ToggleToolBar, "ツール バーの 表示/非表示", "ツール バーの表示切り替え"},
+        {Command::ToggleStatusBar, "ステータス バーの 表示/非表示", "ステータス バーの表示切り替え"},
+        {Command::NextPane, "次のウィンドウに切り替える", "次のペイン"},
+        {Command::PreviousPane, "前のウィンドウに切り替える", "前のペイン"},
+        {Command::About, "プログラム情報、バージョン、著作権を表示", "バージョン情報"},
     };
     for (const PromptCase& c : cases) {
-        QAction* action = Frame()->GetAction(c.id);
-        ASSERT_NE(action, nullptr) << c.id;
-        EXPECT_EQ(action->statusTip(), QString::fromUtf8(c.statusTip)) << c.id;
+        QAction* action = Window()->commandAction(c.id);
+        ASSERT_NE(action, nullptr) << static_cast<int>(c.id);
+        EXPECT_EQ(action->statusTip(), QString::fromUtf8(c.statusTip)) << static_cast<int>(c.id);
         // While a command is highlighted its status text is in the message pane; then "レディ".
-        action->showStatusText(Frame());
-        EXPECT_EQ(Frame()->GetStatusText(), QString::fromUtf8(c.statusTip)) << c.id;
+        action->showStatusText(Window());
+        EXPECT_EQ(Window()->statusText(), QString::fromUtf8(c.statusTip)) << static_cast<int>(c.id);
         QStatusTipEvent leave{QString()};
-        QApplication::sendEvent(Frame(), &leave);
-        EXPECT_EQ(Frame()->GetStatusText(), QStringLiteral("レディ")) << c.id;
+        QApplication::sendEvent(Window(), &leave);
+        EXPECT_EQ(Window()->statusText(), QStringLiteral("レディ")) << static_cast<int>(c.id);
         if (c.toolTip[0] != '\0') {
-            EXPECT_EQ(action->toolTip(), QString::fromUtf8(c.toolTip)) << c.id;
+            EXPECT_EQ(action->toolTip(), QString::fromUtf8(c.toolTip)) << static_cast<int>(c.id);
         }
     }
 }
@@ -398,7 +398,7 @@ TEST_F(MainWindowTest, EveryCommandHasItsStatusTextAndToolTip)
 TEST_F(MainWindowTest, TheToolbarHasFiveLabelledButtonsOfOneSize)
 {
     Start();
-    QToolBar* toolbar = Frame()->GetToolBar();
+    QToolBar* toolbar = Window()->toolBar();
     EXPECT_EQ(toolbar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     QStringList labels;
     QSize size;
@@ -418,10 +418,10 @@ TEST_F(MainWindowTest, TheToolbarHasFiveLabelledButtonsOfOneSize)
     }
     EXPECT_EQ(labels, (QStringList{"切取", "ｺﾋﾟｰ", "貼付", "実行", "書出"}));
     EXPECT_EQ(separators, 1);
-    EXPECT_EQ(toolbar->actions().indexOf(Frame()->GetAction(kCmdHspCompileRun)), 4);
+    EXPECT_EQ(toolbar->actions().indexOf(Window()->commandAction(Command::CompileRun)), 4);
 
     // The button of a command without a tool tip shows none, not its menu label.
-    auto* build = toolbar->widgetForAction(Frame()->GetAction(kCmdHspMakeExecutable));
+    auto* build = toolbar->widgetForAction(Window()->commandAction(Command::MakeExecutable));
     QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), build->mapToGlobal(QPoint(2, 2)));
     EXPECT_TRUE(QApplication::sendEvent(build, &help));
 }
@@ -429,9 +429,9 @@ TEST_F(MainWindowTest, TheToolbarHasFiveLabelledButtonsOfOneSize)
 TEST_F(MainWindowTest, TheStatusBarShowsReadyAndTheLockKeys)
 {
     Start();
-    EXPECT_EQ(Frame()->GetStatusText(), QStringLiteral("レディ"));
-    Frame()->ShowLockKeys(LockKeyState{true, false, true});
-    const QStatusBar* bar = Frame()->statusBar();
+    EXPECT_EQ(Window()->statusText(), QStringLiteral("レディ"));
+    Window()->showLockKeys(LockKeyState{true, false, true});
+    const QStatusBar* bar = Window()->statusBar();
     EXPECT_EQ(bar->findChild<QLabel*>(QStringLiteral("CAP"))->text(), QStringLiteral("CAP"));
     EXPECT_EQ(bar->findChild<QLabel*>(QStringLiteral("NUM"))->text(), QString());
     EXPECT_EQ(bar->findChild<QLabel*>(QStringLiteral("SCRL"))->text(), QStringLiteral("SCRL"));
@@ -440,9 +440,9 @@ TEST_F(MainWindowTest, TheStatusBarShowsReadyAndTheLockKeys)
 TEST_F(MainWindowTest, TheViewMenuShowsAndHidesTheBars)
 {
     Start();
-    for (const CommandId id : {kCmdViewToolbar, kCmdViewStatusBar}) {
-        QWidget* bar = id == kCmdViewToolbar ? static_cast<QWidget*>(Frame()->GetToolBar()) : Frame()->statusBar();
-        QAction* action = Frame()->GetAction(id);
+    for (const Command id : {Command::ToggleToolBar, Command::ToggleStatusBar}) {
+        QWidget* bar = id == Command::ToggleToolBar ? static_cast<QWidget*>(Window()->toolBar()) : Window()->statusBar();
+        QAction* action = Window()->commandAction(id);
         EXPECT_TRUE(action->isChecked());
         action->trigger();
         EXPECT_TRUE(bar->isHidden());
@@ -455,23 +455,23 @@ TEST_F(MainWindowTest, TheViewMenuShowsAndHidesTheBars)
 TEST_F(MainWindowTest, ThePanesShareTheWidthAndCannotBeCollapsed)
 {
     Start();
-    auto* splitter = qobject_cast<QSplitter*>(Frame()->centralWidget());
+    auto* splitter = qobject_cast<QSplitter*>(Window()->centralWidget());
     ASSERT_NE(splitter, nullptr);
     EXPECT_EQ(splitter->widget(0), Tutorial());
     EXPECT_EQ(splitter->widget(1), Editor());
     EXPECT_FALSE(splitter->childrenCollapsible());
-    Frame()->resize(1200, 700);
+    Window()->resize(1200, 700);
     QApplication::processEvents();
     EXPECT_NEAR(Tutorial()->width(), Editor()->width(), 1) << "the window starts with the width in halves";
 
     // Maximised, the left pane takes half the window; restored, the panes keep their halves.
     splitter->setSizes({150, 600});
-    Frame()->showMaximized();
-    ASSERT_TRUE(QTest::qWaitFor([] { return Frame()->isMaximized(); }));
+    Window()->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Window()->isMaximized(); }));
     QApplication::processEvents();
-    EXPECT_NEAR(Tutorial()->width(), Frame()->width() / 2, splitter->handleWidth());
-    Frame()->showNormal();
-    Frame()->resize(1000, 700);
+    EXPECT_NEAR(Tutorial()->width(), Window()->width() / 2, splitter->handleWidth());
+    Window()->showNormal();
+    Window()->resize(1000, 700);
     QApplication::processEvents();
     EXPECT_NEAR(Tutorial()->width(), Editor()->width(), 1);
 }
@@ -486,7 +486,7 @@ TEST_F(MainWindowTest, ThePanesFollowTheWindowAndTheScriptKeepsFortyColumns)
         lines.append(QString(40, u'0'));
     Editor()->setPlainText(lines.join(u'\n'));
     const auto resize = [](int width) {
-        Frame()->resize(width, 500);
+        Window()->resize(width, 500);
         QApplication::processEvents();
     };
     const auto fortyColumnsShow = [] { return Editor()->horizontalScrollBar()->maximum() == 0; };
@@ -551,34 +551,34 @@ TEST_F(MainWindowTest, CopyOfTheEditMenuActsOnTheActivePane)
     Editor()->selectAll();
     Editor()->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([] { return Editor()->hasFocus(); }));
-    Frame()->GetAction(kCmdEditCopy)->trigger();
+    Window()->commandAction(Command::Copy)->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("E3DInit"));
 
     Tutorial()->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([] { return Tutorial()->hasFocus(); }));
     Tutorial()->selectAll();
-    Frame()->GetAction(kCmdEditCopy)->trigger();
+    Window()->commandAction(Command::Copy)->trigger();
     EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("テンプレートを書く")));
 }
 
 TEST_F(MainWindowTest, RemovingTheRegistrationDeletesBothFilesUntilTheNextStart)
 {
     Start();
-    const CShellRegistration registration = CMorsiloStudioApp::GetShellRegistration().value();
-    ASSERT_TRUE(QFile::exists(registration.MimePackagePath()));
-    ASSERT_TRUE(QFile::exists(registration.DesktopEntryPath()));
+    const DesktopRegistration registration = StudioApplication::desktopRegistration().value();
+    ASSERT_TRUE(QFile::exists(registration.mimePackagePath()));
+    ASSERT_TRUE(QFile::exists(registration.desktopEntryPath()));
 
-    Frame()->GetAction(kCmdUnregister)->trigger();
+    Window()->commandAction(Command::Unregister)->trigger();
 
-    EXPECT_FALSE(QFile::exists(registration.MimePackagePath()));
-    EXPECT_FALSE(QFile::exists(registration.DesktopEntryPath()));
+    EXPECT_FALSE(QFile::exists(registration.mimePackagePath()));
+    EXPECT_FALSE(QFile::exists(registration.desktopEntryPath()));
     ASSERT_EQ(m_messages.Boxes().size(), 1U);
     EXPECT_EQ(m_messages.Boxes()[0].text, "レジストリを削除しました。");
 
-    App().ExitInstance();
+    App().shutDown();
     Start();
-    EXPECT_TRUE(QFile::exists(registration.MimePackagePath()));
-    EXPECT_TRUE(QFile::exists(registration.DesktopEntryPath()));
+    EXPECT_TRUE(QFile::exists(registration.mimePackagePath()));
+    EXPECT_TRUE(QFile::exists(registration.desktopEntryPath()));
 }
 
 TEST_F(MainWindowTest, AboutShowsTheVersionModally)
@@ -613,7 +613,7 @@ TEST_F(MainWindowTest, AboutShowsTheVersionModally)
         if (!okCloses)
             dialog->reject();
     });
-    Frame()->GetAction(kCmdAppAbout)->trigger();
+    Window()->commandAction(Command::About)->trigger();
 
     EXPECT_EQ(caption, QStringLiteral("バージョン情報 MorsiloStudio"));
     EXPECT_TRUE(hasIcon);
@@ -628,7 +628,7 @@ TEST_F(MainWindowTest, AboutShowsTheVersionModally)
 struct AcceleratorCase {
     const char* name;
     QKeyCombination keys;
-    CommandId id;
+    Command id;
 };
 
 class AcceleratorTest : public AppFixture, public ::testing::WithParamInterface<AcceleratorCase> {};
@@ -638,26 +638,26 @@ class AcceleratorTest : public AppFixture, public ::testing::WithParamInterface<
 TEST_P(AcceleratorTest, TheKeyRunsItsCommand)
 {
     Start();
-    QAction* action = Frame()->GetAction(GetParam().id);
+    QAction* action = Window()->commandAction(GetParam().id);
     ASSERT_NE(action, nullptr);
     QSignalSpy triggered(action, &QAction::triggered);
-    QTest::keyClick(Frame(), GetParam().keys.key(), GetParam().keys.keyboardModifiers());
+    QTest::keyClick(Window(), GetParam().keys.key(), GetParam().keys.keyboardModifiers());
     EXPECT_EQ(triggered.count(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, AcceleratorTest,
-    ::testing::Values(AcceleratorCase{"CtrlN", Qt::CTRL | Qt::Key_N, kCmdFileNew},
-                      AcceleratorCase{"CtrlX", Qt::CTRL | Qt::Key_X, kCmdEditCut},
-                      AcceleratorCase{"ShiftDelete", Qt::SHIFT | Qt::Key_Delete, kCmdEditCut},
-                      AcceleratorCase{"CtrlC", Qt::CTRL | Qt::Key_C, kCmdEditCopy},
-                      AcceleratorCase{"CtrlInsert", Qt::CTRL | Qt::Key_Insert, kCmdEditCopy},
-                      AcceleratorCase{"CtrlV", Qt::CTRL | Qt::Key_V, kCmdEditPaste},
-                      AcceleratorCase{"ShiftInsert", Qt::SHIFT | Qt::Key_Insert, kCmdEditPaste},
-                      AcceleratorCase{"F6", QKeyCombination(Qt::Key_F6), kCmdNextPane},
-                      AcceleratorCase{"ShiftF6", Qt::SHIFT | Qt::Key_F6, kCmdPrevPane},
-                      AcceleratorCase{"AltLeft", Qt::ALT | Qt::Key_Left, kCmdBack},
-                      AcceleratorCase{"AltRight", Qt::ALT | Qt::Key_Right, kCmdForward}),
+    ::testing::Values(AcceleratorCase{"CtrlN", Qt::CTRL | Qt::Key_N, Command::NewFile},
+                      AcceleratorCase{"CtrlX", Qt::CTRL | Qt::Key_X, Command::Cut},
+                      AcceleratorCase{"ShiftDelete", Qt::SHIFT | Qt::Key_Delete, Command::Cut},
+                      AcceleratorCase{"CtrlC", Qt::CTRL | Qt::Key_C, Command::Copy},
+                      AcceleratorCase{"CtrlInsert", Qt::CTRL | Qt::Key_Insert, Command::Copy},
+                      AcceleratorCase{"CtrlV", Qt::CTRL | Qt::Key_V, Command::Paste},
+                      AcceleratorCase{"ShiftInsert", Qt::SHIFT | Qt::Key_Insert, Command::Paste},
+                      AcceleratorCase{"F6", QKeyCombination(Qt::Key_F6), Command::NextPane},
+                      AcceleratorCase{"ShiftF6", Qt::SHIFT | Qt::Key_F6, Command::PreviousPane},
+                      AcceleratorCase{"AltLeft", Qt::ALT | Qt::Key_Left, Command::Back},
+                      AcceleratorCase{"AltRight", Qt::ALT | Qt::Key_Right, Command::Forward}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

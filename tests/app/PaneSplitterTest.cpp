@@ -36,7 +36,7 @@ TEST(PaneSplitterTest, SplitWidthsKeepTheShareAndTheMinimums)
         {"no minimums", 801, 0.5, 0, 0, 401, 400},
     };
     for (const SplitCase& c : cases) {
-        const auto [left, right] = PaneSplitter::SplitWidths(c.total, c.share, c.minimumLeft, c.minimumRight);
+        const auto [left, right] = PaneSplitter::splitWidths(c.total, c.share, c.minimumLeft, c.minimumRight);
         EXPECT_EQ(left, c.left) << c.name;
         EXPECT_EQ(right, c.right) << c.name;
     }
@@ -47,10 +47,10 @@ class PaneSplitterWidgetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_pSplitter = new PaneSplitter(&m_window);
-        m_pSplitter->addWidget(new QWidget);
-        m_pSplitter->addWidget(new QWidget);
-        m_pSplitter->SetMinimumWidths(100, 300);
+        m_splitter = new PaneSplitter(&m_window);
+        m_splitter->addWidget(new QWidget);
+        m_splitter->addWidget(new QWidget);
+        m_splitter->setMinimumWidths(100, 300);
         Resize(1000);
         m_window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
@@ -59,15 +59,15 @@ protected:
     void Resize(int width)
     {
         m_window.resize(width, 400);
-        m_pSplitter->setGeometry(0, 0, width, 400);
+        m_splitter->setGeometry(0, 0, width, 400);
         QApplication::processEvents();
     }
-    int Left() const { return m_pSplitter->widget(0)->width(); }
-    int Right() const { return m_pSplitter->widget(1)->width(); }
-    int Columns() const { return m_pSplitter->width() - m_pSplitter->handleWidth(); }
+    int Left() const { return m_splitter->widget(0)->width(); }
+    int Right() const { return m_splitter->widget(1)->width(); }
+    int Columns() const { return m_splitter->width() - m_splitter->handleWidth(); }
 
     QWidget m_window;
-    PaneSplitter* m_pSplitter = nullptr;
+    PaneSplitter* m_splitter = nullptr;
 };
 
 TEST_F(PaneSplitterWidgetTest, ResizingKeepsTheSharesAndGrowingBackReturnsThem)
@@ -82,14 +82,14 @@ TEST_F(PaneSplitterWidgetTest, ResizingKeepsTheSharesAndGrowingBackReturnsThem)
 
 TEST_F(PaneSplitterWidgetTest, ADragOfTheHandleSetsTheShareAndStopsAtAMinimum)
 {
-    QWidget* handle = m_pSplitter->handle(1);
+    QWidget* handle = m_splitter->handle(1);
     const QPoint middle(handle->width() / 2, handle->height() / 2);
     QTest::mousePress(handle, Qt::LeftButton, {}, middle);
     QTest::mouseMove(handle, middle - QPoint(250, 0));
     QTest::mouseRelease(handle, Qt::LeftButton, {}, middle - QPoint(250, 0));
     const int dragged = Left();
     ASSERT_LT(dragged, Columns() / 2 - 200) << "the drag did not move the handle";
-    EXPECT_NEAR(m_pSplitter->GetLeftShare(), static_cast<double>(dragged) / Columns(), 0.01);
+    EXPECT_NEAR(m_splitter->leftShare(), static_cast<double>(dragged) / Columns(), 0.01);
 
     Resize(2000);
     EXPECT_NEAR(Left(), dragged * 2, 4) << "a wider window keeps the dragged share";

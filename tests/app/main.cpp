@@ -1,4 +1,4 @@
-#include "app/CMorsiloStudioApp.h"
+#include "app/StudioApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ int main(int argc, char** argv)
 
     int result = 0;
     {
-        CMorsiloStudioApp app(argc, argv);
+        StudioApplication app(argc, argv);
         result = RUN_ALL_TESTS();
     }
     std::error_code ignored;

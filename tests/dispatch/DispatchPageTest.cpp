@@ -1,6 +1,6 @@
 #include "model/StepKinds.h"
 #include "model/ScriptModel.h"
-#include "tutorial/DispatchPage.h"
+#include "dispatch/DispatchPage.h"
 
 #include "support/TemporaryFolder.h"
 
@@ -26,7 +26,7 @@ TEST_F(DispatchPageTest, HomePageRecordsTheHomeStepAndIsWrittenBeforeItIsLoaded)
 {
     EXPECT_TRUE(Dispatch("index.html"));
     ASSERT_EQ(Model().StepCount(), 1);
-    EXPECT_EQ(Model().LastStep(), (CHistory{kKindIndex, -1, kModeAdd, 0, 0}));
+    EXPECT_EQ(Model().LastStep(), (RecordedStep{kKindIndex, -1, kModeAdd, 0, 0}));
     EXPECT_TRUE(Written("index.html"));
 }
 
@@ -35,15 +35,15 @@ TEST_F(DispatchPageTest, ObjectMenusTakeTheNumberAfterTheKeyword)
     GetScriptModel().RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
     GetScriptModel().RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
     EXPECT_TRUE(Dispatch("addition3.html"));
-    EXPECT_EQ(Model().LastStep().m_nKind, kKindAddition);
-    EXPECT_EQ(Model().LastStep().m_nObject, 3);
+    EXPECT_EQ(Model().LastStep().kind, kKindAddition);
+    EXPECT_EQ(Model().LastStep().object, 3);
     EXPECT_TRUE(Written("addition3.html"));
 
     EXPECT_TRUE(Dispatch("addition.html"));
-    EXPECT_EQ(Model().LastStep().m_nObject, 0);
+    EXPECT_EQ(Model().LastStep().object, 0);
 
     EXPECT_TRUE(Dispatch("addition-1.html"));
-    EXPECT_EQ(Model().LastStep().m_nObject, 1) << "-1 names the newest object";
+    EXPECT_EQ(Model().LastStep().object, 1) << "-1 names the newest object";
 }
 
 TEST_F(DispatchPageTest, RowsWithoutANumberRecordTheNewestObject)
@@ -51,7 +51,7 @@ TEST_F(DispatchPageTest, RowsWithoutANumberRecordTheNewestObject)
     GetScriptModel().RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
     GetScriptModel().RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
     EXPECT_TRUE(Dispatch("disp_character7.html"));
-    EXPECT_EQ(Model().LastStep(), (CHistory{kKindDispCharacter, 1, kModeAdd, 51, 4}));
+    EXPECT_EQ(Model().LastStep(), (RecordedStep{kKindDispCharacter, 1, kModeAdd, 51, 4}));
 }
 
 TEST_F(DispatchPageTest, MusicRowsWithoutANumberRecordObjectZero)
@@ -59,23 +59,23 @@ TEST_F(DispatchPageTest, MusicRowsWithoutANumberRecordObjectZero)
     GetScriptModel().RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
     GetScriptModel().RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
     EXPECT_TRUE(Dispatch("play_sound_file.html"));
-    EXPECT_EQ(Model().LastStep().m_nObject, 0);
+    EXPECT_EQ(Model().LastStep().object, 0);
     EXPECT_EQ(Model().CurrentObject(), 0);
 }
 
 TEST_F(DispatchPageTest, TemplateIsRecordedButNeverWritten)
 {
     EXPECT_TRUE(Dispatch("template.html"));
-    EXPECT_EQ(Model().LastStep(), (CHistory{kKindTemplate, -1, kModeAdd, 0, 45}));
+    EXPECT_EQ(Model().LastStep(), (RecordedStep{kKindTemplate, -1, kModeAdd, 0, 45}));
     EXPECT_FALSE(Written("template.html"));
 }
 
 TEST_F(DispatchPageTest, ModifyingTheRangeShowsTheDeletePage)
 {
     EXPECT_TRUE(Dispatch("modify_movable_range.html"));
-    EXPECT_EQ(Model().LastStep().m_nKind, kKindModifyMovableRange);
-    EXPECT_EQ(Model().LastStep().m_nMode, kModeDelete);
-    EXPECT_EQ(Model().LastStep().m_nLineCount, 18);
+    EXPECT_EQ(Model().LastStep().kind, kKindModifyMovableRange);
+    EXPECT_EQ(Model().LastStep().mode, kModeDelete);
+    EXPECT_EQ(Model().LastStep().lineCount, 18);
     EXPECT_TRUE(Written("modify_movable_range.html"));
 }
 
@@ -86,7 +86,7 @@ TEST_F(DispatchPageTest, KeywordIsAPrefixMatchAndCaseMatters)
     EXPECT_FALSE(Written("Index.html"));
 
     EXPECT_TRUE(Dispatch("indexes.html"));
-    EXPECT_EQ(Model().LastStep().m_nKind, kKindIndex);
+    EXPECT_EQ(Model().LastStep().kind, kKindIndex);
     EXPECT_TRUE(Written("indexes.html"));
 }
 

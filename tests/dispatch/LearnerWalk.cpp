@@ -3,7 +3,7 @@
 #include "ScriptSimulator.h"
 
 #include "model/ScriptModel.h"
-#include "tutorial/DispatchPage.h"
+#include "dispatch/DispatchPage.h"
 
 #include <algorithm>
 #include <fstream>
@@ -68,7 +68,7 @@ WalkOutcome WalkRoad(const Road& road, const std::filesystem::path& folder, cons
             return outcome;
         }
         const ScriptModel& model = GetScriptModel();
-        outcome.kinds.insert(model.LastStep().m_nKind);
+        outcome.kinds.insert(model.LastStep().kind);
         const std::string wrong = simulator.Apply(model);
         if (!wrong.empty()) {
             outcome.wrong = where + wrong;

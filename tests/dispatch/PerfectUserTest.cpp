@@ -4,7 +4,7 @@
 
 #include "model/StepKinds.h"
 #include "model/ScriptModel.h"
-#include "tutorial/DispatchPage.h"
+#include "dispatch/DispatchPage.h"
 
 #include "LearnerWalk.h"
 #include "ScriptSimulator.h"

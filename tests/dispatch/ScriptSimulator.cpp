@@ -97,11 +97,11 @@ const char* ExpectedWords(std::int32_t kind, int indexInRange)
     }
 }
 
-std::string Describe(const CHistory& step)
+std::string Describe(const RecordedStep& step)
 {
     std::ostringstream out;
-    out << "kind " << step.m_nKind << " object " << step.m_nObject << " line " << step.m_nLine << " count "
-        << step.m_nLineCount << ": ";
+    out << "kind " << step.kind << " object " << step.object << " line " << step.line << " count "
+        << step.lineCount << ": ";
     return out.str();
 }
 
@@ -111,10 +111,10 @@ std::string ScriptSimulator::Apply(const ScriptModel& model)
 {
     if (model.StepCount() == 0 || model.IsMenuStep())
         return {};
-    const CHistory& step = model.LastStep();
+    const RecordedStep& step = model.LastStep();
     const std::string snippet = model.GetSnippet(false);
 
-    if (step.m_nKind == kKindTemplate) {
+    if (step.kind == kKindTemplate) {
         if (!m_lines.empty())
             return Describe(step) + "the template goes into an empty editor";
         const std::vector<std::string> lines = SplitLines(snippet);
@@ -122,7 +122,7 @@ std::string ScriptSimulator::Apply(const ScriptModel& model)
             m_lines.push_back(Line{RankOfTemplateLine(static_cast<int>(i)), -1, kKindTemplate, -1, lines[i]});
         return {};
     }
-    switch (step.m_nMode) {
+    switch (step.mode) {
     case kModeAdd:
         return Paste(step, snippet, model.StepCount());
     case kModeModify:
@@ -144,30 +144,30 @@ std::string ScriptSimulator::Text() const
     return text;
 }
 
-std::string ScriptSimulator::Paste(const CHistory& step, const std::string& snippet, int serial)
+std::string ScriptSimulator::Paste(const RecordedStep& step, const std::string& snippet, int serial)
 {
-    const int rank = RankOfKind(step.m_nKind);
+    const int rank = RankOfKind(step.kind);
     if (rank < 0 || snippet.empty())
         return Describe(step) + "an add step without a block";
-    if (step.m_nLine < 0 || step.m_nLine >= LineCount())
+    if (step.line < 0 || step.line >= LineCount())
         return Describe(step) + "the red arrow is outside the script";
-    if (!m_lines[static_cast<std::size_t>(step.m_nLine)].text.empty())
+    if (!m_lines[static_cast<std::size_t>(step.line)].text.empty())
         return Describe(step) + "the red arrow is not at an empty line";
     std::vector<Line> block;
     for (const std::string& text : SplitLines(snippet))
-        block.push_back(Line{rank, serial, step.m_nKind, step.m_nObject, text});
-    m_lines.insert(m_lines.begin() + step.m_nLine, block.begin(), block.end());
+        block.push_back(Line{rank, serial, step.kind, step.object, text});
+    m_lines.insert(m_lines.begin() + step.line, block.begin(), block.end());
     return CheckOrder().empty() ? std::string() : Describe(step) + CheckOrder();
 }
 
-std::string ScriptSimulator::Replace(const CHistory& step, const std::string& snippet)
+std::string ScriptSimulator::Replace(const RecordedStep& step, const std::string& snippet)
 {
-    const int begin = step.m_nLine;
-    const int end = step.m_nLine + step.m_nLineCount;
-    if (begin < 0 || end > LineCount() || step.m_nLineCount <= 0)
+    const int begin = step.line;
+    const int end = step.line + step.lineCount;
+    if (begin < 0 || end > LineCount() || step.lineCount <= 0)
         return Describe(step) + "the green arrows are outside the script";
 
-    const StepKinds::Row* row = StepKinds::RowOf(step.m_nKind);
+    const StepKinds::Row* row = StepKinds::RowOf(step.kind);
     if (row != nullptr && row->group == Group::Camera) {
         for (int i = begin; i < end; ++i) {
             if (m_lines[static_cast<std::size_t>(i)].rank != kRankCamera)
@@ -178,33 +178,33 @@ std::string ScriptSimulator::Replace(const CHistory& step, const std::string& sn
             return Describe(step) + "the camera block is not replaced whole";
         std::vector<Line> block;
         for (const std::string& text : SplitLines(snippet))
-            block.push_back(Line{kRankCamera, -2, step.m_nKind, step.m_nObject, text});
+            block.push_back(Line{kRankCamera, -2, step.kind, step.object, text});
         m_lines.erase(m_lines.begin() + begin, m_lines.begin() + end);
         m_lines.insert(m_lines.begin() + begin, block.begin(), block.end());
         return {};
     }
     if (row != nullptr && row->reference.anchor == Anchor::CameraEnd) {
         const Line& line = m_lines[static_cast<std::size_t>(begin)];
-        if (line.rank != kRankCamera || line.text.find(ExpectedWords(step.m_nKind, 0)) == std::string::npos)
+        if (line.rank != kRankCamera || line.text.find(ExpectedWords(step.kind, 0)) == std::string::npos)
             return Describe(step) + "the green arrow is not at the camera line: \"" + line.text + "\"";
         return {};
     }
 
     Target target{};
-    if (!FindTarget(step.m_nKind, target))
+    if (!FindTarget(step.kind, target))
         return Describe(step) + "a modify step without a block";
     const std::string wrong = CheckBlock(step, target.blockKind, target.wholeBlock);
     if (!wrong.empty())
         return wrong;
     for (int i = begin; i < end; ++i) {
         Line& line = m_lines[static_cast<std::size_t>(i)];
-        if (line.text.find(ExpectedWords(step.m_nKind, i - begin)) == std::string::npos)
+        if (line.text.find(ExpectedWords(step.kind, i - begin)) == std::string::npos)
             return Describe(step) + "the green arrow is not at the line to change: \"" + line.text + "\"";
     }
     // A rewrite that brings code is pasted over the old lines; the others are typed in place.
     if (!snippet.empty()) {
         const std::vector<std::string> lines = SplitLines(snippet);
-        if (static_cast<int>(lines.size()) != step.m_nLineCount)
+        if (static_cast<int>(lines.size()) != step.lineCount)
             return Describe(step) + "the replacement does not cover the green arrows";
         for (int i = begin; i < end; ++i)
             m_lines[static_cast<std::size_t>(i)].text = lines[static_cast<std::size_t>(i - begin)];
@@ -212,31 +212,31 @@ std::string ScriptSimulator::Replace(const CHistory& step, const std::string& sn
     return {};
 }
 
-std::string ScriptSimulator::Remove(const CHistory& step)
+std::string ScriptSimulator::Remove(const RecordedStep& step)
 {
     Target target{};
-    if (!FindTarget(step.m_nKind, target))
+    if (!FindTarget(step.kind, target))
         return Describe(step) + "a delete step without a block";
     const std::string wrong = CheckBlock(step, target.blockKind, true);
     if (!wrong.empty())
         return wrong;
-    m_lines.erase(m_lines.begin() + step.m_nLine, m_lines.begin() + step.m_nLine + step.m_nLineCount);
+    m_lines.erase(m_lines.begin() + step.line, m_lines.begin() + step.line + step.lineCount);
     return {};
 }
 
-std::string ScriptSimulator::CheckBlock(const CHistory& step, std::int32_t blockKind, bool wholeBlock) const
+std::string ScriptSimulator::CheckBlock(const RecordedStep& step, std::int32_t blockKind, bool wholeBlock) const
 {
-    const int begin = step.m_nLine;
-    const int end = step.m_nLine + step.m_nLineCount;
-    if (begin < 0 || end > LineCount() || step.m_nLineCount <= 0)
+    const int begin = step.line;
+    const int end = step.line + step.lineCount;
+    if (begin < 0 || end > LineCount() || step.lineCount <= 0)
         return Describe(step) + "the arrows are outside the script";
     const Line& first = m_lines[static_cast<std::size_t>(begin)];
     Target target{};
-    FindTarget(step.m_nKind, target);
+    FindTarget(step.kind, target);
     for (int i = begin; i < end; ++i) {
         const Line& line = m_lines[static_cast<std::size_t>(i)];
         if (line.block != first.block || line.kind != blockKind ||
-            (target.sameObject && line.object != step.m_nObject))
+            (target.sameObject && line.object != step.object))
             return Describe(step) + "the arrows cover a line of another block: \"" + line.text + "\"";
     }
     if (wholeBlock) {

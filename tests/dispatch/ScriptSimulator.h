@@ -29,11 +29,11 @@ private:
         std::string text;
     };
 
-    std::string Paste(const CHistory& step, const std::string& snippet, int serial);
-    std::string Replace(const CHistory& step, const std::string& snippet);
-    std::string Remove(const CHistory& step);
+    std::string Paste(const RecordedStep& step, const std::string& snippet, int serial);
+    std::string Replace(const RecordedStep& step, const std::string& snippet);
+    std::string Remove(const RecordedStep& step);
     std::string CheckOrder() const;
-    std::string CheckBlock(const CHistory& step, std::int32_t blockKind, bool wholeBlock) const;
+    std::string CheckBlock(const RecordedStep& step, std::int32_t blockKind, bool wholeBlock) const;
 
     std::vector<Line> m_lines;
 };

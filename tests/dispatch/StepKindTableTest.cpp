@@ -5,7 +5,7 @@
 #include "model/SnippetCatalogue.h"
 #include "model/StepKinds.h"
 #include "pages/PageWriters.h"
-#include "tutorial/DispatchPage.h"
+#include "dispatch/DispatchPage.h"
 
 #include "support/TemporaryFolder.h"
 
@@ -110,13 +110,13 @@ TEST_P(EveryRow, KeywordDispatchesToItsRow)
     const std::string target = m_folder.File(pageName + ".html");
     ASSERT_TRUE(DispatchPage(target));
 
-    const CHistory& step = model.LastStep();
-    EXPECT_EQ(step.m_nKind, row.kind);
-    EXPECT_EQ(step.m_nMode, row.mode);
-    EXPECT_EQ(step.m_nObject, row.takesObject ? 0 : model.ObjectCount() - 1);
+    const RecordedStep& step = model.LastStep();
+    EXPECT_EQ(step.kind, row.kind);
+    EXPECT_EQ(step.mode, row.mode);
+    EXPECT_EQ(step.object, row.takesObject ? 0 : model.ObjectCount() - 1);
     EXPECT_EQ(model.ObjectCount(), objectsBefore + (row.change == StepKinds::Change::NewObject ? 1 : 0));
     // A camera step replaces the camera block that was there: the template's fixed camera.
-    EXPECT_EQ(step.m_nLineCount, row.group == Group::Camera ? BlockLines(kCameraFixed) : row.lineCount);
+    EXPECT_EQ(step.lineCount, row.group == Group::Camera ? BlockLines(kCameraFixed) : row.lineCount);
     EXPECT_EQ(model.IsMenuStep(), row.isMenu);
     EXPECT_EQ(std::filesystem::exists(target), !row.page.empty()) << "page \"" << row.page << "\"";
     EXPECT_EQ(PageWriterOf(row) != nullptr, !row.page.empty());

@@ -5,12 +5,12 @@
 /// Stands in for the tutorial pane and remembers what the programming pane told it.
 class FakeTutorialPane : public ITutorialPane {
 public:
-    void SetPasted(bool pasted) override
+    void setPasted(bool pasted) override
     {
-        m_bPasted = pasted;
-        ++m_nCalls;
+        m_pasted = pasted;
+        ++m_calls;
     }
 
-    bool m_bPasted = false;
-    int m_nCalls = 0;
+    bool m_pasted = false;
+    int m_calls = 0;
 };

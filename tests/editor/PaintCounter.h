@@ -15,9 +15,9 @@ public:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override
     {
         if (event->type() == QEvent::Paint)
-            ++m_nPaints;
+            ++m_paints;
         return false;
     }
 
-    int m_nPaints = 0;
+    int m_paints = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/EditKind.h"
+#include "model/StepKinds.h"
 #include "tests/editor/ViewFixture.h"
 
 // Steps whose lines the replay fixes: a first object's block starts at line 23, its position

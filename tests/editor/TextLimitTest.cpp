@@ -1,4 +1,4 @@
-#include "editor/CProgrammingView.h"
+#include "editor/ScriptEditor.h"
 #include "tests/editor/ViewFixture.h"
 
 #include <QApplication>
@@ -34,7 +34,7 @@ protected:
 
 TEST_F(TextLimitTest, TheLimitIsOneCharacterShortOfAMebibyte)
 {
-    EXPECT_EQ(CProgrammingView::kTextLimit, kLimit);
+    EXPECT_EQ(ScriptEditor::kTextLimit, kLimit);
 }
 
 TEST_F(TextLimitTest, TypingStopsAtTheLimit)

@@ -13,11 +13,11 @@ void ViewFixture::SetUp()
     GetScriptModel().Reset();
     Clipboard::SetClipboardAvailableForTesting(true);
     QGuiApplication::clipboard()->clear();
-    m_view = std::make_unique<CProgrammingView>();
+    m_view = std::make_unique<ScriptEditor>();
     m_view->SetTutorialPane(&m_pane);
     m_view->resize(400, 300);
     m_view->show();
-    m_gutter = m_view->GetLineWnd();
+    m_gutter = m_view->gutter();
     Flush();
 }
 

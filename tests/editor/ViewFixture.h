@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/CLineWnd.h"
-#include "editor/CProgrammingView.h"
+#include "editor/ArrowGutter.h"
+#include "editor/ScriptEditor.h"
 #include "tests/editor/FakeTutorialPane.h"
 
 #include <QImage>
@@ -41,7 +41,7 @@ protected:
     /// The gutter as it is painted now.
     QImage GrabGutter() const;
 
-    std::unique_ptr<CProgrammingView> m_view;
-    CLineWnd* m_gutter = nullptr;
+    std::unique_ptr<ScriptEditor> m_view;
+    ArrowGutter* m_gutter = nullptr;
     FakeTutorialPane m_pane;
 };

@@ -1,6 +1,6 @@
 #include "HspTestFixture.h"
 
-#include "hsp/CHspCompiler.h"
+#include "hsp/CompilerLibrary.h"
 #include "hsp/HspCommands.h"
 #include "platform/ProgramFolder.h"
 
@@ -53,22 +53,22 @@ protected:
     void SetUp() override
     {
         HspTestFixture::SetUp();
-        m_pCompiler = std::make_unique<CHspCompiler>(HSPREC_LIBRARY);
-        ASSERT_TRUE(m_pCompiler->IsBound());
+        m_compiler = std::make_unique<CompilerLibrary>(HSPREC_LIBRARY);
+        ASSERT_TRUE(m_compiler->isBound());
     }
     void TearDown() override
     {
-        m_pCompiler.reset();
+        m_compiler.reset();
         HspTestFixture::TearDown();
     }
 
-    void Run(const std::string& script) { HspCommands::CompileRun(m_pCompiler.get(), kProgramFolder, script, nullptr); }
+    void Run(const std::string& script) { HspCommands::CompileRun(m_compiler.get(), kProgramFolder, script, nullptr); }
     void Build(const std::string& script)
     {
-        HspCommands::MakeExecutable(m_pCompiler.get(), kProgramFolder, script, nullptr);
+        HspCommands::MakeExecutable(m_compiler.get(), kProgramFolder, script, nullptr);
     }
 
-    std::unique_ptr<CHspCompiler> m_pCompiler;
+    std::unique_ptr<CompilerLibrary> m_compiler;
 };
 
 TEST_F(HspCommandsTest, CompileRunCompilesToObjAndStartsTheDefaultRuntimeFromTheProgramFolder)
@@ -230,7 +230,7 @@ TEST_F(HspCommandsTest, ASourceThatCannotBeWrittenIsNotCompiled)
 
 TEST_F(HspCommandsTest, WithoutABoundLibraryNothingIsCalledAndTheLibraryIsNamedAgain)
 {
-    m_pCompiler->Release();
+    m_compiler->release();
     ClearCalls();
     Run("stop");
     Build("stop");
@@ -246,11 +246,11 @@ TEST_F(HspCommandsTest, WithoutABoundLibraryNothingIsCalledAndTheLibraryIsNamedA
 
 TEST_F(HspCommandsTest, ProcessWideCommandsWithoutTheLibraryNameItBesideTheProgram)
 {
-    CreateHspCompiler();
+    CreateCompilerLibrary();
     m_messages.clear();
     HspCommands::CompileRun("stop", nullptr);
     HspCommands::MakeExecutable("stop", nullptr);
-    DestroyHspCompiler();
+    DestroyCompilerLibrary();
     const std::string expected = GetProgramFolder() + "libhspcmp.so not found.";
     EXPECT_EQ(Warnings(), (Strings{expected, expected}));
 }

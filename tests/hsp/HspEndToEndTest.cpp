@@ -4,7 +4,7 @@
 
 #include "HspTestFixture.h"
 
-#include "hsp/CHspCompiler.h"
+#include "hsp/CompilerLibrary.h"
 #include "hsp/HspCommands.h"
 #include "model/SnippetCatalogue.h"
 
@@ -31,12 +31,12 @@ protected:
         HspTestFixture::SetUp();
         fs::create_directory("program");
         m_programFolder = (m_folder / "program").string() + "/";
-        m_pCompiler = std::make_unique<CHspCompiler>(HSPCMP_LIBRARY);
-        ASSERT_TRUE(m_pCompiler->IsBound());
+        m_compiler = std::make_unique<CompilerLibrary>(HSPCMP_LIBRARY);
+        ASSERT_TRUE(m_compiler->isBound());
     }
     void TearDown() override
     {
-        m_pCompiler.reset();
+        m_compiler.reset();
         HspTestFixture::TearDown();
     }
 
@@ -57,14 +57,14 @@ protected:
         return ReadFile("started");
     }
 
-    void Run(const std::string& script) { HspCommands::CompileRun(m_pCompiler.get(), m_programFolder, script, nullptr); }
+    void Run(const std::string& script) { HspCommands::CompileRun(m_compiler.get(), m_programFolder, script, nullptr); }
     void Build(const std::string& script)
     {
-        HspCommands::MakeExecutable(m_pCompiler.get(), m_programFolder, script, nullptr);
+        HspCommands::MakeExecutable(m_compiler.get(), m_programFolder, script, nullptr);
     }
 
     std::string m_programFolder;
-    std::unique_ptr<CHspCompiler> m_pCompiler;
+    std::unique_ptr<CompilerLibrary> m_compiler;
 };
 
 TEST_F(HspEndToEndTest, TheTemplateCompilesAndTheRuntimeStartsOnObjInTheWorkingFolder)
@@ -161,8 +161,8 @@ TEST_F(HspEndToEndTest, RunningTwiceRewritesTheObjectFile)
 
 TEST_F(HspEndToEndTest, TheRealLibraryWithoutHsc3GetsymIsRefused)
 {
-    CHspCompiler incomplete(HSPCMP_NOGETSYM_LIBRARY);
-    EXPECT_FALSE(incomplete.IsBound());
+    CompilerLibrary incomplete(HSPCMP_NOGETSYM_LIBRARY);
+    EXPECT_FALSE(incomplete.isBound());
     EXPECT_EQ(Warnings(), Strings{std::string(HSPCMP_NOGETSYM_LIBRARY) + " not found."});
 }
 
@@ -203,7 +203,7 @@ TEST_F(HspEndToEndTest, TheObjectOfCompileRunRunsInTheRuntime)
 
 TEST_F(HspEndToEndTest, MakeExecutableBuildsAnExecutableThatRunsTheScript)
 {
-    HspCommands::MakeExecutable(m_pCompiler.get(), MORSILO_PROGRAM_DIR "/", SnippetCatalogue::Text(0), nullptr);
+    HspCommands::MakeExecutable(m_compiler.get(), MORSILO_PROGRAM_DIR "/", SnippetCatalogue::Text(0), nullptr);
     EXPECT_EQ(Warnings(), Strings{"実行ファイル「hsptmp.exe」を作成しました"});
     ASSERT_TRUE(fs::exists("hsptmp.exe"));
     EXPECT_EQ(RunThreeFrames({(fs::current_path() / "hsptmp.exe").string()}), 0);

@@ -23,13 +23,13 @@ void RecordAll(ScriptModel& model, const std::vector<Step>& steps)
 {
     for (const Step& step : steps) {
         model.RecordEdit(step.object, step.kind, step.mode, step.count);
-        const CHistory& last = model.LastStep();
+        const RecordedStep& last = model.LastStep();
         if (step.expectedLine >= 0) {
-            EXPECT_EQ(last.m_nLine, step.expectedLine)
+            EXPECT_EQ(last.line, step.expectedLine)
                 << "kind " << step.kind << " object " << step.object << " at step " << model.StepCount();
         }
         if (step.expectedCount >= 0) {
-            EXPECT_EQ(last.m_nLineCount, step.expectedCount) << "kind " << step.kind;
+            EXPECT_EQ(last.lineCount, step.expectedCount) << "kind " << step.kind;
         }
     }
 }
@@ -60,7 +60,7 @@ TEST(ReplayTest, WorkedRoadThroughOneObjectAndTheCamera)
                          {0, kKindModifyCameraDeg, kModeModify, 1, 48},
                          {0, kKindChangeNormalCamera, kModeModify, 4, 43, 6},
                      });
-    EXPECT_TRUE(model.History()[0].m_nLine == 0);
+    EXPECT_TRUE(model.History()[0].line == 0);
 }
 
 TEST(ReplayTest, SecondObjectFollowsTheFirstAndPushesLaterGroupsDown)
@@ -315,9 +315,9 @@ TEST(ReplayTest, MenusAndTheTemplateKeepLineZero)
                          {0, kKindSound, kModeAdd, 0, 0},
                          {-1, kKindGround, kModeAdd, 0, 0},
                      });
-    for (const CHistory& entry : model.History()) {
-        if (entry.m_nKind != kKindAddCharacter) {
-            EXPECT_EQ(entry.m_nLine, 0) << "kind " << entry.m_nKind;
+    for (const RecordedStep& entry : model.History()) {
+        if (entry.kind != kKindAddCharacter) {
+            EXPECT_EQ(entry.line, 0) << "kind " << entry.kind;
         }
     }
 }

@@ -42,8 +42,8 @@ TEST_F(ScriptModelTest, HomePageWithNoObjectRecordsObjectMinusOne)
 {
     Record(-1, kKindIndex);
     EXPECT_EQ(model.StepCount(), 1);
-    EXPECT_EQ(model.LastStep().m_nKind, kKindIndex);
-    EXPECT_EQ(model.LastStep().m_nObject, -1);
+    EXPECT_EQ(model.LastStep().kind, kKindIndex);
+    EXPECT_EQ(model.LastStep().object, -1);
     EXPECT_TRUE(model.IsMenuStep());
     EXPECT_EQ(model.CurrentObject(), -1);
 }
@@ -195,7 +195,7 @@ TEST_F(ScriptModelTest, CurrentObjectIsTheObjectOfTheLastStep)
     Record(-1, kKindAddCharacter);
     Record(0, kKindAddition);
     EXPECT_EQ(model.CurrentObject(), 0);
-    EXPECT_EQ(model.LastStep().m_nObject, 0);
+    EXPECT_EQ(model.LastStep().object, 0);
     Record(-1, kKindGround);
     EXPECT_EQ(model.CurrentObject(), 1);
 }

@@ -124,7 +124,7 @@ TEST_P(EveryDispatchedPage, UnwritableTargetRecordsTheStepAndWritesNothing)
     const std::string target = (m_folder.Path() / "missing" / (PageNameOf(GetParam()) + ".html")).string();
     EXPECT_TRUE(DispatchPage(target));
     EXPECT_EQ(GetScriptModel().StepCount(), steps + 1);
-    EXPECT_EQ(GetScriptModel().LastStep().m_nKind, GetParam().kind);
+    EXPECT_EQ(GetScriptModel().LastStep().kind, GetParam().kind);
     EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "missing"));
 }
 
@@ -137,7 +137,7 @@ TEST_F(FixedPage, TemplateIsRecordedButNeverWritten)
 {
     const std::string target = m_folder.File("template.html");
     EXPECT_TRUE(DispatchPage(target));
-    EXPECT_EQ(GetScriptModel().LastStep().m_nKind, kKindTemplate);
+    EXPECT_EQ(GetScriptModel().LastStep().kind, kKindTemplate);
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 

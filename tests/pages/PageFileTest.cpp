@@ -177,7 +177,7 @@ TEST_P(UnwritableTarget, DispatchKeepsTheStepRecorded)
     Walk(m_folder, {"index", "template", "index"});
     EXPECT_TRUE(DispatchPage(Target()));
     EXPECT_EQ(GetScriptModel().StepCount(), 4);
-    EXPECT_EQ(GetScriptModel().LastStep().m_nKind, kKindIndex);
+    EXPECT_EQ(GetScriptModel().LastStep().kind, kKindIndex);
     EXPECT_FALSE(std::filesystem::is_regular_file(Target()));
 }
 

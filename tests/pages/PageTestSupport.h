@@ -4,7 +4,7 @@
 
 #include "model/ScriptModel.h"
 #include "platform/Encoding.h"
-#include "tutorial/DispatchPage.h"
+#include "dispatch/DispatchPage.h"
 
 #include <gtest/gtest.h>
 

@@ -105,7 +105,7 @@ TEST(WorkFileTest, ChecksumIsTheCrc32OfZipAndPng)
 // The layout is a promise to every file already saved: pinned byte by byte.
 TEST(WorkFileTest, BytesAreLaidOutAsDocumented)
 {
-    const std::vector<CHistory> steps{{kKindIndex, -1, kModeAdd, 0, 0}, {kKindAddCharacter, 0, kModeAdd, 23, 8}};
+    const std::vector<RecordedStep> steps{{kKindIndex, -1, kModeAdd, 0, 0}, {kKindAddCharacter, 0, kModeAdd, 23, 8}};
     const std::string bytes = WorkFile::MakeBytes("ab", steps);
     const std::string expectedBody{
         "MRSD\r\n\x1a\n"
@@ -138,7 +138,7 @@ TEST(WorkFileTest, ReadingGivesBackTheScriptTheStepsAndTheState)
     EXPECT_EQ(model.ObjectCount(), 1);
     EXPECT_TRUE(model.HasAnimation(0));
     EXPECT_EQ(model.CameraType(), kCameraFollow);
-    EXPECT_EQ(model.LastStep().m_nLineCount, 4) << "the camera step's line count is the old camera's";
+    EXPECT_EQ(model.LastStep().lineCount, 4) << "the camera step's line count is the old camera's";
 }
 
 TEST(WorkFileTest, AnEmptyWalkWithAnEmptyScriptIsAWorkFile)
@@ -190,9 +190,9 @@ std::string WithField(std::size_t at, std::uint32_t value, bool reseal)
     return bytes;
 }
 
-std::string WithStep(std::size_t index, const std::function<void(CHistory&)>& change)
+std::string WithStep(std::size_t index, const std::function<void(RecordedStep&)>& change)
 {
-    std::vector<CHistory> steps = SmallWalk().History();
+    std::vector<RecordedStep> steps = SmallWalk().History();
     change(steps[index]);
     return WorkFile::MakeBytes(kScript, steps);
 }
@@ -223,20 +223,20 @@ const std::vector<DamageCase>& DamageCases()
         {"a newer format", [] { return WithField(kVersionAt, 2, true); }, Problem::NewerVersion, "形式 2"},
         {"format version 0", [] { return WithField(kVersionAt, 0, true); }, Problem::BadVersion},
         {"a step kind past the table",
-         [] { return WithStep(3, [](CHistory& s) { s.m_nKind = static_cast<std::int32_t>(StepKinds::kKindSlots); }); },
+         [] { return WithStep(3, [](RecordedStep& s) { s.kind = static_cast<std::int32_t>(StepKinds::kKindSlots); }); },
          Problem::KindOutOfRange, "4 番目"},
-        {"the kind that no page records", [] { return WithStep(3, [](CHistory& s) { s.m_nKind = 23; }); },
+        {"the kind that no page records", [] { return WithStep(3, [](RecordedStep& s) { s.kind = 23; }); },
          Problem::KindOutOfRange},
-        {"a negative step kind", [] { return WithStep(0, [](CHistory& s) { s.m_nKind = -1; }); },
+        {"a negative step kind", [] { return WithStep(0, [](RecordedStep& s) { s.kind = -1; }); },
          Problem::KindOutOfRange, "1 番目"},
-        {"an edit mode past delete", [] { return WithStep(4, [](CHistory& s) { s.m_nMode = 3; }); },
+        {"an edit mode past delete", [] { return WithStep(4, [](RecordedStep& s) { s.mode = 3; }); },
          Problem::ModeOutOfRange, "5 番目"},
-        {"a line that the replay does not give", [] { return WithStep(4, [](CHistory& s) { s.m_nLine += 1; }); },
+        {"a line that the replay does not give", [] { return WithStep(4, [](RecordedStep& s) { s.line += 1; }); },
          Problem::StepsDisagree, "5 番目"},
         {"an object that recording resolves otherwise",
-         [] { return WithStep(3, [](CHistory& s) { s.m_nObject = -1; }); }, Problem::StepsDisagree, "4 番目"},
+         [] { return WithStep(3, [](RecordedStep& s) { s.object = -1; }); }, Problem::StepsDisagree, "4 番目"},
         {"a camera step with a line count the model never records",
-         [] { return WithStep(8, [](CHistory& s) { s.m_nLineCount = 6; }); }, Problem::StepsDisagree, "9 番目"},
+         [] { return WithStep(8, [](RecordedStep& s) { s.lineCount = 6; }); }, Problem::StepsDisagree, "9 番目"},
         {"a script that is not UTF-8", [] { return WorkFile::MakeBytes("a\nb\n\x82\xa0\n", SmallWalk().History()); },
          Problem::BadUtf8, "3 行目"},
         {"a script cut inside a character",
@@ -261,8 +261,8 @@ TEST(WorkFileTest, DamagedFilesAreRefusedWithTheirReason)
 TEST(WorkFileTest, RestoringRefusedStepsLeavesTheModel)
 {
     ScriptModel model = SmallWalk();
-    const std::vector<CHistory> before = model.History();
-    std::vector<CHistory> steps = before;
+    const std::vector<RecordedStep> before = model.History();
+    std::vector<RecordedStep> steps = before;
     steps.push_back({kKindDeleteCharacter, 0, kModeDelete, 99, 8});
     WorkFile::Error error;
     EXPECT_FALSE(WorkFile::RestoreModel(steps, model, error));

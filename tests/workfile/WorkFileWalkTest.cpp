@@ -3,8 +3,8 @@
 // as if it had never stopped.
 
 #include "model/ScriptModel.h"
-#include "tutorial/DispatchPage.h"
-#include "tutorial/StepPage.h"
+#include "dispatch/DispatchPage.h"
+#include "dispatch/StepPage.h"
 #include "workfile/WorkFile.h"
 
 #include "LearnerWalk.h"
@@ -191,7 +191,7 @@ TEST(WorkFileRoadTest, EveryLearnerRoadOpensWhereItEnded)
         TemporaryFolder folder;
         const WalkOutcome outcome = WalkRoad(road, folder.Path());
         ASSERT_EQ(outcome.wrong, "");
-        const std::vector<CHistory> steps = GetScriptModel().History();
+        const std::vector<RecordedStep> steps = GetScriptModel().History();
         const std::string bytes = WorkFile::MakeBytes(outcome.script, steps);
 
         DoOtherWork();

@@ -1,4 +1,4 @@
-#include "tutorial/DispatchPage.h"
+#include "dispatch/DispatchPage.h"
 
 #include "model/ScriptModel.h"
 #include "pages/PageWriters.h"

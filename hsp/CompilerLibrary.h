@@ -15,7 +15,7 @@
 #endif
 
 /// The HSP3 compiler library loaded from a full path, with its seventeen functions bound.
-class CHspCompiler {
+class CompilerLibrary {
 public:
     /// The library's functions in binding order.
     enum Function : int {
@@ -50,48 +50,48 @@ public:
     static constexpr int kUnloaded = 0;
 
     /// The library's file name on this platform ("libhspcmp.so", "hspcmp.dll").
-    static std::string LibraryFileName();
+    static std::string libraryFileName();
     /// The plain exported name of a function ("hsc_ini").
-    static const char* FunctionName(Function function);
+    static const char* functionName(Function function);
 
     /// Loads the library from this full path and binds it; shows "%s not found." when it is
     /// missing or lacks a function, and then keeps nothing loaded.
-    explicit CHspCompiler(std::string libraryPath);
+    explicit CompilerLibrary(std::string libraryPath);
     /// Releases the library.
-    ~CHspCompiler();
-    CHspCompiler(const CHspCompiler&) = delete;
-    CHspCompiler& operator=(const CHspCompiler&) = delete;
+    ~CompilerLibrary();
+    CompilerLibrary(const CompilerLibrary&) = delete;
+    CompilerLibrary& operator=(const CompilerLibrary&) = delete;
 
     /// kBound, kIncomplete or kUnloaded.
-    int GetStatus() const { return m_nStatus; }
+    int status() const { return m_status; }
     /// True while every function is bound and may be called.
-    bool IsBound() const { return m_nStatus == kBound; }
+    bool isBound() const { return m_status == kBound; }
     /// The full path the library was loaded from.
-    const std::string& GetLibraryPath() const { return m_strLibraryPath; }
+    const std::string& libraryPath() const { return m_libraryPath; }
     /// "%s not found." filled with the library path.
-    std::string NotFoundMessage() const;
+    std::string notFoundMessage() const;
 
     /// True when the function's address is known.
-    bool HasFunction(Function function) const;
-    /// Calls a bound function; only valid while HasFunction(function).
-    int Call(Function function, std::intptr_t p1 = 0, std::intptr_t p2 = 0, std::intptr_t p3 = 0,
+    bool hasFunction(Function function) const;
+    /// Calls a bound function; only valid while hasFunction(function).
+    int call(Function function, std::intptr_t p1 = 0, std::intptr_t p2 = 0, std::intptr_t p3 = 0,
              std::intptr_t p4 = 0) const;
 
     /// Calls hsc_bye when bound, unloads the library and forgets its functions; waits for a
     /// command that holds the library.
-    void Release();
+    void release();
 
     /// Held for the whole of one command (source, compile, run or build): the library keeps its
     /// state from one call to the next, so two commands must never mix their calls.
-    std::mutex& CommandMutex() const { return m_commandMutex; }
+    std::mutex& commandMutex() const { return m_commandMutex; }
 
 private:
-    void Load();
-    void Unload();
+    void load();
+    void unload();
 
-    std::string m_strLibraryPath;
-    void* m_pLibrary = nullptr;
-    int m_nStatus = kUnloaded;
+    std::string m_libraryPath;
+    void* m_library = nullptr;
+    int m_status = kUnloaded;
     std::array<FunctionPointer, FunctionCount> m_functions{};
     mutable std::mutex m_commandMutex;
 };
@@ -99,16 +99,16 @@ private:
 /// Loads the HSP3 compiler library from the program folder and binds its functions; shows
 /// "%s not found." when it is missing or incomplete. Called once at start-up, before the
 /// script model is made and before the main window shows.
-void CreateHspCompiler();
+void CreateCompilerLibrary();
 
 /// Releases the compiler library; called when the document is destroyed at exit. A command
 /// still working with it on its own thread keeps it: then it stays loaded until the process ends.
-void DestroyHspCompiler();
+void DestroyCompilerLibrary();
 
-/// The process-wide compiler binding; null before CreateHspCompiler and after DestroyHspCompiler.
-CHspCompiler* GetHspCompiler();
+/// The process-wide compiler binding; null before CreateCompilerLibrary and after DestroyCompilerLibrary.
+CompilerLibrary* GetCompilerLibrary();
 /// The process-wide compiler binding, shared with a command that works on a thread of its own.
-std::shared_ptr<CHspCompiler> ShareHspCompiler();
-/// True while a command left running at DestroyHspCompiler still works with the library: the
+std::shared_ptr<CompilerLibrary> ShareCompilerLibrary();
+/// True while a command left running at DestroyCompilerLibrary still works with the library: the
 /// process must then end without tearing the library down under it.
-bool IsHspCompilerInUse();
+bool IsCompilerLibraryInUse();

@@ -1,6 +1,6 @@
-#include "editor/CLineWnd.h"
+#include "editor/ArrowGutter.h"
 
-#include "editor/CProgrammingView.h"
+#include "editor/ScriptEditor.h"
 #include "editor/PolygonRaster.h"
 #include "model/ScriptModel.h"
 
@@ -40,38 +40,38 @@ PolygonPixels RasteriseArrow(int h)
 
 } // namespace
 
-CLineWnd::CLineWnd(CProgrammingView* editor)
+ArrowGutter::ArrowGutter(ScriptEditor* editor)
     : QWidget(editor)
-    , m_pEditor(editor)
+    , m_editor(editor)
 {
     setFocusPolicy(Qt::NoFocus);
     // Every paint covers the whole strip.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void CLineWnd::SetLineHeight(int lineHeight)
+void ArrowGutter::setLineHeight(int lineHeight)
 {
-    m_nLineHeight = lineHeight;
+    m_lineHeight = lineHeight;
 }
 
-void CLineWnd::SetTopY(int topY)
+void ArrowGutter::setTopY(int topY)
 {
-    m_nTopY = topY;
+    m_topY = topY;
 }
 
-int CLineWnd::GetLineHeight() const
+int ArrowGutter::lineHeight() const
 {
-    return m_nLineHeight;
+    return m_lineHeight;
 }
 
-bool CLineWnd::event(QEvent* event)
+bool ArrowGutter::event(QEvent* event)
 {
-    if (PreTranslateMessage(event))
+    if (filterGutterMouse(event))
         return true;
     return QWidget::event(event);
 }
 
-bool CLineWnd::PreTranslateMessage(QEvent* event)
+bool ArrowGutter::filterGutterMouse(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -80,7 +80,7 @@ bool CLineWnd::PreTranslateMessage(QEvent* event)
         // pane that the learner has come over to paste.
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton || mouse->button() == Qt::RightButton)
-            m_pEditor->NotePastedIfClipboardHasText();
+            m_editor->notePastedIfClipboardHasText();
         return mouse->button() == Qt::LeftButton || mouse->button() == Qt::RightButton
             || mouse->button() == Qt::MiddleButton;
     }
@@ -88,48 +88,48 @@ bool CLineWnd::PreTranslateMessage(QEvent* event)
         return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
     case QEvent::Wheel:
         // The wheel over the numbers scrolls the text beside them.
-        QCoreApplication::sendEvent(m_pEditor->viewport(), event);
+        QCoreApplication::sendEvent(m_editor->viewport(), event);
         return true;
     default:
         return false;
     }
 }
 
-void CLineWnd::paintEvent(QPaintEvent* /*event*/)
+void ArrowGutter::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(rect(), kBackground);
 
-    const int firstVisibleLine = m_pEditor->GetFirstVisibleLine();
-    const int editorLineCount = m_pEditor->GetLineCount();
+    const int firstVisibleLine = m_editor->firstVisibleLine();
+    const int editorLineCount = m_editor->lineCount();
 
     const ScriptModel& model = GetScriptModel();
     if (model.StepCount() == 0)
         return;
 
-    const CHistory& step = model.LastStep();
-    const bool knownMode = step.m_nMode >= 0 && step.m_nMode < static_cast<int>(kArrowColours.size());
+    const RecordedStep& step = model.LastStep();
+    const bool knownMode = step.mode >= 0 && step.mode < static_cast<int>(kArrowColours.size());
     const bool arrowWanted = !model.IsMenuStep() && knownMode;
-    const long long first = step.m_nLine;
-    const long long span = step.m_nMode == kModeAdd ? 1 : step.m_nLineCount;
+    const long long first = step.line;
+    const long long span = step.mode == kModeAdd ? 1 : step.lineCount;
 
-    const QColor colour = knownMode ? kArrowColours[static_cast<std::size_t>(step.m_nMode)] : QColor(Qt::black);
+    const QColor colour = knownMode ? kArrowColours[static_cast<std::size_t>(step.mode)] : QColor(Qt::black);
     const QPen arrowPen(colour, 1);
     const QBrush arrowBrush(colour, Qt::SolidPattern);
 
-    const int h = m_nLineHeight;
+    const int h = m_lineHeight;
     if (h <= 0)
         return;
     const PolygonPixels arrow = RasteriseArrow(h);
     const QFontMetrics metrics(font());
 
-    int y = m_nTopY;
+    int y = m_topY;
     for (int i = firstVisibleLine; i < editorLineCount; ++i) {
         const QString number = QString::number(i + 1);
-        painter.fillRect(QRect(m_nTextX, y, metrics.horizontalAdvance(number), metrics.height()), Qt::white);
+        painter.fillRect(QRect(m_textX, y, metrics.horizontalAdvance(number), metrics.height()), Qt::white);
         painter.setPen(Qt::black);
-        painter.drawText(m_nTextX, y + metrics.ascent(), number);
+        painter.drawText(m_textX, y + metrics.ascent(), number);
 
         if (arrowWanted && first <= i && i < first + span) {
             painter.setPen(Qt::NoPen);

@@ -1,10 +1,10 @@
 #include "PaneTestSupport.h"
 
-#include "editor/CProgrammingView.h"
-#include "model/EditKind.h"
+#include "editor/ScriptEditor.h"
+#include "model/StepKinds.h"
 #include "model/ScriptModel.h"
 #include "platform/qt/Clipboard.h"
-#include "tutorial/CMorsiloStudioView.h"
+#include "tutorial/TutorialPane.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -34,27 +34,27 @@ class TutorialPaneTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PaneTest::SeedHtmlFolder(HtmlFolder());
+        PaneTest::SeedHtmlFolder(htmlFolder());
         m_splitter.resize(1000, 700);
-        m_pTutorial = new CMorsiloStudioView(&m_splitter);
-        m_pEditor = new CProgrammingView(&m_splitter);
-        m_pTutorial->SetHtmlFolder(HtmlFolder().string());
-        m_pTutorial->SetProgrammingView(m_pEditor);
-        m_pEditor->SetTutorialPane(m_pTutorial);
-        m_pTutorial->SetClickSound([this] { ++m_nSounds; });
+        m_tutorial = new TutorialPane(&m_splitter);
+        m_editor = new ScriptEditor(&m_splitter);
+        m_tutorial->setHtmlFolder(htmlFolder().string());
+        m_tutorial->SetProgrammingView(m_editor);
+        m_editor->SetTutorialPane(m_tutorial);
+        m_tutorial->setClickSound([this] { ++m_sounds; });
         m_splitter.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_splitter));
-        m_pTutorial->OnInitialUpdate();
+        m_tutorial->restart();
     }
 
-    std::filesystem::path HtmlFolder() const { return m_folder.Path() / "MorsiloStudioHTML"; }
-    std::string Page(const std::string& name) const { return (HtmlFolder() / (name + ".html")).string(); }
-    QString SourceName() const { return m_pTutorial->source().fileName(); }
+    std::filesystem::path htmlFolder() const { return m_folder.Path() / "MorsiloStudioHTML"; }
+    std::string Page(const std::string& name) const { return (htmlFolder() / (name + ".html")).string(); }
+    QString SourceName() const { return m_tutorial->source().fileName(); }
 
-    void ClickPage(QPoint point) { QTest::mouseClick(m_pTutorial->viewport(), Qt::LeftButton, {}, point); }
+    void ClickPage(QPoint point) { QTest::mouseClick(m_tutorial->viewport(), Qt::LeftButton, {}, point); }
     void ClickLink(const QString& href)
     {
-        const std::optional<QPoint> point = AnchorPoint(*m_pTutorial, href);
+        const std::optional<QPoint> point = AnchorPoint(*m_tutorial, href);
         ASSERT_TRUE(point.has_value()) << "no link to " << href.toStdString();
         ClickPage(*point);
     }
@@ -63,9 +63,9 @@ protected:
     PaneTest::TemporaryFolder m_folder;
     PaneTest::MessageCapture m_messages;
     QSplitter m_splitter;
-    CMorsiloStudioView* m_pTutorial = nullptr;
-    CProgrammingView* m_pEditor = nullptr;
-    int m_nSounds = 0;
+    TutorialPane* m_tutorial = nullptr;
+    ScriptEditor* m_editor = nullptr;
+    int m_sounds = 0;
 };
 
 TEST_F(TutorialPaneTest, InitialUpdateWritesAndShowsTheHomePage)
@@ -73,34 +73,34 @@ TEST_F(TutorialPaneTest, InitialUpdateWritesAndShowsTheHomePage)
     EXPECT_EQ(SourceName(), "index.html");
     EXPECT_TRUE(std::filesystem::exists(Page("index")));
     ASSERT_EQ(GetScriptModel().StepCount(), 1);
-    EXPECT_EQ(GetScriptModel().LastStep().m_nKind, kKindIndex);
+    EXPECT_EQ(GetScriptModel().LastStep().kind, kKindIndex);
     // The page is decoded from CP932: its Japanese link text is there.
-    EXPECT_TRUE(m_pTutorial->toPlainText().contains(QStringLiteral("テンプレートを書く")));
-    EXPECT_FALSE(m_pTutorial->IsPasted());
+    EXPECT_TRUE(m_tutorial->toPlainText().contains(QStringLiteral("テンプレートを書く")));
+    EXPECT_FALSE(m_tutorial->isPasted());
 }
 
 TEST_F(TutorialPaneTest, InitialUpdateResetsTheModelAndTakesAwayOnlyTheCopiedCode)
 {
-    m_pTutorial->Navigate2(Page("template"));
+    m_tutorial->showPage(Page("template"));
     ClickPage(kPlainPoint);
-    m_pTutorial->Navigate2(Page("add_character"));
+    m_tutorial->showPage(Page("add_character"));
     ClickPage(kPlainPoint);
     ASSERT_EQ(ClipboardText(), GetScriptModel().GetSnippet(false));
 
-    m_pTutorial->OnInitialUpdate();
+    m_tutorial->restart();
 
     EXPECT_EQ(GetScriptModel().StepCount(), 1);
     EXPECT_EQ(GetScriptModel().ObjectCount(), 0);
     EXPECT_EQ(SourceName(), "index.html");
     EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
-    EXPECT_FALSE(m_pTutorial->IsPasted());
+    EXPECT_FALSE(m_tutorial->isPasted());
 
     // A copy of the script that the learner keeps on the clipboard stays there.
     QApplication::clipboard()->setText(QStringLiteral("the learner's script"));
-    m_pTutorial->SetPasted(true);
-    m_pTutorial->OnInitialUpdate();
+    m_tutorial->setPasted(true);
+    m_tutorial->restart();
     EXPECT_EQ(ClipboardText(), "the learner's script");
-    EXPECT_FALSE(m_pTutorial->IsPasted());
+    EXPECT_FALSE(m_tutorial->isPasted());
 }
 
 // The clipboard once was emptied at every navigation, so a copy that the learner kept there
@@ -124,19 +124,19 @@ TEST_F(TutorialPaneTest, ANavigationTakesAwayOnlyTheCodeThatAClickCopied)
          false},
         {"the page's text copied from its menu",
          [&] {
-             m_pTutorial->selectAll();
-             m_pTutorial->OnEditCopy();
+             m_tutorial->selectAll();
+             m_tutorial->copySelection();
          },
          false},
     };
     for (const Row& row : rows) {
-        m_pTutorial->Navigate2(Page("template"));
+        m_tutorial->showPage(Page("template"));
         row.fill();
         const std::string held = ClipboardText();
         ASSERT_FALSE(held.empty()) << row.name;
-        m_pTutorial->Navigate2(Page("add_character"));
+        m_tutorial->showPage(Page("add_character"));
         EXPECT_EQ(ClipboardText(), row.takenAway ? std::string() : held) << row.name;
-        m_pTutorial->OnInitialUpdate();
+        m_tutorial->restart();
     }
 }
 
@@ -145,21 +145,21 @@ TEST_F(TutorialPaneTest, ANavigationTakesAwayOnlyTheCodeThatAClickCopied)
 TEST_F(TutorialPaneTest, ACopyKeptFromBeforeTheStepKeepsTheLinksClosed)
 {
     QApplication::clipboard()->setText(QStringLiteral("the learner's script"));
-    m_pTutorial->Navigate2(Page("template"));
-    QTest::mouseClick(m_pEditor->viewport(), Qt::LeftButton, {}, QPoint(60, 10));
-    EXPECT_FALSE(m_pTutorial->IsPasted());
+    m_tutorial->showPage(Page("template"));
+    QTest::mouseClick(m_editor->viewport(), Qt::LeftButton, {}, QPoint(60, 10));
+    EXPECT_FALSE(m_tutorial->isPasted());
 
     ClickPage(kPlainPoint);
-    EXPECT_EQ(m_nSounds, 1);
+    EXPECT_EQ(m_sounds, 1);
     EXPECT_EQ(ClipboardText(), GetScriptModel().GetSnippet(false));
-    QTest::mouseClick(m_pEditor->viewport(), Qt::LeftButton, {}, QPoint(60, 10));
-    EXPECT_TRUE(m_pTutorial->IsPasted());
+    QTest::mouseClick(m_editor->viewport(), Qt::LeftButton, {}, QPoint(60, 10));
+    EXPECT_TRUE(m_tutorial->isPasted());
 
     // Text the learner copies after the step was offered counts, as the code does.
-    m_pTutorial->Navigate2(Page("template"));
+    m_tutorial->showPage(Page("template"));
     QApplication::clipboard()->setText(QStringLiteral("copied just now"));
-    QTest::mouseClick(m_pEditor->viewport(), Qt::LeftButton, {}, QPoint(60, 10));
-    EXPECT_TRUE(m_pTutorial->IsPasted());
+    QTest::mouseClick(m_editor->viewport(), Qt::LeftButton, {}, QPoint(60, 10));
+    EXPECT_TRUE(m_tutorial->isPasted());
 }
 
 // The dispatcher must write the page before the view reads it, also when the page asked for
@@ -171,30 +171,30 @@ TEST_F(TutorialPaneTest, EveryNavigationRecordsOnceAndShowsThePageJustWritten)
         stale << "<html><body>STALE</body></html>";
     }
     const int before = GetScriptModel().StepCount();
-    m_pTutorial->Navigate2(Page("index"));
+    m_tutorial->showPage(Page("index"));
     EXPECT_EQ(GetScriptModel().StepCount(), before + 1);
-    EXPECT_FALSE(m_pTutorial->toPlainText().contains(QStringLiteral("STALE")));
-    EXPECT_FALSE(m_pTutorial->toPlainText().trimmed().isEmpty());
+    EXPECT_FALSE(m_tutorial->toPlainText().contains(QStringLiteral("STALE")));
+    EXPECT_FALSE(m_tutorial->toPlainText().trimmed().isEmpty());
 
-    m_pTutorial->Navigate2(Page("add_character"));
+    m_tutorial->showPage(Page("add_character"));
     EXPECT_EQ(GetScriptModel().StepCount(), before + 2);
-    EXPECT_EQ(GetScriptModel().LastStep().m_nKind, kKindAddCharacter);
+    EXPECT_EQ(GetScriptModel().LastStep().kind, kKindAddCharacter);
     EXPECT_EQ(SourceName(), "add_character.html");
 }
 
-TEST_F(TutorialPaneTest, LinkClickIsDispatchedLikeNavigate2)
+TEST_F(TutorialPaneTest, LinkClickIsDispatchedLikeShowPage)
 {
     // The home step has no code, so the click reaches the link at once.
     ClickLink(QStringLiteral("template.html"));
     EXPECT_EQ(SourceName(), "template.html");
-    EXPECT_EQ(GetScriptModel().LastStep().m_nKind, kKindTemplate);
-    EXPECT_EQ(m_nSounds, 0);
+    EXPECT_EQ(GetScriptModel().LastStep().kind, kKindTemplate);
+    EXPECT_EQ(m_sounds, 0);
 }
 
 TEST_F(TutorialPaneTest, ClickOnAPageWithCodeCopiesItWithCrLfAndIsWithheld)
 {
-    m_pTutorial->Navigate2(Page("template"));
-    QSignalSpy status(m_pTutorial, &CMorsiloStudioView::StatusTextRequested);
+    m_tutorial->showPage(Page("template"));
+    QSignalSpy status(m_tutorial, &TutorialPane::statusTextRequested);
 
     // Even a click on the page's link copies and stays where it is.
     ClickLink(QStringLiteral("index.html"));
@@ -204,18 +204,18 @@ TEST_F(TutorialPaneTest, ClickOnAPageWithCodeCopiesItWithCrLfAndIsWithheld)
     EXPECT_EQ(copied, GetScriptModel().GetSnippet(false));
     EXPECT_NE(copied.find("\r\n"), std::string::npos);
     EXPECT_EQ(copied.rfind("#include \"e3dhsp3.as\"", 0), 0U);
-    EXPECT_EQ(m_nSounds, 1);
+    EXPECT_EQ(m_sounds, 1);
     ASSERT_EQ(status.count(), 1);
     EXPECT_EQ(status.at(0).at(0).toString(), QStringLiteral("左のスクリプトをクリップボードにコピーしました"));
 }
 
 TEST_F(TutorialPaneTest, DoubleClickCopiesTwiceAndPlaysTwice)
 {
-    m_pTutorial->Navigate2(Page("template"));
+    m_tutorial->showPage(Page("template"));
     // A double click arrives as a press and release, then a double-click and release.
-    QTest::mouseClick(m_pTutorial->viewport(), Qt::LeftButton, {}, kPlainPoint);
-    QTest::mouseDClick(m_pTutorial->viewport(), Qt::LeftButton, {}, kPlainPoint);
-    EXPECT_EQ(m_nSounds, 2);
+    QTest::mouseClick(m_tutorial->viewport(), Qt::LeftButton, {}, kPlainPoint);
+    QTest::mouseDClick(m_tutorial->viewport(), Qt::LeftButton, {}, kPlainPoint);
+    EXPECT_EQ(m_sounds, 2);
     EXPECT_EQ(ClipboardText(), GetScriptModel().GetSnippet(false));
 }
 
@@ -223,46 +223,46 @@ TEST_F(TutorialPaneTest, DoubleClickCopiesTwiceAndPlaysTwice)
 // reach the page and its links; the next navigation closes it again.
 TEST_F(TutorialPaneTest, ClickInTheEditorWithTextOnTheClipboardOpensTheLinks)
 {
-    m_pTutorial->Navigate2(Page("template"));
+    m_tutorial->showPage(Page("template"));
     ClickPage(kPlainPoint);
     ASSERT_FALSE(QApplication::clipboard()->text().isEmpty());
 
-    QTest::mouseClick(m_pEditor->viewport(), Qt::LeftButton, {}, QPoint(60, 10));
-    ASSERT_TRUE(m_pTutorial->IsPasted());
+    QTest::mouseClick(m_editor->viewport(), Qt::LeftButton, {}, QPoint(60, 10));
+    ASSERT_TRUE(m_tutorial->isPasted());
 
     ClickLink(QStringLiteral("index.html"));
     EXPECT_EQ(SourceName(), "index.html");
-    EXPECT_EQ(m_nSounds, 1);
-    EXPECT_FALSE(m_pTutorial->IsPasted());
+    EXPECT_EQ(m_sounds, 1);
+    EXPECT_FALSE(m_tutorial->isPasted());
     EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
 }
 
 TEST_F(TutorialPaneTest, ClickInTheEditorWithAnEmptyClipboardKeepsTheLinksClosed)
 {
-    m_pTutorial->Navigate2(Page("template"));
-    QTest::mouseClick(m_pEditor->viewport(), Qt::LeftButton, {}, QPoint(60, 10));
-    EXPECT_FALSE(m_pTutorial->IsPasted());
+    m_tutorial->showPage(Page("template"));
+    QTest::mouseClick(m_editor->viewport(), Qt::LeftButton, {}, QPoint(60, 10));
+    EXPECT_FALSE(m_tutorial->isPasted());
     ClickLink(QStringLiteral("index.html"));
     EXPECT_EQ(SourceName(), "template.html");
 }
 
 TEST_F(TutorialPaneTest, ANavigationToAPageOfNoKeywordStillBringsTheEditorAlong)
 {
-    m_pTutorial->Navigate2(Page("template"));
+    m_tutorial->showPage(Page("template"));
     ClickPage(kPlainPoint);
-    m_pTutorial->SetPasted(true);
+    m_tutorial->setPasted(true);
     const int steps = GetScriptModel().StepCount();
 
-    m_pTutorial->Navigate2(Page("nothing_of_ours"));
+    m_tutorial->showPage(Page("nothing_of_ours"));
 
     EXPECT_EQ(GetScriptModel().StepCount(), steps);
     EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
-    EXPECT_FALSE(m_pTutorial->IsPasted());
+    EXPECT_FALSE(m_tutorial->isPasted());
 }
 
 TEST_F(TutorialPaneTest, WhereTheClipboardCannotBeUsedTheLearnerIsToldAndTheClickGoesOn)
 {
-    m_pTutorial->Navigate2(Page("template"));
+    m_tutorial->showPage(Page("template"));
     Clipboard::SetClipboardAvailableForTesting(false);
     ClickLink(QStringLiteral("index.html"));
     Clipboard::SetClipboardAvailableForTesting(true);
@@ -270,7 +270,7 @@ TEST_F(TutorialPaneTest, WhereTheClipboardCannotBeUsedTheLearnerIsToldAndTheClic
     ASSERT_EQ(m_messages.Boxes().size(), 1U);
     EXPECT_EQ(m_messages.Boxes()[0].kind, "warning");
     EXPECT_EQ(m_messages.Boxes()[0].text, "クリップボードが開けません");
-    EXPECT_EQ(m_nSounds, 0);
+    EXPECT_EQ(m_sounds, 0);
     EXPECT_EQ(SourceName(), "index.html");
 }
 
@@ -285,21 +285,21 @@ class WebAddressTest : public TutorialPaneTest, public ::testing::WithParamInter
 // pasted flag and the clipboard stay as they were.
 TEST_P(WebAddressTest, IsLeftAlone)
 {
-    m_pTutorial->Navigate2(Page("template"));
+    m_tutorial->showPage(Page("template"));
     ClickPage(kPlainPoint);
-    m_pTutorial->SetPasted(true);
+    m_tutorial->setPasted(true);
     const std::string clipboard = ClipboardText();
     const int steps = GetScriptModel().StepCount();
-    const QString text = m_pTutorial->toPlainText();
+    const QString text = m_tutorial->toPlainText();
 
-    m_pTutorial->setSource(QUrl(QString::fromLatin1(GetParam().address)));
+    m_tutorial->setSource(QUrl(QString::fromLatin1(GetParam().address)));
 
     EXPECT_EQ(SourceName(), "template.html");
-    EXPECT_EQ(m_pTutorial->toPlainText(), text);
+    EXPECT_EQ(m_tutorial->toPlainText(), text);
     EXPECT_EQ(GetScriptModel().StepCount(), steps);
     EXPECT_EQ(ClipboardText(), clipboard);
-    EXPECT_TRUE(m_pTutorial->IsPasted());
-    EXPECT_FALSE(std::filesystem::exists(HtmlFolder() / "add_character.html"));
+    EXPECT_TRUE(m_tutorial->isPasted());
+    EXPECT_FALSE(std::filesystem::exists(htmlFolder() / "add_character.html"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, WebAddressTest,
@@ -311,16 +311,16 @@ INSTANTIATE_TEST_SUITE_P(Addresses, WebAddressTest,
 
 TEST_F(TutorialPaneTest, RightClickShowsOnlyTheOneItemCopyMenu)
 {
-    m_pTutorial->Navigate2(Page("template"));
-    QTest::mouseClick(m_pTutorial->viewport(), Qt::RightButton, {}, kPlainPoint);
+    m_tutorial->showPage(Page("template"));
+    QTest::mouseClick(m_tutorial->viewport(), Qt::RightButton, {}, kPlainPoint);
 
-    QMenu* menu = m_pTutorial->GetContextMenu();
+    QMenu* menu = m_tutorial->contextMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());
     ASSERT_EQ(menu->actions().size(), 1);
     EXPECT_EQ(menu->actions().at(0)->text(), QStringLiteral("コピー"));
     // The right click copies nothing, even though the step has code.
-    EXPECT_EQ(m_nSounds, 0);
+    EXPECT_EQ(m_sounds, 0);
     // No other menu (the browser's own) is up.
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (qobject_cast<QMenu*>(widget) != nullptr && widget != menu) {
@@ -332,14 +332,14 @@ TEST_F(TutorialPaneTest, RightClickShowsOnlyTheOneItemCopyMenu)
 
 TEST_F(TutorialPaneTest, TheMenusCopyTakesThePagesSelectedText)
 {
-    m_pTutorial->Navigate2(Page("template"));
-    QTextCursor cursor(m_pTutorial->document());
+    m_tutorial->showPage(Page("template"));
+    QTextCursor cursor(m_tutorial->document());
     cursor.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
-    m_pTutorial->setTextCursor(cursor);
+    m_tutorial->setTextCursor(cursor);
     const QString selected = cursor.selectedText();
     ASSERT_FALSE(selected.isEmpty());
 
-    m_pTutorial->GetContextMenu()->actions().at(0)->trigger();
+    m_tutorial->contextMenu()->actions().at(0)->trigger();
 
     EXPECT_EQ(QApplication::clipboard()->text(), selected);
 }
@@ -360,12 +360,12 @@ TEST_P(FocusKeyTest, MovesTheFocusToTheProgrammingPane)
     m_splitter.addAction(&cut);
     QSignalSpy cutTriggered(&cut, &QAction::triggered);
 
-    m_pTutorial->setFocus();
+    m_tutorial->setFocus();
     QApplication::setActiveWindow(&m_splitter);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return m_pTutorial->hasFocus(); }));
-    QTest::keyClick(m_pTutorial, GetParam().key, GetParam().modifiers);
-    EXPECT_TRUE(m_pEditor->hasFocus());
-    EXPECT_TRUE(m_pEditor->toPlainText().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_tutorial->hasFocus(); }));
+    QTest::keyClick(m_tutorial, GetParam().key, GetParam().modifiers);
+    EXPECT_TRUE(m_editor->hasFocus());
+    EXPECT_TRUE(m_editor->toPlainText().isEmpty());
     EXPECT_EQ(cutTriggered.count(), 0);
 }
 
@@ -378,12 +378,12 @@ INSTANTIATE_TEST_SUITE_P(Keys, FocusKeyTest,
 // The browser's history would show pages without recording them.
 TEST_F(TutorialPaneTest, AltLeftAndAltRightGoNowhere)
 {
-    m_pTutorial->Navigate2(Page("template"));
-    m_pTutorial->Navigate2(Page("add_character"));
+    m_tutorial->showPage(Page("template"));
+    m_tutorial->showPage(Page("add_character"));
     const int steps = GetScriptModel().StepCount();
-    QTest::keyClick(m_pTutorial, Qt::Key_Left, Qt::AltModifier);
-    QTest::keyClick(m_pTutorial, Qt::Key_Right, Qt::AltModifier);
-    m_pTutorial->backward();
+    QTest::keyClick(m_tutorial, Qt::Key_Left, Qt::AltModifier);
+    QTest::keyClick(m_tutorial, Qt::Key_Right, Qt::AltModifier);
+    m_tutorial->backward();
     EXPECT_EQ(SourceName(), "add_character.html");
     EXPECT_EQ(GetScriptModel().StepCount(), steps);
 }
@@ -400,11 +400,11 @@ class HistoryKeyTest : public TutorialPaneTest, public ::testing::WithParamInter
 // once more, without the learner following a link.
 TEST_P(HistoryKeyTest, GoesNowhere)
 {
-    m_pTutorial->Navigate2(Page("template"));
-    m_pTutorial->Navigate2(Page("add_character"));
+    m_tutorial->showPage(Page("template"));
+    m_tutorial->showPage(Page("add_character"));
     const int steps = GetScriptModel().StepCount();
-    m_pTutorial->setFocus();
-    QTest::keyClick(m_pTutorial, GetParam().key, GetParam().modifiers);
+    m_tutorial->setFocus();
+    QTest::keyClick(m_tutorial, GetParam().key, GetParam().modifiers);
     EXPECT_EQ(SourceName(), "add_character.html");
     EXPECT_EQ(GetScriptModel().StepCount(), steps);
     EXPECT_EQ(GetScriptModel().ObjectCount(), 1);
@@ -421,27 +421,27 @@ INSTANTIATE_TEST_SUITE_P(Keys, HistoryKeyTest,
 
 TEST_F(TutorialPaneTest, TheMouseHistoryButtonsGoNowhere)
 {
-    m_pTutorial->Navigate2(Page("template"));
-    m_pTutorial->Navigate2(Page("add_character"));
+    m_tutorial->showPage(Page("template"));
+    m_tutorial->showPage(Page("add_character"));
     const int steps = GetScriptModel().StepCount();
     for (const Qt::MouseButton button : {Qt::BackButton, Qt::ForwardButton})
-        QTest::mouseClick(m_pTutorial->viewport(), button, {}, kPlainPoint);
+        QTest::mouseClick(m_tutorial->viewport(), button, {}, kPlainPoint);
     EXPECT_EQ(SourceName(), "add_character.html");
     EXPECT_EQ(GetScriptModel().StepCount(), steps);
 }
 
 TEST_F(TutorialPaneTest, TheStyleSheetColoursTheCodeBlocks)
 {
-    m_pTutorial->Navigate2(Page("template"));
-    m_pTutorial->Navigate2(Page("add_character"));
+    m_tutorial->showPage(Page("template"));
+    m_tutorial->showPage(Page("add_character"));
     QApplication::processEvents();
-    EXPECT_GT(PaneTest::CountPixels(m_pTutorial->viewport()->grab().toImage(), PaneTest::IsRedText), 50);
+    EXPECT_GT(PaneTest::CountPixels(m_tutorial->viewport()->grab().toImage(), PaneTest::IsRedText), 50);
 
     // A step that changes lines shows its code in the green block.
     for (const char* page : {"disp_character", "animation_character0", "progress_character0"})
-        m_pTutorial->Navigate2(Page(page));
+        m_tutorial->showPage(Page(page));
     QApplication::processEvents();
-    const QImage green = m_pTutorial->viewport()->grab().toImage();
+    const QImage green = m_tutorial->viewport()->grab().toImage();
     EXPECT_GT(PaneTest::CountPixels(green, PaneTest::IsGreenText), 50);
 }
 
@@ -474,26 +474,26 @@ TEST_F(TutorialPaneTest, APageThatCannotBeWrittenIsReportedAndThePaneKeepsItsPag
     };
     for (const UnwritableCase& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(HtmlFolder());
-        PaneTest::SeedHtmlFolder(HtmlFolder());
-        m_pTutorial->OnInitialUpdate();
+        fs::remove_all(htmlFolder());
+        PaneTest::SeedHtmlFolder(htmlFolder());
+        m_tutorial->restart();
         ASSERT_EQ(SourceName(), "index.html");
-        const QString shown = m_pTutorial->toPlainText();
+        const QString shown = m_tutorial->toPlainText();
         ASSERT_TRUE(shown.contains(QStringLiteral("テンプレートを書く")));
         m_messages.Clear();
 
         const std::string target = Page(c.page);
-        c.spoil(HtmlFolder(), target);
+        c.spoil(htmlFolder(), target);
         const int steps = GetScriptModel().StepCount();
-        m_pTutorial->Navigate2(target);
+        m_tutorial->showPage(target);
 
         ASSERT_EQ(m_messages.Boxes().size(), 1U);
         EXPECT_EQ(m_messages.Boxes()[0].kind, "warning");
         EXPECT_EQ(m_messages.Boxes()[0].text, "ページを書き込めません: " + target);
         EXPECT_EQ(SourceName(), "index.html");
-        EXPECT_EQ(m_pTutorial->toPlainText(), shown);
+        EXPECT_EQ(m_tutorial->toPlainText(), shown);
         EXPECT_EQ(GetScriptModel().StepCount(), steps + 1);
-        EXPECT_EQ(GetScriptModel().LastStep().m_nKind,
+        EXPECT_EQ(GetScriptModel().LastStep().kind,
                   std::string_view(c.page) == "index" ? kKindIndex : kKindAddCharacter);
         fs::remove(target);
     }
@@ -502,18 +502,18 @@ TEST_F(TutorialPaneTest, APageThatCannotBeWrittenIsReportedAndThePaneKeepsItsPag
 // A page the dispatcher never writes is shown as it stands, without a word.
 TEST_F(TutorialPaneTest, AFixedPageIsShownWithoutAWord)
 {
-    m_pTutorial->Navigate2(Page("template"));
+    m_tutorial->showPage(Page("template"));
     EXPECT_EQ(SourceName(), "template.html");
     EXPECT_TRUE(m_messages.Boxes().empty());
 }
 
 TEST_F(TutorialPaneTest, WithoutAProgrammingPaneNothingIsDispatched)
 {
-    CMorsiloStudioView alone;
-    alone.SetHtmlFolder(HtmlFolder().string());
-    alone.OnInitialUpdate();
+    TutorialPane alone;
+    alone.setHtmlFolder(htmlFolder().string());
+    alone.restart();
     EXPECT_TRUE(alone.source().isEmpty());
-    alone.Navigate2(Page("add_character"));
+    alone.showPage(Page("add_character"));
     EXPECT_EQ(GetScriptModel().StepCount(), 0);
     EXPECT_FALSE(std::filesystem::exists(Page("add_character")));
 }

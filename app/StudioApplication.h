@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/CDataFolders.h"
-#include "app/CShellRegistration.h"
+#include "app/DataFolders.h"
+#include "platform/qt/DesktopRegistration.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -10,13 +10,13 @@
 #include <memory>
 #include <optional>
 
-class CMainFrame;
-class CMorsiloStudioDoc;
+class MainWindow;
+class StudioDocument;
 class HelpWindow;
 
 /// The application: starts the program in its order, owns the document and the main window,
 /// and handles the commands of the whole program (new, help, About, registration).
-class CMorsiloStudioApp : public QApplication {
+class StudioApplication : public QApplication {
     Q_OBJECT
 
 public:
@@ -30,55 +30,55 @@ public:
     /// code on the way as the learner would, e.g. --walk=template,add_character.
     static constexpr char kWalkOption[] = "--walk=";
 
-    /// The application object; nothing shows until InitInstance.
-    CMorsiloStudioApp(int& argc, char** argv);
-    ~CMorsiloStudioApp() override;
+    /// The application object; nothing shows until startUp.
+    StudioApplication(int& argc, char** argv);
+    ~StudioApplication() override;
 
     /// Chooses the pages' and the working folder instead of those found beside the program.
-    void SetDataFolders(const CDataFolders& folders);
+    void setDataFolders(const DataFolders& folders);
     /// The start-up steps in order; false when the program cannot start. The arguments are
     /// those after the program's name.
-    bool InitInstance(const QStringList& arguments);
+    bool startUp(const QStringList& arguments);
     /// Closes the main window and the document without asking; the end of the program.
-    void ExitInstance();
+    void shutDown();
 
-    /// The main window, null before InitInstance.
-    CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
-    /// The document, null before InitInstance.
-    CMorsiloStudioDoc* GetDocument() const { return m_pDocument.get(); }
+    /// The main window, null before startUp.
+    MainWindow* mainWindow() const { return m_mainWindow.get(); }
+    /// The document, null before startUp.
+    StudioDocument* document() const { return m_document.get(); }
 
     /// New: asks before a script with text is thrown away, then starts a new document.
-    void OnFileNew();
+    void newFile();
     /// Opens a document: takes its name for the title and the recent list; reads nothing.
-    bool OpenDocumentFile(const QString& path);
-    /// Opens the help page beside the program (see OpenHelp).
-    void OnHelpFinder();
+    bool openDocumentFile(const QString& path);
+    /// Opens the help page beside the program (see openHelp).
+    void showHelpContents();
     /// Opens a help page with the desktop's browser, or, when the desktop cannot, in the
     /// program's own help window. A page that does not exist is not reported.
-    void OpenHelp(const QString& helpFile);
+    void openHelp(const QString& helpFile);
     /// The program's own help window, null until the desktop first failed to open the help.
-    HelpWindow* GetHelpWindow() const;
+    HelpWindow* helpWindow() const;
     /// Shows the About box.
-    void OnAppAbout();
+    void showAbout();
     /// Removes the desktop's registration of the document type and says so.
-    void OnAppUnregister();
+    void unregisterDocumentType();
 
     /// The recent files, newest first, at most kRecentFileCount.
-    QStringList GetRecentFileList() const;
+    QStringList recentFiles() const;
     /// The help page beside the program.
-    static QString GetHelpFilePath();
+    static QString helpFilePath();
     /// The desktop registration of ".mrsd" for this program; none when the user has no data
     /// folder to hold it.
-    static std::optional<CShellRegistration> GetShellRegistration();
+    static std::optional<DesktopRegistration> desktopRegistration();
 
 private:
-    void NewDocument();
-    void AddToRecentFileList(const QString& path);
-    void ConnectAppCommands();
-    void RunWalk(const QStringList& pages);
+    void newDocument();
+    void addToRecentFiles(const QString& path);
+    void connectCommands();
+    void runWalk(const QStringList& pages);
 
-    std::optional<CDataFolders> m_folders;
-    std::unique_ptr<CMorsiloStudioDoc> m_pDocument;
-    std::unique_ptr<CMainFrame> m_pMainFrame;
-    QPointer<HelpWindow> m_pHelpWindow;  // a child of the main window, gone with it
+    std::optional<DataFolders> m_folders;
+    std::unique_ptr<StudioDocument> m_document;
+    std::unique_ptr<MainWindow> m_mainWindow;
+    QPointer<HelpWindow> m_helpWindow;  // a child of the main window, gone with it
 };

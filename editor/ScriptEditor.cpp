@@ -1,6 +1,6 @@
-#include "editor/CProgrammingView.h"
+#include "editor/ScriptEditor.h"
 
-#include "editor/CLineWnd.h"
+#include "editor/ArrowGutter.h"
 #include "editor/EditorTexts.h"
 #include "editor/ITutorialPane.h"
 #include "model/ScriptModel.h"
@@ -65,7 +65,7 @@ QString WithHardLineBreaks(QString text)
 
 } // namespace
 
-CProgrammingView::CProgrammingView(QWidget* parent)
+ScriptEditor::ScriptEditor(QWidget* parent)
     : QPlainTextEdit(parent)
 {
     setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -91,29 +91,29 @@ CProgrammingView::CProgrammingView(QWidget* parent)
 
     setViewportMargins(kLeftMargin, 0, 0, 0);
 
-    m_pLineWnd = new CLineWnd(this);
-    TakeFont();
-    PlaceLineWnd();
+    m_gutter = new ArrowGutter(this);
+    takeFont();
+    placeGutter();
 
-    connect(this, &QPlainTextEdit::textChanged, this, &CProgrammingView::OnEnChange);
+    connect(this, &QPlainTextEdit::textChanged, this, &ScriptEditor::onTextChanged);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        if (!m_bMovingToStep)
-            RepaintLineWnd();
+        if (!m_movingToStep)
+            repaintGutter();
     });
     // When the editor scrolls itself to keep the caret in view (a paste, the caret keys) the
     // scroll bar is moved with its signals blocked; only the viewport's scroll request tells.
     connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect&, int dy) {
-        if (dy != 0 && !m_bMovingToStep)
-            RepaintLineWnd();
+        if (dy != 0 && !m_movingToStep)
+            repaintGutter();
     });
 
     viewport()->installEventFilter(this);
     installEventFilter(this);
 }
 
-CProgrammingView::~CProgrammingView() = default;
+ScriptEditor::~ScriptEditor() = default;
 
-void CProgrammingView::ShowLastStep()
+void ScriptEditor::showLastStep()
 {
     const ScriptModel& model = GetScriptModel();
     if (model.StepCount() == 0)
@@ -121,10 +121,10 @@ void CProgrammingView::ShowLastStep()
 
     if (!model.IsMenuStep()) {
         // The gutter is painted once, at the end, however often the text scrolls on the way.
-        const QScopedValueRollback movingToStep(m_bMovingToStep, true);
-        const CHistory& step = model.LastStep();
-        const long long line = step.m_nLine;
-        const long long endLine = step.m_nMode == kModeAdd ? line : line + step.m_nLineCount;
+        const QScopedValueRollback movingToStep(m_movingToStep, true);
+        const RecordedStep& step = model.LastStep();
+        const long long line = step.line;
+        const long long endLine = step.mode == kModeAdd ? line : line + step.lineCount;
 
         const auto lineIndex = [this](long long number) -> std::optional<int> {
             if (number < 0 || number >= document()->blockCount())
@@ -143,52 +143,52 @@ void CProgrammingView::ShowLastStep()
         const long long target = line - kLinesAboveStep;
         verticalScrollBar()->setValue(static_cast<int>(std::clamp<long long>(target, 0, verticalScrollBar()->maximum())));
     }
-    RepaintLineWnd();
+    repaintGutter();
 }
 
-void CProgrammingView::RepaintLineWnd()
+void ScriptEditor::repaintGutter()
 {
-    if (m_pLineWnd != nullptr)
-        m_pLineWnd->repaint();
+    if (m_gutter != nullptr)
+        m_gutter->repaint();
 }
 
-void CProgrammingView::SetTutorialPane(ITutorialPane* pane)
+void ScriptEditor::SetTutorialPane(ITutorialPane* pane)
 {
-    m_pTutorialPane = pane;
+    m_tutorialPane = pane;
 }
 
-ITutorialPane* CProgrammingView::GetTutorialPane() const
+ITutorialPane* ScriptEditor::GetTutorialPane() const
 {
-    return m_pTutorialPane;
+    return m_tutorialPane;
 }
 
-CLineWnd* CProgrammingView::GetLineWnd() const
+ArrowGutter* ScriptEditor::gutter() const
 {
-    return m_pLineWnd;
+    return m_gutter;
 }
 
-void CProgrammingView::OnInitialUpdate()
+void ScriptEditor::restart()
 {
-    RepaintLineWnd();
+    repaintGutter();
 }
 
-int CProgrammingView::GetFirstVisibleLine() const
+int ScriptEditor::firstVisibleLine() const
 {
     return firstVisibleBlock().blockNumber();
 }
 
-int CProgrammingView::GetLineCount() const
+int ScriptEditor::lineCount() const
 {
     return document()->blockCount();
 }
 
-int CProgrammingView::GetLineHeight() const
+int ScriptEditor::lineHeight() const
 {
     // The pitch the layout really uses, which is rounded up from the font's own height.
     return qCeil(blockBoundingRect(document()->firstBlock()).height());
 }
 
-int CProgrammingView::GetWidthForColumns(int columns) const
+int ScriptEditor::widthForColumns(int columns) const
 {
     // The layout keeps room for one more character after a line's end (where the caret
     // stands), and the scroll bar counts: a script is soon longer than the pane is high.
@@ -196,20 +196,20 @@ int CProgrammingView::GetWidthForColumns(int columns) const
            + verticalScrollBar()->sizeHint().width();
 }
 
-void CProgrammingView::NotePastedIfClipboardHasText()
+void ScriptEditor::notePastedIfClipboardHasText()
 {
-    if (m_pTutorialPane != nullptr && Clipboard::HasTextToPaste(this))
-        m_pTutorialPane->SetPasted(true);
+    if (m_tutorialPane != nullptr && Clipboard::HasTextToPaste(this))
+        m_tutorialPane->setPasted(true);
 }
 
-bool CProgrammingView::eventFilter(QObject* watched, QEvent* event)
+bool ScriptEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == viewport() || watched == this) && PreTranslateMessage(event))
+    if ((watched == viewport() || watched == this) && swallowMiddleButton(event))
         return true;
     return QPlainTextEdit::eventFilter(watched, event);
 }
 
-bool CProgrammingView::PreTranslateMessage(QEvent* event)
+bool ScriptEditor::swallowMiddleButton(QEvent* event)
 {
     // The middle button would paste the primary selection; here it does nothing at all.
     switch (event->type()) {
@@ -222,66 +222,66 @@ bool CProgrammingView::PreTranslateMessage(QEvent* event)
     }
 }
 
-void CProgrammingView::changeEvent(QEvent* event)
+void ScriptEditor::changeEvent(QEvent* event)
 {
     QPlainTextEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange)
-        TakeFont();
+        takeFont();
 }
 
-void CProgrammingView::TakeFont()
+void ScriptEditor::takeFont()
 {
     setTabStopDistance(kTabStopChars * AverageCharWidth(font()));
     // The gutter numbers the lines in the editor's font, at the editor's pitch.
-    if (m_pLineWnd != nullptr) {
-        m_pLineWnd->setFont(font());
-        m_pLineWnd->SetLineHeight(GetLineHeight());
+    if (m_gutter != nullptr) {
+        m_gutter->setFont(font());
+        m_gutter->setLineHeight(lineHeight());
     }
 }
 
-void CProgrammingView::resizeEvent(QResizeEvent* event)
+void ScriptEditor::resizeEvent(QResizeEvent* event)
 {
     QPlainTextEdit::resizeEvent(event);
-    PlaceLineWnd();
+    placeGutter();
 }
 
-void CProgrammingView::PlaceLineWnd()
+void ScriptEditor::placeGutter()
 {
-    if (m_pLineWnd == nullptr)
+    if (m_gutter == nullptr)
         return;
     // Beside the text only: the horizontal scroll bar below keeps its full width.
     const QRect client = contentsRect();
-    m_pLineWnd->setGeometry(client.left(), client.top(), CLineWnd::kWidth, viewport()->height());
-    m_pLineWnd->SetTopY(viewport()->y() - client.top());
+    m_gutter->setGeometry(client.left(), client.top(), ArrowGutter::kWidth, viewport()->height());
+    m_gutter->setTopY(viewport()->y() - client.top());
 }
 
-void CProgrammingView::mousePressEvent(QMouseEvent* event)
+void ScriptEditor::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton) {
-        ShowContextMenu(event->globalPosition().toPoint());
-        NotePastedIfClipboardHasText();
+        showContextMenu(event->globalPosition().toPoint());
+        notePastedIfClipboardHasText();
     }
     QPlainTextEdit::mousePressEvent(event);
 }
 
-void CProgrammingView::mouseReleaseEvent(QMouseEvent* event)
+void ScriptEditor::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        NotePastedIfClipboardHasText();
+        notePastedIfClipboardHasText();
     QPlainTextEdit::mouseReleaseEvent(event);
 }
 
-void CProgrammingView::contextMenuEvent(QContextMenuEvent* event)
+void ScriptEditor::contextMenuEvent(QContextMenuEvent* event)
 {
     // A right press has shown the menu already; the menu key shows it at the caret.
     if (event->reason() != QContextMenuEvent::Mouse) {
-        ShowContextMenu(viewport()->mapToGlobal(cursorRect().bottomLeft()));
-        NotePastedIfClipboardHasText();
+        showContextMenu(viewport()->mapToGlobal(cursorRect().bottomLeft()));
+        notePastedIfClipboardHasText();
     }
     event->accept();
 }
 
-void CProgrammingView::ShowContextMenu(const QPoint& globalPos)
+void ScriptEditor::showContextMenu(const QPoint& globalPos)
 {
     QMenu menu(this);
     QAction* cutAction = menu.addAction(QString::fromUtf8(kMenuCut));
@@ -291,17 +291,17 @@ void CProgrammingView::ShowContextMenu(const QPoint& globalPos)
     menu.exec(globalPos);
 }
 
-void CProgrammingView::OnEnChange()
+void ScriptEditor::onTextChanged()
 {
     // The numbers change only with the number of lines; the scroll bar reports the rest.
-    const int lineCount = GetLineCount();
-    if (lineCount != m_nLastLineCount) {
-        RepaintLineWnd();
-        m_nLastLineCount = lineCount;
+    const int lines = lineCount();
+    if (lines != m_lastLineCount) {
+        repaintGutter();
+        m_lastLineCount = lines;
     }
 }
 
-bool CProgrammingView::FitsTextLimit(qsizetype inserted) const
+bool ScriptEditor::fitsTextLimit(qsizetype inserted) const
 {
     const qsizetype length = document()->characterCount() - 1;
     const QTextCursor cursor = textCursor();
@@ -309,14 +309,14 @@ bool CProgrammingView::FitsTextLimit(qsizetype inserted) const
     return inserted <= replaced || length - replaced + inserted <= kTextLimit;
 }
 
-void CProgrammingView::keyPressEvent(QKeyEvent* event)
+void ScriptEditor::keyPressEvent(QKeyEvent* event)
 {
     qsizetype inserted = 0;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         inserted = 1;
     else if (!event->text().isEmpty() && (event->text().at(0).isPrint() || event->text().at(0) == u'\t'))
         inserted = event->text().size();
-    if (!FitsTextLimit(inserted)) {
+    if (!fitsTextLimit(inserted)) {
         QApplication::beep();
         event->accept();
         return;
@@ -331,9 +331,9 @@ void CProgrammingView::keyPressEvent(QKeyEvent* event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
-void CProgrammingView::inputMethodEvent(QInputMethodEvent* event)
+void ScriptEditor::inputMethodEvent(QInputMethodEvent* event)
 {
-    if (!event->commitString().isEmpty() && !FitsTextLimit(event->commitString().size())) {
+    if (!event->commitString().isEmpty() && !fitsTextLimit(event->commitString().size())) {
         QApplication::beep();
         QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
         QPlainTextEdit::inputMethodEvent(&withoutCommit);
@@ -349,19 +349,19 @@ void CProgrammingView::inputMethodEvent(QInputMethodEvent* event)
     QPlainTextEdit::inputMethodEvent(event);
 }
 
-bool CProgrammingView::canInsertFromMimeData(const QMimeData* source) const
+bool ScriptEditor::canInsertFromMimeData(const QMimeData* source) const
 {
     return source->hasText();
 }
 
-void CProgrammingView::insertFromMimeData(const QMimeData* source)
+void ScriptEditor::insertFromMimeData(const QMimeData* source)
 {
     if (!source->hasText())
         return;
     // Refused whole: a script cut off in the middle of a pasted block would not compile.
     // A CR LF becomes one line break in the text, so it counts once.
     const QString text = source->text();
-    if (!FitsTextLimit(text.size() - text.count(QStringLiteral("\r\n")))) {
+    if (!fitsTextLimit(text.size() - text.count(QStringLiteral("\r\n")))) {
         QApplication::beep();
         return;
     }

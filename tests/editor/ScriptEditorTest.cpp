@@ -1,5 +1,5 @@
-#include "editor/CLineWnd.h"
-#include "editor/CProgrammingView.h"
+#include "editor/ArrowGutter.h"
+#include "editor/ScriptEditor.h"
 #include "editor/EditorTexts.h"
 #include "model/ScriptModel.h"
 #include "platform/qt/Clipboard.h"
@@ -60,18 +60,18 @@ TEST_P(ShowLastStepTest, SelectsScrollsAndRepaints)
     preset.setPosition(LineStart(kPresetTo), QTextCursor::KeepAnchor);
     m_view->setTextCursor(preset);
     ScrollTo(kPresetTop);
-    const int presetTop = m_view->GetFirstVisibleLine();
+    const int presetTop = m_view->firstVisibleLine();
     Record(row.edits);
     if (row.stepLine != kUnchanged) {
-        ASSERT_EQ(GetScriptModel().LastStep().m_nLine, row.stepLine) << "the replay moved the step";
+        ASSERT_EQ(GetScriptModel().LastStep().line, row.stepLine) << "the replay moved the step";
     }
     Flush();
     PaintCounter paints(m_gutter);
 
-    m_view->ShowLastStep();
+    m_view->showLastStep();
 
     // Repainted at once, and once: no event loop runs between the call and the count.
-    EXPECT_EQ(paints.m_nPaints, row.gutterRepainted ? 1 : 0);
+    EXPECT_EQ(paints.m_paints, row.gutterRepainted ? 1 : 0);
     const QTextCursor cursor = m_view->textCursor();
     if (row.selectionStart == kUnchanged) {
         EXPECT_EQ(cursor.anchor(), LineStart(kPresetFrom));
@@ -83,17 +83,17 @@ TEST_P(ShowLastStepTest, SelectsScrollsAndRepaints)
     const int maximum = m_view->verticalScrollBar()->maximum();
     switch (row.firstVisible) {
     case kUnchanged:
-        EXPECT_EQ(m_view->GetFirstVisibleLine(), presetTop);
+        EXPECT_EQ(m_view->firstVisibleLine(), presetTop);
         break;
     case kScrollMax:
         // The step's line minus four lies beyond what the control scrolls to.
         EXPECT_LT(maximum, row.stepLine - 4);
         EXPECT_NE(maximum, presetTop);
-        EXPECT_EQ(m_view->GetFirstVisibleLine(), maximum);
+        EXPECT_EQ(m_view->firstVisibleLine(), maximum);
         break;
     default:
         ASSERT_GE(maximum, row.firstVisible) << "the text is too short for this row";
-        EXPECT_EQ(m_view->GetFirstVisibleLine(), row.firstVisible);
+        EXPECT_EQ(m_view->firstVisibleLine(), row.firstVisible);
         break;
     }
 }
@@ -117,9 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-using ProgrammingViewTest = ViewFixture;
+using ScriptEditorTest = ViewFixture;
 
-TEST_F(ProgrammingViewTest, GutterCoversTheLeftEdgeAndTheTextStartsFivePixelsRightOfIt)
+TEST_F(ScriptEditorTest, GutterCoversTheLeftEdgeAndTheTextStartsFivePixelsRightOfIt)
 {
     const QRect client = m_view->contentsRect();
     EXPECT_EQ(m_gutter->geometry(), QRect(client.left(), client.top(), 30, m_view->viewport()->height()));
@@ -135,11 +135,11 @@ TEST_F(ProgrammingViewTest, GutterCoversTheLeftEdgeAndTheTextStartsFivePixelsRig
     EXPECT_FALSE(m_gutter->geometry().intersects(QRect(bar->mapTo(m_view.get(), QPoint(0, 0)), bar->size())));
 }
 
-TEST_F(ProgrammingViewTest, GutterLinesSitBesideTheEditorsLinesJapaneseIncluded)
+TEST_F(ScriptEditorTest, GutterLinesSitBesideTheEditorsLinesJapaneseIncluded)
 {
     m_view->setPlainText(QStringLiteral("mes \"a\"\n; 日本語のコメント\n\tE3DInit\n「こんにちは」\nx = 1\n; ｶﾀｶﾅ\nend"));
     Flush();
-    const int h = m_gutter->GetLineHeight();
+    const int h = m_gutter->lineHeight();
     ASSERT_GT(h, 0);
     for (QTextBlock block = m_view->document()->firstBlock(); block.isValid(); block = block.next()) {
         const QRect line = m_view->cursorRect(QTextCursor(block)).translated(m_view->viewport()->pos());
@@ -149,7 +149,7 @@ TEST_F(ProgrammingViewTest, GutterLinesSitBesideTheEditorsLinesJapaneseIncluded)
     }
 }
 
-TEST_F(ProgrammingViewTest, AnotherFontCarriesTheGutterAndTheTabsAlong)
+TEST_F(ScriptEditorTest, AnotherFontCarriesTheGutterAndTheTabsAlong)
 {
     QFont larger = m_view->font();
     larger.setPointSize(larger.pointSize() * 2);
@@ -158,7 +158,7 @@ TEST_F(ProgrammingViewTest, AnotherFontCarriesTheGutterAndTheTabsAlong)
     Flush();
     const QTextBlock second = m_view->document()->findBlockByNumber(1);
     EXPECT_EQ(m_gutter->font(), m_view->font());
-    EXPECT_EQ(m_gutter->GetLineHeight(), m_view->cursorRect(QTextCursor(second)).top());
+    EXPECT_EQ(m_gutter->lineHeight(), m_view->cursorRect(QTextCursor(second)).top());
     QTextCursor beforeA(second);
     beforeA.movePosition(QTextCursor::EndOfBlock);
     beforeA.movePosition(QTextCursor::Left);
@@ -168,7 +168,7 @@ TEST_F(ProgrammingViewTest, AnotherFontCarriesTheGutterAndTheTabsAlong)
     EXPECT_EQ(m_view->cursorRect(beforeA).left(), m_view->cursorRect(beforeA8).left());
 }
 
-TEST_F(ProgrammingViewTest, WhiteTextOnBlackIncludingTheEmptyAreaAndTheGap)
+TEST_F(ScriptEditorTest, WhiteTextOnBlackIncludingTheEmptyAreaAndTheGap)
 {
     m_view->setPlainText(QStringLiteral("WWWW"));
     m_view->clearFocus();
@@ -182,12 +182,12 @@ TEST_F(ProgrammingViewTest, WhiteTextOnBlackIncludingTheEmptyAreaAndTheGap)
         EXPECT_EQ(image.pixelColor(x, viewport.y() + 100), QColor(Qt::black)) << "x " << x;
     bool white = false;
     for (int x = viewport.x(); x < viewport.x() + 40 && !white; ++x)
-        for (int y = viewport.y(); y < viewport.y() + m_gutter->GetLineHeight() && !white; ++y)
+        for (int y = viewport.y(); y < viewport.y() + m_gutter->lineHeight() && !white; ++y)
             white = image.pixelColor(x, y) == QColor(Qt::white);
     EXPECT_TRUE(white) << "no white glyph pixel in the first word";
 }
 
-TEST_F(ProgrammingViewTest, SelectionStaysHighlightedWithoutTheFocus)
+TEST_F(ScriptEditorTest, SelectionStaysHighlightedWithoutTheFocus)
 {
     m_view->setPlainText(NumberedLines(10));
     QTextCursor cursor(m_view->document());
@@ -213,7 +213,7 @@ TEST_F(ProgrammingViewTest, SelectionStaysHighlightedWithoutTheFocus)
     EXPECT_EQ(highlightedIn(4), 0);
 }
 
-TEST_F(ProgrammingViewTest, TabStopsAreEightCharactersApart)
+TEST_F(ScriptEditorTest, TabStopsAreEightCharactersApart)
 {
     m_view->setPlainText(QStringLiteral("\tA\n12345678A\n123\tA"));
     const auto columnOfA = [this](int line) {
@@ -231,7 +231,7 @@ TEST_F(ProgrammingViewTest, TabStopsAreEightCharactersApart)
 // draw one line as two, and the gutter's numbers would drift from the text below it.
 struct LineBreakCase {
     const char* name;
-    std::function<void(CProgrammingView&)> type;
+    std::function<void(ScriptEditor&)> type;
 };
 
 void PrintTo(const LineBreakCase& row, std::ostream* out)
@@ -253,28 +253,28 @@ TEST_P(LineBreakTest, EveryLineBreakStartsANewLine)
     GetParam().type(*m_view);
 
     EXPECT_EQ(m_view->toPlainText(), QStringLiteral("abc\ndef"));
-    EXPECT_EQ(m_view->GetLineCount(), 2);
+    EXPECT_EQ(m_view->lineCount(), 2);
     for (QTextBlock block = m_view->document()->firstBlock(); block.isValid(); block = block.next())
         EXPECT_EQ(block.layout()->lineCount(), 1) << "line " << block.blockNumber() << " shown on several";
-    EXPECT_GT(paints.m_nPaints, 0) << "the new line gets its number";
+    EXPECT_GT(paints.m_paints, 0) << "the new line gets its number";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, LineBreakTest,
     ::testing::Values(
-        LineBreakCase{"shift_return", [](CProgrammingView& view) {
+        LineBreakCase{"shift_return", [](ScriptEditor& view) {
             QTest::keyClick(&view, Qt::Key_Return, Qt::ShiftModifier);
             QTest::keyClicks(&view, QStringLiteral("def"));
         }},
-        LineBreakCase{"shift_enter_on_the_keypad", [](CProgrammingView& view) {
+        LineBreakCase{"shift_enter_on_the_keypad", [](ScriptEditor& view) {
             QTest::keyClick(&view, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
             QTest::keyClicks(&view, QStringLiteral("def"));
         }},
-        LineBreakCase{"pasted", [](CProgrammingView& view) {
+        LineBreakCase{"pasted", [](ScriptEditor& view) {
             QGuiApplication::clipboard()->setText(kSoftBreak);
             view.paste();
         }},
-        LineBreakCase{"dropped", [](CProgrammingView& view) {
+        LineBreakCase{"dropped", [](ScriptEditor& view) {
             QMimeData data;
             data.setText(kSoftBreak);
             const QPoint end = view.cursorRect().center();
@@ -283,14 +283,14 @@ INSTANTIATE_TEST_SUITE_P(
             QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(view.viewport(), &drop);
         }},
-        LineBreakCase{"input_method", [](CProgrammingView& view) {
+        LineBreakCase{"input_method", [](ScriptEditor& view) {
             QInputMethodEvent commit;
             commit.setCommitString(kSoftBreak);
             QApplication::sendEvent(&view, &commit);
         }}),
     [](const ::testing::TestParamInfo<LineBreakCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ProgrammingViewTest, UndoIsTheControlsOwn)
+TEST_F(ScriptEditorTest, UndoIsTheControlsOwn)
 {
     QTest::keyClicks(m_view.get(), QStringLiteral("mes"));
     QTest::keyClick(m_view.get(), Qt::Key_Return);
@@ -302,7 +302,7 @@ TEST_F(ProgrammingViewTest, UndoIsTheControlsOwn)
     EXPECT_EQ(m_view->toPlainText(), QString());
 }
 
-TEST_F(ProgrammingViewTest, GutterRepaintsWhenTheLineCountChangesNotForEachCharacter)
+TEST_F(ScriptEditorTest, GutterRepaintsWhenTheLineCountChangesNotForEachCharacter)
 {
     m_view->setPlainText(NumberedLines(3));
     m_view->moveCursor(QTextCursor::End);
@@ -311,35 +311,35 @@ TEST_F(ProgrammingViewTest, GutterRepaintsWhenTheLineCountChangesNotForEachChara
 
     QTest::keyClick(m_view.get(), Qt::Key_X);
     Flush();
-    EXPECT_EQ(paints.m_nPaints, 0) << "a typed character";
+    EXPECT_EQ(paints.m_paints, 0) << "a typed character";
 
     QTest::keyClick(m_view.get(), Qt::Key_Return);
-    EXPECT_GT(paints.m_nPaints, 0) << "a new line, painted before any event loop runs";
+    EXPECT_GT(paints.m_paints, 0) << "a new line, painted before any event loop runs";
 
-    paints.m_nPaints = 0;
+    paints.m_paints = 0;
     QTest::keyClick(m_view.get(), Qt::Key_Backspace);
-    EXPECT_GT(paints.m_nPaints, 0) << "a line joined";
+    EXPECT_GT(paints.m_paints, 0) << "a line joined";
 
-    paints.m_nPaints = 0;
+    paints.m_paints = 0;
     QTest::keyClick(m_view.get(), Qt::Key_Backspace);
     Flush();
-    EXPECT_EQ(paints.m_nPaints, 0) << "a character deleted";
+    EXPECT_EQ(paints.m_paints, 0) << "a character deleted";
 }
 
-TEST_F(ProgrammingViewTest, ScrollingRepaintsTheGutterAtOnce)
+TEST_F(ScriptEditorTest, ScrollingRepaintsTheGutterAtOnce)
 {
     m_view->setPlainText(NumberedLines(100));
     Flush();
     PaintCounter paints(m_gutter);
     ScrollTo(30);
-    EXPECT_GT(paints.m_nPaints, 0);
-    EXPECT_EQ(m_view->GetFirstVisibleLine(), 30);
+    EXPECT_GT(paints.m_paints, 0);
+    EXPECT_EQ(m_view->firstVisibleLine(), 30);
 }
 
 // Records which line was at the top of the editor each time the gutter painted.
 class PaintedTopRecorder : public QObject {
 public:
-    PaintedTopRecorder(CLineWnd* gutter, const CProgrammingView* view) : m_pView(view)
+    PaintedTopRecorder(ArrowGutter* gutter, const ScriptEditor* view) : m_view(view)
     {
         gutter->installEventFilter(this);
     }
@@ -347,39 +347,39 @@ public:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override
     {
         if (event->type() == QEvent::Paint)
-            m_tops.push_back(m_pView->GetFirstVisibleLine());
+            m_tops.push_back(m_view->firstVisibleLine());
         return false;
     }
 
-    const CProgrammingView* m_pView;
+    const ScriptEditor* m_view;
     std::vector<int> m_tops;
 };
 
 // The editor scrolls on its own to keep the caret in view; the numbers must follow.
-TEST_F(ProgrammingViewTest, GutterFollowsTheEditorsOwnScrolling)
+TEST_F(ScriptEditorTest, GutterFollowsTheEditorsOwnScrolling)
 {
     Flush();
     PaintedTopRecorder painted(m_gutter, m_view.get());
     QApplication::clipboard()->setText(NumberedLines(100) + QStringLiteral("\n"));
     m_view->paste();
     Flush();
-    const int top = m_view->GetFirstVisibleLine();
+    const int top = m_view->firstVisibleLine();
     ASSERT_GT(top, 0) << "the paste scrolled to the caret";
     ASSERT_FALSE(painted.m_tops.empty());
     EXPECT_EQ(painted.m_tops.back(), top) << "the gutter was last painted for another top line";
 
     QTest::keyClick(m_view.get(), Qt::Key_Home, Qt::ControlModifier);
     Flush();
-    EXPECT_EQ(m_view->GetFirstVisibleLine(), 0);
+    EXPECT_EQ(m_view->firstVisibleLine(), 0);
     EXPECT_EQ(painted.m_tops.back(), 0) << "the caret keys scrolled without the gutter";
 }
 
-TEST_F(ProgrammingViewTest, InitialUpdateRepaintsTheGutter)
+TEST_F(ScriptEditorTest, InitialUpdateRepaintsTheGutter)
 {
     Flush();
     PaintCounter paints(m_gutter);
-    m_view->OnInitialUpdate();
-    EXPECT_GT(paints.m_nPaints, 0);
+    m_view->restart();
+    EXPECT_GT(paints.m_paints, 0);
 }
 
 // Closes every popup menu that opens, after handing it to the check.
@@ -390,7 +390,7 @@ public:
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                ++m_nMenus;
+                ++m_menus;
                 m_check(menu);
                 menu->close();
             }
@@ -398,7 +398,7 @@ public:
         m_timer.start(0);
     }
 
-    int m_nMenus = 0;
+    int m_menus = 0;
 
 private:
     std::function<void(QMenu*)> m_check;
@@ -413,7 +413,7 @@ QStringList ActionTexts(const QMenu* menu)
     return texts;
 }
 
-TEST_F(ProgrammingViewTest, RightClickShowsCutAndPasteAtThePoint)
+TEST_F(ScriptEditorTest, RightClickShowsCutAndPasteAtThePoint)
 {
     const QPoint point(60, 40);
     QStringList texts;
@@ -423,12 +423,12 @@ TEST_F(ProgrammingViewTest, RightClickShowsCutAndPasteAtThePoint)
         menuAt = menu->pos();
     });
     QTest::mouseClick(m_view->viewport(), Qt::RightButton, {}, point);
-    EXPECT_EQ(watcher.m_nMenus, 1);
+    EXPECT_EQ(watcher.m_menus, 1);
     EXPECT_EQ(texts, QStringList({QString::fromUtf8(kMenuCut), QString::fromUtf8(kMenuPaste)}));
     EXPECT_EQ(menuAt, m_view->viewport()->mapToGlobal(point));
 }
 
-TEST_F(ProgrammingViewTest, ContextMenuCommandsCutAndPaste)
+TEST_F(ScriptEditorTest, ContextMenuCommandsCutAndPaste)
 {
     m_view->setPlainText(QStringLiteral("first\nsecond"));
     QTextCursor cursor(m_view->document());
@@ -456,27 +456,27 @@ TEST_F(ProgrammingViewTest, ContextMenuCommandsCutAndPaste)
     EXPECT_EQ(m_view->toPlainText(), QStringLiteral("pasted\nsecond"));
 }
 
-TEST_F(ProgrammingViewTest, MenuKeyShowsTheSameMenu)
+TEST_F(ScriptEditorTest, MenuKeyShowsTheSameMenu)
 {
     QStringList texts;
     MenuWatcher watcher([&](QMenu* menu) { texts = ActionTexts(menu); });
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), m_view->viewport()->mapToGlobal(QPoint(0, 0)));
     QApplication::sendEvent(m_view->viewport(), &event);
-    EXPECT_EQ(watcher.m_nMenus, 1);
+    EXPECT_EQ(watcher.m_menus, 1);
     EXPECT_EQ(texts.size(), 2);
 }
 
 // Records the mouse presses and releases that reach a widget.
 class MouseRecorder : public QWidget {
 public:
-    int m_nEvents = 0;
+    int m_events = 0;
 
 protected:
-    void mousePressEvent(QMouseEvent*) override { ++m_nEvents; }
-    void mouseReleaseEvent(QMouseEvent*) override { ++m_nEvents; }
+    void mousePressEvent(QMouseEvent*) override { ++m_events; }
+    void mouseReleaseEvent(QMouseEvent*) override { ++m_events; }
 };
 
-TEST_F(ProgrammingViewTest, MiddleButtonIsSwallowed)
+TEST_F(ScriptEditorTest, MiddleButtonIsSwallowed)
 {
     MouseRecorder parent;
     m_view->setParent(&parent);
@@ -490,14 +490,14 @@ TEST_F(ProgrammingViewTest, MiddleButtonIsSwallowed)
     QTest::mouseClick(m_view->viewport(), Qt::MiddleButton, {}, QPoint(40, 5));
     QTest::mouseDClick(m_view->viewport(), Qt::MiddleButton, {}, QPoint(40, 5));
 
-    EXPECT_EQ(parent.m_nEvents, 0) << "passed on to the parent";
+    EXPECT_EQ(parent.m_events, 0) << "passed on to the parent";
     EXPECT_EQ(m_view->textCursor().position(), caret);
     EXPECT_EQ(m_view->toPlainText(), NumberedLines(5));
-    EXPECT_EQ(m_pane.m_nCalls, 0);
+    EXPECT_EQ(m_pane.m_calls, 0);
     m_view->setParent(nullptr);
 }
 
-TEST_F(ProgrammingViewTest, ClickOnTheGutterLeavesTheCaretWhereItIs)
+TEST_F(ScriptEditorTest, ClickOnTheGutterLeavesTheCaretWhereItIs)
 {
     m_view->setPlainText(NumberedLines(20));
     m_view->moveCursor(QTextCursor::End);
@@ -510,14 +510,14 @@ TEST_F(ProgrammingViewTest, ClickOnTheGutterLeavesTheCaretWhereItIs)
     EXPECT_FALSE(m_gutter->hasFocus());
 }
 
-TEST_F(ProgrammingViewTest, WheelOverTheGutterScrollsTheText)
+TEST_F(ScriptEditorTest, WheelOverTheGutterScrollsTheText)
 {
     m_view->setPlainText(NumberedLines(100));
     Flush();
     QWheelEvent wheel(QPointF(15, 50), m_gutter->mapToGlobal(QPointF(15, 50)), QPoint(), QPoint(0, -120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(m_gutter, &wheel);
-    EXPECT_GT(m_view->GetFirstVisibleLine(), 0);
+    EXPECT_GT(m_view->firstVisibleLine(), 0);
 }
 
 // Where the learner clicks, and what the clipboard holds meanwhile.
@@ -552,9 +552,9 @@ TEST_P(PastedFlagTest, SetOnlyWhenTheClipboardHoldsText)
         QTest::mouseDClick(m_gutter, Qt::LeftButton, {}, point);
         break;
     }
-    EXPECT_EQ(m_pane.m_bPasted, held == Held::Text);
+    EXPECT_EQ(m_pane.m_pasted, held == Held::Text);
     if (held != Held::Text) {
-        EXPECT_EQ(m_pane.m_nCalls, 0);
+        EXPECT_EQ(m_pane.m_calls, 0);
     }
 }
 
@@ -564,13 +564,13 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(Click::LeftInEditor, Click::RightInEditor, Click::LeftOnGutter, Click::RightOnGutter, Click::DoubleOnGutter),
         ::testing::Values(Held::Text, Held::Nothing, Held::Unavailable)));
 
-TEST_F(ProgrammingViewTest, WithoutATutorialPaneClicksStillWork)
+TEST_F(ScriptEditorTest, WithoutATutorialPaneClicksStillWork)
 {
     m_view->SetTutorialPane(nullptr);
     QGuiApplication::clipboard()->setText(QStringLiteral("x"));
     QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mousePress(m_gutter, Qt::LeftButton, {}, QPoint(10, 10));
-    EXPECT_EQ(m_pane.m_nCalls, 0);
+    EXPECT_EQ(m_pane.m_calls, 0);
 }
 
 } // namespace

@@ -2,13 +2,13 @@
 
 #include <QPlainTextEdit>
 
-class CLineWnd;
+class ArrowGutter;
 class ITutorialPane;
 class QMimeData;
 
 /// The programming pane: a plain editor for the learner's script with the arrow gutter over
 /// its left edge; it shows where the last recorded step wants code pasted, replaced or deleted.
-class CProgrammingView : public QPlainTextEdit {
+class ScriptEditor : public QPlainTextEdit {
     Q_OBJECT
 
 public:
@@ -18,35 +18,35 @@ public:
     static constexpr int kLeftMargin = 35;
 
     /// Makes the editor and its gutter.
-    explicit CProgrammingView(QWidget* parent = nullptr);
-    ~CProgrammingView() override;
+    explicit ScriptEditor(QWidget* parent = nullptr);
+    ~ScriptEditor() override;
 
     /// Selects the lines of the last recorded step, scrolls them into view and repaints the gutter.
-    void ShowLastStep();
+    void showLastStep();
     /// Paints the gutter at once, before returning.
-    void RepaintLineWnd();
+    void repaintGutter();
     /// The pane told that the learner went over to the script with text on the clipboard.
     void SetTutorialPane(ITutorialPane* pane);
     /// The pane set by SetTutorialPane, or null.
     ITutorialPane* GetTutorialPane() const;
     /// The gutter, owned by this view.
-    CLineWnd* GetLineWnd() const;
+    ArrowGutter* gutter() const;
     /// To be called whenever a document has been made new or opened: refreshes the gutter.
-    void OnInitialUpdate();
+    void restart();
 
     /// 0-based index of the first line shown at the top of the pane.
-    int GetFirstVisibleLine() const;
+    int firstVisibleLine() const;
     /// Number of lines of the text; an empty text has one.
-    int GetLineCount() const;
+    int lineCount() const;
     /// Height of one text line in pixels; the gutter draws its numbers at this pitch.
-    int GetLineHeight() const;
+    int lineHeight() const;
     /// Width the pane needs to show that many characters of a line beside the gutter, with
     /// its frame and vertical scroll bar.
-    int GetWidthForColumns(int columns) const;
+    int widthForColumns(int columns) const;
 
-    /// Sets m_bPasted of the tutorial pane when the clipboard holds text to paste (text that
+    /// Sets m_pasted of the tutorial pane when the clipboard holds text to paste (text that
     /// was there before the last step was offered does not count).
-    void NotePastedIfClipboardHasText();
+    void notePastedIfClipboardHasText();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -61,15 +61,15 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
-    bool PreTranslateMessage(QEvent* event);
-    void OnEnChange();
-    void PlaceLineWnd();
-    void TakeFont();
-    void ShowContextMenu(const QPoint& globalPos);
-    bool FitsTextLimit(qsizetype inserted) const;
+    bool swallowMiddleButton(QEvent* event);
+    void onTextChanged();
+    void placeGutter();
+    void takeFont();
+    void showContextMenu(const QPoint& globalPos);
+    bool fitsTextLimit(qsizetype inserted) const;
 
-    CLineWnd* m_pLineWnd = nullptr;
-    int m_nLastLineCount = 0;
-    bool m_bMovingToStep = false;
-    ITutorialPane* m_pTutorialPane = nullptr;
+    ArrowGutter* m_gutter = nullptr;
+    int m_lastLineCount = 0;
+    bool m_movingToStep = false;
+    ITutorialPane* m_tutorialPane = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "app/CAboutDlg.h"
+#include "app/AboutDialog.h"
 
 #include "app/AppTexts.h"
 
@@ -22,7 +22,7 @@ QLabel* MakeTextLabel(const char* text, QWidget* parent)
 
 } // namespace
 
-CAboutDlg::CAboutDlg(QWidget* parent)
+AboutDialog::AboutDialog(QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(QString::fromUtf8(kAboutCaption));

@@ -1,4 +1,4 @@
-#include "app/CDataFolders.h"
+#include "app/DataFolders.h"
 
 #include "platform/ProgramFolder.h"
 #include "platform/qt/UserFolders.h"
@@ -67,13 +67,13 @@ bool IsWritableFolder(const std::string& folder)
 
 } // namespace
 
-CDataFolders::CDataFolders(std::string htmlFolder, std::string defaultFolder)
-    : m_strHtmlFolder(WithSeparator(std::move(htmlFolder)))
-    , m_strDefaultFolder(std::move(defaultFolder))
+DataFolders::DataFolders(std::string htmlFolder, std::string defaultFolder)
+    : m_htmlFolder(WithSeparator(std::move(htmlFolder)))
+    , m_defaultFolder(std::move(defaultFolder))
 {
 }
 
-CDataFolders CDataFolders::ForProgram()
+DataFolders DataFolders::forProgram()
 {
     const std::string programFolder = GetProgramFolder();
     // Pages are written into the HTML folder and the build files into Default: both must take
@@ -89,18 +89,18 @@ CDataFolders CDataFolders::ForProgram()
             userFolder = QDir(QString::fromStdString(*dataHome)).filePath(below).toStdString();
         }
     }
-    return Resolve(programFolder, userFolder, writable);
+    return resolve(programFolder, userFolder, writable);
 }
 
-CDataFolders CDataFolders::Resolve(const std::string& programFolder, const std::string& userFolder,
+DataFolders DataFolders::resolve(const std::string& programFolder, const std::string& userFolder,
                                    bool programFolderWritable)
 {
     const fs::path program(programFolder);
     if (programFolderWritable || userFolder.empty()) {
-        return CDataFolders((program / kHtmlFolderName).string(), (program / kDefaultFolderName).string());
+        return DataFolders((program / kHtmlFolderName).string(), (program / kDefaultFolderName).string());
     }
     const fs::path user(userFolder);
     RefreshCopy(program / kHtmlFolderName, user / kHtmlFolderName);
     RefreshCopy(program / kDefaultFolderName, user / kDefaultFolderName);
-    return CDataFolders((user / kHtmlFolderName).string(), (user / kDefaultFolderName).string());
+    return DataFolders((user / kHtmlFolderName).string(), (user / kDefaultFolderName).string());
 }

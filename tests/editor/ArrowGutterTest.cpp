@@ -1,5 +1,5 @@
-#include "editor/CLineWnd.h"
-#include "editor/CProgrammingView.h"
+#include "editor/ArrowGutter.h"
+#include "editor/ScriptEditor.h"
 #include "model/ScriptModel.h"
 #include "tests/editor/Steps.h"
 #include "tests/editor/ViewFixture.h"
@@ -19,7 +19,7 @@ const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 160, 0);
 const QColor kBlue(0, 0, 255);
 
-using LineWndTest = ViewFixture;
+using ArrowGutterTest = ViewFixture;
 
 // The arrow beside a line 16 pixels high drawn at y 0, columns 12 to 29: the outline of
 // (12,4) (19,4) (19,1) (27,8) (19,15) (19,12) (12,12) and everything inside it, mirrored
@@ -43,12 +43,12 @@ constexpr std::array<const char*, 16> kArrow16{
     ".......#..........", // 15
 };
 
-TEST_F(LineWndTest, ArrowCoversExactlyItsOutlineAndInterior)
+TEST_F(ArrowGutterTest, ArrowCoversExactlyItsOutlineAndInterior)
 {
     m_view->setPlainText(NumberedLines(5));
     Record({kTemplateStep});
-    m_gutter->SetLineHeight(16);
-    m_view->RepaintLineWnd();
+    m_gutter->setLineHeight(16);
+    m_view->repaintGutter();
     const QImage image = GrabGutter();
     for (int y = 0; y < 16; ++y)
         for (int x = 12; x < 30; ++x)
@@ -60,10 +60,10 @@ TEST_F(LineWndTest, ArrowCoversExactlyItsOutlineAndInterior)
             EXPECT_EQ(image.pixelColor(x, y), kGrey) << "pixel " << x << ", " << y;
 }
 
-TEST_F(LineWndTest, EmptyHistoryShowsTheGreyStripOnly)
+TEST_F(ArrowGutterTest, EmptyHistoryShowsTheGreyStripOnly)
 {
     m_view->setPlainText(NumberedLines(50));
-    m_view->RepaintLineWnd();
+    m_view->repaintGutter();
     const QImage image = GrabGutter();
     ASSERT_EQ(image.width(), 30);
     for (int y = 0; y < image.height(); ++y)
@@ -71,19 +71,19 @@ TEST_F(LineWndTest, EmptyHistoryShowsTheGreyStripOnly)
             ASSERT_EQ(image.pixelColor(x, y), kGrey) << "pixel " << x << ", " << y;
 }
 
-TEST_F(LineWndTest, NumbersStartAtTheFirstVisibleLinePlusOne)
+TEST_F(ArrowGutterTest, NumbersStartAtTheFirstVisibleLinePlusOne)
 {
     // Tall enough that line 20 is also visible without scrolling.
-    m_view->resize(400, 30 * m_gutter->GetLineHeight());
+    m_view->resize(400, 30 * m_gutter->lineHeight());
     m_view->setPlainText(NumberedLines(100));
     Record({kHomePage});
-    const int h = m_gutter->GetLineHeight();
+    const int h = m_gutter->lineHeight();
     const auto band = [h](const QImage& image, int line) { return image.copy(0, line * h, 12, h); };
 
-    m_view->RepaintLineWnd();
+    m_view->repaintGutter();
     const QImage unscrolled = GrabGutter();
     ScrollTo(20);
-    ASSERT_EQ(m_view->GetFirstVisibleLine(), 20);
+    ASSERT_EQ(m_view->firstVisibleLine(), 20);
     const QImage scrolled = GrabGutter();
 
     EXPECT_EQ(band(scrolled, 0), band(unscrolled, 20)) << "number 21 at the top";
@@ -123,12 +123,12 @@ TEST_P(StripHeightTest, OnlyLinesThatFitWhollyAreNumbered)
     const StripCase& row = GetParam();
     m_view->setPlainText(NumberedLines(50));
     Record({kHomePage});
-    const int h = m_gutter->GetLineHeight();
+    const int h = m_gutter->lineHeight();
     const int frames = m_view->height() - m_view->viewport()->height();
     m_view->resize(400, row.halfLines * h / 2 + frames);
     Flush();
     ASSERT_EQ(m_gutter->height(), row.halfLines * h / 2);
-    m_view->RepaintLineWnd();
+    m_view->repaintGutter();
     EXPECT_EQ(NumbersShown(GrabGutter(), h), row.numbers);
 }
 
@@ -161,10 +161,10 @@ TEST_P(ArrowPlacementTest, ArrowsBesideTheStepsLinesOnly)
     m_view->setPlainText(NumberedLines(row.textLines));
     Record(row.edits);
     ScrollTo(row.firstVisible);
-    ASSERT_EQ(m_view->GetFirstVisibleLine(), row.firstVisible);
-    m_view->RepaintLineWnd();
+    ASSERT_EQ(m_view->firstVisibleLine(), row.firstVisible);
+    m_view->repaintGutter();
     const QImage image = GrabGutter();
-    const int h = m_gutter->GetLineHeight();
+    const int h = m_gutter->lineHeight();
     for (int band = 0; (band + 1) * h <= image.height(); ++band) {
         const int top = band * h;
         if (row.bands.count(band) != 0) {
@@ -191,17 +191,17 @@ INSTANTIATE_TEST_SUITE_P(
         ArrowCase{"modify_of_no_lines", {kAddCharacter, ModifyPosition(0)}, 100, 20, std::nullopt, {}}),
     [](const ::testing::TestParamInfo<ArrowCase>& info) { return std::string(info.param.name); });
 
-TEST_F(LineWndTest, PaintingLeavesTheModelAndTheEditorAlone)
+TEST_F(ArrowGutterTest, PaintingLeavesTheModelAndTheEditorAlone)
 {
     m_view->setPlainText(NumberedLines(60));
     Record({kAddCharacter, DeleteCharacter(3)});
     ScrollTo(10);
     const auto history = GetScriptModel().History();
     const int caret = m_view->textCursor().position();
-    m_view->RepaintLineWnd();
+    m_view->repaintGutter();
     [[maybe_unused]] const QImage painted = GrabGutter();
     EXPECT_EQ(GetScriptModel().History(), history);
-    EXPECT_EQ(m_view->GetFirstVisibleLine(), 10);
+    EXPECT_EQ(m_view->firstVisibleLine(), 10);
     EXPECT_EQ(m_view->textCursor().position(), caret);
 }
 

@@ -1,18 +1,18 @@
-#include "app/CMorsiloStudioApp.h"
+#include "app/StudioApplication.h"
 
 #include "app/AppTexts.h"
-#include "app/CAboutDlg.h"
-#include "app/CMainFrame.h"
-#include "app/CMorsiloStudioDoc.h"
+#include "app/AboutDialog.h"
+#include "app/MainWindow.h"
+#include "app/StudioDocument.h"
 #include "app/HelpWindow.h"
-#include "editor/CProgrammingView.h"
-#include "hsp/CHspCompiler.h"
+#include "editor/ScriptEditor.h"
+#include "hsp/CompilerLibrary.h"
 #include "model/ScriptModel.h"
 #include "platform/ProgramFolder.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Shell.h"
 #include "platform/qt/UserFolders.h"
-#include "tutorial/CMorsiloStudioView.h"
+#include "tutorial/TutorialPane.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -66,7 +66,7 @@ std::string FillInFolder(std::string_view text, const std::string& folder)
 
 } // namespace
 
-CMorsiloStudioApp::CMorsiloStudioApp(int& argc, char** argv)
+StudioApplication::StudioApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     setOrganizationName(QString::fromUtf8(kSettingsKey));
@@ -88,43 +88,43 @@ CMorsiloStudioApp::CMorsiloStudioApp(int& argc, char** argv)
         delete translator;
 }
 
-CMorsiloStudioApp::~CMorsiloStudioApp()
+StudioApplication::~StudioApplication()
 {
-    ExitInstance();
+    shutDown();
 }
 
-void CMorsiloStudioApp::SetDataFolders(const CDataFolders& folders)
+void StudioApplication::setDataFolders(const DataFolders& folders)
 {
     m_folders = folders;
 }
 
-bool CMorsiloStudioApp::InitInstance(const QStringList& arguments)
+bool StudioApplication::startUp(const QStringList& arguments)
 {
     // The compiler library is bound before any window shows, so that its message about a
     // missing library comes first; then the model is made.
-    CreateHspCompiler();
+    CreateCompilerLibrary();
     GetScriptModel();
 
     if (!m_folders)
-        m_folders = CDataFolders::ForProgram();
+        m_folders = DataFolders::forProgram();
 
-    m_pDocument = std::make_unique<CMorsiloStudioDoc>(m_folders->DefaultFolder());
-    m_pMainFrame = std::make_unique<CMainFrame>(m_folders->HtmlFolder());
-    ConnectAppCommands();
+    m_document = std::make_unique<StudioDocument>(m_folders->defaultFolder());
+    m_mainWindow = std::make_unique<MainWindow>(m_folders->htmlFolder());
+    connectCommands();
     // The audio system keeps files of its own in the user's settings folder, and makes that
     // folder when it is missing: without a home the click stays silent rather than make one.
     if (!UserFolders::ConfigHome())
-        m_pMainFrame->GetTutorialView()->SetClickSound([] {});
+        m_mainWindow->tutorialPane()->setClickSound([] {});
 
     // Written on every start, so that removing it lasts only until the next start. Without a
     // data folder of the user's there is nowhere to write it, and nothing is made instead.
-    if (const std::optional<CShellRegistration> registration = GetShellRegistration())
-        registration->Register();
+    if (const std::optional<DesktopRegistration> registration = desktopRegistration())
+        registration->install();
 
     // Without a folder for the pages the learner is told once, after the window shows; the
     // pane then does not repeat it for every page it cannot write.
-    const bool pagesWritable = CanCreateFileIn(m_folders->HtmlFolder());
-    m_pMainFrame->GetTutorialView()->SetReportsUnwrittenPages(pagesWritable);
+    const bool pagesWritable = CanCreateFileIn(m_folders->htmlFolder());
+    m_mainWindow->tutorialPane()->setReportsUnwrittenPages(pagesWritable);
 
     QString file;
     QStringList walk;
@@ -135,69 +135,69 @@ bool CMorsiloStudioApp::InitInstance(const QStringList& arguments)
             file = argument;
     }
     if (!file.isEmpty()) {
-        if (!OpenDocumentFile(file))
+        if (!openDocumentFile(file))
             return false;
     } else {
-        NewDocument();
+        newDocument();
     }
 
-    m_pMainFrame->show();
-    m_pMainFrame->activateWindow();
-    m_pMainFrame->raise();
+    m_mainWindow->show();
+    m_mainWindow->activateWindow();
+    m_mainWindow->raise();
     // Said once here rather than at every page: without a folder for the pages the tutorial
     // pane stays blank, and the learner should know why.
     if (!pagesWritable)
-        MessageBox::ShowWarning(m_pMainFrame.get(), FillInFolder(kPagesNotWritable, m_folders->HtmlFolder()));
+        MessageBox::ShowWarning(m_mainWindow.get(), FillInFolder(kPagesNotWritable, m_folders->htmlFolder()));
     if (!walk.isEmpty())
-        RunWalk(walk);
+        runWalk(walk);
     return true;
 }
 
-void CMorsiloStudioApp::ExitInstance()
+void StudioApplication::shutDown()
 {
     // The window goes first; the document's end then releases the compiler library.
-    m_pMainFrame.reset();
-    m_pDocument.reset();
+    m_mainWindow.reset();
+    m_document.reset();
 }
 
-void CMorsiloStudioApp::ConnectAppCommands()
+void StudioApplication::connectCommands()
 {
-    CMainFrame* frame = m_pMainFrame.get();
-    connect(frame->GetAction(kCmdFileNew), &QAction::triggered, this, &CMorsiloStudioApp::OnFileNew);
-    connect(frame->GetAction(kCmdHelpFinder), &QAction::triggered, this, &CMorsiloStudioApp::OnHelpFinder);
-    connect(frame->GetAction(kCmdAppAbout), &QAction::triggered, this, &CMorsiloStudioApp::OnAppAbout);
-    connect(frame->GetAction(kCmdUnregister), &QAction::triggered, this, &CMorsiloStudioApp::OnAppUnregister);
-    connect(frame, &CMainFrame::FileDropped, this, [this](const QString& path) {
-        OpenDocumentFile(path);
-        m_pMainFrame->activateWindow();
+    MainWindow* window = m_mainWindow.get();
+    connect(window->commandAction(Command::NewFile), &QAction::triggered, this, &StudioApplication::newFile);
+    connect(window->commandAction(Command::HelpContents), &QAction::triggered, this, &StudioApplication::showHelpContents);
+    connect(window->commandAction(Command::About), &QAction::triggered, this, &StudioApplication::showAbout);
+    connect(window->commandAction(Command::Unregister), &QAction::triggered, this, &StudioApplication::unregisterDocumentType);
+    connect(window, &MainWindow::fileDropped, this, [this](const QString& path) {
+        openDocumentFile(path);
+        m_mainWindow->activateWindow();
     });
 }
 
-void CMorsiloStudioApp::NewDocument()
+void StudioApplication::newDocument()
 {
-    m_pDocument->OnNewDocument(m_pMainFrame.get());
-    m_pMainFrame->SetDocumentTitle(m_pDocument->GetTitle());
-    m_pMainFrame->InitialUpdateFrame();
+    m_document->makeNew(m_mainWindow.get());
+    m_mainWindow->setDocumentTitle(m_document->title());
+    m_mainWindow->restartPanes();
 }
 
-void CMorsiloStudioApp::OnFileNew()
+void StudioApplication::newFile()
 {
-    if (m_pMainFrame == nullptr || !m_pMainFrame->ConfirmDiscardScript())
+    if (m_mainWindow == nullptr || !m_mainWindow->confirmDiscardScript())
         return;
-    NewDocument();
+    newDocument();
 }
 
-bool CMorsiloStudioApp::OpenDocumentFile(const QString& path)
+bool StudioApplication::openDocumentFile(const QString& path)
 {
-    if (m_pMainFrame == nullptr || !m_pDocument->OnOpenDocument(path))
+    if (m_mainWindow == nullptr || !m_document->open(path))
         return false;
-    AddToRecentFileList(m_pDocument->GetPathName());
-    m_pMainFrame->SetDocumentTitle(m_pDocument->GetTitle());
-    m_pMainFrame->InitialUpdateFrame();
+    addToRecentFiles(m_document->pathName());
+    m_mainWindow->setDocumentTitle(m_document->title());
+    m_mainWindow->restartPanes();
     return true;
 }
 
-QStringList CMorsiloStudioApp::GetRecentFileList() const
+QStringList StudioApplication::recentFiles() const
 {
     QSettings settings;
     settings.beginGroup(QString::fromLatin1(kRecentFileGroup));
@@ -210,13 +210,13 @@ QStringList CMorsiloStudioApp::GetRecentFileList() const
     return files;
 }
 
-void CMorsiloStudioApp::AddToRecentFileList(const QString& path)
+void StudioApplication::addToRecentFiles(const QString& path)
 {
     // Settings are written only where the user has a folder for them: writing them without a
     // home would make one.
     if (!UserFolders::ConfigHome())
         return;
-    QStringList files = GetRecentFileList();
+    QStringList files = recentFiles();
     files.removeAll(path);
     files.prepend(path);
     QSettings settings;
@@ -230,78 +230,78 @@ void CMorsiloStudioApp::AddToRecentFileList(const QString& path)
     }
 }
 
-QString CMorsiloStudioApp::GetHelpFilePath()
+QString StudioApplication::helpFilePath()
 {
     return QString::fromStdString(GetProgramFolder()) + QString::fromLatin1(kHelpFile);
 }
 
-void CMorsiloStudioApp::OnHelpFinder()
+void StudioApplication::showHelpContents()
 {
-    OpenHelp(GetHelpFilePath());
+    openHelp(helpFilePath());
 }
 
-void CMorsiloStudioApp::OpenHelp(const QString& helpFile)
+void StudioApplication::openHelp(const QString& helpFile)
 {
     const QUrl page = QUrl::fromLocalFile(helpFile);
     if (Shell::OpenWithDesktop(page))
         return;
     // Without a browser the desktop opens nothing: the help is shown here instead, so that it
     // always opens. A missing page stays unreported, as it is when a browser has it.
-    if (m_pMainFrame == nullptr || !QFileInfo(helpFile).isFile())
+    if (m_mainWindow == nullptr || !QFileInfo(helpFile).isFile())
         return;
-    if (m_pHelpWindow == nullptr)
-        m_pHelpWindow = new HelpWindow(m_pMainFrame.get());
-    m_pHelpWindow->ShowPage(page);
+    if (m_helpWindow == nullptr)
+        m_helpWindow = new HelpWindow(m_mainWindow.get());
+    m_helpWindow->showPage(page);
 }
 
-HelpWindow* CMorsiloStudioApp::GetHelpWindow() const
+HelpWindow* StudioApplication::helpWindow() const
 {
-    return m_pHelpWindow.data();
+    return m_helpWindow.data();
 }
 
-void CMorsiloStudioApp::OnAppAbout()
+void StudioApplication::showAbout()
 {
-    CAboutDlg dialog(m_pMainFrame.get());
+    AboutDialog dialog(m_mainWindow.get());
     dialog.exec();
 }
 
-std::optional<CShellRegistration> CMorsiloStudioApp::GetShellRegistration()
+std::optional<DesktopRegistration> StudioApplication::desktopRegistration()
 {
     const std::optional<std::string> dataHome = UserFolders::DataHome();
     if (!dataHome)
         return std::nullopt;
-    return CShellRegistration(QString::fromStdString(*dataHome), applicationFilePath());
+    return DesktopRegistration(QString::fromStdString(*dataHome), applicationFilePath());
 }
 
-void CMorsiloStudioApp::OnAppUnregister()
+void StudioApplication::unregisterDocumentType()
 {
-    if (const std::optional<CShellRegistration> registration = GetShellRegistration())
-        registration->Unregister();
-    MessageBox::ShowInformation(m_pMainFrame.get(), kUnregistered);
+    if (const std::optional<DesktopRegistration> registration = desktopRegistration())
+        registration->uninstall();
+    MessageBox::ShowInformation(m_mainWindow.get(), kUnregistered);
 }
 
-void CMorsiloStudioApp::RunWalk(const QStringList& pages)
+void StudioApplication::runWalk(const QStringList& pages)
 {
     // Only bare page names of the HTML folder: the walk goes nowhere a link could not.
     static const QRegularExpression pageName(QStringLiteral("^[A-Za-z0-9_+-]+$"));
-    CMorsiloStudioView* tutorial = m_pMainFrame->GetTutorialView();
-    CProgrammingView* editor = m_pMainFrame->GetProgrammingView();
+    TutorialPane* tutorial = m_mainWindow->tutorialPane();
+    ScriptEditor* editor = m_mainWindow->scriptEditor();
     for (qsizetype i = 0; i < pages.size(); ++i) {
         if (!pageName.match(pages.at(i)).hasMatch())
             return;
-        tutorial->Navigate2(m_folders->HtmlFolder() + pages.at(i).toStdString() + ".html");
+        tutorial->showPage(m_folders->htmlFolder() + pages.at(i).toStdString() + ".html");
         if (i + 1 == pages.size())
             break;
         // Between pages, do what the learner does at the arrows: paste the step's code, or
         // delete the marked lines.
         const ScriptModel& model = GetScriptModel();
-        if (model.StepCount() > 0 && !model.IsMenuStep() && model.LastStep().m_nMode == kModeDelete) {
+        if (model.StepCount() > 0 && !model.IsMenuStep() && model.LastStep().mode == kModeDelete) {
             QTextCursor cursor = editor->textCursor();
             cursor.removeSelectedText();
             editor->setTextCursor(cursor);
-        } else if (tutorial->CopySnippetToClipboard()) {
+        } else if (tutorial->copySnippetToClipboard()) {
             editor->paste();
         }
-        tutorial->SetPasted(true);
+        tutorial->setPasted(true);
     }
 }

@@ -1,4 +1,4 @@
-#include "app/CShellRegistration.h"
+#include "platform/qt/DesktopRegistration.h"
 
 #include "app/AppTexts.h"
 
@@ -48,23 +48,23 @@ bool WriteIfDifferent(const QString& path, const QByteArray& content, bool& ok)
 
 } // namespace
 
-CShellRegistration::CShellRegistration(QString dataHome, QString executable)
-    : m_strDataHome(std::move(dataHome))
-    , m_strExecutable(std::move(executable))
+DesktopRegistration::DesktopRegistration(QString dataHome, QString executable)
+    : m_dataHome(std::move(dataHome))
+    , m_executable(std::move(executable))
 {
 }
 
-QString CShellRegistration::MimePackagePath() const
+QString DesktopRegistration::mimePackagePath() const
 {
-    return QDir(m_strDataHome).filePath(QString::fromLatin1(kMimePackage));
+    return QDir(m_dataHome).filePath(QString::fromLatin1(kMimePackage));
 }
 
-QString CShellRegistration::DesktopEntryPath() const
+QString DesktopRegistration::desktopEntryPath() const
 {
-    return QDir(m_strDataHome).filePath(QString::fromLatin1(kDesktopEntry));
+    return QDir(m_dataHome).filePath(QString::fromLatin1(kDesktopEntry));
 }
 
-QString CShellRegistration::MimePackageText()
+QString DesktopRegistration::mimePackageText()
 {
     return QStringLiteral(
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -77,7 +77,7 @@ QString CShellRegistration::MimePackageText()
         .arg(QString::fromLatin1(kMimeType), QString::fromUtf8(kDocumentTypeName));
 }
 
-QString CShellRegistration::DesktopEntryText() const
+QString DesktopRegistration::desktopEntryText() const
 {
     // NoDisplay: the entry is there to open documents, not to show a second program in menus.
     return QStringLiteral(
@@ -90,36 +90,36 @@ QString CShellRegistration::DesktopEntryText() const
                "MimeType=%4;\n"
                "NoDisplay=true\n"
                "Terminal=false\n")
-        .arg(QString::fromUtf8(kWindowTitle), QString::fromUtf8(kProgramComment), QuoteExecArgument(m_strExecutable),
+        .arg(QString::fromUtf8(kWindowTitle), QString::fromUtf8(kProgramComment), QuoteExecArgument(m_executable),
              QString::fromLatin1(kMimeType));
 }
 
-bool CShellRegistration::Register() const
+bool DesktopRegistration::install() const
 {
     bool mimeOk = false;
     bool entryOk = false;
-    const bool mimeChanged = WriteIfDifferent(MimePackagePath(), MimePackageText().toUtf8(), mimeOk);
-    WriteIfDifferent(DesktopEntryPath(), DesktopEntryText().toUtf8(), entryOk);
+    const bool mimeChanged = WriteIfDifferent(mimePackagePath(), mimePackageText().toUtf8(), mimeOk);
+    WriteIfDifferent(desktopEntryPath(), desktopEntryText().toUtf8(), entryOk);
     if (mimeChanged)
-        RefreshMimeDatabase();
+        refreshMimeDatabase();
     return mimeOk && entryOk;
 }
 
-bool CShellRegistration::Unregister() const
+bool DesktopRegistration::uninstall() const
 {
-    const bool hadMime = QFile::exists(MimePackagePath());
-    QFile::remove(MimePackagePath());
-    QFile::remove(DesktopEntryPath());
+    const bool hadMime = QFile::exists(mimePackagePath());
+    QFile::remove(mimePackagePath());
+    QFile::remove(desktopEntryPath());
     if (hadMime)
-        RefreshMimeDatabase();
-    return !QFile::exists(MimePackagePath()) && !QFile::exists(DesktopEntryPath());
+        refreshMimeDatabase();
+    return !QFile::exists(mimePackagePath()) && !QFile::exists(desktopEntryPath());
 }
 
-void CShellRegistration::RefreshMimeDatabase() const
+void DesktopRegistration::refreshMimeDatabase() const
 {
     // The desktop reads the compiled database, not the packages; without the tool the package
     // still takes effect at the next refresh that anything else starts.
     const QString tool = QStandardPaths::findExecutable(QString::fromLatin1(kMimeDatabaseTool));
     if (!tool.isEmpty())
-        QProcess::startDetached(tool, {QDir(m_strDataHome).filePath(QStringLiteral("mime"))});
+        QProcess::startDetached(tool, {QDir(m_dataHome).filePath(QStringLiteral("mime"))});
 }

@@ -2,10 +2,10 @@
 
 #include <QWidget>
 
-class CProgrammingView;
+class ScriptEditor;
 
 /// The strip over the editor's left edge: line numbers and the arrow of the last step.
-class CLineWnd : public QWidget {
+class ArrowGutter : public QWidget {
     Q_OBJECT
 
 public:
@@ -13,24 +13,24 @@ public:
     static constexpr int kWidth = 30;
 
     /// Makes the strip as a child of the editor whose lines it numbers.
-    explicit CLineWnd(CProgrammingView* editor);
+    explicit ArrowGutter(ScriptEditor* editor);
 
     /// Sets the pitch of the numbers: the height of one editor line.
-    void SetLineHeight(int lineHeight);
+    void setLineHeight(int lineHeight);
     /// Sets the y at which the editor's first visible line is drawn.
-    void SetTopY(int topY);
+    void setTopY(int topY);
     /// Height of one line as last set.
-    int GetLineHeight() const;
+    int lineHeight() const;
 
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    bool PreTranslateMessage(QEvent* event);
+    bool filterGutterMouse(QEvent* event);
 
-    CProgrammingView* m_pEditor;
-    int m_nLineHeight = 0;
-    int m_nTextX = 1;
-    int m_nTopY = 0;
+    ScriptEditor* m_editor;
+    int m_lineHeight = 0;
+    int m_textX = 1;
+    int m_topY = 0;
 };

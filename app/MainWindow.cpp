@@ -1,15 +1,15 @@
-#include "app/CMainFrame.h"
+#include "app/MainWindow.h"
 
 #include "app/AppTexts.h"
 #include "app/PaneSplitter.h"
-#include "editor/CProgrammingView.h"
-#include "hsp/CHspCompiler.h"
+#include "editor/ScriptEditor.h"
+#include "hsp/CompilerLibrary.h"
 #include "hsp/CompileRunner.h"
 #include "hsp/HspCommands.h"
 #include "hsp/HspTexts.h"
 #include "platform/ProgramFolder.h"
 #include "platform/qt/MessageBox.h"
-#include "tutorial/CMorsiloStudioView.h"
+#include "tutorial/TutorialPane.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,7 +65,7 @@ bool IsKey(QKeyCombination keys)
     return keys.key() != Qt::Key_unknown;
 }
 
-const CommandRow* FindCommand(CommandId id)
+const CommandRow* FindCommand(Command id)
 {
     const auto row = std::find_if(kCommandTable.begin(), kCommandTable.end(),
                                   [id](const CommandRow& r) { return r.id == id; });
@@ -86,7 +86,7 @@ QString DroppedFile(const QMimeData* data)
 
 } // namespace
 
-CMainFrame::CMainFrame(const std::string& htmlFolder, QWidget* parent)
+MainWindow::MainWindow(const std::string& htmlFolder, QWidget* parent)
     : QMainWindow(parent)
 {
     setWindowTitle(QString::fromUtf8(kUntitled) + QString::fromUtf8(kTitleSeparator) + QString::fromUtf8(kWindowTitle));
@@ -96,33 +96,33 @@ CMainFrame::CMainFrame(const std::string& htmlFolder, QWidget* parent)
                static_cast<int>(available.height() * kInitialScreenShare));
     }
 
-    CreateActions();
-    OnCreate();
-    OnCreateClient();
-    m_pTutorialView->SetHtmlFolder(htmlFolder);
-    ConnectFrameCommands();
+    createActions();
+    createBars();
+    createPanes();
+    m_tutorialPane->setHtmlFolder(htmlFolder);
+    connectCommands();
 
-    m_pCompileRunner = new CompileRunner(this);
-    connect(m_pCompileRunner, &CompileRunner::Finished, this, &CMainFrame::OnCompileFinished);
-    m_pCompileProgressTimer = new QTimer(this);
-    m_pCompileProgressTimer->setSingleShot(true);
-    m_pCompileProgressTimer->setInterval(kCompileProgressDelayMs);
-    connect(m_pCompileProgressTimer, &QTimer::timeout, this, &CMainFrame::ShowCompileProgress);
+    m_compileRunner = new CompileRunner(this);
+    connect(m_compileRunner, &CompileRunner::finished, this, &MainWindow::onCompileFinished);
+    m_compileProgressTimer = new QTimer(this);
+    m_compileProgressTimer->setSingleShot(true);
+    m_compileProgressTimer->setInterval(kCompileProgressDelayMs);
+    connect(m_compileProgressTimer, &QTimer::timeout, this, &MainWindow::showCompileProgress);
 
     setAcceptDrops(true);
     // Nothing in the frame offers the bars' own show-or-hide menu; the View menu does that.
     setContextMenuPolicy(Qt::NoContextMenu);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { onFocusChanged(now); });
     qApp->installEventFilter(this);
-    UpdateLockKeys();
+    updateLockKeys();
 }
 
-CMainFrame::~CMainFrame()
+MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
 }
 
-void CMainFrame::CreateActions()
+void MainWindow::createActions()
 {
     for (const CommandRow& row : kCommandTable) {
         QString text = QString::fromUtf8(row.label);
@@ -142,24 +142,24 @@ void CMainFrame::CreateActions()
         addAction(action);
         m_actions[row.id] = action;
     }
-    GetAction(kCmdViewToolbar)->setCheckable(true);
-    GetAction(kCmdViewStatusBar)->setCheckable(true);
+    commandAction(Command::ToggleToolBar)->setCheckable(true);
+    commandAction(Command::ToggleStatusBar)->setCheckable(true);
 }
 
-QAction* CMainFrame::GetAction(CommandId id) const
+QAction* MainWindow::commandAction(Command id) const
 {
     const auto it = m_actions.find(id);
     return it == m_actions.end() ? nullptr : it->second;
 }
 
-void CMainFrame::OnCreate()
+void MainWindow::createBars()
 {
-    CreateMenus();
-    CreateToolBar();
-    CreateStatusBar();
+    createMenus();
+    createToolBar();
+    createStatusBar();
 }
 
-void CMainFrame::CreateMenus()
+void MainWindow::createMenus()
 {
     QMenu* menu = nullptr;
     QMenu* viewMenu = nullptr;
@@ -169,43 +169,43 @@ void CMainFrame::CreateMenus()
             menu = menuBar()->addMenu(QString::fromUtf8(row.menu));
             current = row.menu;
         }
-        if (row.id == kCmdNone)
+        if (row.id == Command::None)
             menu->addSeparator();
         else
-            menu->addAction(GetAction(row.id));
-        if (row.id == kCmdViewToolbar)
+            menu->addAction(commandAction(row.id));
+        if (row.id == Command::ToggleToolBar)
             viewMenu = menu;
     }
     // The View menu's checks follow the bars, which can also be closed by other means.
     if (viewMenu != nullptr) {
         connect(viewMenu, &QMenu::aboutToShow, this, [this] {
-            GetAction(kCmdViewToolbar)->setChecked(!m_wndToolBar->isHidden());
-            GetAction(kCmdViewStatusBar)->setChecked(!m_wndStatusBar->isHidden());
+            commandAction(Command::ToggleToolBar)->setChecked(!m_toolBar->isHidden());
+            commandAction(Command::ToggleStatusBar)->setChecked(!m_statusBar->isHidden());
         });
     }
 }
 
-void CMainFrame::CreateToolBar()
+void MainWindow::createToolBar()
 {
-    m_wndToolBar = new QToolBar(QStringLiteral("ツール バー"), this);
-    m_wndToolBar->setObjectName(QStringLiteral("mainToolBar"));
-    m_wndToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_wndToolBar->setIconSize(QSize(16, 16));
-    m_wndToolBar->setMovable(true);
-    m_wndToolBar->setAllowedAreas(Qt::AllToolBarAreas);
-    addToolBar(Qt::TopToolBarArea, m_wndToolBar);
+    m_toolBar = new QToolBar(QStringLiteral("ツール バー"), this);
+    m_toolBar->setObjectName(QStringLiteral("mainToolBar"));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolBar->setIconSize(QSize(16, 16));
+    m_toolBar->setMovable(true);
+    m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
 
     std::vector<QToolButton*> buttons;
     for (const ToolbarRow& row : kToolbarTable) {
-        if (row.id == kCmdNone) {
-            m_wndToolBar->addSeparator();
+        if (row.id == Command::None) {
+            m_toolBar->addSeparator();
             continue;
         }
-        QAction* action = GetAction(row.id);
+        QAction* action = commandAction(row.id);
         action->setIcon(QIcon(QString::fromUtf8(row.image)));
         action->setIconText(QString::fromUtf8(row.label));
-        m_wndToolBar->addAction(action);
-        auto* button = qobject_cast<QToolButton*>(m_wndToolBar->widgetForAction(action));
+        m_toolBar->addAction(action);
+        auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(action));
         if (button == nullptr)
             continue;
         // A command without a tool tip shows none, rather than its menu label.
@@ -220,102 +220,102 @@ void CMainFrame::CreateToolBar()
     for (QToolButton* button : buttons)
         button->setFixedSize(size);
 
-    GetAction(kCmdViewToolbar)->setChecked(true);
-    connect(GetAction(kCmdViewToolbar), &QAction::toggled, m_wndToolBar, &QWidget::setVisible);
+    commandAction(Command::ToggleToolBar)->setChecked(true);
+    connect(commandAction(Command::ToggleToolBar), &QAction::toggled, m_toolBar, &QWidget::setVisible);
 }
 
-void CMainFrame::CreateStatusBar()
+void MainWindow::createStatusBar()
 {
-    m_wndStatusBar = new QStatusBar(this);
-    setStatusBar(m_wndStatusBar);
-    m_pIdlePane = new QLabel(QString::fromUtf8(kIdleMessage), m_wndStatusBar);
-    m_wndStatusBar->addWidget(m_pIdlePane, 1);
+    m_statusBar = new QStatusBar(this);
+    setStatusBar(m_statusBar);
+    m_idlePane = new QLabel(QString::fromUtf8(kIdleMessage), m_statusBar);
+    m_statusBar->addWidget(m_idlePane, 1);
 
     const std::array<const char*, 3> names{kIndicatorCaps, kIndicatorNum, kIndicatorScroll};
     for (std::size_t i = 0; i < names.size(); ++i) {
-        auto* pane = new QLabel(m_wndStatusBar);
+        auto* pane = new QLabel(m_statusBar);
         pane->setObjectName(QString::fromUtf8(names[i]));
         pane->setAlignment(Qt::AlignCenter);
         // The pane keeps its width while its key is off and it shows nothing.
         pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QString::fromUtf8(kIndicatorScroll)) + 12);
-        m_wndStatusBar->addPermanentWidget(pane);
+        m_statusBar->addPermanentWidget(pane);
         m_indicatorPanes[i] = pane;
     }
 
-    GetAction(kCmdViewStatusBar)->setChecked(true);
-    connect(GetAction(kCmdViewStatusBar), &QAction::toggled, m_wndStatusBar, &QWidget::setVisible);
+    commandAction(Command::ToggleStatusBar)->setChecked(true);
+    connect(commandAction(Command::ToggleStatusBar), &QAction::toggled, m_statusBar, &QWidget::setVisible);
 }
 
-void CMainFrame::OnCreateClient()
+void MainWindow::createPanes()
 {
-    m_wndSplitter = new PaneSplitter(this);
-    m_pTutorialView = new CMorsiloStudioView(m_wndSplitter);
-    m_pProgrammingView = new CProgrammingView(m_wndSplitter);
-    m_wndSplitter->addWidget(m_pTutorialView);
-    m_wndSplitter->addWidget(m_pProgrammingView);
-    m_wndSplitter->SetMinimumWidths(
-        m_pTutorialView->fontMetrics().horizontalAdvance(QString(kMinimumTutorialCharacters, QChar(0x3042))),
-        m_pProgrammingView->GetWidthForColumns(kMinimumEditorColumns));
-    setCentralWidget(m_wndSplitter);
+    m_splitter = new PaneSplitter(this);
+    m_tutorialPane = new TutorialPane(m_splitter);
+    m_scriptEditor = new ScriptEditor(m_splitter);
+    m_splitter->addWidget(m_tutorialPane);
+    m_splitter->addWidget(m_scriptEditor);
+    m_splitter->setMinimumWidths(
+        m_tutorialPane->fontMetrics().horizontalAdvance(QString(kMinimumTutorialCharacters, QChar(0x3042))),
+        m_scriptEditor->widthForColumns(kMinimumEditorColumns));
+    setCentralWidget(m_splitter);
 
     const int half = width() / 2;
-    m_pTutorialView->resize(half, kInitialHeightOfPanes);
-    m_pProgrammingView->resize(half, kInitialHeightOfPanes);
-    m_wndSplitter->setSizes({half, half});
+    m_tutorialPane->resize(half, kInitialHeightOfPanes);
+    m_scriptEditor->resize(half, kInitialHeightOfPanes);
+    m_splitter->setSizes({half, half});
 
-    m_pTutorialView->SetProgrammingView(m_pProgrammingView);
-    m_pProgrammingView->SetTutorialPane(m_pTutorialView);
-    connect(m_pTutorialView, &CMorsiloStudioView::StatusTextRequested, this, &CMainFrame::SetStatusText);
+    m_tutorialPane->SetProgrammingView(m_scriptEditor);
+    m_scriptEditor->SetTutorialPane(m_tutorialPane);
+    connect(m_tutorialPane, &TutorialPane::statusTextRequested, this, &MainWindow::showStatusText);
     // A file dropped onto the editor opens as a document instead of landing in the script.
-    m_pProgrammingView->viewport()->installEventFilter(this);
-    m_pActivePane = m_pTutorialView;
+    m_scriptEditor->viewport()->installEventFilter(this);
+    m_activePane = m_tutorialPane;
 }
 
-void CMainFrame::ConnectFrameCommands()
+void MainWindow::connectCommands()
 {
-    connect(GetAction(kCmdAppExit), &QAction::triggered, this, &QWidget::close);
-    connect(GetAction(kCmdEditCut), &QAction::triggered, this, &CMainFrame::OnEditCut);
-    connect(GetAction(kCmdEditCopy), &QAction::triggered, this, &CMainFrame::OnEditCopy);
-    connect(GetAction(kCmdEditPaste), &QAction::triggered, this, &CMainFrame::OnEditPaste);
-    connect(GetAction(kCmdHspCompileRun), &QAction::triggered, this, &CMainFrame::OnCompileRun);
-    connect(GetAction(kCmdHspMakeExecutable), &QAction::triggered, this, &CMainFrame::OnMakeExecutable);
-    connect(GetAction(kCmdNextPane), &QAction::triggered, this, &CMainFrame::OnNextPane);
-    connect(GetAction(kCmdPrevPane), &QAction::triggered, this, &CMainFrame::OnNextPane);
+    connect(commandAction(Command::Exit), &QAction::triggered, this, &QWidget::close);
+    connect(commandAction(Command::Cut), &QAction::triggered, this, &MainWindow::cutSelection);
+    connect(commandAction(Command::Copy), &QAction::triggered, this, &MainWindow::copySelection);
+    connect(commandAction(Command::Paste), &QAction::triggered, this, &MainWindow::pasteClipboard);
+    connect(commandAction(Command::CompileRun), &QAction::triggered, this, &MainWindow::compileAndRun);
+    connect(commandAction(Command::MakeExecutable), &QAction::triggered, this, &MainWindow::makeExecutable);
+    connect(commandAction(Command::NextPane), &QAction::triggered, this, &MainWindow::switchPane);
+    connect(commandAction(Command::PreviousPane), &QAction::triggered, this, &MainWindow::switchPane);
 }
 
-void CMainFrame::SetStatusText(const QString& text)
+void MainWindow::showStatusText(const QString& text)
 {
     // A message stays until a menu or toolbar prompt replaces it; after the prompt the pane
     // falls back to "レディ".
-    m_wndStatusBar->showMessage(text);
+    m_statusBar->showMessage(text);
 }
 
-QString CMainFrame::GetStatusText() const
+QString MainWindow::statusText() const
 {
-    const QString message = m_wndStatusBar->currentMessage();
-    return message.isEmpty() ? m_pIdlePane->text() : message;
+    const QString message = m_statusBar->currentMessage();
+    return message.isEmpty() ? m_idlePane->text() : message;
 }
 
-void CMainFrame::InitialUpdateFrame()
+void MainWindow::restartPanes()
 {
-    m_pTutorialView->OnInitialUpdate();
-    m_pProgrammingView->OnInitialUpdate();
+    m_tutorialPane->restart();
+    m_scriptEditor->restart();
 }
 
-void CMainFrame::SetDocumentTitle(const QString& name)
+void MainWindow::setDocumentTitle(const QString& name)
 {
     setWindowTitle(name + QString::fromUtf8(kTitleSeparator) + QString::fromUtf8(kWindowTitle));
 }
 
-bool CMainFrame::ConfirmDiscardScript()
+bool MainWindow::confirmDiscardScript()
 {
     // Nothing saves the script, so a script with any text is only thrown away when asked.
-    if (m_pProgrammingView->document()->isEmpty())
+    if (m_scriptEditor->document()->isEmpty())
         return true;
     return MessageBox::AskYesNo(this, kDiscardQuestion) == MessageBox::Answer::Yes;
 }
 
-void CMainFrame::ShowLockKeys(const LockKeyState& state)
+void MainWindow::showLockKeys(const LockKeyState& state)
 {
     const std::array<bool, 3> on{state.caps, state.num, state.scroll};
     const std::array<const char*, 3> names{kIndicatorCaps, kIndicatorNum, kIndicatorScroll};
@@ -323,183 +323,183 @@ void CMainFrame::ShowLockKeys(const LockKeyState& state)
         m_indicatorPanes[i]->setText(on[i] ? QString::fromUtf8(names[i]) : QString());
 }
 
-void CMainFrame::UpdateLockKeys()
+void MainWindow::updateLockKeys()
 {
     if (const std::optional<LockKeyState> state = ReadLockKeyState())
-        ShowLockKeys(*state);
+        showLockKeys(*state);
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (!ConfirmDiscardScript()) {
+    if (!confirmDiscardScript()) {
         event->ignore();
         return;
     }
     QMainWindow::closeEvent(event);
 }
 
-void CMainFrame::SplitInHalves()
+void MainWindow::splitInHalves()
 {
-    m_wndSplitter->SetLeftShare(0.5);
+    m_splitter->setLeftShare(0.5);
 }
 
-void CMainFrame::resizeEvent(QResizeEvent* event)
+void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     // Other size changes keep the shares of the width that the learner set.
-    if (isMaximized() && m_wndSplitter != nullptr)
-        SplitInHalves();
+    if (isMaximized() && m_splitter != nullptr)
+        splitInHalves();
 }
 
-void CMainFrame::changeEvent(QEvent* event)
+void MainWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     // The state can change after the window has taken its maximised size.
-    if (event->type() == QEvent::WindowStateChange && isMaximized() && m_wndSplitter != nullptr)
-        SplitInHalves();
+    if (event->type() == QEvent::WindowStateChange && isMaximized() && m_splitter != nullptr)
+        splitInHalves();
 }
 
-void CMainFrame::OnEditCut()
+void MainWindow::cutSelection()
 {
-    if (m_pActivePane == m_pProgrammingView)
-        m_pProgrammingView->cut();
+    if (m_activePane == m_scriptEditor)
+        m_scriptEditor->cut();
 }
 
-void CMainFrame::OnEditCopy()
+void MainWindow::copySelection()
 {
-    if (m_pActivePane == m_pProgrammingView)
-        m_pProgrammingView->copy();
+    if (m_activePane == m_scriptEditor)
+        m_scriptEditor->copy();
     else
-        m_pTutorialView->OnEditCopy();
+        m_tutorialPane->copySelection();
 }
 
-void CMainFrame::OnEditPaste()
+void MainWindow::pasteClipboard()
 {
-    if (m_pActivePane == m_pProgrammingView)
-        m_pProgrammingView->paste();
+    if (m_activePane == m_scriptEditor)
+        m_scriptEditor->paste();
 }
 
-void CMainFrame::OnCompileRun()
+void MainWindow::compileAndRun()
 {
-    StartHspCommand(HspCommands::Command::CompileRun);
+    startHspCommand(HspCommands::Command::CompileRun);
 }
 
-void CMainFrame::OnMakeExecutable()
+void MainWindow::makeExecutable()
 {
-    StartHspCommand(HspCommands::Command::MakeExecutable);
+    startHspCommand(HspCommands::Command::MakeExecutable);
 }
 
-void CMainFrame::SetHspCompiler(std::shared_ptr<CHspCompiler> compiler, std::string programFolder)
+void MainWindow::setCompilerLibrary(std::shared_ptr<CompilerLibrary> compiler, std::string programFolder)
 {
-    m_pHspCompiler = std::move(compiler);
-    m_strProgramFolder = std::move(programFolder);
+    m_compilerLibrary = std::move(compiler);
+    m_programFolder = std::move(programFolder);
 }
 
-bool CMainFrame::IsCompiling() const
+bool MainWindow::isCompiling() const
 {
-    return m_pCompileRunner->IsRunning();
+    return m_compileRunner->isRunning();
 }
 
-void CMainFrame::StartHspCommand(HspCommands::Command command)
+void MainWindow::startHspCommand(HspCommands::Command command)
 {
     // One command at a time; a second click while the first runs changes nothing.
-    if (IsCompiling())
+    if (isCompiling())
         return;
-    std::shared_ptr<CHspCompiler> compiler = m_pHspCompiler ? m_pHspCompiler : ShareHspCompiler();
-    const std::string programFolder = m_pHspCompiler ? m_strProgramFolder : GetProgramFolder();
+    std::shared_ptr<CompilerLibrary> compiler = m_compilerLibrary ? m_compilerLibrary : ShareCompilerLibrary();
+    const std::string programFolder = m_compilerLibrary ? m_programFolder : GetProgramFolder();
     // The command works on a copy of the script: the learner may go on typing meanwhile.
     const std::optional<HspCommands::Job> job = HspCommands::Prepare(
-        compiler.get(), programFolder, command, m_pProgrammingView->toPlainText().toStdString(), this);
+        compiler.get(), programFolder, command, m_scriptEditor->toPlainText().toStdString(), this);
     if (!job)
         return;
     // The library works on its own thread, so the window keeps answering; a command that
     // takes long offers its cancel button after a moment, and a quick one shows nothing.
-    if (m_pCompileRunner->Start(compiler, *job)) {
-        m_pCompileProgressTimer->start();
+    if (m_compileRunner->start(compiler, *job)) {
+        m_compileProgressTimer->start();
         return;
     }
     // Without a thread to spare the command still runs, here, as it always could.
     HspCommands::Report(HspCommands::Execute(*compiler, *job), this);
 }
 
-void CMainFrame::ShowCompileProgress()
+void MainWindow::showCompileProgress()
 {
-    if (!IsCompiling() || m_pCompileProgress != nullptr)
+    if (!isCompiling() || m_compileProgress != nullptr)
         return;
-    m_pCompileProgress =
+    m_compileProgress =
         new QProgressDialog(FromView(HspTexts::kCompiling), FromView(HspTexts::kCancelCompile), 0, 0, this);
-    m_pCompileProgress->setWindowTitle(QStringLiteral("MorsiloStudio"));
+    m_compileProgress->setWindowTitle(QStringLiteral("MorsiloStudio"));
     // Modal to this window only: it repaints, moves and resizes, but while the box shows no
     // other command can start under the running one.
-    m_pCompileProgress->setWindowModality(Qt::WindowModal);
-    m_pCompileProgress->setMinimumDuration(0);
-    m_pCompileProgress->setAutoClose(false);
-    m_pCompileProgress->setAutoReset(false);
-    connect(m_pCompileProgress, &QProgressDialog::canceled, this, &CMainFrame::OnCompileCancelled);
-    m_pCompileProgress->show();
+    m_compileProgress->setWindowModality(Qt::WindowModal);
+    m_compileProgress->setMinimumDuration(0);
+    m_compileProgress->setAutoClose(false);
+    m_compileProgress->setAutoReset(false);
+    connect(m_compileProgress, &QProgressDialog::canceled, this, &MainWindow::onCompileCancelled);
+    m_compileProgress->show();
 }
 
-void CMainFrame::CloseCompileProgress()
+void MainWindow::closeCompileProgress()
 {
-    m_pCompileProgressTimer->stop();
-    if (m_pCompileProgress == nullptr)
+    m_compileProgressTimer->stop();
+    if (m_compileProgress == nullptr)
         return;
-    QProgressDialog* progress = m_pCompileProgress;
-    m_pCompileProgress = nullptr;
+    QProgressDialog* progress = m_compileProgress;
+    m_compileProgress = nullptr;
     progress->disconnect(this);
     progress->hide();
     progress->deleteLater();
 }
 
-void CMainFrame::OnCompileFinished(HspCommands::Outcome outcome)
+void MainWindow::onCompileFinished(HspCommands::Outcome outcome)
 {
-    CloseCompileProgress();
+    closeCompileProgress();
     HspCommands::Report(outcome, this);
 }
 
-void CMainFrame::OnCompileCancelled()
+void MainWindow::onCompileCancelled()
 {
-    m_pCompileRunner->Cancel();
-    CloseCompileProgress();
+    m_compileRunner->cancel();
+    closeCompileProgress();
     // The script in the editor is untouched; only the command is given up.
-    SetStatusText(FromView(HspTexts::kCompileCancelled));
+    showStatusText(FromView(HspTexts::kCompileCancelled));
 }
 
-void CMainFrame::OnNextPane()
+void MainWindow::switchPane()
 {
     // With two panes the next and the previous pane are the same: the other one.
-    QWidget* other = m_pActivePane == m_pProgrammingView ? static_cast<QWidget*>(m_pTutorialView)
-                                                         : static_cast<QWidget*>(m_pProgrammingView);
+    QWidget* other = m_activePane == m_scriptEditor ? static_cast<QWidget*>(m_tutorialPane)
+                                                         : static_cast<QWidget*>(m_scriptEditor);
     other->setFocus(Qt::OtherFocusReason);
-    m_pActivePane = other;
+    m_activePane = other;
 }
 
-void CMainFrame::OnFocusChanged(QWidget* now)
+void MainWindow::onFocusChanged(QWidget* now)
 {
     if (now == nullptr)
         return;
-    if (now == m_pTutorialView || m_pTutorialView->isAncestorOf(now))
-        m_pActivePane = m_pTutorialView;
-    else if (now == m_pProgrammingView || m_pProgrammingView->isAncestorOf(now))
-        m_pActivePane = m_pProgrammingView;
+    if (now == m_tutorialPane || m_tutorialPane->isAncestorOf(now))
+        m_activePane = m_tutorialPane;
+    else if (now == m_scriptEditor || m_scriptEditor->isAncestorOf(now))
+        m_activePane = m_scriptEditor;
 }
 
-void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     if (!DroppedFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
-void CMainFrame::dropEvent(QDropEvent* event)
+void MainWindow::dropEvent(QDropEvent* event)
 {
     const QString file = DroppedFile(event->mimeData());
     if (file.isEmpty())
         return;
     event->acceptProposedAction();
-    emit FileDropped(file);
+    emit fileDropped(file);
 }
 
-bool CMainFrame::HandleFileDrop(QEvent* event)
+bool MainWindow::handleFileDrop(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::DragEnter:
@@ -516,7 +516,7 @@ bool CMainFrame::HandleFileDrop(QEvent* event)
         if (file.isEmpty())
             return false;
         drop->acceptProposedAction();
-        emit FileDropped(file);
+        emit fileDropped(file);
         return true;
     }
     default:
@@ -524,17 +524,17 @@ bool CMainFrame::HandleFileDrop(QEvent* event)
     }
 }
 
-bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         // Every key reaches its window once before the widgets, where it may travel further.
         if (watched->isWindowType())
-            UpdateLockKeys();
+            updateLockKeys();
         break;
     case QEvent::ApplicationActivate:
-        UpdateLockKeys();
+        updateLockKeys();
         break;
     case QEvent::ToolTip:
         if (std::find(m_buttonsWithoutToolTip.begin(), m_buttonsWithoutToolTip.end(), watched)
@@ -544,7 +544,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
-        if (watched == m_pProgrammingView->viewport() && HandleFileDrop(event))
+        if (watched == m_scriptEditor->viewport() && handleFileDrop(event))
             return true;
         break;
     default:

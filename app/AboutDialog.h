@@ -3,10 +3,10 @@
 #include <QDialog>
 
 /// The About box: the icon, the program's name and version, a line about it, and OK.
-class CAboutDlg : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 
 public:
     /// Makes the dialog; show it with exec().
-    explicit CAboutDlg(QWidget* parent = nullptr);
+    explicit AboutDialog(QWidget* parent = nullptr);
 };

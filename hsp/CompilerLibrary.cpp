@@ -1,4 +1,4 @@
-#include "hsp/CHspCompiler.h"
+#include "hsp/CompilerLibrary.h"
 
 #include "hsp/HspTexts.h"
 #include "platform/ProgramFolder.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::array<const char*, CHspCompiler::FunctionCount> kFunctionNames{
+constexpr std::array<const char*, CompilerLibrary::FunctionCount> kFunctionNames{
     "hsc_ini",  "hsc_refname", "hsc_objname", "hsc_comp", "hsc_getmes",     "hsc_clrmes",
     "hsc_ver",  "hsc_bye",     "pack_ini",    "pack_make", "pack_exe",      "pack_opt",
     "pack_rt",  "hsc3_getsym", "hsc3_make",   "hsc3_getruntime", "hsc3_run",
@@ -42,7 +42,7 @@ void* OpenLibrary(const std::string& path)
 #endif
 }
 
-CHspCompiler::FunctionPointer FindFunction(void* library, const char* name)
+CompilerLibrary::FunctionPointer FindFunction(void* library, const char* name)
 {
 #ifdef _WIN32
 #ifdef _WIN64
@@ -51,10 +51,10 @@ CHspCompiler::FunctionPointer FindFunction(void* library, const char* name)
     // __stdcall names carry the size of their arguments: four 32-bit words.
     const std::string exported = std::string("_") + name + "@16";
 #endif
-    return reinterpret_cast<CHspCompiler::FunctionPointer>(
+    return reinterpret_cast<CompilerLibrary::FunctionPointer>(
         GetProcAddress(reinterpret_cast<HMODULE>(library), exported.c_str()));
 #else
-    return reinterpret_cast<CHspCompiler::FunctionPointer>(dlsym(library, name));
+    return reinterpret_cast<CompilerLibrary::FunctionPointer>(dlsym(library, name));
 #endif
 }
 
@@ -67,23 +67,23 @@ void CloseLibrary(void* library)
 #endif
 }
 
-std::shared_ptr<CHspCompiler>& ProcessCompiler()
+std::shared_ptr<CompilerLibrary>& ProcessCompiler()
 {
-    static std::shared_ptr<CHspCompiler> compiler;
+    static std::shared_ptr<CompilerLibrary> compiler;
     return compiler;
 }
 
 // The binding that a command still held when the program ended. Never destroyed: the command's
 // thread must never be the one to unload the library, least of all while the process exits.
-std::shared_ptr<CHspCompiler>& LeftInUse()
+std::shared_ptr<CompilerLibrary>& LeftInUse()
 {
-    static auto* held = new std::shared_ptr<CHspCompiler>();
+    static auto* held = new std::shared_ptr<CompilerLibrary>();
     return *held;
 }
 
 } // namespace
 
-std::string CHspCompiler::LibraryFileName()
+std::string CompilerLibrary::libraryFileName()
 {
 #if defined(_WIN32)
     return "hspcmp.dll";
@@ -94,102 +94,102 @@ std::string CHspCompiler::LibraryFileName()
 #endif
 }
 
-const char* CHspCompiler::FunctionName(Function function)
+const char* CompilerLibrary::functionName(Function function)
 {
     return kFunctionNames[static_cast<std::size_t>(function)];
 }
 
-CHspCompiler::CHspCompiler(std::string libraryPath)
-    : m_strLibraryPath(std::move(libraryPath))
+CompilerLibrary::CompilerLibrary(std::string libraryPath)
+    : m_libraryPath(std::move(libraryPath))
 {
-    Load();
+    load();
 }
 
-CHspCompiler::~CHspCompiler()
+CompilerLibrary::~CompilerLibrary()
 {
-    Release();
+    release();
 }
 
-std::string CHspCompiler::NotFoundMessage() const
+std::string CompilerLibrary::notFoundMessage() const
 {
-    return HspTexts::FillIn(HspTexts::kLibraryNotFound, m_strLibraryPath);
+    return HspTexts::FillIn(HspTexts::kLibraryNotFound, m_libraryPath);
 }
 
-bool CHspCompiler::HasFunction(Function function) const
+bool CompilerLibrary::hasFunction(Function function) const
 {
     return m_functions[static_cast<std::size_t>(function)] != nullptr;
 }
 
-int CHspCompiler::Call(Function function, std::intptr_t p1, std::intptr_t p2, std::intptr_t p3,
+int CompilerLibrary::call(Function function, std::intptr_t p1, std::intptr_t p2, std::intptr_t p3,
                        std::intptr_t p4) const
 {
     return m_functions[static_cast<std::size_t>(function)](p1, p2, p3, p4);
 }
 
-void CHspCompiler::Release()
+void CompilerLibrary::release()
 {
     const std::lock_guard lock(m_commandMutex);
-    if (m_nStatus == kUnloaded)
+    if (m_status == kUnloaded)
         return;
-    if (m_nStatus == kBound)
-        Call(HscBye);
-    Unload();
+    if (m_status == kBound)
+        call(HscBye);
+    unload();
 }
 
-void CHspCompiler::Load()
+void CompilerLibrary::load()
 {
-    m_pLibrary = OpenLibrary(m_strLibraryPath);
-    if (m_pLibrary != nullptr) {
-        m_nStatus = kBound;
+    m_library = OpenLibrary(m_libraryPath);
+    if (m_library != nullptr) {
+        m_status = kBound;
         for (std::size_t i = 0; i < m_functions.size(); ++i) {
-            m_functions[i] = FindFunction(m_pLibrary, kFunctionNames[i]);
+            m_functions[i] = FindFunction(m_library, kFunctionNames[i]);
             if (m_functions[i] == nullptr)
-                m_nStatus = kIncomplete;
+                m_status = kIncomplete;
         }
     }
-    if (m_nStatus == kBound)
+    if (m_status == kBound)
         return;
     // The program runs on without the compiler; only the HSP commands need it.
-    MessageBox::ShowWarning(nullptr, NotFoundMessage());
-    if (m_nStatus != kUnloaded)
-        Unload();
+    MessageBox::ShowWarning(nullptr, notFoundMessage());
+    if (m_status != kUnloaded)
+        unload();
 }
 
-void CHspCompiler::Unload()
+void CompilerLibrary::unload()
 {
-    CloseLibrary(m_pLibrary);
-    m_pLibrary = nullptr;
-    m_nStatus = kUnloaded;
+    CloseLibrary(m_library);
+    m_library = nullptr;
+    m_status = kUnloaded;
     // The addresses point into a library that is gone; keeping them would only invite a call.
     m_functions.fill(nullptr);
 }
 
-void CreateHspCompiler()
+void CreateCompilerLibrary()
 {
-    std::shared_ptr<CHspCompiler>& compiler = ProcessCompiler();
+    std::shared_ptr<CompilerLibrary>& compiler = ProcessCompiler();
     if (!compiler)
-        compiler = std::make_shared<CHspCompiler>(GetProgramFolder() + CHspCompiler::LibraryFileName());
+        compiler = std::make_shared<CompilerLibrary>(GetProgramFolder() + CompilerLibrary::libraryFileName());
 }
 
-void DestroyHspCompiler()
+void DestroyCompilerLibrary()
 {
-    std::shared_ptr<CHspCompiler>& compiler = ProcessCompiler();
+    std::shared_ptr<CompilerLibrary>& compiler = ProcessCompiler();
     if (compiler.use_count() > 1)
         LeftInUse() = compiler;
     compiler.reset();
 }
 
-CHspCompiler* GetHspCompiler()
+CompilerLibrary* GetCompilerLibrary()
 {
     return ProcessCompiler().get();
 }
 
-std::shared_ptr<CHspCompiler> ShareHspCompiler()
+std::shared_ptr<CompilerLibrary> ShareCompilerLibrary()
 {
     return ProcessCompiler();
 }
 
-bool IsHspCompilerInUse()
+bool IsCompilerLibraryInUse()
 {
     return LeftInUse().use_count() > 1;
 }

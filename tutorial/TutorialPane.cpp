@@ -1,12 +1,12 @@
-#include "tutorial/CMorsiloStudioView.h"
+#include "tutorial/TutorialPane.h"
 
-#include "editor/CProgrammingView.h"
+#include "editor/ScriptEditor.h"
 #include "model/ScriptModel.h"
 #include "platform/Encoding.h"
 #include "platform/ProgramFolder.h"
 #include "platform/qt/Clipboard.h"
 #include "platform/qt/MessageBox.h"
-#include "tutorial/DispatchPage.h"
+#include "dispatch/DispatchPage.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -40,97 +40,97 @@ bool IsRightPress(const QEvent* event)
 
 } // namespace
 
-CMorsiloStudioView::CMorsiloStudioView(QWidget* parent)
+TutorialPane::TutorialPane(QWidget* parent)
     : QTextBrowser(parent)
-    , m_strHtmlFolder(GetProgramFolder() + kHtmlFolderName)
+    , m_htmlFolder(GetProgramFolder() + kHtmlFolderName)
 {
     // Pages link only to pages beside them; anything else is never handed to a browser.
     setOpenExternalLinks(false);
     setOpenLinks(true);
 
-    m_pContextMenu = new QMenu(this);
-    QAction* copy = m_pContextMenu->addAction(QString::fromUtf8(kMenuCopy));
-    connect(copy, &QAction::triggered, this, &CMorsiloStudioView::OnEditCopy);
+    m_contextMenu = new QMenu(this);
+    QAction* copy = m_contextMenu->addAction(QString::fromUtf8(kMenuCopy));
+    connect(copy, &QAction::triggered, this, &TutorialPane::copySelection);
 
     // Mouse messages arrive at the viewport, keys at the view: both pass the table first.
     installEventFilter(this);
     viewport()->installEventFilter(this);
 }
 
-CMorsiloStudioView::~CMorsiloStudioView() = default;
+TutorialPane::~TutorialPane() = default;
 
-void CMorsiloStudioView::SetHtmlFolder(const std::string& folder)
+void TutorialPane::setHtmlFolder(const std::string& folder)
 {
-    m_strHtmlFolder = folder;
-    if (!m_strHtmlFolder.empty() && m_strHtmlFolder.back() != '/' && m_strHtmlFolder.back() != '\\')
-        m_strHtmlFolder += '/';
+    m_htmlFolder = folder;
+    if (!m_htmlFolder.empty() && m_htmlFolder.back() != '/' && m_htmlFolder.back() != '\\')
+        m_htmlFolder += '/';
 }
 
-void CMorsiloStudioView::SetProgrammingView(CProgrammingView* view)
+void TutorialPane::SetProgrammingView(ScriptEditor* view)
 {
-    m_pProgrammingView = view;
+    m_scriptEditor = view;
 }
 
-void CMorsiloStudioView::SetReportsUnwrittenPages(bool reports)
+void TutorialPane::setReportsUnwrittenPages(bool reports)
 {
-    m_bReportsUnwrittenPages = reports;
+    m_reportsUnwrittenPages = reports;
 }
 
-void CMorsiloStudioView::SetClickSound(std::function<void()> play)
+void TutorialPane::setClickSound(std::function<void()> play)
 {
     m_playClickSound = std::move(play);
 }
 
-void CMorsiloStudioView::SetPasted(bool pasted)
+void TutorialPane::setPasted(bool pasted)
 {
-    m_bPasted = pasted;
+    m_pasted = pasted;
 }
 
-void CMorsiloStudioView::OnInitialUpdate()
+void TutorialPane::restart()
 {
     GetScriptModel().Reset();
-    m_bPasted = false;
-    NavigateHome();
+    m_pasted = false;
+    showHomePage();
     Clipboard::WithdrawSnippet(this);
 }
 
-void CMorsiloStudioView::NavigateHome()
+void TutorialPane::showHomePage()
 {
-    if (m_pProgrammingView == nullptr)
+    if (m_scriptEditor == nullptr)
         return;
-    Navigate2(m_strHtmlFolder + kHomePage);
-    m_pProgrammingView->ShowLastStep();
+    showPage(m_htmlFolder + kHomePage);
+    m_scriptEditor->showLastStep();
 }
 
-void CMorsiloStudioView::Navigate2(const std::string& path)
+void TutorialPane::showPage(const std::string& path)
 {
     setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
-bool CMorsiloStudioView::OnBeforeNavigate2(const std::string& target)
+bool TutorialPane::recordNavigation(const std::string& target)
 {
-    if (m_pProgrammingView == nullptr)
+    if (m_scriptEditor == nullptr)
         return true;
     PageWrite pageWrite = PageWrite::None;
     if (!DispatchPage(target, &pageWrite))
         return true;
     // The step is recorded either way, so the script pane follows it either way.
-    m_pProgrammingView->ShowLastStep();
+    m_scriptEditor->showLastStep();
     // Only the code of an earlier step goes: a text the learner keeps on the clipboard stays.
     Clipboard::WithdrawSnippet(this);
-    m_bPasted = false;
+    m_pasted = false;
     if (pageWrite == PageWrite::Failed) {
-        if (m_bReportsUnwrittenPages)
+        if (m_reportsUnwrittenPages)
             MessageBox::ShowWarning(this, kPageNotWritten + target);
         return false;
     }
     return true;
 }
 
-void CMorsiloStudioView::doSetSource(const QUrl& name, QTextDocument::ResourceType type)
+void TutorialPane::doSetSource(const QUrl& name, QTextDocument::ResourceType type)
 {
     // reload() comes back through here; the page has been written already.
-    if (m_bReloading) {
+    if (m_reloading) {
         QTextBrowser::doSetSource(name, type);
         return;
     }
@@ -142,15 +142,15 @@ void CMorsiloStudioView::doSetSource(const QUrl& name, QTextDocument::ResourceTy
 
     // A page that could not be written is not loaded: an old copy of it, or whatever else
     // the file holds, would show a step other than the one recorded.
-    if (!OnBeforeNavigate2(target.toLocalFile().toStdString()))
+    if (!recordNavigation(target.toLocalFile().toStdString()))
         return;
 
     // The base skips loading when the target is the page already shown, which would show the
     // page as it was before the dispatcher rewrote it.
     if (target.adjusted(QUrl::RemoveFragment) == source().adjusted(QUrl::RemoveFragment)) {
-        m_bReloading = true;
+        m_reloading = true;
         reload();
-        m_bReloading = false;
+        m_reloading = false;
     } else {
         QTextBrowser::doSetSource(target, type);
     }
@@ -158,7 +158,7 @@ void CMorsiloStudioView::doSetSource(const QUrl& name, QTextDocument::ResourceTy
     clearHistory();
 }
 
-QVariant CMorsiloStudioView::loadResource(int type, const QUrl& name)
+QVariant TutorialPane::loadResource(int type, const QUrl& name)
 {
     QVariant data = QTextBrowser::loadResource(type, name);
     if (type != QTextDocument::HtmlResource && type != QTextDocument::StyleSheetResource)
@@ -174,14 +174,14 @@ QVariant CMorsiloStudioView::loadResource(int type, const QUrl& name)
     return data;
 }
 
-bool CMorsiloStudioView::eventFilter(QObject* watched, QEvent* event)
+bool TutorialPane::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == this || watched == viewport()) && PreTranslateMessage(event))
+    if ((watched == this || watched == viewport()) && filterClicksAndKeys(event))
         return true;
     return QTextBrowser::eventFilter(watched, event);
 }
 
-bool CMorsiloStudioView::PreTranslateMessage(QEvent* event)
+bool TutorialPane::filterClicksAndKeys(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::ShortcutOverride: {
@@ -196,8 +196,8 @@ bool CMorsiloStudioView::PreTranslateMessage(QEvent* event)
     case QEvent::KeyPress: {
         const auto* key = static_cast<const QKeyEvent*>(event);
         if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
-            if (m_pProgrammingView != nullptr)
-                m_pProgrammingView->setFocus(Qt::OtherFocusReason);
+            if (m_scriptEditor != nullptr)
+                m_scriptEditor->setFocus(Qt::OtherFocusReason);
             return true;
         }
         // The browser's own history keys would show a page without dispatching it, and its
@@ -211,24 +211,24 @@ bool CMorsiloStudioView::PreTranslateMessage(QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         if (IsLeftPress(event)) {
-            if (!CopySnippetToClipboard())
+            if (!copySnippetToClipboard())
                 return false;
             // The page never saw the press, so it must not see the rest of the click either:
             // a release over a link would follow it.
-            m_bSwallowRelease = true;
+            m_swallowRelease = true;
             return true;
         }
         if (IsRightPress(event)) {
-            ShowContextMenu(static_cast<const QMouseEvent*>(event)->globalPosition().toPoint());
+            showContextMenu(static_cast<const QMouseEvent*>(event)->globalPosition().toPoint());
             return true;
         }
         return false;
     case QEvent::MouseMove:
-        return m_bSwallowRelease;
+        return m_swallowRelease;
     case QEvent::MouseButtonRelease: {
         const auto button = static_cast<const QMouseEvent*>(event)->button();
-        if (button == Qt::LeftButton && m_bSwallowRelease) {
-            m_bSwallowRelease = false;
+        if (button == Qt::LeftButton && m_swallowRelease) {
+            m_swallowRelease = false;
             return true;
         }
         return button == Qt::RightButton;
@@ -237,7 +237,7 @@ bool CMorsiloStudioView::PreTranslateMessage(QEvent* event)
         // A right press has shown the menu already; the browser's own menu never shows.
         const auto* menuEvent = static_cast<const QContextMenuEvent*>(event);
         if (menuEvent->reason() == QContextMenuEvent::Keyboard)
-            ShowContextMenu(menuEvent->globalPos());
+            showContextMenu(menuEvent->globalPos());
         return true;
     }
     default:
@@ -245,10 +245,10 @@ bool CMorsiloStudioView::PreTranslateMessage(QEvent* event)
     }
 }
 
-bool CMorsiloStudioView::CopySnippetToClipboard()
+bool TutorialPane::copySnippetToClipboard()
 {
     const std::string snippet = GetScriptModel().GetSnippet(false);
-    if (m_bPasted)
+    if (m_pasted)
         return false;
     if (snippet.empty())
         return false;
@@ -256,12 +256,12 @@ bool CMorsiloStudioView::CopySnippetToClipboard()
         MessageBox::ShowWarning(this, kClipboardUnavailable);
         return false;
     }
-    PlayClickSound();
-    emit StatusTextRequested(QString::fromUtf8(kCopiedStatus));
+    playClickSound();
+    emit statusTextRequested(QString::fromUtf8(kCopiedStatus));
     return true;
 }
 
-void CMorsiloStudioView::OnEditCopy()
+void TutorialPane::copySelection()
 {
     const QString text = textCursor().selection().toPlainText();
     if (text.isEmpty())
@@ -270,12 +270,12 @@ void CMorsiloStudioView::OnEditCopy()
         MessageBox::ShowWarning(this, kClipboardUnavailable);
 }
 
-void CMorsiloStudioView::ShowContextMenu(const QPoint& globalPos)
+void TutorialPane::showContextMenu(const QPoint& globalPos)
 {
-    m_pContextMenu->popup(globalPos);
+    m_contextMenu->popup(globalPos);
 }
 
-void CMorsiloStudioView::PlayClickSound()
+void TutorialPane::playClickSound()
 {
     if (m_playClickSound) {
         m_playClickSound();
@@ -283,9 +283,9 @@ void CMorsiloStudioView::PlayClickSound()
     }
     // Made on the first click, not at start-up: opening the audio output costs time that the
     // first page should not wait for. Without an audio device it plays silently.
-    if (m_pClickSound == nullptr) {
-        m_pClickSound = new QSoundEffect(this);
-        m_pClickSound->setSource(QUrl(QString::fromLatin1(kClickSound)));
+    if (m_clickSound == nullptr) {
+        m_clickSound = new QSoundEffect(this);
+        m_clickSound->setSource(QUrl(QString::fromLatin1(kClickSound)));
     }
-    m_pClickSound->play();
+    m_clickSound->play();
 }

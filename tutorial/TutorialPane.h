@@ -7,13 +7,13 @@
 #include <functional>
 #include <string>
 
-class CProgrammingView;
+class ScriptEditor;
 class QMenu;
 class QSoundEffect;
 
 /// The tutorial pane: shows the pages that the dispatcher writes at the moment they are opened,
 /// copies the step's code on a click and brings the programming pane along to every step.
-class CMorsiloStudioView : public QTextBrowser, public ITutorialPane {
+class TutorialPane : public QTextBrowser, public ITutorialPane {
     Q_OBJECT
 
 public:
@@ -26,44 +26,44 @@ public:
     /// The only item of the pane's context menu.
     static constexpr char kMenuCopy[] = "コピー";
 
-    /// Makes the pane; it shows nothing until OnInitialUpdate.
-    explicit CMorsiloStudioView(QWidget* parent = nullptr);
-    ~CMorsiloStudioView() override;
+    /// Makes the pane; it shows nothing until restart.
+    explicit TutorialPane(QWidget* parent = nullptr);
+    ~TutorialPane() override;
 
     /// The folder the pages are written to and read from, ending with a separator.
-    void SetHtmlFolder(const std::string& folder);
-    /// The folder set by SetHtmlFolder (the program folder's MorsiloStudioHTML by default).
-    const std::string& GetHtmlFolder() const { return m_strHtmlFolder; }
+    void setHtmlFolder(const std::string& folder);
+    /// The folder set by setHtmlFolder (the program folder's MorsiloStudioHTML by default).
+    const std::string& htmlFolder() const { return m_htmlFolder; }
     /// The programming pane that follows every step; without it no page is dispatched.
-    void SetProgrammingView(CProgrammingView* view);
+    void SetProgrammingView(ScriptEditor* view);
     /// Whether a page that cannot be written is reported (it is unless told otherwise); off
     /// once the learner has been told that no page can be written at all, so that every click
     /// does not say it again.
-    void SetReportsUnwrittenPages(bool reports);
+    void setReportsUnwrittenPages(bool reports);
     /// Replaces the click sound, for tests that count how often it starts.
-    void SetClickSound(std::function<void()> play);
+    void setClickSound(std::function<void()> play);
 
     /// Starts the tutorial afresh: resets the model and goes to the home page.
-    void OnInitialUpdate();
+    void restart();
     /// Loads a page file, dispatching it first like a link click would.
-    void Navigate2(const std::string& path);
+    void showPage(const std::string& path);
     /// Records the step of a page and writes it before it is loaded; then the after-dispatch steps.
     /// False when the page could not be written (the learner is told): the pane keeps its page.
-    bool OnBeforeNavigate2(const std::string& target);
+    bool recordNavigation(const std::string& target);
     /// Copies the current step's code (CR LF kept) unless the learner has gone over to paste.
-    bool CopySnippetToClipboard();
+    bool copySnippetToClipboard();
     /// Copies the page's selected text (the context menu's and the Edit menu's copy).
-    void OnEditCopy();
+    void copySelection();
 
-    void SetPasted(bool pasted) override;
+    void setPasted(bool pasted) override;
     /// True once the learner clicked in the script with text on the clipboard.
-    bool IsPasted() const { return m_bPasted; }
+    bool isPasted() const { return m_pasted; }
     /// The context menu, for tests that look at what it offers.
-    QMenu* GetContextMenu() const { return m_pContextMenu; }
+    QMenu* contextMenu() const { return m_contextMenu; }
 
 signals:
     /// Asks the main frame to show a text in the status bar's message pane.
-    void StatusTextRequested(const QString& text);
+    void statusTextRequested(const QString& text);
 
 protected:
     void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
@@ -71,18 +71,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool PreTranslateMessage(QEvent* event);
-    void NavigateHome();
-    void ShowContextMenu(const QPoint& globalPos);
-    void PlayClickSound();
+    bool filterClicksAndKeys(QEvent* event);
+    void showHomePage();
+    void showContextMenu(const QPoint& globalPos);
+    void playClickSound();
 
-    bool m_bPasted = false;
-    bool m_bReportsUnwrittenPages = true;
-    bool m_bReloading = false;
-    bool m_bSwallowRelease = false;
-    std::string m_strHtmlFolder;
-    CProgrammingView* m_pProgrammingView = nullptr;
-    QMenu* m_pContextMenu = nullptr;
-    QSoundEffect* m_pClickSound = nullptr;
+    bool m_pasted = false;
+    bool m_reportsUnwrittenPages = true;
+    bool m_reloading = false;
+    bool m_swallowRelease = false;
+    std::string m_htmlFolder;
+    ScriptEditor* m_scriptEditor = nullptr;
+    QMenu* m_contextMenu = nullptr;
+    QSoundEffect* m_clickSound = nullptr;
     std::function<void()> m_playClickSound;
 };

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "app/CommandTable.h"
+#include "platform/qt/LockKeys.h"
+#include "hsp/HspCommands.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CompilerLibrary;
+class TutorialPane;
+class CompileRunner;
+class ScriptEditor;
+class QLabel;
+class PaneSplitter;
+class QProgressDialog;
+class QTimer;
+class QStatusBar;
+class QToolBar;
+
+/// The main window: the tutorial pane left and the programming pane right in a splitter, the
+/// menu, the toolbar and the status bar. The panes reach each other through it.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    /// Makes the window with both panes; the tutorial pane reads its pages from htmlFolder.
+    explicit MainWindow(const std::string& htmlFolder, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    /// Shows a text in the status bar's message pane.
+    void showStatusText(const QString& text);
+    /// The status bar's message pane as it shows now: a prompt, a text set here, or "レディ".
+    QString statusText() const;
+    /// The tutorial pane (left).
+    TutorialPane* tutorialPane() const { return m_tutorialPane; }
+    /// The programming pane (right).
+    ScriptEditor* scriptEditor() const { return m_scriptEditor; }
+    /// The action of a command, or null for a number that names none.
+    QAction* commandAction(Command id) const;
+    /// The toolbar.
+    QToolBar* toolBar() const { return m_toolBar; }
+
+    /// Gives both panes their initial update: the tutorial starts on its home page.
+    void restartPanes();
+    /// Shows "<name> - MorsiloStudio for HSP 0.5" in the title bar.
+    void setDocumentTitle(const QString& name);
+    /// True when the script may be thrown away: it is empty, or the learner agreed.
+    bool confirmDiscardScript();
+    /// Shows the lock keys in the status bar's indicators.
+    void showLockKeys(const LockKeyState& state);
+
+    /// The compiler library and program folder of the HSP commands, instead of the
+    /// process-wide binding and the folder of the running program.
+    void setCompilerLibrary(std::shared_ptr<CompilerLibrary> compiler, std::string programFolder);
+    /// True while an HSP command runs and the window waits for it.
+    bool isCompiling() const;
+    /// The box that offers to cancel a command that takes long; null until it shows.
+    QProgressDialog* compileProgress() const { return m_compileProgress; }
+
+    /// How long a command runs before the box with its cancel button shows.
+    static constexpr int kCompileProgressDelayMs = 1000;
+
+signals:
+    /// A file was dropped onto the window.
+    void fileDropped(const QString& path);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createBars();
+    void createPanes();
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void createStatusBar();
+    void connectCommands();
+    void cutSelection();
+    void copySelection();
+    void pasteClipboard();
+    void compileAndRun();
+    void makeExecutable();
+    void startHspCommand(HspCommands::Command command);
+    void showCompileProgress();
+    void closeCompileProgress();
+    void onCompileFinished(HspCommands::Outcome outcome);
+    void onCompileCancelled();
+    void switchPane();
+    void onFocusChanged(QWidget* now);
+    void splitInHalves();
+    void updateLockKeys();
+    bool handleFileDrop(QEvent* event);
+
+    PaneSplitter* m_splitter = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QStatusBar* m_statusBar = nullptr;
+    QLabel* m_idlePane = nullptr;
+    std::array<QLabel*, 3> m_indicatorPanes{};
+    TutorialPane* m_tutorialPane = nullptr;
+    ScriptEditor* m_scriptEditor = nullptr;
+    QWidget* m_activePane = nullptr;
+    std::map<Command, QAction*> m_actions;
+    std::vector<QObject*> m_buttonsWithoutToolTip;
+    std::shared_ptr<CompilerLibrary> m_compilerLibrary;
+    std::string m_programFolder;
+    CompileRunner* m_compileRunner = nullptr;
+    QTimer* m_compileProgressTimer = nullptr;
+    QProgressDialog* m_compileProgress = nullptr;
+};
