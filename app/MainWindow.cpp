@@ -7,6 +7,7 @@
 #include "hsp/CompileRunner.h"
 #include "hsp/HspCommands.h"
 #include "hsp/HspTexts.h"
+#include "model/ScriptModel.h"
 #include "platform/ProgramFolder.h"
 #include "platform/qt/MessageBox.h"
 #include "tutorial/TutorialPane.h"
@@ -86,8 +87,9 @@ QString DroppedFile(const QMimeData* data)
 
 } // namespace
 
-MainWindow::MainWindow(const std::string& htmlFolder, QWidget* parent)
+MainWindow::MainWindow(ScriptModel& model, const std::string& htmlFolder, QWidget* parent)
     : QMainWindow(parent)
+    , m_model(model)
 {
     setWindowTitle(QString::fromUtf8(kUntitled) + QString::fromUtf8(kTitleSeparator) + QString::fromUtf8(kWindowTitle));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -249,8 +251,8 @@ void MainWindow::createStatusBar()
 void MainWindow::createPanes()
 {
     m_splitter = new PaneSplitter(this);
-    m_tutorialPane = new TutorialPane(m_splitter);
-    m_scriptEditor = new ScriptEditor(m_splitter);
+    m_tutorialPane = new TutorialPane(m_model, m_splitter);
+    m_scriptEditor = new ScriptEditor(m_model, m_splitter);
     m_splitter->addWidget(m_tutorialPane);
     m_splitter->addWidget(m_scriptEditor);
     m_splitter->setMinimumWidths(
@@ -263,12 +265,19 @@ void MainWindow::createPanes()
     m_scriptEditor->resize(half, kInitialHeightOfPanes);
     m_splitter->setSizes({half, half});
 
-    m_tutorialPane->SetProgrammingView(m_scriptEditor);
-    m_scriptEditor->SetTutorialPane(m_tutorialPane);
+    connectPanes(m_tutorialPane, m_scriptEditor);
     connect(m_tutorialPane, &TutorialPane::statusTextRequested, this, &MainWindow::showStatusText);
     // A file dropped onto the editor opens as a document instead of landing in the script.
     m_scriptEditor->viewport()->installEventFilter(this);
     m_activePane = m_tutorialPane;
+}
+
+void MainWindow::connectPanes(TutorialPane* tutorial, ScriptEditor* editor)
+{
+    connect(tutorial, &TutorialPane::showStepRequested, editor, &ScriptEditor::showLastStep);
+    connect(tutorial, &TutorialPane::scriptFocusRequested, editor,
+            [editor] { editor->setFocus(Qt::OtherFocusReason); });
+    connect(editor, &ScriptEditor::cameOverToPaste, tutorial, [tutorial] { tutorial->setPasted(true); });
 }
 
 void MainWindow::connectCommands()
@@ -300,6 +309,12 @@ void MainWindow::restartPanes()
 {
     m_tutorialPane->restart();
     m_scriptEditor->restart();
+}
+
+void MainWindow::clearScript()
+{
+    m_scriptEditor->setPlainText(QString());
+    m_model.Reset();
 }
 
 void MainWindow::setDocumentTitle(const QString& name)

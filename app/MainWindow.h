@@ -18,19 +18,22 @@ class CompileRunner;
 class ScriptEditor;
 class QLabel;
 class PaneSplitter;
+class ScriptModel;
 class QProgressDialog;
 class QTimer;
 class QStatusBar;
 class QToolBar;
 
 /// The main window: the tutorial pane left and the programming pane right in a splitter, the
-/// menu, the toolbar and the status bar. The panes reach each other through it.
+/// menu, the toolbar and the status bar. It hands both panes the model and wires their
+/// signals to each other; neither pane knows the other.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    /// Makes the window with both panes; the tutorial pane reads its pages from htmlFolder.
-    explicit MainWindow(const std::string& htmlFolder, QWidget* parent = nullptr);
+    /// Makes the window with both panes over the model, which must outlive the window; the
+    /// tutorial pane reads its pages from htmlFolder.
+    MainWindow(ScriptModel& model, const std::string& htmlFolder, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     /// Shows a text in the status bar's message pane.
@@ -41,6 +44,12 @@ public:
     TutorialPane* tutorialPane() const { return m_tutorialPane; }
     /// The programming pane (right).
     ScriptEditor* scriptEditor() const { return m_scriptEditor; }
+    /// The model of the learner's steps that both panes show.
+    const ScriptModel& model() const { return m_model; }
+    /// The panes' signals, wired to each other: a recorded step is shown in the script, an
+    /// editing key in the page goes to the script, a click in the script to paste stops the
+    /// page from copying. The window wires its own panes so; tests of the panes use it too.
+    static void connectPanes(TutorialPane* tutorial, ScriptEditor* editor);
     /// The action of a command, or null for a number that names none.
     QAction* commandAction(Command id) const;
     /// The toolbar.
@@ -48,6 +57,8 @@ public:
 
     /// Gives both panes their initial update: the tutorial starts on its home page.
     void restartPanes();
+    /// Empties the script and forgets every step: a new document.
+    void clearScript();
     /// Shows "<name> - MorsiloStudio for HSP 0.5" in the title bar.
     void setDocumentTitle(const QString& name);
     /// True when the script may be thrown away: it is empty, or the learner agreed.
@@ -102,6 +113,7 @@ private:
     void updateLockKeys();
     bool handleFileDrop(QEvent* event);
 
+    ScriptModel& m_model;
     PaneSplitter* m_splitter = nullptr;
     QToolBar* m_toolBar = nullptr;
     QStatusBar* m_statusBar = nullptr;

@@ -101,15 +101,14 @@ void StudioApplication::setDataFolders(const DataFolders& folders)
 bool StudioApplication::startUp(const QStringList& arguments)
 {
     // The compiler library is bound before any window shows, so that its message about a
-    // missing library comes first; then the model is made.
+    // missing library comes first.
     CreateCompilerLibrary();
-    GetScriptModel();
 
     if (!m_folders)
         m_folders = DataFolders::forProgram();
 
     m_document = std::make_unique<StudioDocument>(m_folders->defaultFolder());
-    m_mainWindow = std::make_unique<MainWindow>(m_folders->htmlFolder());
+    m_mainWindow = std::make_unique<MainWindow>(m_model, m_folders->htmlFolder());
     connectCommands();
     // The audio system keeps files of its own in the user's settings folder, and makes that
     // folder when it is missing: without a home the click stays silent rather than make one.
@@ -294,7 +293,7 @@ void StudioApplication::runWalk(const QStringList& pages)
             break;
         // Between pages, do what the learner does at the arrows: paste the step's code, or
         // delete the marked lines.
-        const ScriptModel& model = GetScriptModel();
+        const ScriptModel& model = m_model;
         if (model.StepCount() > 0 && !model.IsMenuStep() && model.LastStep().mode == kModeDelete) {
             QTextCursor cursor = editor->textCursor();
             cursor.removeSelectedText();

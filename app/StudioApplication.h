@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DataFolders.h"
+#include "model/ScriptModel.h"
 #include "platform/qt/DesktopRegistration.h"
 
 #include <QApplication>
@@ -14,8 +15,9 @@ class MainWindow;
 class StudioDocument;
 class HelpWindow;
 
-/// The application: starts the program in its order, owns the document and the main window,
-/// and handles the commands of the whole program (new, help, About, registration).
+/// The application: starts the program in its order, owns the model of the learner's steps,
+/// the document and the main window, and handles the commands of the whole program (new,
+/// help, About, registration).
 class StudioApplication : public QApplication {
     Q_OBJECT
 
@@ -78,6 +80,8 @@ private:
     void runWalk(const QStringList& pages);
 
     std::optional<DataFolders> m_folders;
+    // Made before the window and gone after it: both panes hold on to it.
+    ScriptModel m_model;
     std::unique_ptr<StudioDocument> m_document;
     std::unique_ptr<MainWindow> m_mainWindow;
     QPointer<HelpWindow> m_helpWindow;  // a child of the main window, gone with it

@@ -2,9 +2,7 @@
 
 #include "app/AppTexts.h"
 #include "app/MainWindow.h"
-#include "editor/ScriptEditor.h"
 #include "hsp/CompilerLibrary.h"
-#include "model/ScriptModel.h"
 
 #include <QFileInfo>
 
@@ -25,10 +23,8 @@ StudioDocument::~StudioDocument()
 bool StudioDocument::makeNew(MainWindow* window)
 {
     m_pathName.clear();
-    if (window != nullptr && window->scriptEditor() != nullptr) {
-        window->scriptEditor()->setPlainText(QString());
-        GetScriptModel().Reset();
-    }
+    if (window != nullptr)
+        window->clearScript();
     // The build commands write their files by relative names, into this folder.
     std::error_code ignored;
     std::filesystem::current_path(std::filesystem::path(m_defaultFolder), ignored);

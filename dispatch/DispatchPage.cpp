@@ -90,7 +90,7 @@ const StepKinds::Row* FindKeywordRow(std::string_view pageName)
     return match ? match->first : nullptr;
 }
 
-bool DispatchPage(const std::string& targetAddress, PageWrite* pageWrite)
+bool DispatchPage(ScriptModel& model, const std::string& targetAddress, PageWrite* pageWrite)
 {
     if (pageWrite != nullptr)
         *pageWrite = PageWrite::None;
@@ -104,10 +104,9 @@ bool DispatchPage(const std::string& targetAddress, PageWrite* pageWrite)
 
     const auto [row, number] = *match;
     const std::int32_t object = row->takesObject ? number : -1;
-    ScriptModel& model = GetScriptModel();
     model.RecordEdit(object, row->kind, row->mode, row->lineCount);
     if (const PageWriter writer = PageWriterOf(*row)) {
-        const bool written = writer(targetAddress, row->takesObject ? number : model.CurrentObject());
+        const bool written = writer(model, targetAddress, row->takesObject ? number : model.CurrentObject());
         if (pageWrite != nullptr)
             *pageWrite = written ? PageWrite::Written : PageWrite::Failed;
     }

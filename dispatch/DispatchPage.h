@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+class ScriptModel;
+
 /// The file title of an address (no folder, no extension), stepping by characters so that a
 /// double-byte character's trail byte is never taken for a separator. Empty when none.
 std::optional<std::string> ExtractPageName(std::string_view address);
@@ -25,7 +27,7 @@ enum class PageWrite {
     Failed,  ///< the page should have been written and could not be
 };
 
-/// Records the step that a page stands for and writes the page at the address before it is
-/// loaded. False only for an address of the web, which is neither recorded nor written.
-/// pageWrite, when given, receives what became of the page file.
-bool DispatchPage(const std::string& targetAddress, PageWrite* pageWrite = nullptr);
+/// Records in the model the step that a page stands for and writes the page at the address
+/// before it is loaded. False only for an address of the web, which is neither recorded nor
+/// written. pageWrite, when given, receives what became of the page file.
+bool DispatchPage(ScriptModel& model, const std::string& targetAddress, PageWrite* pageWrite = nullptr);

@@ -24,6 +24,6 @@ PageWrite WritePageOfLastStep(const ScriptModel& model, const std::string& targe
     if (writer == nullptr)
         return PageWrite::None;
     // The dispatcher hands a page that names no object the current one, which is the step's.
-    return writer(targetAddress, row->takesObject ? step.object : model.CurrentObject()) ? PageWrite::Written
+    return writer(model, targetAddress, row->takesObject ? step.object : model.CurrentObject()) ? PageWrite::Written
                                                                                             : PageWrite::Failed;
 }

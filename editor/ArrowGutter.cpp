@@ -40,9 +40,10 @@ PolygonPixels RasteriseArrow(int h)
 
 } // namespace
 
-ArrowGutter::ArrowGutter(ScriptEditor* editor)
+ArrowGutter::ArrowGutter(ScriptEditor* editor, const ScriptModel& model)
     : QWidget(editor)
     , m_editor(editor)
+    , m_model(model)
 {
     setFocusPolicy(Qt::NoFocus);
     // Every paint covers the whole strip.
@@ -104,7 +105,7 @@ void ArrowGutter::paintEvent(QPaintEvent* /*event*/)
     const int firstVisibleLine = m_editor->firstVisibleLine();
     const int editorLineCount = m_editor->lineCount();
 
-    const ScriptModel& model = GetScriptModel();
+    const ScriptModel& model = m_model;
     if (model.StepCount() == 0)
         return;
 

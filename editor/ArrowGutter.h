@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class ScriptEditor;
+class ScriptModel;
 
 /// The strip over the editor's left edge: line numbers and the arrow of the last step.
 class ArrowGutter : public QWidget {
@@ -12,8 +13,9 @@ public:
     /// Width of the strip in pixels.
     static constexpr int kWidth = 30;
 
-    /// Makes the strip as a child of the editor whose lines it numbers.
-    explicit ArrowGutter(ScriptEditor* editor);
+    /// Makes the strip as a child of the editor whose lines it numbers; the arrow is the one
+    /// of the model's last step. Painting only reads the model.
+    ArrowGutter(ScriptEditor* editor, const ScriptModel& model);
 
     /// Sets the pitch of the numbers: the height of one editor line.
     void setLineHeight(int lineHeight);
@@ -30,6 +32,7 @@ private:
     bool filterGutterMouse(QEvent* event);
 
     ScriptEditor* m_editor;
+    const ScriptModel& m_model;
     int m_lineHeight = 0;
     int m_textX = 1;
     int m_topY = 0;

@@ -2,7 +2,6 @@
 
 #include "editor/ArrowGutter.h"
 #include "editor/EditorTexts.h"
-#include "editor/ITutorialPane.h"
 #include "model/ScriptModel.h"
 #include "platform/qt/Clipboard.h"
 
@@ -65,8 +64,9 @@ QString WithHardLineBreaks(QString text)
 
 } // namespace
 
-ScriptEditor::ScriptEditor(QWidget* parent)
+ScriptEditor::ScriptEditor(const ScriptModel& model, QWidget* parent)
     : QPlainTextEdit(parent)
+    , m_model(model)
 {
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setWordWrapMode(QTextOption::NoWrap);
@@ -91,7 +91,7 @@ ScriptEditor::ScriptEditor(QWidget* parent)
 
     setViewportMargins(kLeftMargin, 0, 0, 0);
 
-    m_gutter = new ArrowGutter(this);
+    m_gutter = new ArrowGutter(this, m_model);
     takeFont();
     placeGutter();
 
@@ -115,7 +115,7 @@ ScriptEditor::~ScriptEditor() = default;
 
 void ScriptEditor::showLastStep()
 {
-    const ScriptModel& model = GetScriptModel();
+    const ScriptModel& model = m_model;
     if (model.StepCount() == 0)
         return;
 
@@ -150,16 +150,6 @@ void ScriptEditor::repaintGutter()
 {
     if (m_gutter != nullptr)
         m_gutter->repaint();
-}
-
-void ScriptEditor::SetTutorialPane(ITutorialPane* pane)
-{
-    m_tutorialPane = pane;
-}
-
-ITutorialPane* ScriptEditor::GetTutorialPane() const
-{
-    return m_tutorialPane;
 }
 
 ArrowGutter* ScriptEditor::gutter() const
@@ -198,8 +188,8 @@ int ScriptEditor::widthForColumns(int columns) const
 
 void ScriptEditor::notePastedIfClipboardHasText()
 {
-    if (m_tutorialPane != nullptr && Clipboard::HasTextToPaste(this))
-        m_tutorialPane->setPasted(true);
+    if (Clipboard::HasTextToPaste(this))
+        emit cameOverToPaste();
 }
 
 bool ScriptEditor::eventFilter(QObject* watched, QEvent* event)

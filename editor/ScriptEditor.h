@@ -3,11 +3,12 @@
 #include <QPlainTextEdit>
 
 class ArrowGutter;
-class ITutorialPane;
 class QMimeData;
+class ScriptModel;
 
 /// The programming pane: a plain editor for the learner's script with the arrow gutter over
-/// its left edge; it shows where the last recorded step wants code pasted, replaced or deleted.
+/// its left edge; it shows where the model's last step wants code pasted, replaced or deleted.
+/// It only reads the model.
 class ScriptEditor : public QPlainTextEdit {
     Q_OBJECT
 
@@ -17,18 +18,14 @@ public:
     /// Room left of the text: the gutter plus a small gap.
     static constexpr int kLeftMargin = 35;
 
-    /// Makes the editor and its gutter.
-    explicit ScriptEditor(QWidget* parent = nullptr);
+    /// Makes the editor and its gutter over the model whose last step they show.
+    explicit ScriptEditor(const ScriptModel& model, QWidget* parent = nullptr);
     ~ScriptEditor() override;
 
     /// Selects the lines of the last recorded step, scrolls them into view and repaints the gutter.
     void showLastStep();
     /// Paints the gutter at once, before returning.
     void repaintGutter();
-    /// The pane told that the learner went over to the script with text on the clipboard.
-    void SetTutorialPane(ITutorialPane* pane);
-    /// The pane set by SetTutorialPane, or null.
-    ITutorialPane* GetTutorialPane() const;
     /// The gutter, owned by this view.
     ArrowGutter* gutter() const;
     /// To be called whenever a document has been made new or opened: refreshes the gutter.
@@ -44,9 +41,13 @@ public:
     /// its frame and vertical scroll bar.
     int widthForColumns(int columns) const;
 
-    /// Sets m_pasted of the tutorial pane when the clipboard holds text to paste (text that
-    /// was there before the last step was offered does not count).
+    /// Says cameOverToPaste when the clipboard holds text to paste (text that was there
+    /// before the last step was offered does not count).
     void notePastedIfClipboardHasText();
+
+signals:
+    /// The learner clicked in the script (or its gutter) with text on the clipboard to paste.
+    void cameOverToPaste();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,8 +69,8 @@ private:
     void showContextMenu(const QPoint& globalPos);
     bool fitsTextLimit(qsizetype inserted) const;
 
+    const ScriptModel& m_model;
     ArrowGutter* m_gutter = nullptr;
     int m_lastLineCount = 0;
     bool m_movingToStep = false;
-    ITutorialPane* m_tutorialPane = nullptr;
 };

@@ -395,9 +395,3 @@ void ScriptModel::Replay()
             entry.line = m_history[*target].line + reference.offset;
     }
 }
-
-ScriptModel& GetScriptModel()
-{
-    static ScriptModel model;
-    return model;
-}

@@ -73,6 +73,3 @@ private:
     std::vector<bool> m_hasConflict;
     std::vector<bool> m_hasRandomMove;
 };
-
-/// The process-wide model that the dispatcher, the pages and the panes share.
-ScriptModel& GetScriptModel();

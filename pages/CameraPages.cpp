@@ -11,7 +11,7 @@ constexpr std::string_view kChangeKindTitle = "<h1>カメラの種類を変更�
 } // namespace
 
 // Every link is offered whatever the current camera kind is.
-bool WriteChangeCameraPage(const std::string& targetPath, int)
+bool WriteChangeCameraPage(const ScriptModel& model, const std::string& targetPath, int)
 {
     PageBody body{
         "<h1>カメラのどの機能を追加・変更・修正しますか？</h1>\n",
@@ -19,18 +19,18 @@ bool WriteChangeCameraPage(const std::string& targetPath, int)
         "<h3><a href=\"modify_camera_deg.html\">カメラの向きを変更</a></h3>\n",
         "<h3><a href=\"change_normal_camera.html\">固定カメラ</a></h3>\n",
     };
-    AddForEachObject(body, "<h3><a href=\"change_move_camera%d.html\">カメラで既存のキャラクター%dを追尾</a></h3>\n");
+    AddForEachObject(model, body, "<h3><a href=\"change_move_camera%d.html\">カメラで既存のキャラクター%dを追尾</a></h3>\n");
     body.Add(kHomeLine);
     return WritePage(targetPath, body);
 }
 
-bool WriteChangeMoveCameraPage(const std::string& targetPath, int object)
+bool WriteChangeMoveCameraPage(const ScriptModel& model, const std::string& targetPath, int object)
 {
     return WritePage(targetPath, object, {
         kChangeKindTitle,
         kReplaceLine,
         kBlankLine,
-        GreenBlock(),
+        GreenBlock(model),
         kBlankLine,
         kRunLine,
         "<p>カメラの種類を選択キャラについていくように変更しました。</p>\n",
@@ -42,13 +42,13 @@ bool WriteChangeMoveCameraPage(const std::string& targetPath, int object)
     });
 }
 
-bool WriteChangeNormalCameraPage(const std::string& targetPath, int)
+bool WriteChangeNormalCameraPage(const ScriptModel& model, const std::string& targetPath, int)
 {
     return WritePage(targetPath, {
         kChangeKindTitle,
         kReplaceLine,
         kBlankLine,
-        GreenBlock(),
+        GreenBlock(model),
         kBlankLine,
         kRunLine,
         "<p>カメラの種類を固定カメラに変更しました。</p>\n",
@@ -57,7 +57,7 @@ bool WriteChangeNormalCameraPage(const std::string& targetPath, int)
     });
 }
 
-bool WriteModifyCameraPosPage(const std::string& targetPath, int)
+bool WriteModifyCameraPosPage(const ScriptModel& /*model*/, const std::string& targetPath, int)
 {
     return WritePage(targetPath, {
         "<h1>カメラの位置を変更します。</h1>",
@@ -70,7 +70,7 @@ bool WriteModifyCameraPosPage(const std::string& targetPath, int)
     });
 }
 
-bool WriteModifyCameraDegPage(const std::string& targetPath, int)
+bool WriteModifyCameraDegPage(const ScriptModel& /*model*/, const std::string& targetPath, int)
 {
     return WritePage(targetPath, {
         "<h1>カメラの向きを変更します。</h1>",

@@ -28,17 +28,17 @@ constexpr int kAnimationNumber = 1;
 
 } // namespace
 
-bool WriteDeletionPage(const std::string& targetPath, int object)
+bool WriteDeletionPage(const ScriptModel& model, const std::string& targetPath, int object)
 {
     PageBody body(object, {"<h1>オブジェクト%dのどの機能を削除しますか？</h1>\n"});
-    AddObjectLinks(body, kDeletionLinks, object);
+    AddObjectLinks(model, body, kDeletionLinks, object);
     body.Add("<h3>オブジェクトを削除するにはそのオブジェクトが使ってる機能をすべて削除する必要があります。</h3>\n");
     body.Add(kHomeLine);
     return WritePage(targetPath, body);
 }
 
 // The first of two pages: its only way on is the next page.
-bool WriteEraseCharacterPage(const std::string& targetPath, int object)
+bool WriteEraseCharacterPage(const ScriptModel& /*model*/, const std::string& targetPath, int object)
 {
     return WritePage(targetPath, object, {
         "<h1>オブジェクト%dを非表示にします。</h1>",
@@ -48,7 +48,7 @@ bool WriteEraseCharacterPage(const std::string& targetPath, int object)
     });
 }
 
-bool WriteDeleteCharacterPage(const std::string& targetPath, int object)
+bool WriteDeleteCharacterPage(const ScriptModel& /*model*/, const std::string& targetPath, int object)
 {
     return WritePage(targetPath, object, {
         "<h1>オブジェクト%dを削除します。</h1>",
@@ -62,7 +62,7 @@ bool WriteDeleteCharacterPage(const std::string& targetPath, int object)
 }
 
 // The first of two pages: its only way on is the next page.
-bool WriteDeletePosePage(const std::string& targetPath, int object)
+bool WriteDeletePosePage(const ScriptModel& /*model*/, const std::string& targetPath, int object)
 {
     return WritePage(targetPath, object, {
         "<h1>オブジェクト%dのポーズを削除します。</h1>",
@@ -75,7 +75,7 @@ bool WriteDeletePosePage(const std::string& targetPath, int object)
     });
 }
 
-bool WriteDeleteAnimationPage(const std::string& targetPath, int object)
+bool WriteDeleteAnimationPage(const ScriptModel& /*model*/, const std::string& targetPath, int object)
 {
     return WritePage(targetPath, object, {
         Numbered("<h1>オブジェクト%dのアニメーション%dを削除します。</h1>", object, kAnimationNumber),
@@ -87,7 +87,7 @@ bool WriteDeleteAnimationPage(const std::string& targetPath, int object)
     });
 }
 
-bool WriteDeleteOperatePage(const std::string& targetPath, int object)
+bool WriteDeleteOperatePage(const ScriptModel& /*model*/, const std::string& targetPath, int object)
 {
     return WritePage(targetPath, object, {
         "<h1>キャラ%dのキーボード操作を削除します。</h1>",
@@ -99,7 +99,7 @@ bool WriteDeleteOperatePage(const std::string& targetPath, int object)
     });
 }
 
-bool WriteDeleteRandomMovePage(const std::string& targetPath, int object)
+bool WriteDeleteRandomMovePage(const ScriptModel& /*model*/, const std::string& targetPath, int object)
 {
     return WritePage(targetPath, object, {
         "<h1>オブジェクト%dをランダムに前進を削除します。</h1>",
@@ -115,7 +115,7 @@ bool WriteDeleteRandomMovePage(const std::string& targetPath, int object)
 }
 
 // This page has no title: it opens with the instruction.
-bool WriteDeleteConflictPage(const std::string& targetPath, int object)
+bool WriteDeleteConflictPage(const ScriptModel& /*model*/, const std::string& targetPath, int object)
 {
     return WritePage(targetPath, object, {
         kDeleteLine,

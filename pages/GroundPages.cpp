@@ -21,9 +21,8 @@ constexpr std::string_view kGroundCollisionParagraph =
 
 // Without a ground only adding one is offered; the ground can be removed only while the
 // code that keeps objects on it is out; the range is offered only with a ground.
-bool WriteGroundPage(const std::string& targetPath)
+bool WriteGroundPage(const ScriptModel& model, const std::string& targetPath)
 {
-    const ScriptModel& model = GetScriptModel();
     PageBody body{"<h1>地面オブジェクトのどの機能を追加・削除・修正しますか？</h1>\n"};
     if (!model.HasGround()) {
         body.Add("<h3><a href=\"add_ground.html\">地面オブジェクトを追加</a></h3>\n");
@@ -47,12 +46,12 @@ bool WriteGroundPage(const std::string& targetPath)
 }
 
 // No run line and no way home: the ground is shown on the next page first.
-bool WriteAddGroundPage(const std::string& targetPath)
+bool WriteAddGroundPage(const ScriptModel& model, const std::string& targetPath)
 {
     return WritePage(targetPath, {
         "<h1>地面の背景である地形オブジェクトを追加します。</h1>",
         kPasteLine,
-        RedBlock(),
+        RedBlock(model),
         kBlankLine,
         kGroundLoadingParagraph,
         kBlankLine,
@@ -60,12 +59,12 @@ bool WriteAddGroundPage(const std::string& targetPath)
     });
 }
 
-bool WriteIntersectGroundPage(const std::string& targetPath)
+bool WriteIntersectGroundPage(const ScriptModel& model, const std::string& targetPath)
 {
     return WritePage(targetPath, {
         "<h1>背景オブジェクトをキャラクターオブジェクトにちょうど立たせます。</h1>",
         kPasteLine,
-        RedBlock(),
+        RedBlock(model),
         kBlankLine,
         kRunLine,
         kLoopParagraph,
@@ -77,7 +76,7 @@ bool WriteIntersectGroundPage(const std::string& targetPath)
     });
 }
 
-bool WriteModifyGroundFilePage(const std::string& targetPath)
+bool WriteModifyGroundFilePage(const ScriptModel& /*model*/, const std::string& targetPath)
 {
     return WritePage(targetPath, {
         "<h1>地面の背景オブジェクトを修正します。</h1>",
@@ -91,7 +90,7 @@ bool WriteModifyGroundFilePage(const std::string& targetPath)
     });
 }
 
-bool WriteDeleteIntersectGroundPage(const std::string& targetPath)
+bool WriteDeleteIntersectGroundPage(const ScriptModel& /*model*/, const std::string& targetPath)
 {
     return WritePage(targetPath, {
         "<h1>背景オブジェクトとの当たり判定を削除します。</h1>",
@@ -106,7 +105,7 @@ bool WriteDeleteIntersectGroundPage(const std::string& targetPath)
 }
 
 // The first of two pages that remove the ground: its drawing lines go first.
-bool WriteDeleteDispGroundPage(const std::string& targetPath)
+bool WriteDeleteDispGroundPage(const ScriptModel& /*model*/, const std::string& targetPath)
 {
     return WritePage(targetPath, {
         "<h1>背景オブジェクトを非表示しています。</h1>",
@@ -119,7 +118,7 @@ bool WriteDeleteDispGroundPage(const std::string& targetPath)
     });
 }
 
-bool WriteDeleteGroundPage(const std::string& targetPath)
+bool WriteDeleteGroundPage(const ScriptModel& /*model*/, const std::string& targetPath)
 {
     return WritePage(targetPath, {
         "<h1>背景オブジェクトを削除しています。</h1>",
@@ -132,12 +131,12 @@ bool WriteDeleteGroundPage(const std::string& targetPath)
     });
 }
 
-bool WriteMovableRangePage(const std::string& targetPath)
+bool WriteMovableRangePage(const ScriptModel& model, const std::string& targetPath)
 {
     return WritePage(targetPath, {
         "<h1>キャラクターが地面の移動できる範囲を追加します。</h1>",
         kPasteLine,
-        RedBlock(),
+        RedBlock(model),
         kBlankLine,
         kRunLine,
         kLoopParagraph,
@@ -149,7 +148,7 @@ bool WriteMovableRangePage(const std::string& targetPath)
 }
 
 // Also the page for changing the range: the learner deletes the range block either way.
-bool WriteDeleteMovableRangePage(const std::string& targetPath)
+bool WriteDeleteMovableRangePage(const ScriptModel& /*model*/, const std::string& targetPath)
 {
     return WritePage(targetPath, {
         "<h1>キャラクターが地面の移動できる範囲を制限解除します。</h1>",

@@ -28,15 +28,15 @@ bool WriteWelcome(const std::string& targetPath)
 }
 
 // The per-object links are grouped by kind, all additions first, not by object.
-bool WriteMainMenu(const std::string& targetPath)
+bool WriteMainMenu(const ScriptModel& model, const std::string& targetPath)
 {
     PageBody body{
         "<h1>どのオブジェクトの機能を追加・変更・削除しますか？</h1>\n",
         kAddObjectLink,
     };
-    AddForEachObject(body, "<h3><a href=\"addition%d.html\">既存のオブジェクト%dの機能を追加</a></h3>\n");
-    AddForEachObject(body, "<h3><a href=\"modification%d.html\">既存のオブジェクト%dの機能を修正</a></h3>\n");
-    AddForEachObject(body, "<h3><a href=\"deletion%d.html\">既存のオブジェクト%dの機能を削除</a></h3>\n");
+    AddForEachObject(model, body, "<h3><a href=\"addition%d.html\">既存のオブジェクト%dの機能を追加</a></h3>\n");
+    AddForEachObject(model, body, "<h3><a href=\"modification%d.html\">既存のオブジェクト%dの機能を修正</a></h3>\n");
+    AddForEachObject(model, body, "<h3><a href=\"deletion%d.html\">既存のオブジェクト%dの機能を削除</a></h3>\n");
     body.Add("<h3><a href=\"ground.html\">地面背景オブジェクトの機能</a></h3>\n");
     body.Add("<h3><a href=\"change_camera.html\">カメラの機能</a></h3>\n");
     body.Add("<h3><a href=\"sound.html\">サウンドの機能</a></h3>\n");
@@ -47,12 +47,11 @@ bool WriteMainMenu(const std::string& targetPath)
 
 // The first visit after a reset welcomes the learner and leads to the template; the next
 // one, with the template in place and no object yet, offers only the first object.
-bool WriteIndexPage(const std::string& targetPath)
+bool WriteIndexPage(const ScriptModel& model, const std::string& targetPath)
 {
-    const ScriptModel& model = GetScriptModel();
     if (model.ObjectCount() == 0 && model.StepCount() >= 3)
         return WriteFeatureStart(targetPath);
     if (model.StepCount() == 1)
         return WriteWelcome(targetPath);
-    return WriteMainMenu(targetPath);
+    return WriteMainMenu(model, targetPath);
 }

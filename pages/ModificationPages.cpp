@@ -21,15 +21,15 @@ constexpr std::string_view kChangeFileTitle = "<h1>オブジェクト%dのファ
 
 } // namespace
 
-bool WriteModificationPage(const std::string& targetPath, int object)
+bool WriteModificationPage(const ScriptModel& model, const std::string& targetPath, int object)
 {
     PageBody body(object, {"<h1>オブジェクト%dの機能を変更しますか？</h1>\n"});
-    AddObjectLinks(body, kModificationLinks, object);
+    AddObjectLinks(model, body, kModificationLinks, object);
     body.Add(kHomeLine);
     return WritePage(targetPath, body);
 }
 
-bool WriteModifyCharacterPosPage(const std::string& targetPath, int object)
+bool WriteModifyCharacterPosPage(const ScriptModel& /*model*/, const std::string& targetPath, int object)
 {
     return WritePage(targetPath, object, {
         "<h1>オブジェクト%dの位置と回転角度を変更します。</h1>",
@@ -45,7 +45,7 @@ bool WriteModifyCharacterPosPage(const std::string& targetPath, int object)
 }
 
 // The E3DSigLoad paragraph is split over two text lines.
-bool WriteModifyCharacterFilePage(const std::string& targetPath, int object)
+bool WriteModifyCharacterFilePage(const ScriptModel& /*model*/, const std::string& targetPath, int object)
 {
     return WritePage(targetPath, object, {
         kChangeFileTitle,
@@ -62,7 +62,7 @@ bool WriteModifyCharacterFilePage(const std::string& targetPath, int object)
 }
 
 // The E3DAddMotion paragraph is split over two text lines.
-bool WriteModifyQuaFilePage(const std::string& targetPath, int object)
+bool WriteModifyQuaFilePage(const ScriptModel& /*model*/, const std::string& targetPath, int object)
 {
     return WritePage(targetPath, object, {
         kChangeFileTitle,
@@ -79,12 +79,12 @@ bool WriteModifyQuaFilePage(const std::string& targetPath, int object)
 }
 
 // The last step of the animation: the object's drawing line is replaced, so green.
-bool WriteProgressCharacterPage(const std::string& targetPath, int object)
+bool WriteProgressCharacterPage(const ScriptModel& model, const std::string& targetPath, int object)
 {
     return WritePage(targetPath, object, {
         "<h1>オブジェクト%dをアニメーションさせます。</h1>",
         "<h3>この左画面でクリックすれば以下の緑字のスクリプトがコピーされるので、右プログラミング画面で緑矢印の右側を置換(選択して貼り付け)してください。</h3>\n",
-        GreenBlock(),
+        GreenBlock(model),
         kBlankLine,
         kRunLine,
         "<p>オブジェクト%dのポーズを進める設定にしました。</p>\n",
@@ -94,7 +94,7 @@ bool WriteProgressCharacterPage(const std::string& targetPath, int object)
     });
 }
 
-bool WriteModifyOperatePage(const std::string& targetPath, int object)
+bool WriteModifyOperatePage(const ScriptModel& /*model*/, const std::string& targetPath, int object)
 {
     return WritePage(targetPath, object, {
         "<h1>オブジェクト%dのキーボード操作を変更します。</h1>",
@@ -112,7 +112,7 @@ bool WriteModifyOperatePage(const std::string& targetPath, int object)
     });
 }
 
-bool WriteModifyConflictPage(const std::string& targetPath, int object)
+bool WriteModifyConflictPage(const ScriptModel& /*model*/, const std::string& targetPath, int object)
 {
     return WritePage(targetPath, object, {
         "<h1>オブジェクト%dが他オブジェクトに接した時の移動とサウンドを変更します。</h1>",
@@ -133,7 +133,7 @@ bool WriteModifyConflictPage(const std::string& targetPath, int object)
 
 // Shares the title of the random-movement page; its rotation paragraph leaves out the
 // sentence on the rnd function.
-bool WriteModifyRandomMovePage(const std::string& targetPath, int object)
+bool WriteModifyRandomMovePage(const ScriptModel& /*model*/, const std::string& targetPath, int object)
 {
     return WritePage(targetPath, object, {
         "<h1>オブジェクト%dをランダムに前進させます。</h1>",

@@ -16,20 +16,20 @@ constexpr ObjectLink kAdditionLinks[] = {
 
 } // namespace
 
-bool WriteAdditionPage(const std::string& targetPath, int object)
+bool WriteAdditionPage(const ScriptModel& model, const std::string& targetPath, int object)
 {
     PageBody body(object, {"<h1>オブジェクト%dのどの機能を追加しますか？</h1>\n"});
-    AddObjectLinks(body, kAdditionLinks, object);
+    AddObjectLinks(model, body, kAdditionLinks, object);
     body.Add(kHomeLine);
     return WritePage(targetPath, body);
 }
 
-bool WriteAddCharacterPage(const std::string& targetPath)
+bool WriteAddCharacterPage(const ScriptModel& model, const std::string& targetPath)
 {
     return WritePage(targetPath, {
         "<h1>オブジェクトを追加します。</h1>",
         kPasteLine,
-        RedBlock(),
+        RedBlock(model),
         kBlankLine,
         "<p>「E3DSigLoad」でオブジェクトを読み込み、「E3DSetPos」で(0,0,0)の位置に配置し、「E3DRotateY」で回転させました。</p>\n",
         kBlankLine,
@@ -38,12 +38,12 @@ bool WriteAddCharacterPage(const std::string& targetPath)
 }
 
 // Also the ground's display page: the same texts with the ground's drawing code.
-bool WriteDispCharacterPage(const std::string& targetPath)
+bool WriteDispCharacterPage(const ScriptModel& model, const std::string& targetPath)
 {
     return WritePage(targetPath, {
         "<h1>オブジェクトを表示します。</h1>",
         kPasteLine,
-        RedBlock(),
+        RedBlock(model),
         kBlankLine,
         kRunLine,
         "<p>「E3DChkInView」でオブジェクトが視野内にあるかどうかを判定し、「E3DRender」でオブジェクトを表示しました。</p>\n",
@@ -52,12 +52,12 @@ bool WriteDispCharacterPage(const std::string& targetPath)
     });
 }
 
-bool WriteAnimationCharacterPage(const std::string& targetPath, int object)
+bool WriteAnimationCharacterPage(const ScriptModel& model, const std::string& targetPath, int object)
 {
     return WritePage(targetPath, object, {
         "<h1>オブジェクト%dをアニメーションさせるためにデータを読み込みます。</h1>",
         kPasteLine,
-        RedBlock(),
+        RedBlock(model),
         kBlankLine,
         "<p>オブジェクト%dにアニメーションデータを読み込みました。</p>\n",
         "<p>「E3DAddMotion p1,p2,p3,p4,p5」でアニメーションを追加します。<br>[p1]オブジェクト%d<br>[p2]アニメーションのquaファイルのパス文字列<br>[p3]は読み込んだモーションを識別する番号<br>[p4]は読み込んだモーションの最大フレーム番号<br>[p5]はモーションの移動成分に掛ける倍率です。</p>\n",
@@ -67,12 +67,12 @@ bool WriteAnimationCharacterPage(const std::string& targetPath, int object)
     });
 }
 
-bool WritePoseCharacterPage(const std::string& targetPath, int object)
+bool WritePoseCharacterPage(const ScriptModel& model, const std::string& targetPath, int object)
 {
     return WritePage(targetPath, object, {
         "<h1>オブジェクト%dのポーズをとります。</h1>",
         kPasteLine,
-        RedBlock(),
+        RedBlock(model),
         kBlankLine,
         "<p>オブジェクト%dのポーズを設定しました。</p>\n",
         "<p>「E3DSetNewPose p1,p2」で、カレントのモーションを進めます。<br>[p1]オブジェクト%dである形状データを識別するid<br>[p2]は次に再生されるフレーム番号が代入されます。</p>\n",
@@ -81,12 +81,12 @@ bool WritePoseCharacterPage(const std::string& targetPath, int object)
     });
 }
 
-bool WriteOperateCharacterPage(const std::string& targetPath, int object)
+bool WriteOperateCharacterPage(const ScriptModel& model, const std::string& targetPath, int object)
 {
     return WritePage(targetPath, object, {
         "<h1>オブジェクト%dをキーボードで操作できるようにします。</h1>",
         kPasteLine,
-        RedBlock(),
+        RedBlock(model),
         kBlankLine,
         kRunLine,
         "<p>オブジェクト%dのキーボード操作を追加しました。<br>[↑]前進、[↓]後退、[←]左旋回、[→]右旋回します。</p>\n",
@@ -100,12 +100,12 @@ bool WriteOperateCharacterPage(const std::string& targetPath, int object)
     });
 }
 
-bool WriteRandomMovePage(const std::string& targetPath, int object)
+bool WriteRandomMovePage(const ScriptModel& model, const std::string& targetPath, int object)
 {
     return WritePage(targetPath, object, {
         "<h1>オブジェクト%dをランダムに前進させます。</h1>",
         kPasteLine,
-        RedBlock(),
+        RedBlock(model),
         kBlankLine,
         kRunLine,
         kRandomMoveAddedParagraph,
@@ -116,12 +116,12 @@ bool WriteRandomMovePage(const std::string& targetPath, int object)
     });
 }
 
-bool WriteConflictCharacterPage(const std::string& targetPath, int object)
+bool WriteConflictCharacterPage(const ScriptModel& model, const std::string& targetPath, int object)
 {
     return WritePage(targetPath, object, {
         "<h1>オブジェクト%dとそれ以外のオブジェクトの当たり判定を。</h1>",
         kPasteLine,
-        RedBlock(),
+        RedBlock(model),
         kBlankLine,
         kRunLine,
         kLoopParagraph,

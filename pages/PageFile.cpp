@@ -31,11 +31,11 @@ std::string FillNumbers(std::string_view format, std::initializer_list<int> numb
     return out;
 }
 
-Piece SnippetBlock(std::string_view tag)
+Piece SnippetBlock(const ScriptModel& model, std::string_view tag)
 {
     // The CR-free form: its bare LFs become CR LF with every other line break of the page.
     std::string block(tag);
-    block += GetScriptModel().GetSnippet(true);
+    block += model.GetSnippet(true);
     block += kBlockEnd;
     return Piece::Verbatim(std::move(block));
 }
@@ -106,14 +106,14 @@ std::string Numbered(std::string_view format, int first, int second)
     return FillNumbers(format, {first, second});
 }
 
-Piece RedBlock()
+Piece RedBlock(const ScriptModel& model)
 {
-    return SnippetBlock(kRedBlockTag);
+    return SnippetBlock(model, kRedBlockTag);
 }
 
-Piece GreenBlock()
+Piece GreenBlock(const ScriptModel& model)
 {
-    return SnippetBlock(kGreenBlockTag);
+    return SnippetBlock(model, kGreenBlockTag);
 }
 
 std::string ComposePage(const PageBody& body)
@@ -160,18 +160,16 @@ bool WritePage(const std::string& targetPath, int number, std::initializer_list<
     return WritePage(targetPath, PageBody(number, pieces));
 }
 
-void AddObjectLinks(PageBody& body, std::span<const ObjectLink> links, int object)
+void AddObjectLinks(const ScriptModel& model, PageBody& body, std::span<const ObjectLink> links, int object)
 {
-    const ScriptModel& model = GetScriptModel();
     for (const ObjectLink& link : links) {
         if (link.offered(model, object))
             body.Add(Numbered(link.line, object));
     }
 }
 
-void AddForEachObject(PageBody& body, std::string_view line)
+void AddForEachObject(const ScriptModel& model, PageBody& body, std::string_view line)
 {
-    const ScriptModel& model = GetScriptModel();
     for (int object = 0; object < model.ObjectCount(); ++object) {
         if (model.ObjectExists(object))
             body.Add(Numbered(line, object));

@@ -92,9 +92,9 @@ std::string Numbered(std::string_view format, int number);
 std::string Numbered(std::string_view format, int first, int second);
 
 /// The newest step's snippet in a red block: code to paste at the red arrow.
-Piece RedBlock();
+Piece RedBlock(const ScriptModel& model);
 /// The newest step's snippet in a green block: code that replaces the lines at the green arrows.
-Piece GreenBlock();
+Piece GreenBlock(const ScriptModel& model);
 
 /// The whole page in UTF-8 with "\n" line breaks: head, body, tail.
 std::string ComposePage(const PageBody& body);
@@ -139,8 +139,8 @@ bool Lacks(const ScriptModel& model, int object)
 }
 
 /// Adds, in table order, the links of the table that the model offers for the object.
-void AddObjectLinks(PageBody& body, std::span<const ObjectLink> links, int object);
+void AddObjectLinks(const ScriptModel& model, PageBody& body, std::span<const ObjectLink> links, int object);
 /// Adds the line once for every existing object slot, from 0 upwards, numbered with it.
-void AddForEachObject(PageBody& body, std::string_view line);
+void AddForEachObject(const ScriptModel& model, PageBody& body, std::string_view line);
 
 } // namespace Pages

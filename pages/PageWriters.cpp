@@ -6,10 +6,10 @@
 namespace {
 
 // Captureless adapters give every page the same writer signature.
-template <bool (*Write)(const std::string&)>
-bool WithoutObject(const std::string& targetPath, int)
+template <bool (*Write)(const ScriptModel&, const std::string&)>
+bool WithoutObject(const ScriptModel& model, const std::string& targetPath, int)
 {
-    return Write(targetPath);
+    return Write(model, targetPath);
 }
 
 struct NamedPage {

@@ -7,10 +7,10 @@ using namespace Pages;
 
 // Music that was removed (or never added) can be added; music in the script can be changed
 // or removed.
-bool WriteSoundPage(const std::string& targetPath)
+bool WriteSoundPage(const ScriptModel& model, const std::string& targetPath)
 {
     PageBody body{"<h1>サウンドの機能を追加・変更しますか？</h1>\n"};
-    if (GetScriptModel().SoundState() == kKindDeleteSoundFile) {
+    if (model.SoundState() == kKindDeleteSoundFile) {
         body.Add("<h3><a href=\"play_sound_file.html\">サウンドのBGM曲を追加</a></h3>\n");
     } else {
         body.Add("<h3><a href=\"modify_sound_file.html\">サウンドのBGM曲を変える</a></h3>\n");
@@ -20,12 +20,12 @@ bool WriteSoundPage(const std::string& targetPath)
     return WritePage(targetPath, body);
 }
 
-bool WritePlaySoundFilePage(const std::string& targetPath)
+bool WritePlaySoundFilePage(const ScriptModel& model, const std::string& targetPath)
 {
     return WritePage(targetPath, {
         "<h1>BGMを追加します。</h1>",
         kPasteLine,
-        RedBlock(),
+        RedBlock(model),
         kBlankLine,
         kRunLine,
         kLoadSoundParagraph,
@@ -35,7 +35,7 @@ bool WritePlaySoundFilePage(const std::string& targetPath)
     });
 }
 
-bool WriteModifySoundFilePage(const std::string& targetPath)
+bool WriteModifySoundFilePage(const ScriptModel& /*model*/, const std::string& targetPath)
 {
     return WritePage(targetPath, {
         "<h1>BGMを変更します。</h1>",
@@ -50,7 +50,7 @@ bool WriteModifySoundFilePage(const std::string& targetPath)
     });
 }
 
-bool WriteDeleteSoundFilePage(const std::string& targetPath)
+bool WriteDeleteSoundFilePage(const ScriptModel& /*model*/, const std::string& targetPath)
 {
     return WritePage(targetPath, {
         "<h1>BGMを削除します。</h1>",

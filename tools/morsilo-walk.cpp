@@ -79,9 +79,8 @@ std::string JsonWritten(PageWrite pageWrite)
     return "null";
 }
 
-std::string StepLine(const std::string& pageName, bool dispatched, PageWrite pageWrite)
+std::string StepLine(const ScriptModel& model, const std::string& pageName, bool dispatched, PageWrite pageWrite)
 {
-    const ScriptModel& model = GetScriptModel();
     const bool empty = model.StepCount() == 0;
     const auto field = [&](std::int32_t RecordedStep::*member) {
         return empty ? std::string("null") : std::to_string(model.LastStep().*member);
@@ -139,18 +138,18 @@ std::string AddressOf(const std::filesystem::path& dir, const std::string& page)
 }
 
 // Prints the step of one page; false when its page was refused or could not be written.
-bool Walk(const std::filesystem::path& dir, const std::string& page)
+bool Walk(ScriptModel& model, const std::filesystem::path& dir, const std::string& page)
 {
     if (!IsWebAddress(page) && !IsPageNameInFolder(page)) {
         std::cerr << "morsilo-walk: not a page name of the HTML folder: " << Printable(page) << '\n';
-        std::cout << StepLine(page, false, PageWrite::Failed) << '\n' << std::flush;
+        std::cout << StepLine(model, page, false, PageWrite::Failed) << '\n' << std::flush;
         return false;
     }
     const std::string address = AddressOf(dir, page);
     PageWrite pageWrite = PageWrite::None;
-    const bool dispatched = DispatchPage(address, &pageWrite);
+    const bool dispatched = DispatchPage(model, address, &pageWrite);
     const std::string pageName = ExtractPageName(address).value_or(std::string());
-    std::cout << StepLine(pageName, dispatched, pageWrite) << '\n' << std::flush;
+    std::cout << StepLine(model, pageName, dispatched, pageWrite) << '\n' << std::flush;
     return pageWrite != PageWrite::Failed;
 }
 
@@ -313,9 +312,9 @@ int main(int argc, char** argv)
             return Fail(why);
     }
 
-    // A reset model, as the tutorial pane has when it is first shown, or the opened file's.
-    ScriptModel& model = GetScriptModel();
-    model.Reset();
+    // The walk's own model: empty, as the tutorial pane's is when it is first shown, or the
+    // opened file's.
+    ScriptModel model;
     if (options.openFile) {
         std::string openedScript;
         WorkFile::Error error;
@@ -323,19 +322,19 @@ int main(int argc, char** argv)
             return Fail(WorkFile::OpenFailureMessage(Printable(options.openFile->string()), error));
         if (!options.scriptFile)
             script = std::move(openedScript);
-        std::cout << StepLine("", false, PageWrite::None) << '\n' << std::flush;
+        std::cout << StepLine(model, "", false, PageWrite::None) << '\n' << std::flush;
     }
 
     bool allWritten = true;
     if (!options.pages.empty()) {
         for (const std::string& page : options.pages)
-            allWritten = Walk(*htmlDir, page) && allWritten;
+            allWritten = Walk(model, *htmlDir, page) && allWritten;
     } else {
         std::string line;
         while (std::getline(std::cin, line)) {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
-            allWritten = Walk(*htmlDir, line) && allWritten;
+            allWritten = Walk(model, *htmlDir, line) && allWritten;
         }
     }
 

@@ -1,6 +1,5 @@
 #include "tutorial/TutorialPane.h"
 
-#include "editor/ScriptEditor.h"
 #include "model/ScriptModel.h"
 #include "platform/Encoding.h"
 #include "platform/ProgramFolder.h"
@@ -40,8 +39,9 @@ bool IsRightPress(const QEvent* event)
 
 } // namespace
 
-TutorialPane::TutorialPane(QWidget* parent)
+TutorialPane::TutorialPane(ScriptModel& model, QWidget* parent)
     : QTextBrowser(parent)
+    , m_model(model)
     , m_htmlFolder(GetProgramFolder() + kHtmlFolderName)
 {
     // Pages link only to pages beside them; anything else is never handed to a browser.
@@ -66,11 +66,6 @@ void TutorialPane::setHtmlFolder(const std::string& folder)
         m_htmlFolder += '/';
 }
 
-void TutorialPane::SetProgrammingView(ScriptEditor* view)
-{
-    m_scriptEditor = view;
-}
-
 void TutorialPane::setReportsUnwrittenPages(bool reports)
 {
     m_reportsUnwrittenPages = reports;
@@ -88,7 +83,7 @@ void TutorialPane::setPasted(bool pasted)
 
 void TutorialPane::restart()
 {
-    GetScriptModel().Reset();
+    m_model.Reset();
     m_pasted = false;
     showHomePage();
     Clipboard::WithdrawSnippet(this);
@@ -96,10 +91,8 @@ void TutorialPane::restart()
 
 void TutorialPane::showHomePage()
 {
-    if (m_scriptEditor == nullptr)
-        return;
     showPage(m_htmlFolder + kHomePage);
-    m_scriptEditor->showLastStep();
+    emit showStepRequested();
 }
 
 void TutorialPane::showPage(const std::string& path)
@@ -109,13 +102,11 @@ void TutorialPane::showPage(const std::string& path)
 
 bool TutorialPane::recordNavigation(const std::string& target)
 {
-    if (m_scriptEditor == nullptr)
-        return true;
     PageWrite pageWrite = PageWrite::None;
-    if (!DispatchPage(target, &pageWrite))
+    if (!DispatchPage(m_model, target, &pageWrite))
         return true;
     // The step is recorded either way, so the script pane follows it either way.
-    m_scriptEditor->showLastStep();
+    emit showStepRequested();
     // Only the code of an earlier step goes: a text the learner keeps on the clipboard stays.
     Clipboard::WithdrawSnippet(this);
     m_pasted = false;
@@ -196,8 +187,7 @@ bool TutorialPane::filterClicksAndKeys(QEvent* event)
     case QEvent::KeyPress: {
         const auto* key = static_cast<const QKeyEvent*>(event);
         if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
-            if (m_scriptEditor != nullptr)
-                m_scriptEditor->setFocus(Qt::OtherFocusReason);
+            emit scriptFocusRequested();
             return true;
         }
         // The browser's own history keys would show a page without dispatching it, and its
@@ -247,7 +237,7 @@ bool TutorialPane::filterClicksAndKeys(QEvent* event)
 
 bool TutorialPane::copySnippetToClipboard()
 {
-    const std::string snippet = GetScriptModel().GetSnippet(false);
+    const std::string snippet = m_model.GetSnippet(false);
     if (m_pasted)
         return false;
     if (snippet.empty())

@@ -1,19 +1,18 @@
 #pragma once
 
-#include "editor/ITutorialPane.h"
-
 #include <QTextBrowser>
 
 #include <functional>
 #include <string>
 
-class ScriptEditor;
 class QMenu;
+class ScriptModel;
 class QSoundEffect;
 
-/// The tutorial pane: shows the pages that the dispatcher writes at the moment they are opened,
-/// copies the step's code on a click and brings the programming pane along to every step.
-class TutorialPane : public QTextBrowser, public ITutorialPane {
+/// The tutorial pane: records the step of every page it opens in the model, shows the page
+/// that the dispatcher writes at that moment, and copies the step's code on a click. It asks
+/// for the script pane through its signals; the main window wires them.
+class TutorialPane : public QTextBrowser {
     Q_OBJECT
 
 public:
@@ -26,16 +25,14 @@ public:
     /// The only item of the pane's context menu.
     static constexpr char kMenuCopy[] = "コピー";
 
-    /// Makes the pane; it shows nothing until restart.
-    explicit TutorialPane(QWidget* parent = nullptr);
+    /// Makes the pane over the model that it records the steps in; it shows nothing until restart.
+    explicit TutorialPane(ScriptModel& model, QWidget* parent = nullptr);
     ~TutorialPane() override;
 
     /// The folder the pages are written to and read from, ending with a separator.
     void setHtmlFolder(const std::string& folder);
     /// The folder set by setHtmlFolder (the program folder's MorsiloStudioHTML by default).
     const std::string& htmlFolder() const { return m_htmlFolder; }
-    /// The programming pane that follows every step; without it no page is dispatched.
-    void SetProgrammingView(ScriptEditor* view);
     /// Whether a page that cannot be written is reported (it is unless told otherwise); off
     /// once the learner has been told that no page can be written at all, so that every click
     /// does not say it again.
@@ -55,15 +52,22 @@ public:
     /// Copies the page's selected text (the context menu's and the Edit menu's copy).
     void copySelection();
 
-    void setPasted(bool pasted) override;
+    /// Sets whether the learner has gone over to the script to paste: while set, a click on
+    /// the page copies nothing.
+    void setPasted(bool pasted);
     /// True once the learner clicked in the script with text on the clipboard.
     bool isPasted() const { return m_pasted; }
     /// The context menu, for tests that look at what it offers.
     QMenu* contextMenu() const { return m_contextMenu; }
 
 signals:
-    /// Asks the main frame to show a text in the status bar's message pane.
+    /// Asks the main window to show a text in the status bar's message pane.
     void statusTextRequested(const QString& text);
+    /// A step has been recorded (or the home page shown): the script pane should mark the
+    /// lines of the model's last step.
+    void showStepRequested();
+    /// The learner pressed a key that edits text: it belongs to the script pane.
+    void scriptFocusRequested();
 
 protected:
     void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
@@ -80,8 +84,8 @@ private:
     bool m_reportsUnwrittenPages = true;
     bool m_reloading = false;
     bool m_swallowRelease = false;
+    ScriptModel& m_model;
     std::string m_htmlFolder;
-    ScriptEditor* m_scriptEditor = nullptr;
     QMenu* m_contextMenu = nullptr;
     QSoundEffect* m_clickSound = nullptr;
     std::function<void()> m_playClickSound;

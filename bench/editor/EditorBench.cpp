@@ -24,7 +24,7 @@ public:
             text += QStringLiteral("\tE3DSetPos chara%1, 0.0, 0.0, 100.0 ; 位置\n").arg(lines);
             ++lines;
         }
-        m_view = std::make_unique<ScriptEditor>();
+        m_view = std::make_unique<ScriptEditor>(m_model);
         m_view->resize(800, 900);
         m_view->setPlainText(text);
         m_view->show();
@@ -34,14 +34,14 @@ public:
         QApplication::processEvents();
 
         // Each object's block is eight lines long and they follow one another from line 23.
-        GetScriptModel().Reset();
         const int objects = (m_middle - 23) / 8 + 1;
         for (int i = 0; i < objects; ++i)
-            GetScriptModel().RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
-        GetScriptModel().RecordEdit(objects - 1, kKindDeleteCharacter, kModeDelete, 8);
-        m_stepLine = GetScriptModel().LastStep().line;
+            m_model.RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
+        m_model.RecordEdit(objects - 1, kKindDeleteCharacter, kModeDelete, 8);
+        m_stepLine = m_model.LastStep().line;
     }
 
+    ScriptModel m_model;
     std::unique_ptr<ScriptEditor> m_view;
     int m_middle = 0;
     int m_stepLine = 0;

@@ -25,14 +25,16 @@ constexpr std::string_view kRoad[] = {
 
 std::filesystem::path g_folder;
 ScriptModel g_roadModel;
+// The model that the benchmarks dispatch into, as the tutorial pane's own.
+ScriptModel g_model;
 
 // Walks the road once, writing its pages, and keeps the model it leaves.
 void WalkTheRoad()
 {
-    GetScriptModel().Reset();
+    g_model.Reset();
     for (const std::string_view page : kRoad)
-        DispatchPage((g_folder / (std::string(page) + ".html")).string());
-    g_roadModel = GetScriptModel();
+        DispatchPage(g_model, (g_folder / (std::string(page) + ".html")).string());
+    g_roadModel = g_model;
 }
 
 void DispatchOnePage(benchmark::State& state, const StepKinds::Row* row)
@@ -42,9 +44,9 @@ void DispatchOnePage(benchmark::State& state, const StepKinds::Row* row)
     for (auto _ : state) {
         // Back to the end of the road, so that every dispatch replays the same history.
         state.PauseTiming();
-        GetScriptModel() = g_roadModel;
+        g_model = g_roadModel;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(DispatchPage(target));
+        benchmark::DoNotOptimize(DispatchPage(g_model, target));
     }
 }
 

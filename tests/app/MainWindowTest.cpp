@@ -61,7 +61,7 @@ TEST_F(MainWindowTest, WalkFromHomeToTheFirstObjectShowsTheRedArrowBesideLine24)
     // On the template page a click copies the template, CR LF kept, and stays on the page.
     QTest::mouseClick(Tutorial()->viewport(), Qt::LeftButton, {}, PaneTest::kPlainPoint);
     const std::string copied = QApplication::clipboard()->text().toStdString();
-    EXPECT_EQ(copied, GetScriptModel().GetSnippet(false));
+    EXPECT_EQ(copied, Window()->model().GetSnippet(false));
     EXPECT_NE(copied.find("\r\n"), std::string::npos);
     EXPECT_EQ(m_sounds, 1);
     EXPECT_EQ(Window()->statusText(), QStringLiteral("左のスクリプトをクリップボードにコピーしました"));
@@ -81,8 +81,8 @@ TEST_F(MainWindowTest, WalkFromHomeToTheFirstObjectShowsTheRedArrowBesideLine24)
     ClickLink(QStringLiteral("add_character.html"));
     ASSERT_EQ(SourceName(), "add_character.html");
 
-    ASSERT_EQ(GetScriptModel().LastStep().kind, kKindAddCharacter);
-    EXPECT_EQ(GetScriptModel().LastStep().line, 23);
+    ASSERT_EQ(Window()->model().LastStep().kind, kKindAddCharacter);
+    EXPECT_EQ(Window()->model().LastStep().line, 23);
     EXPECT_EQ(Editor()->textCursor().blockNumber(), 23);
     EXPECT_FALSE(Editor()->textCursor().hasSelection());
     EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
@@ -152,7 +152,7 @@ TEST_F(MainWindowTest, WithoutAHomeTheClickCopiesInSilence)
     ClickLink(QStringLiteral("template.html"));
     QTest::mouseClick(Tutorial()->viewport(), Qt::LeftButton, {}, PaneTest::kPlainPoint);
 
-    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), GetScriptModel().GetSnippet(false));
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), Window()->model().GetSnippet(false));
     EXPECT_EQ(Tutorial()->findChild<QSoundEffect*>(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(missingHome));
 }
@@ -273,8 +273,8 @@ TEST_P(DiscardTest, NewAsksBeforeThrowingTheScriptAway)
     }
     if (c.discarded) {
         EXPECT_TRUE(Editor()->toPlainText().isEmpty());
-        ASSERT_EQ(GetScriptModel().StepCount(), 1);
-        EXPECT_EQ(GetScriptModel().LastStep().kind, kKindIndex);
+        ASSERT_EQ(Window()->model().StepCount(), 1);
+        EXPECT_EQ(Window()->model().LastStep().kind, kKindIndex);
         EXPECT_EQ(SourceName(), "index.html");
         EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
         EXPECT_EQ(Window()->windowTitle(), QStringLiteral("無題 - MorsiloStudio for HSP 0.5"));
@@ -282,7 +282,7 @@ TEST_P(DiscardTest, NewAsksBeforeThrowingTheScriptAway)
         EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), defaultFolder()));
     } else {
         EXPECT_EQ(Editor()->toPlainText(), QString::fromUtf8(c.script));
-        EXPECT_EQ(GetScriptModel().LastStep().kind, kKindTemplate);
+        EXPECT_EQ(Window()->model().LastStep().kind, kKindTemplate);
         EXPECT_EQ(SourceName(), "template.html");
         EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), Scratch()));
     }
@@ -514,7 +514,7 @@ TEST_F(MainWindowTest, AltLeftAndAltRightDoNothingInEitherPane)
     QTextCursor cursor = Editor()->textCursor();
     cursor.setPosition(4);
     Editor()->setTextCursor(cursor);
-    const int steps = GetScriptModel().StepCount();
+    const int steps = Window()->model().StepCount();
 
     for (QWidget* pane : {static_cast<QWidget*>(Tutorial()), static_cast<QWidget*>(Editor())}) {
         pane->setFocus();
@@ -522,7 +522,7 @@ TEST_F(MainWindowTest, AltLeftAndAltRightDoNothingInEitherPane)
         QTest::keyClick(pane, Qt::Key_Right, Qt::AltModifier);
     }
     EXPECT_EQ(SourceName(), "template.html");
-    EXPECT_EQ(GetScriptModel().StepCount(), steps);
+    EXPECT_EQ(Window()->model().StepCount(), steps);
     EXPECT_EQ(Editor()->textCursor().position(), 4);
 }
 

@@ -13,12 +13,11 @@ namespace {
 
 class DispatchPageTest : public ::testing::Test {
 protected:
-    void SetUp() override { GetScriptModel().Reset(); }
-
-    bool Dispatch(const std::string& file) { return DispatchPage(folder.File(file)); }
+    bool Dispatch(const std::string& file) { return DispatchPage(m_model, folder.File(file)); }
     bool Written(const std::string& file) const { return std::filesystem::exists(folder.File(file)); }
-    const ScriptModel& Model() const { return GetScriptModel(); }
+    const ScriptModel& Model() const { return m_model; }
 
+    ScriptModel m_model;
     TemporaryFolder folder;
 };
 
@@ -32,8 +31,8 @@ TEST_F(DispatchPageTest, HomePageRecordsTheHomeStepAndIsWrittenBeforeItIsLoaded)
 
 TEST_F(DispatchPageTest, ObjectMenusTakeTheNumberAfterTheKeyword)
 {
-    GetScriptModel().RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
-    GetScriptModel().RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
+    m_model.RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
+    m_model.RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
     EXPECT_TRUE(Dispatch("addition3.html"));
     EXPECT_EQ(Model().LastStep().kind, kKindAddition);
     EXPECT_EQ(Model().LastStep().object, 3);
@@ -48,16 +47,16 @@ TEST_F(DispatchPageTest, ObjectMenusTakeTheNumberAfterTheKeyword)
 
 TEST_F(DispatchPageTest, RowsWithoutANumberRecordTheNewestObject)
 {
-    GetScriptModel().RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
-    GetScriptModel().RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
+    m_model.RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
+    m_model.RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
     EXPECT_TRUE(Dispatch("disp_character7.html"));
     EXPECT_EQ(Model().LastStep(), (RecordedStep{kKindDispCharacter, 1, kModeAdd, 51, 4}));
 }
 
 TEST_F(DispatchPageTest, MusicRowsWithoutANumberRecordObjectZero)
 {
-    GetScriptModel().RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
-    GetScriptModel().RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
+    m_model.RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
+    m_model.RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
     EXPECT_TRUE(Dispatch("play_sound_file.html"));
     EXPECT_EQ(Model().LastStep().object, 0);
     EXPECT_EQ(Model().CurrentObject(), 0);
@@ -95,7 +94,7 @@ TEST_F(DispatchPageTest, NamesThatMatchNothingAreStillDispatched)
     for (const char* file : {"unknown.html", ".html", "", "style.css"}) {
         EXPECT_TRUE(Dispatch(file)) << file;
     }
-    EXPECT_TRUE(DispatchPage(""));
+    EXPECT_TRUE(DispatchPage(m_model, ""));
     EXPECT_EQ(Model().StepCount(), 0);
 }
 
@@ -104,7 +103,7 @@ TEST_F(DispatchPageTest, AddressesOfTheWebAreLeftAlone)
     for (const std::string& address : std::vector<std::string>{
              "http://example.com/index.html", "file:///x/index.html?from=http://example.com",
           folder.File("index.html") + "#http://x"}) {
-        EXPECT_FALSE(DispatchPage(address)) << address;
+        EXPECT_FALSE(DispatchPage(m_model, address)) << address;
     }
     EXPECT_EQ(Model().StepCount(), 0);
     EXPECT_FALSE(Written("index.html"));
@@ -112,14 +111,14 @@ TEST_F(DispatchPageTest, AddressesOfTheWebAreLeftAlone)
 
 TEST_F(DispatchPageTest, SecureWebAddressesAreDispatchedLikeLocalPages)
 {
-    EXPECT_TRUE(DispatchPage("https://example.com/unknown.html"));
-    EXPECT_TRUE(DispatchPage("HTTP://example.com/unknown.html")) << "the web check is case-sensitive";
+    EXPECT_TRUE(DispatchPage(m_model, "https://example.com/unknown.html"));
+    EXPECT_TRUE(DispatchPage(m_model, "HTTP://example.com/unknown.html")) << "the web check is case-sensitive";
     EXPECT_EQ(Model().StepCount(), 0);
 }
 
 TEST_F(DispatchPageTest, AnUnwritableTargetStillRecordsTheStep)
 {
-    EXPECT_TRUE(DispatchPage(folder.File("missing-folder/index.html")));
+    EXPECT_TRUE(DispatchPage(m_model, folder.File("missing-folder/index.html")));
     EXPECT_EQ(Model().StepCount(), 1);
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "missing-folder"));
 }
@@ -142,9 +141,9 @@ TEST_F(DispatchPageTest, ThePageWriteSaysWhetherThePageWasWritten)
         {"an address of the web", "http://example.com/index.html", false, PageWrite::None, 0},
     };
     for (const Case& c : cases) {
-        GetScriptModel().Reset();
+        m_model.Reset();
         PageWrite write = PageWrite::Written;
-        EXPECT_EQ(DispatchPage(c.address, &write), c.dispatched) << c.name;
+        EXPECT_EQ(DispatchPage(m_model, c.address, &write), c.dispatched) << c.name;
         EXPECT_EQ(write, c.write) << c.name;
         EXPECT_EQ(Model().StepCount(), c.steps) << c.name;
     }

@@ -43,7 +43,7 @@ std::vector<std::string> LinksOf(const std::filesystem::path& page)
 
 WalkOutcome WalkRoad(const Road& road, const std::filesystem::path& folder, const StepWatcher& watch)
 {
-    GetScriptModel().Reset();
+    ScriptModel model;
     ScriptSimulator simulator;
     WalkOutcome outcome;
     std::string previous;
@@ -63,11 +63,10 @@ WalkOutcome WalkRoad(const Road& road, const std::filesystem::path& folder, cons
                 return outcome;
             }
         }
-        if (!DispatchPage(PageFile(folder, page).string())) {
+        if (!DispatchPage(model, PageFile(folder, page).string())) {
             outcome.wrong = where + "the page was not dispatched";
             return outcome;
         }
-        const ScriptModel& model = GetScriptModel();
         outcome.kinds.insert(model.LastStep().kind);
         const std::string wrong = simulator.Apply(model);
         if (!wrong.empty()) {
@@ -79,6 +78,7 @@ WalkOutcome WalkRoad(const Road& road, const std::filesystem::path& folder, cons
         previous = page;
     }
     outcome.script = simulator.Text();
+    outcome.steps = model.History();
     return outcome;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/RecordedStep.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -22,13 +24,14 @@ struct Road {
 struct WalkOutcome {
     std::string script;             ///< the learner's script at the end, CR LF line ends
     std::set<std::int32_t> kinds;   ///< the kind of every step recorded on the way
+    std::vector<RecordedStep> steps; ///< the steps recorded on the way, with the lines the replay gave them
     std::string wrong;              ///< empty, or the first thing that went wrong, and where
 };
 
 /// Sees the page just followed and the script as it stands after its step.
 using StepWatcher = std::function<void(const std::string& page, const std::string& script)>;
 
-/// Follows the road in a model reset first, writing its pages into folder. Every page must be
+/// Follows the road in a fresh model of its own, writing its pages into folder. Every page must be
 /// offered by a link of the page before it, and every step is done exactly at its arrows.
 WalkOutcome WalkRoad(const Road& road, const std::filesystem::path& folder, const StepWatcher& watch = {});
 

@@ -21,7 +21,7 @@ namespace {
 
 class PerfectUserTest : public ::testing::TestWithParam<unsigned> {
 protected:
-    void SetUp() override { GetScriptModel().Reset(); }
+    ScriptModel m_model;
     TemporaryFolder folder;
 };
 
@@ -33,8 +33,8 @@ TEST_P(PerfectUserTest, ArrowsStayOnTheRightLines)
     std::string page = "index.html";
     for (int step = 0; step < 400; ++step) {
         road << page << ' ';
-        ASSERT_TRUE(DispatchPage(folder.File(page)));
-        const std::string wrong = script.Apply(GetScriptModel());
+        ASSERT_TRUE(DispatchPage(m_model, folder.File(page)));
+        const std::string wrong = script.Apply(m_model);
         ASSERT_EQ(wrong, "") << "road: " << road.str();
 
         std::vector<std::string> links = LinksOf(folder.File(page));
@@ -53,7 +53,7 @@ TEST_P(PerfectUserTest, ArrowsStayOnTheRightLines)
         page = goHome ? "index.html"
                       : onward[std::uniform_int_distribution<std::size_t>(0, onward.size() - 1)(random)];
     }
-    EXPECT_GT(GetScriptModel().ObjectCount(), 0);
+    EXPECT_GT(m_model.ObjectCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Walks, PerfectUserTest, ::testing::Range(1U, 41U));

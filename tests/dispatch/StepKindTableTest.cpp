@@ -92,14 +92,14 @@ TEST(StepKindTable, EveryGroupOfTheLayoutHasItsKinds)
 
 class EveryRow : public ::testing::TestWithParam<const Row*> {
 protected:
-    void SetUp() override { GetScriptModel().Reset(); }
+    ScriptModel m_model;
     TemporaryFolder m_folder;
 };
 
 TEST_P(EveryRow, KeywordDispatchesToItsRow)
 {
     const Row& row = *GetParam();
-    ScriptModel& model = GetScriptModel();
+    ScriptModel& model = m_model;
     model.RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
     model.RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
     const std::int32_t objectsBefore = model.ObjectCount();
@@ -108,7 +108,7 @@ TEST_P(EveryRow, KeywordDispatchesToItsRow)
     const std::string pageName = std::string(row.keyword) + (row.takesObject ? "0" : "");
     EXPECT_EQ(FindKeywordRow(pageName), &row);
     const std::string target = m_folder.File(pageName + ".html");
-    ASSERT_TRUE(DispatchPage(target));
+    ASSERT_TRUE(DispatchPage(m_model, target));
 
     const RecordedStep& step = model.LastStep();
     EXPECT_EQ(step.kind, row.kind);

@@ -196,11 +196,11 @@ TEST_F(ArrowGutterTest, PaintingLeavesTheModelAndTheEditorAlone)
     m_view->setPlainText(NumberedLines(60));
     Record({kAddCharacter, DeleteCharacter(3)});
     ScrollTo(10);
-    const auto history = GetScriptModel().History();
+    const auto history = m_model.History();
     const int caret = m_view->textCursor().position();
     m_view->repaintGutter();
     [[maybe_unused]] const QImage painted = GrabGutter();
-    EXPECT_EQ(GetScriptModel().History(), history);
+    EXPECT_EQ(m_model.History(), history);
     EXPECT_EQ(m_view->firstVisibleLine(), 10);
     EXPECT_EQ(m_view->textCursor().position(), caret);
 }

@@ -63,7 +63,7 @@ TEST_P(ShowLastStepTest, SelectsScrollsAndRepaints)
     const int presetTop = m_view->firstVisibleLine();
     Record(row.edits);
     if (row.stepLine != kUnchanged) {
-        ASSERT_EQ(GetScriptModel().LastStep().line, row.stepLine) << "the replay moved the step";
+        ASSERT_EQ(m_model.LastStep().line, row.stepLine) << "the replay moved the step";
     }
     Flush();
     PaintCounter paints(m_gutter);
@@ -566,11 +566,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScriptEditorTest, WithoutATutorialPaneClicksStillWork)
 {
-    m_view->SetTutorialPane(nullptr);
+    // Nobody listens to the editor's signal: the clicks still do what they do in a text.
+    QObject::disconnect(m_view.get(), &ScriptEditor::cameOverToPaste, nullptr, nullptr);
+    m_view->setPlainText(NumberedLines(3));
     QGuiApplication::clipboard()->setText(QStringLiteral("x"));
-    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::mousePress(m_gutter, Qt::LeftButton, {}, QPoint(10, 10));
-    EXPECT_EQ(m_pane.m_calls, 0);
+    const int h = m_view->lineHeight();
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, QPoint(10, h + h / 2));
+    EXPECT_EQ(m_view->textCursor().blockNumber(), 1);
+    QTest::mousePress(m_gutter, Qt::LeftButton, {}, QPoint(10, 2 * h + h / 2));
+    QTest::mouseRelease(m_gutter, Qt::LeftButton, {}, QPoint(10, 2 * h + h / 2));
+    EXPECT_EQ(m_view->textCursor().blockNumber(), 1) << "the gutter moves no caret";
 }
 
 } // namespace

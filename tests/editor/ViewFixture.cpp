@@ -10,11 +10,13 @@
 
 void ViewFixture::SetUp()
 {
-    GetScriptModel().Reset();
     Clipboard::SetClipboardAvailableForTesting(true);
     QGuiApplication::clipboard()->clear();
-    m_view = std::make_unique<ScriptEditor>();
-    m_view->SetTutorialPane(&m_pane);
+    m_view = std::make_unique<ScriptEditor>(m_model);
+    QObject::connect(m_view.get(), &ScriptEditor::cameOverToPaste, [this] {
+        m_pane.m_pasted = true;
+        ++m_pane.m_calls;
+    });
     m_view->resize(400, 300);
     m_view->show();
     m_gutter = m_view->gutter();
@@ -24,7 +26,6 @@ void ViewFixture::SetUp()
 void ViewFixture::TearDown()
 {
     m_view.reset();
-    GetScriptModel().Reset();
     Clipboard::SetClipboardAvailableForTesting(true);
     QGuiApplication::clipboard()->clear();
 }
@@ -32,7 +33,7 @@ void ViewFixture::TearDown()
 void ViewFixture::Record(const std::vector<Edit>& edits)
 {
     for (const Edit& edit : edits)
-        GetScriptModel().RecordEdit(edit.object, edit.kind, edit.mode, edit.lineCount);
+        m_model.RecordEdit(edit.object, edit.kind, edit.mode, edit.lineCount);
 }
 
 QString ViewFixture::NumberedLines(int count)

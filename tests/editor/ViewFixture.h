@@ -2,7 +2,7 @@
 
 #include "editor/ArrowGutter.h"
 #include "editor/ScriptEditor.h"
-#include "tests/editor/FakeTutorialPane.h"
+#include "model/ScriptModel.h"
 
 #include <QImage>
 
@@ -20,15 +20,21 @@ struct Edit {
     std::int32_t lineCount;
 };
 
+/// What the programming pane said to the tutorial pane through its signal.
+struct FakeTutorialPane {
+    bool m_pasted = false;
+    int m_calls = 0;
+};
+
 /// A shown programming pane of 400 x 300 pixels with a fresh model, an empty clipboard and a
-/// fake tutorial pane.
+/// fake tutorial pane on its signal.
 class ViewFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     /// Records the steps, oldest first.
-    static void Record(const std::vector<Edit>& edits);
+    void Record(const std::vector<Edit>& edits);
     /// "line 0" to "line <count - 1>", no line break after the last.
     static QString NumberedLines(int count);
 
@@ -41,6 +47,7 @@ protected:
     /// The gutter as it is painted now.
     QImage GrabGutter() const;
 
+    ScriptModel m_model;
     std::unique_ptr<ScriptEditor> m_view;
     ArrowGutter* m_gutter = nullptr;
     FakeTutorialPane m_pane;

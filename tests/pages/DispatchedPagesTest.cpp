@@ -27,9 +27,9 @@ using namespace PageTest;
 
 // A model with two objects that have every feature, a ground with its standing code and
 // range, and music, so that every menu offers most of its links.
-void WalkToFullModel(const TempFolder& folder)
+void WalkToFullModel(ScriptModel& model, const TempFolder& folder)
 {
-    Walk(folder, {"index", "template", "index", "add_character", "disp_character", "add_character",
+    Walk(model, folder, {"index", "template", "index", "add_character", "disp_character", "add_character",
                   "disp_character", "animation_character1", "pose_character1", "progress_character1",
                   "operate_character1", "conflict_character1", "random_move1", "ground", "add_ground",
                   "disp_ground", "intersect_ground", "movable_range", "sound", "play_sound_file", "index"});
@@ -57,7 +57,7 @@ protected:
     void SetUp() override
     {
         ModelFixture::SetUp();
-        WalkToFullModel(m_folder);
+        WalkToFullModel(m_model, m_folder);
         m_target = m_folder.File(PageNameOf(GetParam()) + ".html");
     }
 
@@ -66,7 +66,7 @@ protected:
 
 TEST_P(EveryDispatchedPage, IsCp932WithCrLfOnly)
 {
-    ASSERT_TRUE(DispatchPage(m_target));
+    ASSERT_TRUE(DispatchPage(m_model, m_target));
     const auto bytes = ReadBytes(m_target);
     ASSERT_TRUE(bytes.has_value());
     EXPECT_TRUE(HasOnlyCrLf(*bytes));
@@ -77,7 +77,7 @@ TEST_P(EveryDispatchedPage, IsCp932WithCrLfOnly)
 
 TEST_P(EveryDispatchedPage, HasHeadTailAndNoMarkLeft)
 {
-    DispatchPage(m_target);
+    DispatchPage(m_model, m_target);
     const std::string text = ReadPage(m_target);
     EXPECT_EQ(text.rfind("<html>\n<head>\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">\n"
                          "<meta http-equiv=\"content-style-type\" content=\"text/css\" />\n"
@@ -91,7 +91,7 @@ TEST_P(EveryDispatchedPage, HasHeadTailAndNoMarkLeft)
 // Links are bare file names of pages that the dispatcher writes, or the fixed template page.
 TEST_P(EveryDispatchedPage, LinksLeadToPagesOfTheFolder)
 {
-    DispatchPage(m_target);
+    DispatchPage(m_model, m_target);
     const auto links = Links(ReadPage(m_target));
     EXPECT_FALSE(links.empty()) << "a page with no way on";
     for (const std::string& link : links) {
@@ -110,7 +110,7 @@ TEST_P(EveryDispatchedPage, OverwritesALongerOlderPageCompletely)
         std::ofstream older(m_target, std::ios::binary);
         older << std::string(30000, '#') << "OLDER";
     }
-    DispatchPage(m_target);
+    DispatchPage(m_model, m_target);
     const auto bytes = ReadBytes(m_target);
     ASSERT_TRUE(bytes.has_value());
     EXPECT_LT(bytes->size(), 30000u);
@@ -120,11 +120,11 @@ TEST_P(EveryDispatchedPage, OverwritesALongerOlderPageCompletely)
 
 TEST_P(EveryDispatchedPage, UnwritableTargetRecordsTheStepAndWritesNothing)
 {
-    const int steps = GetScriptModel().StepCount();
+    const int steps = m_model.StepCount();
     const std::string target = (m_folder.Path() / "missing" / (PageNameOf(GetParam()) + ".html")).string();
-    EXPECT_TRUE(DispatchPage(target));
-    EXPECT_EQ(GetScriptModel().StepCount(), steps + 1);
-    EXPECT_EQ(GetScriptModel().LastStep().kind, GetParam().kind);
+    EXPECT_TRUE(DispatchPage(m_model, target));
+    EXPECT_EQ(m_model.StepCount(), steps + 1);
+    EXPECT_EQ(m_model.LastStep().kind, GetParam().kind);
     EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "missing"));
 }
 
@@ -136,8 +136,8 @@ class FixedPage : public ModelFixture {};
 TEST_F(FixedPage, TemplateIsRecordedButNeverWritten)
 {
     const std::string target = m_folder.File("template.html");
-    EXPECT_TRUE(DispatchPage(target));
-    EXPECT_EQ(GetScriptModel().LastStep().kind, kKindTemplate);
+    EXPECT_TRUE(DispatchPage(m_model, target));
+    EXPECT_EQ(m_model.LastStep().kind, kKindTemplate);
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 
@@ -146,9 +146,9 @@ class MissingSlot : public ModelFixture, public ::testing::WithParamInterface<St
 
 TEST_P(MissingSlot, PageIsWrittenWhole)
 {
-    Walk(m_folder, {"index", "template", "index", "add_character", "disp_character"});
+    Walk(m_model, m_folder, {"index", "template", "index", "add_character", "disp_character"});
     const std::string target = m_folder.File(std::string(GetParam().keyword) + "42.html");
-    ASSERT_TRUE(DispatchPage(target));
+    ASSERT_TRUE(DispatchPage(m_model, target));
     const std::string text = ReadPage(target);
     EXPECT_TRUE(text.ends_with("</html>\n"));
     EXPECT_EQ(text.find("%d"), std::string::npos);

@@ -60,7 +60,7 @@ TEST_P(GoldenPages, WrittenPageEqualsGoldenFile)
     std::string last;
     for (const std::string_view page : c.walk) {
         last = m_folder.File(std::string(page) + ".html");
-        DispatchPage(last);
+        DispatchPage(m_model, last);
     }
     const auto written = ReadBytes(last);
     const auto golden = ReadBytes(std::filesystem::path(MORSILO_PAGES_GOLDEN_DIR) / c.golden);

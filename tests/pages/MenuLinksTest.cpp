@@ -133,9 +133,9 @@ TEST_P(MenuLinks, OffersTheseLinksInOrder)
 {
     const MenuCase& c = GetParam();
     for (const std::string_view page : c.walk)
-        DispatchPage(m_folder.File(std::string(page) + ".html"));
+        DispatchPage(m_model, m_folder.File(std::string(page) + ".html"));
     const std::string menu = m_folder.File(std::string(c.menu) + ".html");
-    DispatchPage(menu);
+    DispatchPage(m_model, menu);
     EXPECT_EQ(Links(ReadPage(menu)), c.links);
 }
 
@@ -147,10 +147,10 @@ class DeletionMenu : public ModelFixture {};
 
 TEST_F(DeletionMenu, ObjectTwelveNumbersLinkAndLabel)
 {
-    Walk(m_folder, {"index", "template", "index"});
+    Walk(m_model, m_folder, {"index", "template", "index"});
     for (int i = 0; i < 13; ++i)
-        Walk(m_folder, {"add_character", "disp_character"});
-    Walk(m_folder, {"animation_character12", "pose_character12", "deletion12"});
+        Walk(m_model, m_folder, {"add_character", "disp_character"});
+    Walk(m_model, m_folder, {"animation_character12", "pose_character12", "deletion12"});
     const std::string body = Body(ReadPage(m_folder.Path() / "deletion12.html"));
     EXPECT_NE(body.find("<a href=\"delete_pose12.html\">オブジェクト12のアニメーションのポーズを削除します。</a>"),
               std::string::npos)
@@ -162,7 +162,7 @@ TEST_F(DeletionMenu, ObjectTwelveNumbersLinkAndLabel)
 // with the number, the fixed lines and the way home.
 TEST_F(DeletionMenu, MissingSlotKeepsTitleAdviceAndHome)
 {
-    Walk(m_folder, {"deletion4"});
+    Walk(m_model, m_folder, {"deletion4"});
     EXPECT_EQ(Body(ReadPage(m_folder.Path() / "deletion4.html")),
               "<h1>オブジェクト4のどの機能を削除しますか？</h1>\n"
               "<h3>オブジェクトを削除するにはそのオブジェクトが使ってる機能をすべて削除する必要があります。</h3>\n"

@@ -119,18 +119,18 @@ TEST_F(PageFile, ShorterPageLeavesNothingOfALongerOne)
 
 TEST_F(PageFile, EmptySnippetGivesEmptyBlock)
 {
-    Walk(m_folder, {"index"});
-    EXPECT_EQ(RedBlock().Text(), "<pre></pre>\n");
-    EXPECT_EQ(GreenBlock().Text(), "<pre class=\"green\"></pre>\n");
+    Walk(m_model, m_folder, {"index"});
+    EXPECT_EQ(RedBlock(m_model).Text(), "<pre></pre>\n");
+    EXPECT_EQ(GreenBlock(m_model).Text(), "<pre class=\"green\"></pre>\n");
 }
 
 TEST_F(PageFile, SnippetBlockHoldsNoCr)
 {
-    Walk(m_folder, {"index", "template", "index", "add_character"});
-    const std::string block = RedBlock().Text();
+    Walk(m_model, m_folder, {"index", "template", "index", "add_character"});
+    const std::string block = RedBlock(m_model).Text();
     EXPECT_EQ(block.find('\r'), std::string::npos);
     EXPECT_EQ(block.rfind("<pre>\n\tpathbuf.0 = ", 0), 0u) << block;
-    EXPECT_TRUE(RedBlock().IsVerbatim());
+    EXPECT_TRUE(RedBlock(m_model).IsVerbatim());
 }
 
 // Where the file cannot be created, nothing is written anywhere. A missing parent or a
@@ -165,8 +165,8 @@ protected:
 
 TEST_P(UnwritableTarget, WriterReturnsFalseAndWritesNothing)
 {
-    Walk(m_folder, {"index"});
-    EXPECT_FALSE(WriteIndexPage(Target()));
+    Walk(m_model, m_folder, {"index"});
+    EXPECT_FALSE(WriteIndexPage(m_model, Target()));
     EXPECT_FALSE(std::filesystem::is_regular_file(Target()));
     EXPECT_EQ(ReadBytes(m_folder.Path() / "plain.txt"), std::string("not a folder"));
     EXPECT_TRUE(std::filesystem::is_empty(m_folder.Path() / "index.html"));
@@ -174,10 +174,10 @@ TEST_P(UnwritableTarget, WriterReturnsFalseAndWritesNothing)
 
 TEST_P(UnwritableTarget, DispatchKeepsTheStepRecorded)
 {
-    Walk(m_folder, {"index", "template", "index"});
-    EXPECT_TRUE(DispatchPage(Target()));
-    EXPECT_EQ(GetScriptModel().StepCount(), 4);
-    EXPECT_EQ(GetScriptModel().LastStep().kind, kKindIndex);
+    Walk(m_model, m_folder, {"index", "template", "index"});
+    EXPECT_TRUE(DispatchPage(m_model, Target()));
+    EXPECT_EQ(m_model.StepCount(), 4);
+    EXPECT_EQ(m_model.LastStep().kind, kKindIndex);
     EXPECT_FALSE(std::filesystem::is_regular_file(Target()));
 }
 

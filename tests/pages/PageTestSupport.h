@@ -92,18 +92,17 @@ inline std::string Body(const std::string& text)
     return text.substr(from, text.size() - kTail.size() - from);
 }
 
-/// Dispatches each page name as the tutorial pane would, writing into the folder.
-inline void Walk(const TempFolder& folder, std::initializer_list<std::string_view> pages)
+/// Dispatches each page name into the model as the tutorial pane would, writing into the folder.
+inline void Walk(ScriptModel& model, const TempFolder& folder, std::initializer_list<std::string_view> pages)
 {
     for (const std::string_view page : pages)
-        DispatchPage(folder.File(std::string(page) + ".html"));
+        DispatchPage(model, folder.File(std::string(page) + ".html"));
 }
 
-/// Every fixture resets the process-wide model, as the tutorial pane does when it is shown.
+/// Every fixture starts with an empty model of its own, as the tutorial pane has when it is shown.
 class ModelFixture : public ::testing::Test {
 protected:
-    void SetUp() override { GetScriptModel().Reset(); }
-
+    ScriptModel m_model;
     TempFolder m_folder;
 };
 

@@ -66,11 +66,11 @@ TEST_F(RoadPages, EveryPageOfTheRoadsEqualsTheGoldenText)
 
     std::string written;
     for (const Road& road : roads) {
-        GetScriptModel().Reset();
+        m_model.Reset();
         written += road.line + "\n";
         for (const std::string& page : road.pages) {
             const std::string target = m_folder.File(page + ".html");
-            DispatchPage(target);
+            DispatchPage(m_model, target);
             if (page == "template")
                 continue;
             written += "== " + page + " ==\n" + Body(ReadPage(target)) + "== end ==\n";

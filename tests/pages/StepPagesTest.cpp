@@ -89,7 +89,7 @@ TEST_P(StepPageShape, FirstAndLastLines)
     std::string last;
     for (const std::string_view page : GetParam().walk) {
         last = m_folder.File(std::string(page) + ".html");
-        DispatchPage(last);
+        DispatchPage(m_model, last);
     }
     const std::vector<std::string> lines = SplitLines(Body(ReadPage(last)));
     ASSERT_GE(lines.size(), 2u);
@@ -107,7 +107,7 @@ protected:
         std::string last;
         for (const std::string_view page : pages) {
             last = m_folder.File(std::string(page) + ".html");
-            DispatchPage(last);
+            DispatchPage(m_model, last);
         }
         return ReadPage(last);
     }

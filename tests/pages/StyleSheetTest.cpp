@@ -64,7 +64,7 @@ protected:
 
 TEST_F(RenderedPage, RedBlockIsRed)
 {
-    Walk(m_folder, {"index", "template", "index", "add_character"});
+    Walk(m_model, m_folder, {"index", "template", "index", "add_character"});
     Load("add_character");
     EXPECT_TRUE(IsRed(ColourOf("E3DSigLoad pathbuf.0"))) << ColourOf("E3DSigLoad pathbuf.0").name().toStdString();
     const QColor paragraph = ColourOf(QString::fromUtf8("で回転させました"));
@@ -73,7 +73,7 @@ TEST_F(RenderedPage, RedBlockIsRed)
 
 TEST_F(RenderedPage, GreenBlockIsGreen)
 {
-    Walk(m_folder, {"index", "template", "index", "change_move_camera0"});
+    Walk(m_model, m_folder, {"index", "template", "index", "change_move_camera0"});
     Load("change_move_camera0");
     EXPECT_TRUE(IsGreen(ColourOf("E3DGetPos hsid(0)"))) << ColourOf("E3DGetPos hsid(0)").name().toStdString();
     const QColor heading = ColourOf(QString::fromUtf8("カメラの種類を変更します。"));
@@ -82,7 +82,7 @@ TEST_F(RenderedPage, GreenBlockIsGreen)
 
 TEST_F(RenderedPage, CodeKeepsItsLineBreaksAndTabs)
 {
-    Walk(m_folder, {"index", "template", "index", "add_character"});
+    Walk(m_model, m_folder, {"index", "template", "index", "add_character"});
     Load("add_character");
     EXPECT_FALSE(m_document.find("E3DSetPos hsid(0), 0, 0, 0").isNull());
     EXPECT_TRUE(m_document.toPlainText().contains("\tE3DSetPos hsid(0), 0, 0, 0\n\n\tE3DRotateY"));

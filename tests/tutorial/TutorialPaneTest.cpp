@@ -1,5 +1,6 @@
 #include "PaneTestSupport.h"
 
+#include "app/MainWindow.h"
 #include "editor/ScriptEditor.h"
 #include "model/StepKinds.h"
 #include "model/ScriptModel.h"
@@ -36,11 +37,10 @@ protected:
     {
         PaneTest::SeedHtmlFolder(htmlFolder());
         m_splitter.resize(1000, 700);
-        m_tutorial = new TutorialPane(&m_splitter);
-        m_editor = new ScriptEditor(&m_splitter);
+        m_tutorial = new TutorialPane(m_model, &m_splitter);
+        m_editor = new ScriptEditor(m_model, &m_splitter);
         m_tutorial->setHtmlFolder(htmlFolder().string());
-        m_tutorial->SetProgrammingView(m_editor);
-        m_editor->SetTutorialPane(m_tutorial);
+        MainWindow::connectPanes(m_tutorial, m_editor);
         m_tutorial->setClickSound([this] { ++m_sounds; });
         m_splitter.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_splitter));
@@ -62,6 +62,7 @@ protected:
 
     PaneTest::TemporaryFolder m_folder;
     PaneTest::MessageCapture m_messages;
+    ScriptModel m_model;
     QSplitter m_splitter;
     TutorialPane* m_tutorial = nullptr;
     ScriptEditor* m_editor = nullptr;
@@ -72,8 +73,8 @@ TEST_F(TutorialPaneTest, InitialUpdateWritesAndShowsTheHomePage)
 {
     EXPECT_EQ(SourceName(), "index.html");
     EXPECT_TRUE(std::filesystem::exists(Page("index")));
-    ASSERT_EQ(GetScriptModel().StepCount(), 1);
-    EXPECT_EQ(GetScriptModel().LastStep().kind, kKindIndex);
+    ASSERT_EQ(m_model.StepCount(), 1);
+    EXPECT_EQ(m_model.LastStep().kind, kKindIndex);
     // The page is decoded from CP932: its Japanese link text is there.
     EXPECT_TRUE(m_tutorial->toPlainText().contains(QStringLiteral("テンプレートを書く")));
     EXPECT_FALSE(m_tutorial->isPasted());
@@ -85,12 +86,12 @@ TEST_F(TutorialPaneTest, InitialUpdateResetsTheModelAndTakesAwayOnlyTheCopiedCod
     ClickPage(kPlainPoint);
     m_tutorial->showPage(Page("add_character"));
     ClickPage(kPlainPoint);
-    ASSERT_EQ(ClipboardText(), GetScriptModel().GetSnippet(false));
+    ASSERT_EQ(ClipboardText(), m_model.GetSnippet(false));
 
     m_tutorial->restart();
 
-    EXPECT_EQ(GetScriptModel().StepCount(), 1);
-    EXPECT_EQ(GetScriptModel().ObjectCount(), 0);
+    EXPECT_EQ(m_model.StepCount(), 1);
+    EXPECT_EQ(m_model.ObjectCount(), 0);
     EXPECT_EQ(SourceName(), "index.html");
     EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
     EXPECT_FALSE(m_tutorial->isPasted());
@@ -151,7 +152,7 @@ TEST_F(TutorialPaneTest, ACopyKeptFromBeforeTheStepKeepsTheLinksClosed)
 
     ClickPage(kPlainPoint);
     EXPECT_EQ(m_sounds, 1);
-    EXPECT_EQ(ClipboardText(), GetScriptModel().GetSnippet(false));
+    EXPECT_EQ(ClipboardText(), m_model.GetSnippet(false));
     QTest::mouseClick(m_editor->viewport(), Qt::LeftButton, {}, QPoint(60, 10));
     EXPECT_TRUE(m_tutorial->isPasted());
 
@@ -170,15 +171,15 @@ TEST_F(TutorialPaneTest, EveryNavigationRecordsOnceAndShowsThePageJustWritten)
         std::ofstream stale(Page("index"), std::ios::binary | std::ios::trunc);
         stale << "<html><body>STALE</body></html>";
     }
-    const int before = GetScriptModel().StepCount();
+    const int before = m_model.StepCount();
     m_tutorial->showPage(Page("index"));
-    EXPECT_EQ(GetScriptModel().StepCount(), before + 1);
+    EXPECT_EQ(m_model.StepCount(), before + 1);
     EXPECT_FALSE(m_tutorial->toPlainText().contains(QStringLiteral("STALE")));
     EXPECT_FALSE(m_tutorial->toPlainText().trimmed().isEmpty());
 
     m_tutorial->showPage(Page("add_character"));
-    EXPECT_EQ(GetScriptModel().StepCount(), before + 2);
-    EXPECT_EQ(GetScriptModel().LastStep().kind, kKindAddCharacter);
+    EXPECT_EQ(m_model.StepCount(), before + 2);
+    EXPECT_EQ(m_model.LastStep().kind, kKindAddCharacter);
     EXPECT_EQ(SourceName(), "add_character.html");
 }
 
@@ -187,7 +188,7 @@ TEST_F(TutorialPaneTest, LinkClickIsDispatchedLikeShowPage)
     // The home step has no code, so the click reaches the link at once.
     ClickLink(QStringLiteral("template.html"));
     EXPECT_EQ(SourceName(), "template.html");
-    EXPECT_EQ(GetScriptModel().LastStep().kind, kKindTemplate);
+    EXPECT_EQ(m_model.LastStep().kind, kKindTemplate);
     EXPECT_EQ(m_sounds, 0);
 }
 
@@ -201,7 +202,7 @@ TEST_F(TutorialPaneTest, ClickOnAPageWithCodeCopiesItWithCrLfAndIsWithheld)
 
     EXPECT_EQ(SourceName(), "template.html");
     const std::string copied = ClipboardText();
-    EXPECT_EQ(copied, GetScriptModel().GetSnippet(false));
+    EXPECT_EQ(copied, m_model.GetSnippet(false));
     EXPECT_NE(copied.find("\r\n"), std::string::npos);
     EXPECT_EQ(copied.rfind("#include \"e3dhsp3.as\"", 0), 0U);
     EXPECT_EQ(m_sounds, 1);
@@ -216,7 +217,7 @@ TEST_F(TutorialPaneTest, DoubleClickCopiesTwiceAndPlaysTwice)
     QTest::mouseClick(m_tutorial->viewport(), Qt::LeftButton, {}, kPlainPoint);
     QTest::mouseDClick(m_tutorial->viewport(), Qt::LeftButton, {}, kPlainPoint);
     EXPECT_EQ(m_sounds, 2);
-    EXPECT_EQ(ClipboardText(), GetScriptModel().GetSnippet(false));
+    EXPECT_EQ(ClipboardText(), m_model.GetSnippet(false));
 }
 
 // The interlock: once the learner clicked in the script with text on the clipboard, clicks
@@ -251,11 +252,11 @@ TEST_F(TutorialPaneTest, ANavigationToAPageOfNoKeywordStillBringsTheEditorAlong)
     m_tutorial->showPage(Page("template"));
     ClickPage(kPlainPoint);
     m_tutorial->setPasted(true);
-    const int steps = GetScriptModel().StepCount();
+    const int steps = m_model.StepCount();
 
     m_tutorial->showPage(Page("nothing_of_ours"));
 
-    EXPECT_EQ(GetScriptModel().StepCount(), steps);
+    EXPECT_EQ(m_model.StepCount(), steps);
     EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
     EXPECT_FALSE(m_tutorial->isPasted());
 }
@@ -289,14 +290,14 @@ TEST_P(WebAddressTest, IsLeftAlone)
     ClickPage(kPlainPoint);
     m_tutorial->setPasted(true);
     const std::string clipboard = ClipboardText();
-    const int steps = GetScriptModel().StepCount();
+    const int steps = m_model.StepCount();
     const QString text = m_tutorial->toPlainText();
 
     m_tutorial->setSource(QUrl(QString::fromLatin1(GetParam().address)));
 
     EXPECT_EQ(SourceName(), "template.html");
     EXPECT_EQ(m_tutorial->toPlainText(), text);
-    EXPECT_EQ(GetScriptModel().StepCount(), steps);
+    EXPECT_EQ(m_model.StepCount(), steps);
     EXPECT_EQ(ClipboardText(), clipboard);
     EXPECT_TRUE(m_tutorial->isPasted());
     EXPECT_FALSE(std::filesystem::exists(htmlFolder() / "add_character.html"));
@@ -380,12 +381,12 @@ TEST_F(TutorialPaneTest, AltLeftAndAltRightGoNowhere)
 {
     m_tutorial->showPage(Page("template"));
     m_tutorial->showPage(Page("add_character"));
-    const int steps = GetScriptModel().StepCount();
+    const int steps = m_model.StepCount();
     QTest::keyClick(m_tutorial, Qt::Key_Left, Qt::AltModifier);
     QTest::keyClick(m_tutorial, Qt::Key_Right, Qt::AltModifier);
     m_tutorial->backward();
     EXPECT_EQ(SourceName(), "add_character.html");
-    EXPECT_EQ(GetScriptModel().StepCount(), steps);
+    EXPECT_EQ(m_model.StepCount(), steps);
 }
 
 struct HistoryKeyCase {
@@ -402,12 +403,12 @@ TEST_P(HistoryKeyTest, GoesNowhere)
 {
     m_tutorial->showPage(Page("template"));
     m_tutorial->showPage(Page("add_character"));
-    const int steps = GetScriptModel().StepCount();
+    const int steps = m_model.StepCount();
     m_tutorial->setFocus();
     QTest::keyClick(m_tutorial, GetParam().key, GetParam().modifiers);
     EXPECT_EQ(SourceName(), "add_character.html");
-    EXPECT_EQ(GetScriptModel().StepCount(), steps);
-    EXPECT_EQ(GetScriptModel().ObjectCount(), 1);
+    EXPECT_EQ(m_model.StepCount(), steps);
+    EXPECT_EQ(m_model.ObjectCount(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, HistoryKeyTest,
@@ -423,11 +424,11 @@ TEST_F(TutorialPaneTest, TheMouseHistoryButtonsGoNowhere)
 {
     m_tutorial->showPage(Page("template"));
     m_tutorial->showPage(Page("add_character"));
-    const int steps = GetScriptModel().StepCount();
+    const int steps = m_model.StepCount();
     for (const Qt::MouseButton button : {Qt::BackButton, Qt::ForwardButton})
         QTest::mouseClick(m_tutorial->viewport(), button, {}, kPlainPoint);
     EXPECT_EQ(SourceName(), "add_character.html");
-    EXPECT_EQ(GetScriptModel().StepCount(), steps);
+    EXPECT_EQ(m_model.StepCount(), steps);
 }
 
 TEST_F(TutorialPaneTest, TheStyleSheetColoursTheCodeBlocks)
@@ -484,7 +485,7 @@ TEST_F(TutorialPaneTest, APageThatCannotBeWrittenIsReportedAndThePaneKeepsItsPag
 
         const std::string target = Page(c.page);
         c.spoil(htmlFolder(), target);
-        const int steps = GetScriptModel().StepCount();
+        const int steps = m_model.StepCount();
         m_tutorial->showPage(target);
 
         ASSERT_EQ(m_messages.Boxes().size(), 1U);
@@ -492,8 +493,8 @@ TEST_F(TutorialPaneTest, APageThatCannotBeWrittenIsReportedAndThePaneKeepsItsPag
         EXPECT_EQ(m_messages.Boxes()[0].text, "ページを書き込めません: " + target);
         EXPECT_EQ(SourceName(), "index.html");
         EXPECT_EQ(m_tutorial->toPlainText(), shown);
-        EXPECT_EQ(GetScriptModel().StepCount(), steps + 1);
-        EXPECT_EQ(GetScriptModel().LastStep().kind,
+        EXPECT_EQ(m_model.StepCount(), steps + 1);
+        EXPECT_EQ(m_model.LastStep().kind,
                   std::string_view(c.page) == "index" ? kKindIndex : kKindAddCharacter);
         fs::remove(target);
     }
@@ -507,15 +508,24 @@ TEST_F(TutorialPaneTest, AFixedPageIsShownWithoutAWord)
     EXPECT_TRUE(m_messages.Boxes().empty());
 }
 
-TEST_F(TutorialPaneTest, WithoutAProgrammingPaneNothingIsDispatched)
+// The pane knows no other pane: alone, it records into the model it was given and asks for
+// the step to be shown, whoever listens.
+TEST_F(TutorialPaneTest, AlonePaneRecordsIntoItsOwnModelAndAsksForTheStep)
 {
-    TutorialPane alone;
+    ScriptModel model;
+    TutorialPane alone(model);
     alone.setHtmlFolder(htmlFolder().string());
+    QSignalSpy shows(&alone, &TutorialPane::showStepRequested);
     alone.restart();
-    EXPECT_TRUE(alone.source().isEmpty());
+    alone.showPage(Page("template"));
+    alone.showPage(Page("index"));
     alone.showPage(Page("add_character"));
-    EXPECT_EQ(GetScriptModel().StepCount(), 0);
-    EXPECT_FALSE(std::filesystem::exists(Page("add_character")));
+    EXPECT_EQ(alone.source().fileName(), "add_character.html");
+    ASSERT_EQ(model.StepCount(), 4);
+    EXPECT_EQ(model.LastStep().kind, kKindAddCharacter);
+    EXPECT_TRUE(std::filesystem::exists(Page("add_character")));
+    EXPECT_GE(shows.count(), 4);
+    EXPECT_EQ(m_model.StepCount(), 1) << "the panes of the fixture keep their own model";
 }
 
 } // namespace

@@ -51,20 +51,21 @@ std::string NextPage(const fs::path& page, std::mt19937& random)
 }
 
 // Dispatches one page as a click would and lets the learner do its step at the arrows.
-void Follow(const TemporaryFolder& folder, const std::string& page, ScriptSimulator& learner)
+void Follow(ScriptModel& model, const TemporaryFolder& folder, const std::string& page, ScriptSimulator& learner)
 {
-    ASSERT_TRUE(DispatchPage(folder.File(page))) << page;
-    ASSERT_EQ(learner.Apply(GetScriptModel()), "") << "at " << page;
+    ASSERT_TRUE(DispatchPage(model, folder.File(page))) << page;
+    ASSERT_EQ(learner.Apply(model), "") << "at " << page;
 }
 
 // A walk of kWalkLength pages from home; gives the pages in order.
-std::vector<std::string> WalkAtRandom(unsigned seed, const TemporaryFolder& folder, ScriptSimulator& learner)
+std::vector<std::string> WalkAtRandom(ScriptModel& model, unsigned seed, const TemporaryFolder& folder,
+                                      ScriptSimulator& learner)
 {
     std::mt19937 random(seed);
     std::vector<std::string> pages;
     std::string page = "index.html";
     for (int i = 0; i < kWalkLength && !page.empty(); ++i) {
-        Follow(folder, page, learner);
+        Follow(model, folder, page, learner);
         if (::testing::Test::HasFatalFailure())
             return pages;
         pages.push_back(page);
@@ -83,35 +84,35 @@ void ExpectSamePage(const std::string& restored, const std::string& followed)
 }
 
 // Some other work in the model, which opening a file must replace entirely.
-void DoOtherWork()
+void DoOtherWork(ScriptModel& model)
 {
     TemporaryFolder elsewhere;
-    GetScriptModel().Reset();
+    model.Reset();
     for (const char* page : {"index.html", "add_character.html", "add_character.html", "addition1.html"})
-        DispatchPage(elsewhere.File(page));
+        DispatchPage(model, elsewhere.File(page));
 }
 
 class WorkFileWalkTest : public ::testing::TestWithParam<unsigned> {
 protected:
-    void SetUp() override { GetScriptModel().Reset(); }
+    ScriptModel m_model;
 };
 
 TEST_P(WorkFileWalkTest, ScriptStepsPageAndArrowsComeBack)
 {
     TemporaryFolder folder;
     ScriptSimulator learner;
-    const std::vector<std::string> pages = WalkAtRandom(GetParam(), folder, learner);
+    const std::vector<std::string> pages = WalkAtRandom(m_model, GetParam(), folder, learner);
     ASSERT_FALSE(HasFatalFailure());
-    const ScriptModel walked = GetScriptModel();
+    const ScriptModel walked = m_model;
     const std::string lastPage = pages.back();
     const std::string pageAsShown = ReadAll(folder.File(lastPage));
     const std::string bytes = WorkFile::MakeBytes(learner.Text(), walked.History());
 
-    DoOtherWork();
+    DoOtherWork(m_model);
     std::string script = "other work";
     WorkFile::Error error;
-    ASSERT_TRUE(WorkFile::ParseBytes(bytes, script, GetScriptModel(), error)) << error.reason;
-    const ScriptModel& model = GetScriptModel();
+    ASSERT_TRUE(WorkFile::ParseBytes(bytes, script, m_model, error)) << error.reason;
+    const ScriptModel& model = m_model;
 
     EXPECT_EQ(script, learner.Text());
     // The steps with the lines the replay gave them: the arrows are drawn from these.
@@ -153,31 +154,31 @@ TEST_P(WorkFileWalkTest, AWalkSavedHalfWayAndContinuedIsTheSameWalk)
     ScriptModel whole;
     {
         ScriptSimulator learner;
-        pages = WalkAtRandom(GetParam(), folder, learner);
+        pages = WalkAtRandom(m_model, GetParam(), folder, learner);
         ASSERT_FALSE(HasFatalFailure());
-        whole = GetScriptModel();
+        whole = m_model;
     }
 
     for (const std::size_t half : {std::size_t{1}, pages.size() / 3, pages.size() / 2, pages.size() - 1}) {
         SCOPED_TRACE("saved after " + std::to_string(half) + " pages");
-        GetScriptModel().Reset();
+        m_model.Reset();
         // The learner's editor keeps the script across the save: the file brings it back whole,
         // and every arrow after the opening must still meet it at the right lines.
         ScriptSimulator learner;
         for (std::size_t i = 0; i < half; ++i)
-            Follow(folder, pages[i], learner);
+            Follow(m_model, folder, pages[i], learner);
         ASSERT_FALSE(HasFatalFailure());
-        const std::string bytes = WorkFile::MakeBytes(learner.Text(), GetScriptModel().History());
+        const std::string bytes = WorkFile::MakeBytes(learner.Text(), m_model.History());
 
-        DoOtherWork();
+        DoOtherWork(m_model);
         std::string script;
         WorkFile::Error error;
-        ASSERT_TRUE(WorkFile::ParseBytes(bytes, script, GetScriptModel(), error)) << error.reason;
+        ASSERT_TRUE(WorkFile::ParseBytes(bytes, script, m_model, error)) << error.reason;
         ASSERT_EQ(script, learner.Text());
         for (std::size_t i = half; i < pages.size(); ++i)
-            Follow(folder, pages[i], learner);
+            Follow(m_model, folder, pages[i], learner);
         ASSERT_FALSE(HasFatalFailure());
-        EXPECT_EQ(GetScriptModel().History(), whole.History());
+        EXPECT_EQ(m_model.History(), whole.History());
     }
 }
 
@@ -191,16 +192,17 @@ TEST(WorkFileRoadTest, EveryLearnerRoadOpensWhereItEnded)
         TemporaryFolder folder;
         const WalkOutcome outcome = WalkRoad(road, folder.Path());
         ASSERT_EQ(outcome.wrong, "");
-        const std::vector<RecordedStep> steps = GetScriptModel().History();
+        const std::vector<RecordedStep>& steps = outcome.steps;
         const std::string bytes = WorkFile::MakeBytes(outcome.script, steps);
 
-        DoOtherWork();
+        ScriptModel model;
+        DoOtherWork(model);
         std::string script;
         WorkFile::Error error;
-        ASSERT_TRUE(WorkFile::ParseBytes(bytes, script, GetScriptModel(), error)) << error.reason;
+        ASSERT_TRUE(WorkFile::ParseBytes(bytes, script, model, error)) << error.reason;
         EXPECT_EQ(script, outcome.script);
-        EXPECT_EQ(GetScriptModel().History(), steps);
-        ExpectSamePage(PageNameOfStep(GetScriptModel().LastStep()), road.pages.back());
+        EXPECT_EQ(model.History(), steps);
+        ExpectSamePage(PageNameOfStep(model.LastStep()), road.pages.back());
     }
 }
 
