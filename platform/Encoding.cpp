@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <iconv.h>
+#include <vector>
 
 namespace {
 
@@ -100,6 +101,41 @@ bool IsValidUtf8(std::string_view text)
     return true;
 }
 
+std::string Cp932ToUtf8WithReplacement(std::string_view cp932)
+{
+    std::string out;
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        // Without a converter keep the ASCII part readable and mark the rest.
+        for (const char ch : cp932)
+            out += static_cast<unsigned char>(ch) < 0x80 ? std::string(1, ch) : std::string(kReplacementCharacter);
+        return out;
+    }
+    out.reserve(cp932.size() * 3 / 2 + 16);
+    std::vector<char> buffer(4096);
+    std::size_t pos = 0;
+    while (pos < cp932.size()) {
+        // iconv's interface takes non-const input pointers although it never writes through them.
+        char* in = const_cast<char*>(cp932.data() + pos);
+        std::size_t inLeft = cp932.size() - pos;
+        char* outPtr = buffer.data();
+        std::size_t outLeft = buffer.size();
+        const std::size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        out.append(buffer.data(), buffer.size() - outLeft);
+        pos = cp932.size() - inLeft;
+        if (rc == static_cast<std::size_t>(-1)) {
+            if (errno == E2BIG)
+                continue;
+            // An invalid or truncated sequence: replace one byte and go on.
+            out += kReplacementCharacter;
+            ++pos;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
 std::string ReplaceInvalidUtf8(std::string_view text)
 {
     std::string out;
@@ -115,6 +151,37 @@ std::string ReplaceInvalidUtf8(std::string_view text)
         }
     }
     return out;
+}
+
+bool IsMostlyUtf8(std::string_view bytes)
+{
+    // Japanese text in CP932 forms a well-formed UTF-8 sequence now and then by chance, but
+    // far more often it breaks one: the ratio stays below one in four in real pages. UTF-8
+    // with a few stray bytes has many sequences to each stray byte.
+    std::size_t sequences = 0;
+    std::size_t strays = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = WellFormedUtf8Length(bytes.substr(i));
+        if (length == 0) {
+            ++strays;
+            ++i;
+            continue;
+        }
+        sequences += length > 1 ? 1 : 0;
+        i += length;
+    }
+    return sequences > 0 && sequences >= 2 * strays;
+}
+
+std::string SourceToUtf8(std::string_view bytes)
+{
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    if (IsValidUtf8(bytes))
+        return std::string(bytes);
+    if (IsMostlyUtf8(bytes))
+        return ReplaceInvalidUtf8(bytes);
+    return Cp932ToUtf8WithReplacement(bytes);
 }
 
 std::size_t Cp932CharLength(unsigned char leadByte)

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Sets everything up on a fresh Debian 12 machine, builds, and runs the whole test suite
-# headless: a Release build beside the test build, a short fuzzing run of the HSP3 compiler and
-# of its runtime, then every CTest suite. Every build here stops on a compiler warning. Prints
-# CTest's summary; exits non-zero when a build or a test fails.
+# headless: a Release build beside the test build, a build without Qt with its own tests, a
+# short fuzzing run of the HSP3 compiler and of its runtime, then every CTest suite. Every
+# build here stops on a compiler warning. Prints CTest's summary; exits non-zero when a build or
+# a test fails.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${MORSILO_BUILD_DIR:-"$ROOT/build"}
@@ -18,6 +19,14 @@ release_status=0
 { cmake -S "$ROOT" -B "$RELEASE_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORSILO_WARNINGS_AS_ERRORS=ON >/dev/null &&
   cmake --build "$RELEASE_DIR" --parallel "$jobs"; } || release_status=$?
 
+# Without Qt the core, morsilo-walk and the toolchain's compiler and interpreter still build,
+# with their tests: that keeps Qt out of those layers.
+NOGUI_DIR=${MORSILO_NOGUI_DIR:-"$ROOT/build-nogui"}
+nogui_status=0
+{ cmake -S "$ROOT" -B "$NOGUI_DIR" -G Ninja -DMORSILO_BUILD_GUI=OFF -DMORSILO_BUILD_BENCH=OFF -DMORSILO_WARNINGS_AS_ERRORS=ON >/dev/null &&
+  cmake --build "$NOGUI_DIR" --parallel "$jobs" &&
+  ctest --test-dir "$NOGUI_DIR" --parallel "$jobs" --timeout 300 >"$NOGUI_DIR/ctest.log" 2>&1; } || nogui_status=$?
+
 fuzz_status=0
 "$ROOT/scripts/fuzz.sh" "${MORSILO_FUZZ_SECONDS:-30}" || fuzz_status=$?
 
@@ -29,6 +38,10 @@ ctest --output-on-failure --parallel "$jobs" --timeout 300 || ctest_status=$?
 if [ "$release_status" -ne 0 ]; then
     echo "The Release build failed (status $release_status)." >&2
     exit "$release_status"
+fi
+if [ "$nogui_status" -ne 0 ]; then
+    echo "The build without Qt, or one of its tests, failed (status $nogui_status; see $NOGUI_DIR/ctest.log)." >&2
+    exit "$nogui_status"
 fi
 if [ "$fuzz_status" -ne 0 ]; then
     echo "A fuzzing run of the toolchain failed (status $fuzz_status)." >&2

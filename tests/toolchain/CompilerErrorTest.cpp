@@ -2,7 +2,6 @@
 #include "ScriptRunner.h"
 
 #include "Compiler.h"
-#include "Encoding.h"
 
 #include <gtest/gtest.h>
 

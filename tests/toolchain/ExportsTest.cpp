@@ -141,6 +141,11 @@ TEST_F(CompilerLibrary, RuntimeNameOnlyWhenTheScriptNamesOne)
 
 TEST_F(CompilerLibrary, MakeBuildsARunnableExecutable)
 {
+#ifndef HSP3_RUNTIME
+    // An executable is the runtime with the object attached: a build without the Qt runtime
+    // has nothing to attach it to.
+    GTEST_SKIP() << "no runtime in this build";
+#endif
     EXPECT_NE(Call("hsc3_make", 0, P("/nonexistent/hsptmp.dpm")), 0) << "no start.ax yet";
     ASSERT_EQ(Compile("mes \"built\" + 1\r\nend 0\r\n", "start.ax", 0, 4), 0);
     hsptest::WriteFile("extra.txt", "data");

@@ -10,6 +10,7 @@
 #include "ObjectFile.h"
 
 #include "model/SnippetCatalogue.h"
+#include "model/StepKinds.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,6 @@
 #include <set>
 
 namespace {
-
-// Beyond every step kind there is: the catalogue answers an empty text for a kind it lacks.
-constexpr std::int32_t kKindsToAsk = 256;
 
 bool Compiles(const std::string& script, std::string& messages)
 {
@@ -42,12 +40,6 @@ std::string ScriptOf(const Road& road)
     return outcome.script;
 }
 
-// The learner rewrites numbers in the script by hand, as the modify pages invite.
-void Rewrite(std::string& script, const std::string& from, const std::string& to)
-{
-    ASSERT_TRUE(RewriteLine(script, from, to)) << "no line holds \"" << from << "\"";
-}
-
 // Figures that walk at random, on the ground, maybe standing on it, maybe kept in the range.
 Road Walkers(int count, bool standOnGround, bool range)
 {
@@ -65,16 +57,6 @@ Road Walkers(int count, bool standOnGround, bool range)
     return road;
 }
 
-// Places figure n and gives it the walking speed, at the lines the modify pages point to.
-void PlaceWalker(std::string& script, int n, int x, int z, int degY, int speed)
-{
-    const std::string hsid = "hsid(" + std::to_string(n) + ")";
-    Rewrite(script, "E3DSetPos " + hsid + ", 0, 0, 0",
-            "E3DSetPos " + hsid + ", " + std::to_string(x) + ", 0, " + std::to_string(z));
-    Rewrite(script, "E3DRotateY " + hsid + ", 0", "E3DRotateY " + hsid + ", " + std::to_string(degY));
-    Rewrite(script, "E3DPosForward " + hsid + ", 12", "E3DPosForward " + hsid + ", " + std::to_string(speed));
-}
-
 TEST(TutorialRoads, TogetherTheRoadsTakeEveryStepThatBringsCode)
 {
     std::set<std::int32_t> taken;
@@ -84,9 +66,9 @@ TEST(TutorialRoads, TogetherTheRoadsTakeEveryStepThatBringsCode)
         ASSERT_EQ(outcome.wrong, "");
         taken.insert(outcome.kinds.begin(), outcome.kinds.end());
     }
-    for (std::int32_t kind = 0; kind < kKindsToAsk; ++kind) {
-        if (!SnippetCatalogue::SnippetFor(kind, 0).empty()) {
-            EXPECT_EQ(taken.count(kind), 1U) << "no road takes the step of kind " << kind << ", which brings code";
+    for (const StepKinds::Row& row : StepKinds::kRows) {
+        if (!SnippetCatalogue::SnippetFor(row.kind, 0).empty()) {
+            EXPECT_EQ(taken.count(row.kind), 1U) << "no road takes the step of kind " << row.kind << " (" << row.keyword << "), which brings code";
         }
     }
 }
@@ -123,6 +105,22 @@ TEST(TutorialRoads, ManyFiguresWithEveryFeatureCompile)
 }
 
 #ifdef HSP3_RUNTIME
+
+// The learner rewrites numbers in the script by hand, as the modify pages invite.
+void Rewrite(std::string& script, const std::string& from, const std::string& to)
+{
+    ASSERT_TRUE(RewriteLine(script, from, to)) << "no line holds \"" << from << "\"";
+}
+
+// Places figure n and gives it the walking speed, at the lines the modify pages point to.
+void PlaceWalker(std::string& script, int n, int x, int z, int degY, int speed)
+{
+    const std::string hsid = "hsid(" + std::to_string(n) + ")";
+    Rewrite(script, "E3DSetPos " + hsid + ", 0, 0, 0",
+            "E3DSetPos " + hsid + ", " + std::to_string(x) + ", 0, " + std::to_string(z));
+    Rewrite(script, "E3DRotateY " + hsid + ", 0", "E3DRotateY " + hsid + ", " + std::to_string(degY));
+    Rewrite(script, "E3DPosForward " + hsid + ", 12", "E3DPosForward " + hsid + ", " + std::to_string(speed));
+}
 
 struct Model {
     int hsid;

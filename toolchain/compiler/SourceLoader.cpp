@@ -1,6 +1,6 @@
 #include "SourceLoader.h"
 
-#include "Encoding.h"
+#include "Encoding.h"  // platform/Encoding.h: the one iconv wrapper, shared with the program
 #include "Messages.h"
 
 #include <algorithm>
