@@ -112,7 +112,7 @@ MainWindow::MainWindow(ScriptModel& model, const std::string& htmlFolder, QWidge
     connect(m_compileProgressTimer, &QTimer::timeout, this, &MainWindow::showCompileProgress);
 
     setAcceptDrops(true);
-    // Nothing in the frame offers the bars' own show-or-hide menu; the View menu does that.
+    // Nothing in the window offers the bars' own show-or-hide menu; the View menu does that.
     setContextMenuPolicy(Qt::NoContextMenu);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { onFocusChanged(now); });
     qApp->installEventFilter(this);

@@ -55,7 +55,7 @@ public:
     /// The toolbar.
     QToolBar* toolBar() const { return m_toolBar; }
 
-    /// Gives both panes their initial update: the tutorial starts on its home page.
+    /// Starts both panes afresh: the tutorial on its home page, the gutter repainted.
     void restartPanes();
     /// Empties the script and forgets every step: a new document.
     void clearScript();

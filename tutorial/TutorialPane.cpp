@@ -52,7 +52,7 @@ TutorialPane::TutorialPane(ScriptModel& model, QWidget* parent)
     QAction* copy = m_contextMenu->addAction(QString::fromUtf8(kMenuCopy));
     connect(copy, &QAction::triggered, this, &TutorialPane::copySelection);
 
-    // Mouse messages arrive at the viewport, keys at the view: both pass the table first.
+    // Mouse events arrive at the viewport, keys at the pane: both pass filterClicksAndKeys first.
     installEventFilter(this);
     viewport()->installEventFilter(this);
 }

@@ -374,7 +374,7 @@ TEST_F(ScriptEditorTest, GutterFollowsTheEditorsOwnScrolling)
     EXPECT_EQ(painted.m_tops.back(), 0) << "the caret keys scrolled without the gutter";
 }
 
-TEST_F(ScriptEditorTest, InitialUpdateRepaintsTheGutter)
+TEST_F(ScriptEditorTest, RestartRepaintsTheGutter)
 {
     Flush();
     PaintCounter paints(m_gutter);

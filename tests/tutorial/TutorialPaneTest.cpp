@@ -69,7 +69,7 @@ protected:
     int m_sounds = 0;
 };
 
-TEST_F(TutorialPaneTest, InitialUpdateWritesAndShowsTheHomePage)
+TEST_F(TutorialPaneTest, RestartWritesAndShowsTheHomePage)
 {
     EXPECT_EQ(SourceName(), "index.html");
     EXPECT_TRUE(std::filesystem::exists(Page("index")));
@@ -80,7 +80,7 @@ TEST_F(TutorialPaneTest, InitialUpdateWritesAndShowsTheHomePage)
     EXPECT_FALSE(m_tutorial->isPasted());
 }
 
-TEST_F(TutorialPaneTest, InitialUpdateResetsTheModelAndTakesAwayOnlyTheCopiedCode)
+TEST_F(TutorialPaneTest, RestartResetsTheModelAndTakesAwayOnlyTheCopiedCode)
 {
     m_tutorial->showPage(Page("template"));
     ClickPage(kPlainPoint);
@@ -163,8 +163,8 @@ TEST_F(TutorialPaneTest, ACopyKeptFromBeforeTheStepKeepsTheLinksClosed)
     EXPECT_TRUE(m_tutorial->isPasted());
 }
 
-// The dispatcher must write the page before the view reads it, also when the page asked for
-// is the one on show (the view would otherwise keep the old copy), and record it only once.
+// The dispatcher must write the page before the pane reads it, also when the page asked for
+// is the one on show (the pane would otherwise keep the old copy), and record it only once.
 TEST_F(TutorialPaneTest, EveryNavigationRecordsOnceAndShowsThePageJustWritten)
 {
     {
