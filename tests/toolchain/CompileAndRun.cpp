@@ -49,6 +49,8 @@ CompileAndRunReport CheckCompileAndRun(const std::string& source)
     // of them would make slow.
     vm.SetStepLimit(200'000);
     vm.SetMemoryLimit(64u << 10, nullptr);
+    // Random programs must not write, delete or move around in the folder they run in.
+    vm.Library().changesFiles = false;
     vm.Run();
     return report;
 }

@@ -90,8 +90,8 @@ TEST(MacroBudget, WorkCountsOverTheWholeScriptNotOneLine)
 
 TEST(MacroBudget, OrdinaryMacroUseIsFarWithinIt)
 {
-    const std::string source = "#define WIDTH 640\n#define HEIGHT (WIDTH * 3 / 4)\n" +
-                               Repeat("a = WIDTH + HEIGHT + WIDTH * HEIGHT\n", 20000) + "mes a\n";
+    const std::string source = "#define SCREEN_W 640\n#define SCREEN_H (SCREEN_W * 3 / 4)\n" +
+                               Repeat("a = SCREEN_W + SCREEN_H + SCREEN_W * SCREEN_H\n", 20000) + "mes a\n";
     const auto r = hsptest::RunScript(source);
     ASSERT_TRUE(r.compiled) << r.messages.substr(0, 200);
     EXPECT_EQ(r.output, "308320\n");

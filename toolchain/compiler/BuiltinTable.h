@@ -9,6 +9,9 @@
 //   'v' a variable the command writes (passed by reference)
 //   'a' a whole variable the command reads or changes as an array (passed by reference)
 //   'm' the name of a module (#module), passed as the module's number
+//   'l' a label (*name), passed as a label value    'L' a label or any value
+//   'j' (first only) the optional word "goto" or "gosub" after the command's name, passed as
+//       0 or 1 ahead of the parameters written
 // The compiler passes 'v' and 'a' parameters by reference and everything else by value; the
 // handlers convert values with Interpreter::IntArg/DoubleArg/StringArg.
 //
@@ -42,7 +45,66 @@
     X(sdim,      Sdim,      1, 6, "ai",     Dim)       \
     X(logmes,    Logmes,    1, 1, "s",      Logmes)    \
     X(exist,     Exist,     1, 1, "s",      Exist)     \
-    X(picload,   Picload,   1, 2, "si",     Host)
+    X(picload,   Picload,   1, 2, "si",     Host)      \
+    X(gsel,      Gsel,      0, 2, "i",      Host)      \
+    X(gmode,     Gmode,     0, 4, "i",      Host)      \
+    X(buffer,    Buffer,    0, 4, "i",      Host)      \
+    X(bgscr,     Bgscr,     0, 8, "i",      Host)      \
+    X(gcopy,     Gcopy,     0, 5, "i",      Host)      \
+    X(gzoom,     Gzoom,     0, 8, "i",      Host)      \
+    X(grotate,   Grotate,   0, 6, "iiidi",  Host)      \
+    X(gsquare,   Gsquare,   3, 5, "iv",     Host)      \
+    X(grect,     Grect,     0, 5, "iidi",   Host)      \
+    X(gradf,     Gradf,     0, 7, "i",      Host)      \
+    X(pset,      Pset,      0, 2, "i",      Host)      \
+    X(pget,      Pget,      0, 2, "i",      Host)      \
+    X(celload,   Celload,   1, 3, "sii",    Host)      \
+    X(celdiv,    Celdiv,    1, 5, "i",      Host)      \
+    X(celput,    Celput,    0, 5, "iiddd",  Host)      \
+    X(hsvcolor,  Hsvcolor,  0, 3, "i",      Host)      \
+    X(rgbcolor,  Rgbcolor,  0, 1, "i",      Host)      \
+    X(sysfont,   Sysfont,   0, 1, "i",      Host)      \
+    X(width,     Width,     0, 5, "i",      Host)      \
+    X(mouse,     Mouse,     0, 3, "i",      Host)      \
+    X(button,    Button,    3, 3, "jsl",    Host)      \
+    X(input,     Input,     1, 4, "vi",     Host)      \
+    X(mesbox,    Mesbox,    1, 5, "vi",     Host)      \
+    X(chkbox,    Chkbox,    2, 2, "sv",     Host)      \
+    X(combox,    Combox,    1, 3, "vis",    Host)      \
+    X(listbox,   Listbox,   1, 3, "vis",    Host)      \
+    X(objsize,   Objsize,   0, 3, "i",      Host)      \
+    X(objprm,    Objprm,    2, 2, "ie",     Host)      \
+    X(objmode,   Objmode,   0, 2, "i",      Host)      \
+    X(objsel,    Objsel,    0, 1, "i",      Host)      \
+    X(clrobj,    Clrobj,    0, 2, "i",      Host)      \
+    X(notesel,   Notesel,   1, 1, "v",      Library)   \
+    X(noteunsel, Noteunsel, 0, 0, "i",      Library)   \
+    X(noteadd,   Noteadd,   1, 3, "sii",    Library)   \
+    X(notedel,   Notedel,   1, 1, "i",      Library)   \
+    X(noteget,   Noteget,   1, 2, "vi",     Library)   \
+    X(noteload,  Noteload,  1, 2, "si",     Library)   \
+    X(notesave,  Notesave,  1, 1, "s",      Library)   \
+    X(split,     Split,     3, 64, "ssv",   Library)   \
+    X(strrep,    Strrep,    3, 3, "vss",    Library)   \
+    X(getstr,    Getstr,    3, 5, "vvi",    Library)   \
+    X(cnvstow,   Cnvstow,   2, 2, "vs",     Library)   \
+    X(poke,      Poke,      2, 3, "vie",    Library)   \
+    X(wpoke,     Wpoke,     2, 3, "vi",     Library)   \
+    X(lpoke,     Lpoke,     2, 3, "vi",     Library)   \
+    X(memset,    Memset,    2, 4, "vi",     Library)   \
+    X(memcpy,    Memcpy,    3, 5, "vvi",    Library)   \
+    X(memexpand, Memexpand, 2, 2, "vi",     Library)   \
+    X(bload,     Bload,     2, 4, "svi",    Library)   \
+    X(bsave,     Bsave,     2, 4, "svi",    Library)   \
+    X(dirlist,   Dirlist,   2, 3, "vsi",    Library)   \
+    X(chdir,     Chdir,     1, 1, "s",      Library)   \
+    X(mkdir,     Mkdir,     1, 1, "s",      Library)   \
+    X(delete,    Delete,    1, 1, "s",      Library)   \
+    X(bcopy,     Bcopy,     2, 2, "s",      Library)   \
+    X(onkey,     Onkey,     2, 2, "jL",     Interrupt) \
+    X(onclick,   Onclick,   2, 2, "jL",     Interrupt) \
+    X(onexit,    Onexit,    2, 2, "jL",     Interrupt) \
+    X(onerror,   Onerror,   2, 2, "jL",     Interrupt)
 
 //        name       Id         min max kinds    handler
 #define HSP_FUNCTION_LIST(X)                         \
@@ -73,36 +135,36 @@
     X(strf,      Strf,      1, 16, "se",    Strf)      \
     X(varuse,    Varuse,    1, 1, "v",      Varuse)    \
     X(length3,   Length3,   1, 1, "a",      Length)    \
-    X(length4,   Length4,   1, 1, "a",      Length)
+    X(length4,   Length4,   1, 1, "a",      Length)    \
+    X(peek,      Peek,      1, 2, "vi",     Library)   \
+    X(wpeek,     Wpeek,     1, 2, "vi",     Library)   \
+    X(lpeek,     Lpeek,     1, 2, "vi",     Library)   \
+    X(noteinfo,  Noteinfo,  0, 1, "i",      Library)   \
+    X(strtrim,   Strtrim,   1, 3, "sii",    Library)   \
+    X(cnvwtos,   Cnvwtos,   1, 1, "v",      Library)   \
+    X(ginfo,     Ginfo,     1, 1, "i",      Host)
 
 // System variables: name, Id.
 #define HSP_SYSVAR_LIST(X) \
     X(cnt, Cnt) X(stat, Stat) X(refstr, Refstr) X(refdval, Refdval) X(strsize, Strsize)  \
     X(dir_cur, DirCur) X(dir_exe, DirExe) X(looplev, Looplev) X(sublev, Sublev)          \
-    X(mousex, Mousex) X(mousey, Mousey) X(hwnd, Hwnd)
+    X(mousex, Mousex) X(mousey, Mousey) X(hwnd, Hwnd) X(notemax, Notemax) X(notesize, Notesize)  \
+    X(iparam, Iparam) X(wparam, Wparam) X(lparam, Lparam) X(mousew, Mousew)
 
 // The language's standard names that this runtime does not carry out yet. The compiler says so
 // ("命令「gsel」はまだ使えません") instead of calling them unknown; the editor can tell them from
 // names that are not the language's at all. A row moves up into the lists above when it is built.
 #define HSP_PLANNED_COMMAND_LIST(X)                                                                \
-    X(axobj) X(bgscr) X(bmpsave) X(buffer) X(celdiv) X(celload) X(celput) X(chgdisp) X(gcopy)     \
-    X(gmode) X(gradf) X(grect) X(groll) X(grotate) X(gsel) X(gsquare) X(gzoom) X(hsvcolor)        \
-    X(palcolor) X(palette) X(pget) X(pset) X(syscolor) X(sysfont) X(width) X(sendmsg)            \
-    X(button) X(chkbox) X(clrobj) X(combox) X(input) X(listbox) X(mesbox) X(objmode) X(objprm)   \
-    X(objsel) X(objsize) X(objenable) X(objskip) X(objimage) X(objcolor)                         \
-    X(alloc) X(dimtype) X(dup) X(dupptr) X(ldim) X(lpoke) X(memcpy) X(memexpand) X(memset)       \
-    X(newlab) X(poke) X(wpoke)                                                                   \
-    X(getstr) X(noteadd) X(notedel) X(noteget) X(noteload) X(notesave) X(notesel) X(noteunsel)   \
-    X(split) X(strrep) X(cnvstow) X(sortval) X(sortstr) X(sortnote) X(sortget)                   \
-    X(bcopy) X(bload) X(bsave) X(chdir) X(chdpm) X(delete) X(dirlist) X(memfile) X(mkdir)        \
-    X(mci) X(mmvol) X(mmpan) X(mouse) X(exec) X(onexit) X(onerror) X(onkey) X(onclick) X(oncmd)  \
-    X(run) X(exgoto) X(assert) X(setease)
+    X(axobj) X(bmpsave) X(chgdisp) X(groll) X(palcolor) X(palette) X(syscolor) X(sendmsg)       \
+    X(objenable) X(objskip) X(objimage) X(objcolor)                                              \
+    X(alloc) X(dimtype) X(dup) X(dupptr) X(ldim) X(newlab)                                       \
+    X(sortval) X(sortstr) X(sortnote) X(sortget) X(chdpm) X(memfile)                             \
+    X(mci) X(mmvol) X(mmpan) X(exec) X(oncmd) X(run) X(exgoto) X(assert) X(setease)
 
 #define HSP_PLANNED_FUNCTION_LIST(X)                                                               \
-    X(callfunc) X(cnvwtos) X(cnvatos) X(cnvstoa) X(dirinfo) X(ginfo) X(libptr) X(lpeek)          \
-    X(noteinfo) X(notefind) X(objinfo) X(peek) X(sysinfo) X(varptr) X(vartype) X(varsize)        \
-    X(wpeek) X(getpath) X(strtrim) X(getease) X(geteasef) X(mmstat)
+    X(callfunc) X(cnvatos) X(cnvstoa) X(dirinfo) X(libptr) X(notefind) X(objinfo) X(sysinfo)     \
+    X(varptr) X(vartype) X(varsize) X(getpath) X(getease) X(geteasef) X(mmstat)
 
 #define HSP_PLANNED_SYSVAR_LIST(X)                                                                 \
-    X(hspstat) X(hspver) X(err) X(iparam) X(wparam) X(lparam) X(notemax) X(notesize) X(dir_win)  \
-    X(dir_sys) X(dir_cmdline) X(dir_desktop) X(dir_mydoc) X(dir_tv) X(mousew) X(hinstance) X(hdc)
+    X(hspstat) X(hspver) X(err) X(dir_win) X(dir_sys) X(dir_cmdline) X(dir_desktop) X(dir_mydoc) \
+    X(dir_tv) X(hinstance) X(hdc)

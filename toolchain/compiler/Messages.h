@@ -117,6 +117,26 @@ inline constexpr std::string_view kRtWarningLabel = "警告";
 inline constexpr std::string_view kRtOutOfMemory = "メモリが足りません";
 inline constexpr std::string_view kRtCodeDamaged = "プログラムのコードが壊れています（コンパイルし直してください）";
 
+// Runtime errors of the standard commands (windows, objects, notes, memory, files).
+inline constexpr std::string_view kRtMemoryRange = "変数「%s」のメモリの外です（%s バイト目から %s バイト。変数は %s バイトです）";
+inline constexpr std::string_view kRtNotString = "変数「%s」は文字列型ではありません";
+inline constexpr std::string_view kRtMemoryNotString = "「%s」で大きさを変えられるのは文字列型の変数だけです";
+inline constexpr std::string_view kRtNoteNotSelected = "「%s」の前に、notesel で変数を選んでください";
+inline constexpr std::string_view kRtFileNotWritten = "ファイル「%s」に書き込めません";
+inline constexpr std::string_view kRtFolderNotChanged = "フォルダ「%s」に移動できません";
+inline constexpr std::string_view kRtFolderNotMade = "フォルダ「%s」を作れません";
+inline constexpr std::string_view kRtFileNotDeleted = "ファイル「%s」を削除できません";
+inline constexpr std::string_view kRtFileNotCopied = "ファイル「%s」を「%s」にコピーできません";
+inline constexpr std::string_view kRtImageNotRead = "画像ファイル「%s」を読み込めません（BMP、PNG、JPEG が使えます）";
+inline constexpr std::string_view kRtScreenMissing = "ウィンドウ ID %s の画面はまだ作られていません";
+inline constexpr std::string_view kRtScreenId = "ウィンドウ ID %s は使えません（0 から %s までです）";
+inline constexpr std::string_view kRtScreenSize = "画面の大きさ %s × %s は使えません（1 から %s までです）";
+inline constexpr std::string_view kRtNotAWindow = "ウィンドウ ID %s はウィンドウではないので「%s」は使えません";
+inline constexpr std::string_view kRtObjectId = "オブジェクト ID %s はありません";
+inline constexpr std::string_view kRtTooManyObjects = "オブジェクトが多すぎます（1 つのウィンドウに %s 個までです）";
+inline constexpr std::string_view kRtFilesLocked = "命令「%s」はここではファイルを変えられません";
+inline constexpr std::string_view kRtNotYet = "命令「%s」の%s はまだ使えません";
+
 /// The text with each "%s" / "%d" replaced by the next value.
 std::string Fill(std::string_view text, std::initializer_list<std::string_view> values);
 

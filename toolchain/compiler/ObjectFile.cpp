@@ -293,7 +293,7 @@ bool OperandOk(const Program& p, const OpInfo& info, int k, const std::int32_t* 
     auto below = [v](std::size_t n) { return v >= 0 && static_cast<std::size_t>(v) < n; };
     auto within = [v](int lo, int hi) { return v >= lo && v <= hi; };
     switch (info.operands[static_cast<std::size_t>(k)]) {
-    case Operand::Int: case Operand::Loop: case Operand::Address: return true;
+    case Operand::Int: case Operand::Loop: case Operand::Address: case Operand::Label: return true;
     case Operand::Double: return below(p.doubles.size());
     case Operand::String: return below(p.strings.size());
     case Operand::Variable: return below(p.variables.size());
@@ -401,6 +401,10 @@ bool ObjectFile::Verify(const Program& p, std::int32_t* faultPc)
         const std::int32_t next = pc + InstructionSize(info.op);
         if (info.targetOperand && !reach(code[pc + info.targetOperand], after))
             return refuse(pc);
+        // A label handed to a command is where an interrupt may go later, between statements.
+        for (int k = 0; k < info.operandCount; ++k)
+            if (info.operands[static_cast<std::size_t>(k)] == Operand::Label && !reach(code[pc + 1 + k], 0))
+                return refuse(pc);
         if (info.flow != Flow::Jump && info.flow != Flow::Exit && !reach(next, after))
             return refuse(pc);
     }

@@ -25,6 +25,7 @@ enum class Operand : std::uint8_t {
     Args,           // how many arguments are on the stack, checked against the first operand
     BinaryOp,       // an operator instruction (Add to Shr)
     HasValue,       // 0 or 1
+    Label,          // the start of an instruction that an interrupt may jump to, with an empty stack
 };
 
 /// Where control goes after an instruction.
@@ -104,7 +105,8 @@ enum class Flow : std::uint8_t {
     X(Pop,           0, Int,          Int,             Int,      1, 0, 0, Next,       0) /* v -> */                    \
     X(NewMod,        1, Module,       Int,             Int,      1, 0, 1, Next,       0) /* module  ref -> ref to the new element */ \
     X(CallTerm,      0, Int,          Int,             Int,      1, 0, 0, Next,       0) /* ref -> (runs its #modterm) */ \
-    X(DelMod,        0, Int,          Int,             Int,      1, 0, 0, Next,       0) /* ref -> */
+    X(DelMod,        0, Int,          Int,             Int,      1, 0, 0, Next,       0) /* ref -> */                  \
+    X(PushLabel,     1, Label,        Int,             Int,      0, 0, 1, Next,       0) /* address -> label (a command's label parameter) */
 
 /// The instructions, in the order of their rows.
 enum class Op : std::int32_t {

@@ -797,16 +797,37 @@ int Parser::Arguments(const Signature& s, std::string_view shownName, bool isE3D
 {
     int n = 0;
     const std::string name(shownName);
+    // "button gosub ..." / "onkey goto ...": the word is a hidden first parameter.
+    const int hidden = Builtins::KindAt(s, 0) == 'j' ? 1 : 0;
+    if (hidden) {
+        const bool isGosub = Peek().IsWord("gosub");
+        if (isGosub || Peek().IsWord("goto"))
+            Next();
+        Emit(Op::PushInt, isGosub ? 1 : 0);
+        n = 1;
+    }
     if (!AtStatementEnd()) {
         while (true) {
             const char kind = Builtins::KindAt(s, n);
             const bool needVar = Builtins::IsReference(kind);
+            // Numbers shown in messages count the parameters the learner wrote.
+            const int shownNumber = n + 1 - hidden;
             if (Peek().Is(",") || AtStatementEnd()) {
+                if (kind == 'l' && n < s.maxArgs)
+                    Fail(std::string(Messages::kLabelExpected));
                 if (needVar && n < s.maxArgs)
-                    Fail(Messages::Fill(Messages::kArgumentMissing, {name, ToText(n + 1)}));
+                    Fail(Messages::Fill(Messages::kArgumentMissing, {name, ToText(shownNumber)}));
                 Emit(Op::PushDefault);
             } else if (needVar) {
-                VariableReference(name, n + 1);
+                VariableReference(name, shownNumber);
+            } else if ((kind == 'l' || kind == 'L') && Peek().Is("*")) {
+                Next();
+                if (Peek().kind != Token::Kind::Identifier)
+                    Fail(std::string(Messages::kLabelExpected));
+                const std::string label = Next().text;
+                m_labelRefs.push_back({label, m_ns, EmitFixup(Op::PushLabel), static_cast<int>(m_nLine)});
+            } else if (kind == 'l') {
+                Fail(std::string(Messages::kLabelExpected));
             } else {
                 Expression();
             }
@@ -820,8 +841,8 @@ int Parser::Arguments(const Signature& s, std::string_view shownName, bool isE3D
     (void)isE3D;
     if (n < s.minArgs || n > s.maxArgs) {
         if (s.minArgs == s.maxArgs)
-            Fail(Messages::Fill(Messages::kArgCountExact, {name, ToText(s.minArgs)}));
-        Fail(Messages::Fill(Messages::kArgCountRange, {name, ToText(s.minArgs), ToText(s.maxArgs)}));
+            Fail(Messages::Fill(Messages::kArgCountExact, {name, ToText(s.minArgs - hidden)}));
+        Fail(Messages::Fill(Messages::kArgCountRange, {name, ToText(s.minArgs - hidden), ToText(s.maxArgs - hidden)}));
     }
     return n;
 }

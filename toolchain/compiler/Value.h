@@ -10,11 +10,13 @@ class Variable;
 struct ModuleInstance;
 
 /// The type of a value or of a variable's elements. Module is an instance of a module class
-/// (newmod), shared by every variable it is assigned to.
-enum class ValueType : std::uint8_t { Int, Double, String, Default, Ref, Module };
+/// (newmod), shared by every variable it is assigned to. Labels only ever reach commands that
+/// take one as a parameter; no variable holds one.
+enum class ValueType : std::uint8_t { Int, Double, String, Default, Ref, Module, Label };
 
 /// One value on the interpreter's stack: a number, a text, an omitted argument, a reference
-/// to an element of a variable (for parameters that a command writes), or a module instance.
+/// to an element of a variable (for parameters that a command writes), a module instance, or a
+/// label (i is its place in the code).
 struct Value {
     ValueType type = ValueType::Int;
     std::int32_t i = 0;

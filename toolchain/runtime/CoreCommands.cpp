@@ -4,6 +4,7 @@
 
 #include "Interpreter.h"
 #include "Messages.h"
+#include "ScriptFolder.h"
 
 #include <algorithm>
 #include <array>
@@ -27,7 +28,7 @@ void Randomize(Interpreter& vm, Command, std::span<Value> args)
 void Dim(Interpreter& vm, Command id, std::span<Value> args)
 {
     Variable& v = vm.Referenced(args[0]);
-    // sdim's second parameter is the length of each text, which our strings do not need.
+    // sdim's second parameter is the size of each text's buffer, which the memory commands see.
     const std::size_t first = id == Command::Sdim ? 2 : 1;
     std::array<std::int32_t, 4> lengths{1, 0, 0, 0};
     int dims = 0;
@@ -47,8 +48,12 @@ void Dim(Interpreter& vm, Command id, std::span<Value> args)
         elements *= static_cast<std::size_t>(std::max(lengths[static_cast<std::size_t>(k)], 1));
     if (elements <= Variable::kMaxElements)
         vm.NeedMemory(Variable::BytesFor(t, elements));
+    const std::int32_t bytes = id == Command::Sdim ? vm.IntArg(args, 1, 64) : 64;
+    if (bytes < 0 || static_cast<std::size_t>(bytes) > Variable::kMaxStringBytes)
+        vm.Fail(Messages::Fill(Messages::kRtArrayTooLarge, {vm.VariableName(v)}));
     if (!v.Dim(t, lengths, dims))
         vm.Fail(Messages::Fill(Messages::kRtArrayTooLarge, {vm.VariableName(v)}));
+    v.SetStringBytes(static_cast<std::size_t>(bytes));
 }
 
 void Logmes(Interpreter& vm, Command, std::span<Value> args)
@@ -59,7 +64,7 @@ void Logmes(Interpreter& vm, Command, std::span<Value> args)
 void Exist(Interpreter& vm, Command, std::span<Value> args)
 {
     std::error_code ec;
-    const std::filesystem::path p(Interpreter::FilePath(vm.StringArg(args, 0, "")));
+    const std::filesystem::path p = ScriptFolder::Resolve(vm.StringArg(args, 0, ""));
     std::int32_t size = -1;
     if (std::filesystem::is_regular_file(p, ec)) {
         const auto bytes = std::filesystem::file_size(p, ec);

@@ -2,6 +2,7 @@
 
 #include "BuiltinHandlers.h"
 #include "Arithmetic.h"
+#include "LibraryCommands.h"
 #include "Messages.h"
 #include "ObjectFile.h"
 #include "RuntimeError.h"
@@ -36,7 +37,40 @@ std::string IndexText(const std::string& name, const Value* idx, int n, const In
     return s + ")";
 }
 
+// The error numbers that onerror hands on in wparam, by the message that names the error.
+struct ErrorNumber {
+    std::string_view message;
+    std::int32_t number;
+};
+constexpr ErrorNumber kErrorNumbers[] = {
+    {Messages::kRtBadParameter, 3},
+    {Messages::kRtStringOperator, 6},
+    {Messages::kRtParamOmitted, 5},
+    {Messages::kRtArrayRange, 7},
+    {Messages::kRtNegativeIndex, 7},
+    {Messages::kRtStackOverflow, 9},
+    {Messages::kRtLoopOverflow, 9},
+    {Messages::kRtReturnWithoutGosub, 10},
+    {Messages::kRtLoopNotRunning, 11},
+    {Messages::kRtFileMissing, 12},
+    {Messages::kRtDivisionByZero, 19},
+    {Messages::kRtMemoryRange, 20},
+    {Messages::kRtArrayTooLarge, 26},
+    {Messages::kRtOutOfMemory, 26},
+};
+
 } // namespace
+
+std::int32_t Interpreter::ErrorNumberOf(const std::string& message)
+{
+    for (const auto& e : kErrorNumbers) {
+        // A filled-in message starts with the text before its first value.
+        const std::string_view head = e.message.substr(0, e.message.find('%'));
+        if (!head.empty() && message.compare(0, head.size(), head) == 0)
+            return e.number;
+    }
+    return 1;
+}
 
 Interpreter::Interpreter(const Program& program, Host& host)
     : m_program(program)
@@ -321,6 +355,11 @@ void Interpreter::LoadSys(SysVar id, Value& out)
     case SysVar::DirExe: out.SetString(m_dirExe); break;
     case SysVar::Looplev: out.SetInt(static_cast<std::int32_t>(m_loops.size())); break;
     case SysVar::Sublev: out.SetInt(static_cast<std::int32_t>(m_calls.size())); break;
+    case SysVar::Notemax: out.SetInt(LibraryCommands::NoteInfo(*this, 0)); break;
+    case SysVar::Notesize: out.SetInt(LibraryCommands::NoteInfo(*this, 1)); break;
+    case SysVar::Iparam: out.SetInt(m_iparam); break;
+    case SysVar::Wparam: out.SetInt(m_wparam); break;
+    case SysVar::Lparam: out.SetInt(m_lparam); break;
     default: out.SetInt(m_host.SysVarValue(id)); break;
     }
 }
@@ -538,17 +577,32 @@ void Interpreter::RepeatBegin(std::int32_t id, const Value& count, const Value& 
 
 int Interpreter::Run()
 {
-    try {
-        // Execute trusts the code it runs; it runs only code that the verifier has passed.
-        if (!ObjectFile::Verify(m_program))
-            Fail(std::string(Messages::kRtCodeDamaged));
-        return Execute();
-    } catch (const RuntimeError& e) {
-        m_errorMessage = e.what();
-    } catch (const std::bad_alloc&) {
-        m_errorMessage = std::string(Messages::kRtOutOfMemory);
-    } catch (const std::exception& e) {
-        m_errorMessage = e.what();
+    std::int32_t start = 0;
+    for (;;) {
+        try {
+            // Execute trusts the code it runs; it runs only code that the verifier has passed.
+            if (start == 0 && !ObjectFile::Verify(m_program))
+                Fail(std::string(Messages::kRtCodeDamaged));
+            return Execute(start);
+        } catch (const RuntimeError& e) {
+            m_errorMessage = e.what();
+        } catch (const std::bad_alloc&) {
+            m_errorMessage = std::string(Messages::kRtOutOfMemory);
+        } catch (const std::exception& e) {
+            m_errorMessage = e.what();
+        }
+        const EventHandler& onError = m_events[static_cast<std::size_t>(Event::Error)];
+        // An error inside the handler itself ends the program, or it could loop for ever; a
+        // program the verifier refused never starts.
+        if (!onError.enabled || m_bInErrorHandler || m_errorMessage == Messages::kRtCodeDamaged)
+            break;
+        m_bInErrorHandler = true;
+        m_iparam = 0;
+        m_wparam = ErrorNumberOf(m_errorMessage);
+        m_lparam = CurrentLine();
+        Unwind();
+        m_pending.clear();
+        start = onError.address;
     }
     m_bFailed = true;
     m_errorText = LocatedText(Messages::kRtErrorLabel, m_errorMessage);
@@ -576,10 +630,75 @@ int Interpreter::EndStatus() const
     return m_bEndRequested ? m_nEndStatus : 0;
 }
 
-int Interpreter::Execute()
+void Interpreter::Unwind()
+{
+    for (auto& slot : m_params)
+        if (slot.owned)
+            m_freeLocals.push_back(std::move(slot.owned));
+    m_params.clear();
+    m_calls.clear();
+    m_loops.clear();
+    m_nParamBase = 0;
+    m_nParamCount = 0;
+    m_nSp = 0;
+}
+
+void Interpreter::SetEventHandler(Event e, bool gosub, const Value& target)
+{
+    EventHandler& h = m_events[static_cast<std::size_t>(e)];
+    if (target.type == ValueType::Label) {
+        h.address = target.i;
+        h.gosub = gosub;
+        h.enabled = true;
+        return;
+    }
+    h.enabled = h.address >= 0 && ToInt(target) != 0;
+}
+
+bool Interpreter::HandlesEvent(Event e) const
+{
+    return m_events[static_cast<std::size_t>(e)].enabled;
+}
+
+bool Interpreter::RaiseEvent(Event e, std::int32_t iparam, std::int32_t wparam, std::int32_t lparam)
+{
+    const EventHandler& h = m_events[static_cast<std::size_t>(e)];
+    if (!h.enabled)
+        return false;
+    // Events come faster than a slow program takes them; a few waiting ones are enough.
+    if (m_pending.size() < 16)
+        m_pending.push_back({h.address, h.gosub, false, 0, iparam, wparam, lparam});
+    return true;
+}
+
+void Interpreter::RequestJump(const Value& label, bool gosub, std::int32_t statValue)
+{
+    if (label.type != ValueType::Label || m_pending.size() >= 16)
+        return;
+    m_pending.push_back({label.i, gosub, true, statValue, m_iparam, m_wparam, m_lparam});
+}
+
+std::int32_t Interpreter::TakePendingJump(std::int32_t next)
+{
+    const PendingJump j = m_pending.front();
+    m_pending.pop_front();
+    if (j.setsStat)
+        m_nStat = j.stat;
+    m_iparam = j.iparam;
+    m_wparam = j.wparam;
+    m_lparam = j.lparam;
+    if (j.gosub) {
+        if (m_calls.size() >= kMaxCalls)
+            Fail(std::string(Messages::kRtStackOverflow));
+        m_calls.push_back({next, -1, false, m_loops.size(), m_nParamBase, m_nParamBase, m_nParamCount, nullptr});
+    }
+    return j.address;
+}
+
+int Interpreter::Execute(std::int32_t start)
 {
     const std::int32_t* code = m_code.data();
-    std::int32_t pc = 0;
+    std::int32_t pc = start;
     std::uint64_t stepsLeft = m_nStepLimit;
     // Every transfer of control back to an earlier place (or the same one) passes through
     // MayContinue, so that no loop, whichever instruction closes it, keeps the window from
@@ -819,6 +938,9 @@ int Interpreter::Execute()
             if (m_bEndRequested)
                 return m_nEndStatus;
             pc = next;
+            // Interrupts (buttons, onkey, ...) are taken between statements, where the stack is empty.
+            if (!m_pending.empty())
+                pc = TakePendingJump(pc);
             break;
         }
         case Op::ExtCmd: {
@@ -849,7 +971,18 @@ int Interpreter::Execute()
             return ToInt(m_stack[--m_nSp]);
         case Op::Stop:
             m_host.Stopped(*this);
-            return EndStatus();
+            if (m_bEndRequested || m_pending.empty())
+                return EndStatus();
+            // A gosub from an interrupt comes back to the stop and waits again.
+            pc = TakePendingJump(pc);
+            break;
+        case Op::PushLabel: {
+            Value& v = m_stack[m_nSp++];
+            v.type = ValueType::Label;
+            v.i = a;
+            pc = next;
+            break;
+        }
         case Op::RepeatBegin: {
             m_nSp -= 2;
             RepeatBegin(a, m_stack[m_nSp], m_stack[m_nSp + 1], next);

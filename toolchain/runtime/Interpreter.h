@@ -1,12 +1,15 @@
 #pragma once
 
 #include "Host.h"
+#include "LibraryState.h"
 #include "Opcode.h"
 #include "Program.h"
 #include "Value.h"
 #include "Variable.h"
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -40,6 +43,21 @@ public:
 
     /// Ends the program at the next instruction with this status (a host's request).
     void RequestEnd(int status);
+
+    /// The events a program can ask to be interrupted by (onkey, onclick, onexit, onerror).
+    enum class Event : std::int32_t { Key, Click, Exit, Error, Count_ };
+    /// onkey and the like: a label sets the handler ("gosub" form when gosub), a number turns
+    /// a set handler off (0) or on again (1).
+    void SetEventHandler(Event e, bool gosub, const Value& target);
+    /// True when the event has a handler that is on.
+    bool HandlesEvent(Event e) const;
+    /// A host's report of an event: when it has a handler, its jump waits for the next command
+    /// boundary with iparam, wparam and lparam set then; true when it was queued.
+    bool RaiseEvent(Event e, std::int32_t iparam, std::int32_t wparam, std::int32_t lparam);
+    /// Queues a jump to a label value (a button's), setting stat to statValue when taken.
+    void RequestJump(const Value& label, bool gosub, std::int32_t statValue);
+    /// True while a jump waits to be taken: waits and stop return early for it.
+    bool HasPendingJump() const { return !m_pending.empty(); }
     /// Stops the program with a runtime error at the current line.
     [[noreturn]] void Fail(const std::string& message) const;
 
@@ -86,6 +104,10 @@ public:
     void NeedMemory(std::size_t more) const;
     /// The script's name of a variable, for messages.
     const std::string& VariableName(const Variable& v) const;
+    /// The state of the commands that keep some between calls (the selected note).
+    LibraryState& Library() { return m_library; }
+    /// The error number that onerror reports for a runtime error's message (1 when none fits).
+    static std::int32_t ErrorNumberOf(const std::string& message);
 
     void SetStat(std::int32_t v) { m_nStat = v; }
     void SetStrsize(std::int32_t v) { m_nStrsize = v; }
@@ -124,7 +146,24 @@ private:
         std::unique_ptr<Variable> owned;
     };
 
-    int Execute();
+    struct PendingJump {
+        std::int32_t address;
+        bool gosub;
+        bool setsStat;
+        std::int32_t stat;
+        std::int32_t iparam, wparam, lparam;
+    };
+    struct EventHandler {
+        std::int32_t address = -1;
+        bool gosub = false;
+        bool enabled = false;
+    };
+
+    int Execute(std::int32_t start);
+    /// Takes the first pending jump; next is where a gosub returns to. Returns the new pc.
+    std::int32_t TakePendingJump(std::int32_t next);
+    /// Clears every loop, call and parameter (onerror starts afresh).
+    void Unwind();
     void Binary(Op op, Value& a, const Value& b);
     void Call(std::int32_t function, int n, std::int32_t ret, bool wantsValue);
     /// Leaves the running function or subroutine; returns where to go on.
@@ -177,6 +216,11 @@ private:
     MemoryMeter m_memoryMeter;
     std::uint64_t m_nStepLimit = std::numeric_limits<std::uint64_t>::max();
     bool m_bStepLimitReached = false;
+    std::int32_t m_iparam = 0, m_wparam = 0, m_lparam = 0;
+    std::array<EventHandler, static_cast<std::size_t>(Event::Count_)> m_events{};
+    std::deque<PendingJump> m_pending;
+    bool m_bInErrorHandler = false;
+    LibraryState m_library;
 };
 
 } // namespace hsp

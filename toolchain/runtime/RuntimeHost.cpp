@@ -1,14 +1,18 @@
 #include "RuntimeHost.h"
 
 #include "E3DScene.h"
+#include "GraphicsCommands.h"
+#include "Interpreter.h"
 #include "Messages.h"
 #include "RuntimeWindow.h"
+#include "ScriptFolder.h"
 #include "SoundBank.h"
 #include "TestMode.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QFont>
 #include <QMessageBox>
-#include <QPainter>
 
 #include <cmath>
 #include <cstdio>
@@ -20,15 +24,9 @@ namespace hsp {
 
 namespace {
 
-QColor ClsColor(int mode)
+bool HasGuiApplication()
 {
-    switch (mode) {
-    case 1: return QColor(192, 192, 192);
-    case 2: return QColor(128, 128, 128);
-    case 3: return QColor(64, 64, 64);
-    case 4: return QColor(0, 0, 0);
-    default: return QColor(255, 255, 255);
-    }
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
 } // namespace
@@ -39,15 +37,43 @@ RuntimeHost::RuntimeHost(e3d::Scene& scene, RuntimeWindow* window, e3d::SoundBan
     , m_pSound(sound)
     , m_pTest(test)
     , m_binding(scene)
+    // Test mode never draws text, so that what it leaves on its screens is the same everywhere.
+    , m_graphics(std::make_unique<GraphicsCommands>(window, window && HasGuiApplication()))
 {
-    m_font.setPixelSize(14);
     // Scripts name the Japanese fonts of Windows; show them with the Japanese fonts installed here.
     QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), {"Noto Sans CJK JP", "IPAGothic"});
     QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), {"Noto Sans CJK JP", "IPAPGothic", "IPAGothic"});
     QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"), {"Noto Serif CJK JP", "IPAMincho", "Noto Sans CJK JP"});
     QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐ明朝"), {"Noto Serif CJK JP", "IPAPMincho", "Noto Sans CJK JP"});
+    m_graphics->SetPrintsMes(m_pTest && m_pTest->PrintsMes());
     if (m_pWindow)
-        m_pWindow->SetKeyHandler([this](int vk, bool down) { SetKey(vk, down); });
+        WatchWindow(*m_pWindow, 0);
+    m_graphics->SetWindowHandler([this](RuntimeWindow& w, int id) { WatchWindow(w, id); });
+}
+
+RuntimeHost::~RuntimeHost() = default;
+
+void RuntimeHost::WatchWindow(RuntimeWindow& window, int id)
+{
+    window.SetKeyHandler([this](int vk, bool down) {
+        SetKey(vk, down);
+        // Mouse buttons come as keys too; onkey is for the keyboard.
+        if (down && m_pVm && vk != 0x01 && vk != 0x02 && vk != 0x04)
+            m_pVm->RaiseEvent(Interpreter::Event::Key, vk, vk, 0);
+    });
+    window.SetClickHandler([this](int button, QPoint at) {
+        if (m_pVm)
+            m_pVm->RaiseEvent(Interpreter::Event::Click, button, button, (at.y() << 16) | (at.x() & 0xFFFF));
+    });
+    window.SetCloseFilter([this, id]() {
+        // With onexit the program decides; it ends itself with "end".
+        return m_pVm && m_pVm->RaiseEvent(Interpreter::Event::Exit, 0, id, 0);
+    });
+}
+
+bool RuntimeHost::WindowClosed() const
+{
+    return m_graphics->AnyWindowClosed();
 }
 
 void RuntimeHost::SetKey(int vk, bool down)
@@ -68,9 +94,11 @@ void RuntimeHost::StartTestFrame()
 
 std::int32_t RuntimeHost::StickBits() const
 {
-    static const int kOrder[] = {0x25, 0x26, 0x27, 0x28, 0x20, 0x0D, 0x11, 0x1B, 0x01, 0x02, 0x09};
+    // Bit by bit: arrows, space, Enter, Ctrl, Esc, the mouse buttons, Tab, then Z X C A W D S.
+    static const int kOrder[] = {0x25, 0x26, 0x27, 0x28, 0x20, 0x0D, 0x11, 0x1B, 0x01,
+                                 0x02, 0x09, 0x5A, 0x58, 0x43, 0x41, 0x57, 0x44, 0x53};
     std::int32_t bits = 0;
-    for (int i = 0; i < 11; ++i)
+    for (int i = 0; i < static_cast<int>(std::size(kOrder)); ++i)
         if (m_keys[static_cast<std::size_t>(kOrder[i])])
             bits |= 1 << i;
     return bits;
@@ -78,25 +106,42 @@ std::int32_t RuntimeHost::StickBits() const
 
 std::int32_t RuntimeHost::SysVarValue(SysVar id)
 {
-    if (!m_pWindow)
+    RuntimeWindow* w = m_graphics->ActiveWindow();
+    if (!w)
         return 0;
     if (id == SysVar::Mousex)
-        return m_pWindow->MousePosition().x();
+        return w->MousePosition().x();
     if (id == SysVar::Mousey)
-        return m_pWindow->MousePosition().y();
+        return w->MousePosition().y();
+    if (id == SysVar::Mousew)
+        return w->TakeWheel();
     return 0;
+}
+
+void RuntimeHost::Function(hsp::Function id, std::span<Value> args, Value& result, Interpreter& vm)
+{
+    m_pVm = &vm;
+    if (id == hsp::Function::Ginfo) {
+        result.SetInt(m_graphics->Info(vm.IntArg(args, 0, 0)));
+        return;
+    }
+    result.SetInt(0);
 }
 
 void RuntimeHost::Sleep(Clock::time_point until, Interpreter& vm)
 {
     if (!m_pWindow)
         return;
+    m_graphics->Refresh();
     do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (m_pWindow->IsClosed()) {
+        if (WindowClosed()) {
             vm.RequestEnd(0);
             return;
         }
+        // A button or an interrupt cuts the wait short; its jump is taken next.
+        if (vm.HasPendingJump())
+            break;
         const auto left = until - Clock::now();
         if (left <= Clock::duration::zero())
             break;
@@ -107,6 +152,7 @@ void RuntimeHost::Sleep(Clock::time_point until, Interpreter& vm)
 
 bool RuntimeHost::Poll(Interpreter& vm)
 {
+    m_pVm = &vm;
     const auto now = Clock::now();
     if (!m_pWindow) {
         if (m_pTest && now - m_lastFrame > std::chrono::seconds(m_pTest->FrameTimeout()))
@@ -117,159 +163,35 @@ bool RuntimeHost::Poll(Interpreter& vm)
         QCoreApplication::processEvents();
         m_lastPoll = now;
     }
-    return !m_pWindow->IsClosed();
+    return !WindowClosed();
 }
 
-void RuntimeHost::Stopped(Interpreter&)
+void RuntimeHost::Stopped(Interpreter& vm)
 {
+    m_pVm = &vm;
     if (!m_pWindow)
         return;
+    m_graphics->Refresh();
     m_pWindow->update();
-    while (!m_pWindow->IsClosed() && m_pWindow->isVisible())
+    while (!WindowClosed() && !vm.HasPendingJump())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
-void RuntimeHost::Draw2D(hsp::Command id, std::span<Value> args, Interpreter& vm)
-{
-    if (!m_pWindow)
-        return;
-    QImage& canvas = m_pWindow->Canvas();
-    QPainter p(&canvas);
-    p.setPen(m_color);
-    p.setBrush(m_color);
-    p.setFont(m_font);
-    switch (id) {
-    case hsp::Command::Mes: {
-        const QString text = QString::fromStdString(vm.StringArg(args, 0, ""));
-        const QStringList lines = text.split('\n');
-        const QFontMetrics metrics(m_font);
-        const int height = metrics.height();
-        // Option 1 leaves the position behind the text instead of below it; the line after
-        // such a run of texts starts where the run started.
-        const bool sameLine = (vm.IntArg(args, 1, 0) & 1) != 0;
-        if (!m_bContinuingLine)
-            m_nLineStartX = m_pos.x();
-        for (int i = 0; i < lines.size(); ++i) {
-            p.drawText(QRect(m_pos.x(), m_pos.y(), canvas.width(), height), Qt::AlignLeft | Qt::AlignTop, lines[i]);
-            if (sameLine && i + 1 == lines.size()) {
-                m_pos.setX(m_pos.x() + metrics.horizontalAdvance(lines[i]));
-            } else {
-                m_pos = QPoint(m_nLineStartX, m_pos.y() + height);
-            }
-        }
-        m_bContinuingLine = sameLine;
-        break;
-    }
-    case hsp::Command::Cls:
-        canvas.fill(ClsColor(vm.IntArg(args, 0, 0)));
-        m_pos = QPoint();
-        m_color = Qt::black;
-        break;
-    case hsp::Command::Boxf: {
-        const int x1 = vm.IntArg(args, 0, 0), y1 = vm.IntArg(args, 1, 0);
-        const int x2 = vm.IntArg(args, 2, canvas.width()), y2 = vm.IntArg(args, 3, canvas.height());
-        p.fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized(), m_color);
-        break;
-    }
-    case hsp::Command::Line: {
-        const QPoint to(vm.IntArg(args, 0, 0), vm.IntArg(args, 1, 0));
-        const QPoint from(vm.IntArg(args, 2, m_pos.x()), vm.IntArg(args, 3, m_pos.y()));
-        p.drawLine(from, to);
-        m_pos = to;
-        break;
-    }
-    case hsp::Command::Circle: {
-        const QRect r(QPoint(vm.IntArg(args, 0, 0), vm.IntArg(args, 1, 0)),
-                      QPoint(vm.IntArg(args, 2, 0), vm.IntArg(args, 3, 0)));
-        if (vm.IntArg(args, 4, 1) == 0)
-            p.setBrush(Qt::NoBrush);
-        p.drawEllipse(r.normalized());
-        break;
-    }
-    case hsp::Command::Picload: {
-        const std::string path = Interpreter::FilePath(vm.StringArg(args, 0, ""));
-        QImage image;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec) || !image.load(QString::fromStdString(path)))
-            vm.Fail(Messages::Fill(Messages::kRtFileMissing, {path}));
-        p.drawImage(m_pos, image);
-        break;
-    }
-    default:
-        break;
-    }
-    p.end();
-    m_pWindow->update();
 }
 
 void RuntimeHost::Command(hsp::Command id, std::span<Value> args, Interpreter& vm)
 {
+    m_pVm = &vm;
+    if (m_graphics->Run(id, args, vm)) {
+        if (id == hsp::Command::Screen && m_graphics->Screens().CurrentId() == 0)
+            m_scene.SetViewSize(m_pWindow ? m_graphics->Screens().Current().image.size() : QSize());
+        // Mode 1 shows what was drawn, which ends a frame of test mode; adding 2 only sets the mode.
+        if (id == hsp::Command::Redraw) {
+            const int mode = vm.IntArg(args, 0, 1);
+            if ((mode & 1) != 0 && (mode & 2) == 0)
+                ReachFrameMark(TestMode::FrameMark::Redraw, vm);
+        }
+        return;
+    }
     switch (id) {
-    case hsp::Command::Mes:
-        if (!m_pWindow) {
-            if (m_pTest && m_pTest->PrintsMes()) {
-                // Option 1 leaves the position on the same line.
-                const bool sameLine = (vm.IntArg(args, 1, 0) & 1) != 0;
-                std::printf(sameLine ? "%s" : "%s\n", vm.StringArg(args, 0, "").c_str());
-            }
-            return;
-        }
-        Draw2D(id, args, vm);
-        return;
-    case hsp::Command::Pos:
-        m_pos = QPoint(vm.IntArg(args, 0, m_pos.x()), vm.IntArg(args, 1, m_pos.y()));
-        m_bContinuingLine = false;
-        return;
-    case hsp::Command::Color:
-        m_color = QColor(std::clamp(vm.IntArg(args, 0, 0), 0, 255), std::clamp(vm.IntArg(args, 1, 0), 0, 255),
-                         std::clamp(vm.IntArg(args, 2, 0), 0, 255));
-        return;
-    case hsp::Command::Cls:
-    case hsp::Command::Boxf:
-    case hsp::Command::Line:
-    case hsp::Command::Circle:
-    case hsp::Command::Picload:
-        Draw2D(id, args, vm);
-        return;
-    case hsp::Command::Font: {
-        m_font = QFont(QString::fromStdString(vm.StringArg(args, 0, "")));
-        m_font.setPixelSize(std::clamp(vm.IntArg(args, 1, 14), 1, 500));
-        const int style = vm.IntArg(args, 2, 0);
-        m_font.setBold(style & 1);
-        m_font.setItalic(style & 2);
-        m_font.setUnderline(style & 4);
-        return;
-    }
-    case hsp::Command::Screen: {
-        // screen id, width, height, mode, window x, window y, shown width, shown height
-        const QSize size(std::clamp(vm.IntArg(args, 1, 640), 1, 4096), std::clamp(vm.IntArg(args, 2, 480), 1, 4096));
-        const QSize view(std::clamp(vm.IntArg(args, 6, size.width()), 1, size.width()),
-                         std::clamp(vm.IntArg(args, 7, size.height()), 1, size.height()));
-        if (m_pWindow) {
-            m_pWindow->SetClientSize(size, view);
-            m_scene.SetViewSize(size);
-            const int x = vm.IntArg(args, 4, -1), y = vm.IntArg(args, 5, -1);
-            if (x >= 0 && y >= 0)
-                m_pWindow->move(x, y);
-            m_pWindow->show();
-        }
-        m_pos = QPoint();
-        return;
-    }
-    case hsp::Command::Title:
-        if (m_pWindow)
-            m_pWindow->setWindowTitle(QString::fromStdString(vm.StringArg(args, 0, "")));
-        return;
-    case hsp::Command::Redraw: {
-        // Mode 1 shows what was drawn; adding 2 changes the mode without showing it.
-        const int mode = vm.IntArg(args, 0, 1);
-        if ((mode & 1) != 0 && (mode & 2) == 0) {
-            if (m_pWindow)
-                m_pWindow->update();
-            ReachFrameMark(TestMode::FrameMark::Redraw, vm);
-        }
-        return;
-    }
     case hsp::Command::Wait:
         ReachFrameMark(TestMode::FrameMark::Wait, vm);
         Sleep(Clock::now() + std::chrono::milliseconds(10 * std::clamp(vm.IntArg(args, 0, 100), 0, 1000000)), vm);
@@ -284,10 +206,11 @@ void RuntimeHost::Command(hsp::Command id, std::span<Value> args, Interpreter& v
         return;
     }
     case hsp::Command::Mmload: {
-        const std::string path = Interpreter::FilePath(vm.StringArg(args, 0, ""));
+        const std::string name = vm.StringArg(args, 0, "");
+        const std::string path = ScriptFolder::Resolve(name).string();
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec))
-            vm.Fail(Messages::Fill(Messages::kRtFileMissing, {path}));
+            vm.Fail(Messages::Fill(Messages::kRtFileMissing, {name}));
         if (m_pSound && !m_pSound->Load(vm.IntArg(args, 1, 0), path, vm.IntArg(args, 2, 0)))
             std::fprintf(stderr, "%s\n", vm.WarningText(m_pSound->LastError()).c_str());
         return;
@@ -303,6 +226,9 @@ void RuntimeHost::Command(hsp::Command id, std::span<Value> args, Interpreter& v
     case hsp::Command::Dialog: {
         const std::string text = vm.StringArg(args, 0, "");
         const int type = vm.IntArg(args, 1, 0);
+        // File and colour choosers would hand the program paths and more; only message boxes exist.
+        if (type < 0 || type > 3)
+            vm.Fail(Messages::Fill(Messages::kRtNotYet, {"dialog", "種類 " + std::to_string(type)}));
         if (!m_pWindow) {
             std::fprintf(stderr, "dialog: %s\n", text.c_str());
             vm.SetStat(type == 2 || type == 3 ? 6 : 1);
@@ -331,6 +257,7 @@ void RuntimeHost::Command(hsp::Command id, std::span<Value> args, Interpreter& v
     case hsp::Command::Stick: {
         const std::int32_t now = StickBits();
         const std::int32_t held = vm.IntArg(args, 1, 0);
+        // Keys in the mask count while held; the others only when they go down.
         vm.AssignInt(args[0], (now & ~m_nStickPrevious) | (now & held));
         m_nStickPrevious = now;
         return;
@@ -344,11 +271,7 @@ void RuntimeHost::Present(Interpreter& vm)
 {
     const QImage& image = m_scene.Present();
     if (m_pWindow) {
-        if (!image.isNull()) {
-            QPainter p(&m_pWindow->Canvas());
-            p.drawImage(0, 0, image);
-        }
-        m_pWindow->update();
+        m_graphics->ShowFrame(image);
         return;
     }
     ReachFrameMark(TestMode::FrameMark::Present, vm);
@@ -387,6 +310,7 @@ void RuntimeHost::WaitByFps(std::span<Value> args, Interpreter& vm)
 
 void RuntimeHost::E3D(std::int32_t id, std::span<Value> args, Interpreter& vm)
 {
+    m_pVm = &vm;
     switch (static_cast<E3DCommand>(id)) {
     case E3DCommand::Present:
         vm.SetStat(0);

@@ -4,10 +4,6 @@
 #include "Host.h"
 #include "TestMode.h"
 
-#include <QColor>
-#include <QFont>
-#include <QPoint>
-
 #include <array>
 #include <chrono>
 #include <memory>
@@ -19,6 +15,7 @@ class SoundBank;
 
 namespace hsp {
 
+class GraphicsCommands;
 class RuntimeWindow;
 
 /// The runtime's host: a window (or, in test mode, none), the 3D layer, sound and time.
@@ -26,20 +23,26 @@ class RuntimeHost : public Host {
 public:
     /// window and sound are null in test mode, test is null in window mode.
     RuntimeHost(e3d::Scene& scene, RuntimeWindow* window, e3d::SoundBank* sound, TestMode* test);
+    ~RuntimeHost() override;
 
     void Command(hsp::Command id, std::span<Value> args, Interpreter& vm) override;
     void E3D(std::int32_t id, std::span<Value> args, Interpreter& vm) override;
     bool Poll(Interpreter& vm) override;
     void Stopped(Interpreter& vm) override;
     std::int32_t SysVarValue(SysVar id) override;
+    void Function(hsp::Function id, std::span<Value> args, Value& result, Interpreter& vm) override;
+
+    /// The screens, windows and objects of the program.
+    GraphicsCommands& Graphics() { return *m_graphics; }
 
     /// Applies the keys that test mode presses at the start of the current frame.
     void StartTestFrame();
 
 private:
     using Clock = std::chrono::steady_clock;
-    void Draw2D(hsp::Command id, std::span<Value> args, Interpreter& vm);
     void Sleep(Clock::time_point until, Interpreter& vm);
+    void WatchWindow(RuntimeWindow& window, int id);
+    bool WindowClosed() const;
     void Present(Interpreter& vm);
     /// In test mode: ends the frame when mark is the program's frame end.
     void ReachFrameMark(TestMode::FrameMark mark, Interpreter& vm);
@@ -52,13 +55,11 @@ private:
     e3d::SoundBank* m_pSound;
     TestMode* m_pTest;
     E3DBinding m_binding;
+    std::unique_ptr<GraphicsCommands> m_graphics;
+    /// The program being run, known from its first call (window events report to it).
+    Interpreter* m_pVm = nullptr;
     std::array<bool, 256> m_keys{};
     std::int32_t m_nStickPrevious = 0;
-    QPoint m_pos;
-    int m_nLineStartX = 0;
-    bool m_bContinuingLine = false;
-    QColor m_color = Qt::black;
-    QFont m_font;
     Clock::time_point m_lastAwait = Clock::now();
     Clock::time_point m_lastFrame = Clock::now();
     Clock::time_point m_lastPoll = Clock::now();

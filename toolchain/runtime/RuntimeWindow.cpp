@@ -4,6 +4,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QWheelEvent>
 
 namespace hsp {
 
@@ -23,16 +26,44 @@ void RuntimeWindow::SetClientSize(QSize size, QSize view)
     update();
 }
 
-void RuntimeWindow::paintEvent(QPaintEvent*)
+void RuntimeWindow::ShowScreen(const QImage* picture)
+{
+    m_pShown = picture;
+    update();
+}
+
+void RuntimeWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.drawImage(0, 0, m_canvas);
+    const QImage& shown = m_pShown ? *m_pShown : m_canvas;
+    const QRect area = event->rect().intersected(shown.rect());
+    painter.drawImage(area.topLeft(), shown, area);
+    // Beyond a smaller screen the window shows white, as a fresh screen is.
+    const QRegion rest = QRegion(event->rect()).subtracted(QRegion(shown.rect()));
+    for (const QRect& r : rest)
+        painter.fillRect(r, Qt::white);
 }
 
 void RuntimeWindow::closeEvent(QCloseEvent* event)
 {
+    if (m_closeFilter && m_closeFilter()) {
+        event->ignore();
+        return;
+    }
     m_bClosed = true;
     event->accept();
+}
+
+int RuntimeWindow::TakeWheel()
+{
+    const int turned = m_nWheel;
+    m_nWheel = 0;
+    return turned;
+}
+
+void RuntimeWindow::wheelEvent(QWheelEvent* event)
+{
+    m_nWheel += event->angleDelta().y();
 }
 
 int RuntimeWindow::VirtualKeyOf(int qtKey)
@@ -96,7 +127,10 @@ void RuntimeWindow::mouseMoveEvent(QMouseEvent* event)
 void RuntimeWindow::mousePressEvent(QMouseEvent* event)
 {
     m_mouse = event->position().toPoint();
-    SetKey(event->button() == Qt::RightButton ? 0x02 : event->button() == Qt::MiddleButton ? 0x04 : 0x01, true);
+    const int button = event->button() == Qt::RightButton ? 1 : event->button() == Qt::MiddleButton ? 2 : 0;
+    SetKey(button == 1 ? 0x02 : button == 2 ? 0x04 : 0x01, true);
+    if (m_onClick)
+        m_onClick(button, m_mouse);
 }
 
 void RuntimeWindow::mouseReleaseEvent(QMouseEvent* event)

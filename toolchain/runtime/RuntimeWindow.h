@@ -15,13 +15,22 @@ class RuntimeWindow : public QWidget {
 public:
     RuntimeWindow();
 
-    /// The picture the window shows.
+    /// The picture the window shows when no screen is given (see ShowScreen).
     QImage& Canvas() { return m_canvas; }
+    /// Shows this picture from now on instead of the canvas (null: the canvas again). The
+    /// picture must outlive the window or be taken back first.
+    void ShowScreen(const QImage* picture);
     /// Gives the window and its canvas a new client size (the canvas is cleared to white).
     /// A canvas of size, shown in a window of view (the canvas's top left part when smaller).
     void SetClientSize(QSize size, QSize view = QSize());
     /// True once the user has closed the window.
     bool IsClosed() const { return m_bClosed; }
+    /// Asked when the user closes the window: true keeps it open (the program handles it).
+    void SetCloseFilter(std::function<bool()> filter) { m_closeFilter = std::move(filter); }
+    /// Called with (button 0 left / 1 right / 2 middle, position) when a mouse button goes down.
+    void SetClickHandler(std::function<void(int, QPoint)> handler) { m_onClick = std::move(handler); }
+    /// The wheel's turn since the last call, in steps of 120 per notch (mousew).
+    int TakeWheel();
     /// Called with (vk, down) whenever a key or mouse button changes.
     void SetKeyHandler(std::function<void(int, bool)> handler) { m_onKey = std::move(handler); }
     QPoint MousePosition() const { return m_mouse; }
@@ -39,13 +48,18 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void SetKey(int vk, bool down);
 
     QImage m_canvas;
+    const QImage* m_pShown = nullptr;
     bool m_bClosed = false;
+    int m_nWheel = 0;
+    std::function<bool()> m_closeFilter;
+    std::function<void(int, QPoint)> m_onClick;
     std::array<bool, 256> m_keys{};
     QPoint m_mouse;
     std::function<void(int, bool)> m_onKey;

@@ -1,5 +1,7 @@
 #include "Variable.h"
 
+#include <algorithm>
+
 namespace hsp {
 
 void Variable::Reset(ValueType t)
@@ -20,6 +22,7 @@ bool Variable::Dim(ValueType t, const std::array<std::int32_t, 4>& lengths, int 
             return false;
     }
     m_type = t;
+    m_nStringBytes = kDefaultStringBytes;
     m_nDims = dims;
     m_dims = d;
     m_nSize = total;
@@ -70,10 +73,60 @@ void Variable::Get(std::size_t i, Value& v) const
 {
     switch (m_type) {
     case ValueType::Double: v.SetDouble(m_doubles[i]); break;
-    case ValueType::String: v.SetString(m_strings[i]); break;
+    case ValueType::String: {
+        const std::string& s = m_strings[i];
+        v.type = ValueType::String;
+        v.s.assign(s, 0, s.find('\0'));
+        break;
+    }
     case ValueType::Module: v.SetModule(m_modules[i]); break;
     default: v.SetInt(m_ints[i]); break;
     }
+}
+
+std::size_t Variable::BytesSize(std::size_t i) const
+{
+    switch (m_type) {
+    case ValueType::Double: return (m_nSize - i) * sizeof(double);
+    case ValueType::String: {
+        const std::string& s = m_strings[i];
+        const bool widened = s.find('\0') != std::string::npos;
+        return std::max(m_nStringBytes, widened ? s.size() : s.size() + 1);
+    }
+    // A module instance has no bytes a program may see.
+    case ValueType::Module: return 0;
+    default: return (m_nSize - i) * sizeof(std::int32_t);
+    }
+}
+
+std::span<std::uint8_t> Variable::Bytes(std::size_t i)
+{
+    switch (m_type) {
+    case ValueType::Double:
+        return {reinterpret_cast<std::uint8_t*>(m_doubles.data() + i), (m_nSize - i) * sizeof(double)};
+    case ValueType::String: {
+        // A text without a zero byte still owns one after it; a buffer that memory commands
+        // already widened keeps its size.
+        std::string& s = m_strings[i];
+        s.resize(BytesSize(i), '\0');
+        return {reinterpret_cast<std::uint8_t*>(s.data()), s.size()};
+    }
+    case ValueType::Module: return {};
+    default:
+        return {reinterpret_cast<std::uint8_t*>(m_ints.data() + i), (m_nSize - i) * sizeof(std::int32_t)};
+    }
+}
+
+bool Variable::ExpandBytes(std::size_t i, std::size_t n)
+{
+    if (m_type != ValueType::String || n > kMaxStringBytes)
+        return false;
+    if (n > BytesSize(i)) {
+        // Room for a zero byte after the text stays, as Bytes gives it.
+        Bytes(i);
+        m_strings[i].resize(n, '\0');
+    }
+    return true;
 }
 
 } // namespace hsp

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ class Variable {
 public:
     /// Most elements one variable may hold.
     static constexpr std::size_t kMaxElements = 8u * 1024u * 1024u;
+    /// The buffer of a string element when nothing asked for another size.
+    static constexpr std::size_t kDefaultStringBytes = 64;
+    /// Most bytes one string element's buffer may hold.
+    static constexpr std::size_t kMaxStringBytes = 256u * 1024u * 1024u;
 
     Variable() { Reset(ValueType::Int); }
 
@@ -42,14 +47,25 @@ public:
     /// The instance in element i of a module variable; null when the element is empty.
     std::shared_ptr<ModuleInstance>& ModuleAt(std::size_t i) { return m_modules[i]; }
 
-    /// Copies element i into v.
+    /// Copies element i into v. A string ends at its first zero byte, as the script sees it.
     void Get(std::size_t i, Value& v) const;
+
+    /// Makes every string element's buffer at least n bytes (sdim's size).
+    void SetStringBytes(std::size_t n) { m_nStringBytes = n < 1 ? 1 : n; }
+    /// The bytes that the memory commands see from element i on: the rest of a number array, or
+    /// the whole buffer of one string element (its text, a zero byte and whatever follows).
+    std::span<std::uint8_t> Bytes(std::size_t i);
+    /// How many bytes Bytes(i) would give, without making room for them.
+    std::size_t BytesSize(std::size_t i) const;
+    /// Makes string element i's buffer at least n bytes. False for numbers or when too large.
+    bool ExpandBytes(std::size_t i, std::size_t n);
 
 private:
     ValueType m_type = ValueType::Int;
     int m_nDims = 1;
     std::array<std::int32_t, 4> m_dims{1, 0, 0, 0};
     std::size_t m_nSize = 1;
+    std::size_t m_nStringBytes = kDefaultStringBytes;
     std::vector<std::int32_t> m_ints;
     std::vector<double> m_doubles;
     std::vector<std::string> m_strings;

@@ -1,0 +1,97 @@
+#include "NoteBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct CountCase {
+    const char* name;
+    const char* text;
+    int lines;
+};
+
+void PrintTo(const CountCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NoteLineCount : public testing::TestWithParam<CountCase> {};
+
+TEST_P(NoteLineCount, CountsLinesAsTheNotepadDoes)
+{
+    EXPECT_EQ(hsp::NoteBuffer::LineCount(GetParam().text), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NoteLineCount,
+                         testing::Values(CountCase{"empty_text_has_no_lines", "", 0},
+                                         CountCase{"one_line_without_break", "abc", 1},
+                                         CountCase{"trailing_break_adds_no_line", "a\nb\n", 2},
+                                         CountCase{"last_line_without_break_counts", "a\nb", 2},
+                                         CountCase{"lone_break_is_one_empty_line", "\n", 1},
+                                         CountCase{"crlf_is_one_break", "a\r\nb\r\n", 2},
+                                         CountCase{"empty_lines_in_between_count", "a\n\n\nb", 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct EditCase {
+    const char* name;
+    const char* before;
+    const char* line;
+    int index;
+    bool overwrite;
+    const char* after;
+};
+
+void PrintTo(const EditCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NoteAdd : public testing::TestWithParam<EditCase> {};
+
+TEST_P(NoteAdd, PutsTheLineWhereTheIndexSays)
+{
+    const auto& c = GetParam();
+    std::string text = c.before;
+    hsp::NoteBuffer::Add(text, c.line, c.index, c.overwrite);
+    EXPECT_EQ(text, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NoteAdd,
+    testing::Values(EditCase{"append_to_empty", "", "x", -1, false, "x\n"},
+                    EditCase{"append_after_last", "a\nb\n", "c", -1, false, "a\nb\nc\n"},
+                    EditCase{"append_mends_missing_break", "a", "b", -1, false, "a\nb\n"},
+                    EditCase{"insert_before_first", "a\nb\n", "z", 0, false, "z\na\nb\n"},
+                    EditCase{"insert_in_the_middle", "a\nb\n", "z", 1, false, "a\nz\nb\n"},
+                    EditCase{"overwrite_keeps_other_lines", "a\nb\nc\n", "Z", 1, true, "a\nZ\nc\n"},
+                    EditCase{"overwrite_keeps_crlf", "a\r\nb\r\n", "Z", 0, true, "Z\r\nb\r\n"},
+                    EditCase{"index_past_end_pads_with_empty_lines", "a\n", "d", 3, false, "a\n\n\nd\n"},
+                    EditCase{"overwrite_past_end_appends", "a\n", "b", 1, true, "a\nb\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NoteBuffer, LinesComeBackWithoutTheirBreaks)
+{
+    const std::string text = "one\r\ntwo\n\nfour";
+    EXPECT_EQ(hsp::NoteBuffer::Line(text, 0), "one");
+    EXPECT_EQ(hsp::NoteBuffer::Line(text, 1), "two");
+    EXPECT_EQ(hsp::NoteBuffer::Line(text, 2), "");
+    EXPECT_EQ(hsp::NoteBuffer::Line(text, 3), "four");
+    EXPECT_EQ(hsp::NoteBuffer::Line(text, 4), "");
+    EXPECT_EQ(hsp::NoteBuffer::Line(text, -1), "");
+}
+
+TEST(NoteBuffer, DeleteRemovesOneLineAndIgnoresMissingOnes)
+{
+    std::string text = "a\nb\nc";
+    hsp::NoteBuffer::Delete(text, 1);
+    EXPECT_EQ(text, "a\nc");
+    hsp::NoteBuffer::Delete(text, 1);
+    EXPECT_EQ(text, "a\n");
+    hsp::NoteBuffer::Delete(text, 5);
+    hsp::NoteBuffer::Delete(text, -1);
+    EXPECT_EQ(text, "a\n");
+}
+
+} // namespace

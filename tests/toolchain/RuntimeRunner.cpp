@@ -1,0 +1,82 @@
+#include "RuntimeRunner.h"
+
+#include "Compiler.h"
+#include "GraphicsCommands.h"
+#include "ScriptRunner.h"
+
+#include <QTimer>
+
+#include <filesystem>
+
+namespace hsptest {
+
+void CapturingHost::Command(hsp::Command id, std::span<hsp::Value> args, hsp::Interpreter& vm)
+{
+    if (id == hsp::Command::Mes)
+        output += vm.StringArg(args, 0, "") + "\n";
+    RuntimeHost::Command(id, args, vm);
+}
+
+RuntimeRun::RuntimeRun(const std::string& source)
+{
+    hsp::Compiler compiler(SourceCommonFolder());
+    compiled = compiler.CompileText(source, "test.hsp", std::filesystem::current_path(), m_program);
+    messages = compiler.MessageText();
+}
+
+RuntimeRun::~RuntimeRun()
+{
+    // The program goes first, then its host (objects), then the window they sat on.
+    m_vm.reset();
+    m_host.reset();
+    m_window.reset();
+}
+
+void RuntimeRun::InTestMode()
+{
+    if (!compiled)
+        return;
+    m_test = std::make_unique<hsp::TestMode>(1000, std::vector<hsp::TestMode::KeyEvent>{}, "");
+    m_scene = std::make_unique<e3d::Scene>();
+    m_scene->SetViewSize(QSize());
+    m_host = std::make_unique<CapturingHost>(*m_scene, nullptr, nullptr, m_test.get());
+    Run();
+}
+
+void RuntimeRun::InWindow(std::vector<WindowAction> actions, int timeoutMs)
+{
+    if (!compiled)
+        return;
+    m_window = std::make_unique<hsp::RuntimeWindow>();
+    m_window->show();
+    m_scene = std::make_unique<e3d::Scene>();
+    m_scene->SetViewSize(m_window->Canvas().size());
+    m_host = std::make_unique<CapturingHost>(*m_scene, m_window.get(), nullptr, nullptr);
+    for (auto& a : actions) {
+        auto act = a.act;
+        QTimer::singleShot(a.afterMs, m_window.get(), [this, act]() { act(*m_window, *m_host); });
+    }
+    // Closing every window ends a program that never ends by itself.
+    QTimer::singleShot(timeoutMs, m_window.get(), [this]() {
+        m_window->SetCloseFilter(nullptr);
+        m_window->close();
+    });
+    Run();
+}
+
+void RuntimeRun::Run()
+{
+    m_vm = std::make_unique<hsp::Interpreter>(m_program, *m_host);
+    m_vm->SetRepeatableRandom(true);
+    status = m_vm->Run();
+    failed = m_vm->Failed();
+    error = m_vm->ErrorText();
+}
+
+QImage RuntimeRun::ScreenImage(int id)
+{
+    const hsp::Screen* s = m_host ? m_host->Graphics().Screens().Find(id) : nullptr;
+    return s ? s->image : QImage();
+}
+
+} // namespace hsptest

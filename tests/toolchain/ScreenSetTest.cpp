@@ -1,0 +1,113 @@
+#include "ScreenSet.h"
+
+#include "Pictures.h"
+
+#include <QFontMetrics>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Golden = std::vector<std::string>;
+
+TEST(ScreenSet, StartsWithWindowZeroAndMakesScreensAfresh)
+{
+    hsp::ScreenSet screens(true);
+    ASSERT_TRUE(screens.Has(0));
+    EXPECT_EQ(screens.Current().image.size(), QSize(640, 480));
+    const QImage* shown = &screens.Find(0)->image;
+    screens.Current().colour = qRgb(255, 0, 0);
+    screens.Current().pos = QPoint(3, 4);
+    screens.Create(0, QSize(8, 6), hsp::Screen::Kind::Window);
+    // The picture stays the same object, so the window that shows it keeps showing it.
+    EXPECT_EQ(&screens.Find(0)->image, shown);
+    EXPECT_EQ(shown->size(), QSize(8, 6));
+    EXPECT_EQ(screens.Current().pos, QPoint());
+    EXPECT_EQ(screens.Current().colour & 0xFFFFFFu, 0u);
+    EXPECT_EQ(hsptest::PixelAt(*shown, 7, 5), 0xFFFFFFu);
+}
+
+TEST(ScreenSet, CelloadKeepsDrawingWhereItWas)
+{
+    hsp::ScreenSet screens(false);
+    screens.Create(2, QSize(4, 4), hsp::Screen::Kind::Buffer);
+    EXPECT_EQ(screens.UnusedId(), 1);
+    screens.LoadCells(1, hsptest::Picture({"RG"}));
+    EXPECT_EQ(screens.CurrentId(), 2);
+    EXPECT_EQ(screens.UnusedId(), 3);
+    EXPECT_EQ(hsptest::Rows(screens.Find(1)->image), (Golden{"RG"}));
+}
+
+TEST(ScreenSet, LinesWithFarEndsDrawOnlyTheVisiblePart)
+{
+    hsp::ScreenSet screens(false);
+    screens.Create(0, QSize(5, 3), hsp::Screen::Kind::Window);
+    screens.Line(QPoint(-1000000, 1), QPoint(1000000, 1));
+    screens.Line(QPoint(7, -2), QPoint(9, 9));
+    EXPECT_EQ(hsptest::Rows(screens.Current().image), (Golden{".....", "#####", "....."}));
+    EXPECT_EQ(screens.Current().pos, QPoint(9, 9));
+}
+
+TEST(ScreenSet, PgetOutsideTheScreenGivesWhite)
+{
+    hsp::ScreenSet screens(false);
+    screens.Create(0, QSize(2, 2), hsp::Screen::Kind::Window);
+    screens.Current().colour = qRgb(0, 0, 255);
+    screens.Pset(QPoint(1, 1));
+    screens.Pget(QPoint(1, 1));
+    EXPECT_EQ(screens.Current().colour & 0xFFFFFFu, 0x0000FFu);
+    screens.Pget(QPoint(5, -1));
+    EXPECT_EQ(screens.Current().colour & 0xFFFFFFu, 0xFFFFFFu);
+}
+
+TEST(ScreenSet, MesMovesDownOrAlongTheLine)
+{
+    hsp::ScreenSet screens(true);
+    hsp::Screen& s = screens.Current();
+    const int height = QFontMetrics(s.font).height();
+    s.pos = QPoint(10, 20);
+    screens.Mes("ab\ncd", 0);
+    EXPECT_EQ(s.pos, QPoint(10, 20 + 2 * height));
+    EXPECT_EQ(s.lastText.height(), 2 * height);
+    const int width = QFontMetrics(s.font).horizontalAdvance("xyz");
+    screens.Mes("xyz", 1);
+    EXPECT_EQ(s.pos, QPoint(10 + width, 20 + 2 * height));
+    EXPECT_EQ(s.lastText.width(), width);
+}
+
+TEST(ScreenSet, PictureModesSizeOrPlaceThePicture)
+{
+    hsp::ScreenSet screens(false);
+    screens.Create(0, QSize(3, 3), hsp::Screen::Kind::Window);
+    screens.Current().pos = QPoint(1, 1);
+    screens.Picture(hsptest::Picture({"RG"}), 1);
+    EXPECT_EQ(hsptest::Rows(screens.Current().image), (Golden{"...", ".RG", "..."}));
+    screens.Picture(hsptest::Picture({"BY"}), 0);
+    EXPECT_EQ(hsptest::Rows(screens.Current().image), (Golden{"BY"}));
+    EXPECT_EQ(screens.Current().kind, hsp::Screen::Kind::Window);
+}
+
+struct HsvCase {
+    int h, s, v;
+    unsigned rgb;
+};
+
+class Hsvcolor : public testing::TestWithParam<HsvCase> {};
+
+TEST_P(Hsvcolor, GivesTheColourOfHueSaturationAndValue)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ(hsp::ScreenSet::HsvColour(c.h, c.s, c.v) & 0xFFFFFFu, c.rgb) << c.h << "," << c.s << "," << c.v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Hsvcolor,
+                         testing::Values(HsvCase{0, 255, 255, 0xFF0000}, HsvCase{32, 255, 255, 0xFFFF00},
+                                         HsvCase{64, 255, 255, 0x00FF00}, HsvCase{96, 255, 255, 0x00FFFF},
+                                         HsvCase{128, 255, 255, 0x0000FF}, HsvCase{160, 255, 255, 0xFF00FF},
+                                         HsvCase{192, 255, 255, 0xFF0000}, HsvCase{0, 0, 255, 0xFFFFFF},
+                                         HsvCase{77, 200, 0, 0x000000}, HsvCase{-32, 255, 255, 0xFF00FF}));
+
+} // namespace

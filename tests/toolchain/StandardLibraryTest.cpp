@@ -1,0 +1,269 @@
+// Small programs for the standard commands that need no window: the memory notepad and strings,
+// memory and files, the bounds of the memory commands, and onerror. Each row is a program, run
+// to its end, and what it printed.
+
+#include "ScriptRunner.h"
+
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct ProgramCase {
+    const char* name;
+    const char* source;
+    const char* output;
+};
+
+void PrintTo(const ProgramCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Every program runs in a fresh current folder, where its file names point.
+class StandardProgram : public testing::TestWithParam<ProgramCase> {
+protected:
+    void SetUp() override
+    {
+        m_old = std::filesystem::current_path();
+        std::filesystem::current_path(m_dir.Path());
+    }
+    void TearDown() override { std::filesystem::current_path(m_old); }
+
+    void Check()
+    {
+        const auto& c = GetParam();
+        const auto r = hsptest::RunScript(c.source);
+        ASSERT_TRUE(r.compiled) << r.messages;
+        ASSERT_FALSE(r.failed) << r.error;
+        EXPECT_EQ(r.output, c.output);
+    }
+
+    TemporaryFolder m_dir;
+    std::filesystem::path m_old;
+};
+
+class NotesAndStrings : public StandardProgram {};
+TEST_P(NotesAndStrings, PrintWhatTheCommandsMean)
+{
+    Check();
+}
+
+const ProgramCase kNotesAndStrings[] = {
+    {"noteadd_builds_lines", "sdim b, 64\nnotesel b\nnoteadd \"one\"\nnoteadd \"two\"\nnoteadd \"zero\", 0\nmes notemax\nmes b",
+     "3\nzero\none\ntwo\n\n"},
+    {"noteadd_overwrites_with_mode_1", "notesel b\nb = \"a\\nb\\nc\\n\"\nnoteadd \"B\", 1, 1\nnoteget s, 1\nmes s\nmes notemax",
+     "B\n3\n"},
+    {"noteget_past_the_end_is_empty", "notesel b\nb = \"x\"\nnoteget s, 5\nmes \"[\" + s + \"]\"", "[]\n"},
+    {"notedel_and_noteinfo", "notesel b\nb = \"a\\nbb\\nc\"\nnotedel 1\nmes noteinfo(0)\nmes noteinfo(1)\nmes notesize", "2\n3\n3\n"},
+    {"notesel_turns_a_number_into_text", "n = 5\nnotesel n\nnoteadd \"t\"\nmes n", "t\n\n"},
+    {"noteunsel_goes_back", "notesel a\nnoteadd \"A\"\nnotesel b\nnoteadd \"B\"\nnoteunsel\nnoteadd \"A2\"\nmes a + b",
+     "A\nA2\nB\n\n"},
+    {"noteget_reads_every_line", "notesel t\nt = \"x\\ny\\nz\\n\"\nrepeat notemax\nnoteget s, cnt\nmes s\nloop", "x\ny\nz\n"},
+    {"split_into_variables", "s = \"a,b,c\"\nsplit s, \",\", x, y, z\nmes x + y + z + stat", "abc3\n"},
+    {"split_rest_goes_into_the_last_as_array", "split \"1/2/3/4\", \"/\", p, q\nmes p + \" \" + q + q(1) + q(2) + \" \" + stat",
+     "1 234 4\n"},
+    {"split_one_variable_makes_an_array", "split \"a b c\", \" \", w\nmes length(w)\nmes w(2)", "3\nc\n"},
+    {"strrep_counts_in_stat", "s = \"one two one\"\nstrrep s, \"one\", \"1\"\nmes s\nmes stat", "1 two 1\n2\n"},
+    {"getstr_walks_a_buffer", "s = \"ab,cd,ef\"\ni = 0\nrepeat 3\ngetstr t, s, i, ','\ni += strsize\nmes t\nloop", "ab\ncd\nef\n"},
+    {"strtrim_modes", "s = \" a b \"\nmes \"[\" + strtrim(s) + \"][\" + strtrim(s, 1) + \"][\" + strtrim(s, 2) + \"][\" + strtrim(s, 3) + \"]\"",
+     "[a b][a b ][ a b][ab]\n"},
+    {"strtrim_other_character", "mes strtrim(\"**x**\", 0, '*')", "x\n"},
+    {"cnvstow_and_back", "cnvstow w, \"AあB\"\nmes wpeek(w, 0)\nmes wpeek(w, 2)\nmes cnvwtos(w)", "65\n12354\nAあB\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, NotesAndStrings, testing::ValuesIn(kNotesAndStrings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class MemoryAndFiles : public StandardProgram {};
+TEST_P(MemoryAndFiles, PrintWhatTheCommandsMean)
+{
+    Check();
+}
+
+const ProgramCase kMemoryAndFiles[] = {
+    {"poke_and_peek_an_int", "a = 0\npoke a, 0, 65\npoke a, 1, 1\nmes a\nmes peek(a, 1)", "321\n1\n"},
+    {"wpoke_and_lpoke_are_little_endian", "lpoke a, 0, $11223344\nmes peek(a, 0)\nmes wpeek(a, 2)\nwpoke a, 0, $ABCD\nmes lpeek(a, 0)",
+     "68\n4386\n287484877\n"},
+    {"peek_reaches_later_elements_of_an_array", "dim a, 2\na(1) = 258\nmes \"\" + peek(a, 4) + \",\" + peek(a, 5)", "2,1\n"},
+    {"poke_a_string_writes_its_bytes", "sdim s, 16\npoke s, 0, \"hello\"\nmes s\nmes strsize", "hello\n5\n"},
+    {"zero_byte_ends_the_text_but_not_the_buffer", "sdim s, 8\ns = \"abcdef\"\npoke s, 3, 0\nmes s\nmes peek(s, 4)", "abc\n101\n"},
+    {"memset_and_memcpy", "sdim s, 8\nmemset s, 'x', 3\nmes s\nsdim t, 8\nmemcpy t, s, 2, 1\nmes \"[\" + peek(t, 0) + \"]\" + peek(t, 1)",
+     "xxx\n[0]120\n"},
+    {"memcpy_within_one_variable_overlaps_safely", "s = \"abcdef\"\nmemcpy s, s, 4, 2, 0\nmes s", "ababcd\n"},
+    {"memexpand_makes_room", "sdim s, 4\nmemexpand s, 100\npoke s, 99, 1\nmes peek(s, 99)", "1\n"},
+    {"bsave_and_bload_round_trip", "dim a, 4\na(0) = 1, 2, 3, 4\nbsave \"d.bin\", a\ndim b, 4\nbload \"d.bin\", b\nmes b(3)\nmes strsize",
+     "4\n16\n"},
+    {"bload_with_size_and_offset", "sdim s, 10\ns = \"0123456789\"\nbsave \"t.bin\", s, 10\nsdim r, 10\nbload \"t.bin\", r, 3, 4\nmes r",
+     "456\n"},
+    {"bload_without_size_fills_only_the_buffer", "sdim s, 40\ns = \"abcdefghij\"\nbsave \"t.bin\", s, 10\nsdim r, 4\nbload \"t.bin\", r\nmes strsize",
+     "4\n"},
+    {"bsave_with_offset_patches_the_file", "s = \"abcdef\"\nbsave \"p.bin\", s, 6\nt = \"XY\"\nbsave \"p.bin\", t, 2, 1\nsdim r, 8\nbload \"p.bin\", r\nmes r",
+     "aXYdef\n"},
+    {"notesave_and_noteload", "notesel t\nnoteadd \"line1\"\nnoteadd \"行2\"\nnotesave \"n.txt\"\nnotesel u\nnoteload \"N.TXT\"\nmes notemax\nnoteget s, 1\nmes s",
+     "2\n行2\n"},
+    {"folders_and_backslashes", "mkdir \"sub\"\ns = \"x\"\nbsave \"sub\\\\f.bin\", s, 1\nchdir \"sub\"\nexist \"f.bin\"\nmes strsize\nchdir \"..\"\n"
+                                 "bcopy \"sub\\\\f.bin\", \"g.bin\"\nexist \"g.bin\"\nmes strsize\ndelete \"g.bin\"\nexist \"g.bin\"\nmes strsize",
+     "1\n1\n-1\n"},
+    {"dirlist_gives_a_note", "s = \"\"\nbsave \"b.dat\", s, 1\nbsave \"a.dat\", s, 1\nbsave \"c.txt\", s, 1\ndirlist l, \"*.dat\"\nmes stat\nmes l",
+     "2\na.dat\nb.dat\n\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, MemoryAndFiles, testing::ValuesIn(kMemoryAndFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ErrorCase {
+    const char* name;
+    const char* source;
+    const char* error;
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StandardErrors : public testing::TestWithParam<ErrorCase> {
+protected:
+    void SetUp() override
+    {
+        m_old = std::filesystem::current_path();
+        std::filesystem::current_path(m_dir.Path());
+    }
+    void TearDown() override { std::filesystem::current_path(m_old); }
+    TemporaryFolder m_dir;
+    std::filesystem::path m_old;
+};
+
+// The memory commands never reach outside the variable: they stop on the line that asked.
+TEST_P(StandardErrors, StopOnTheLineWithAJapaneseMessage)
+{
+    const auto& c = GetParam();
+    const auto r = hsptest::RunScript(c.source);
+    ASSERT_TRUE(r.compiled) << r.messages;
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(r.error, c.error);
+}
+
+const ErrorCase kStandardErrors[] = {
+    {"peek_past_an_int", "a = 1\nb = peek(a, 4)\n",
+     "test.hsp(2) : 実行時エラー : 変数「a」のメモリの外です（4 バイト目から 1 バイト。変数は 4 バイトです） : b = peek(a, 4)"},
+    {"negative_offset", "a = 1\nmes 0\npoke a, -1, 0\n",
+     "test.hsp(3) : 実行時エラー : 変数「a」のメモリの外です（-1 バイト目から 1 バイト。変数は 4 バイトです） : poke a, -1, 0"},
+    {"lpoke_straddling_the_end", "sdim s, 6\nlpoke s, 4, 1\n",
+     "test.hsp(2) : 実行時エラー : 変数「s」のメモリの外です（4 バイト目から 4 バイト。変数は 6 バイトです） : lpoke s, 4, 1"},
+    {"poke_a_string_too_long", "sdim s, 4\npoke s, 1, \"abcd\"\n",
+     "test.hsp(2) : 実行時エラー : 変数「s」のメモリの外です（1 バイト目から 4 バイト。変数は 4 バイトです） : poke s, 1, \"abcd\""},
+    {"memset_past_the_end", "dim a, 2\nmemset a, 0, 9\n",
+     "test.hsp(2) : 実行時エラー : 変数「a」のメモリの外です（0 バイト目から 9 バイト。変数は 8 バイトです） : memset a, 0, 9"},
+    {"memcpy_from_too_far", "sdim s, 8\nsdim t, 8\nmemcpy t, s, 4, 0, 6\n",
+     "test.hsp(3) : 実行時エラー : 変数「s」のメモリの外です（6 バイト目から 4 バイト。変数は 8 バイトです） : memcpy t, s, 4, 0, 6"},
+    {"memcpy_into_too_little", "sdim s, 8\nt = 0\nmemcpy t, s, 8\n",
+     "test.hsp(3) : 実行時エラー : 変数「t」のメモリの外です（0 バイト目から 8 バイト。変数は 4 バイトです） : memcpy t, s, 8"},
+    {"bload_bigger_than_the_buffer", "sdim s, 4\nbload \"x.bin\", s, 10\n",
+     "test.hsp(2) : 実行時エラー : 変数「s」のメモリの外です（0 バイト目から 10 バイト。変数は 4 バイトです） : bload \"x.bin\", s, 10"},
+    {"bload_of_a_missing_file", "sdim s, 4\nbload \"none.bin\", s\n",
+     "test.hsp(2) : 実行時エラー : ファイル「none.bin」が見つかりません : bload \"none.bin\", s"},
+    {"memexpand_of_a_number", "a = 0\nmemexpand a, 64\n",
+     "test.hsp(2) : 実行時エラー : 「memexpand」で大きさを変えられるのは文字列型の変数だけです : memexpand a, 64"},
+    {"note_command_without_notesel", "noteadd \"x\"\n",
+     "test.hsp(1) : 実行時エラー : 「noteadd」の前に、notesel で変数を選んでください : noteadd \"x\""},
+    {"strrep_on_a_number_array", "dim a, 3\nstrrep a, \"1\", \"2\"\n",
+     "test.hsp(2) : 実行時エラー : 変数「a」は文字列型ではありません : strrep a, \"1\", \"2\""},
+    {"delete_of_a_missing_file", "delete \"none.txt\"\n",
+     "test.hsp(1) : 実行時エラー : ファイル「none.txt」を削除できません : delete \"none.txt\""},
+    {"chdir_nowhere", "chdir \"nowhere\"\n", "test.hsp(1) : 実行時エラー : フォルダ「nowhere」に移動できません : chdir \"nowhere\""},
+};
+INSTANTIATE_TEST_SUITE_P(Table, StandardErrors, testing::ValuesIn(kStandardErrors),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class Onerror : public StandardProgram {};
+TEST_P(Onerror, HandsTheErrorToTheLabel)
+{
+    Check();
+}
+
+const ProgramCase kOnerror[] = {
+    {"goto_form_gets_number_and_line", "onerror goto *err\nmes \"start\"\na = 0\nb = 1 / a\nmes \"never\"\nend\n*err\nmes \"" "error \" + wparam + \" line \" + lparam\nend",
+     "start\nerror 19 line 4\n"},
+    {"gosub_form_is_taken_too", "onerror gosub *err\ndim a, 2\na(5) = peek(a, 10)\nend\n*err\nmes wparam\nend", "20\n"},
+    {"turned_off_handler_is_not_taken", "onerror *err\nonerror 0\nonerror 1\nonerror 0\nmes \"x\"\nend\n*err\nmes \"y\"\nend", "x\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, Onerror, testing::ValuesIn(kOnerror),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OnerrorLimits, AnErrorInsideTheHandlerEndsTheProgram)
+{
+    const auto r = hsptest::RunScript("onerror goto *err\na = 1 / 0\nend\n*err\nmes \"in handler\"\nb = peek(c, 9)\nend\n");
+    ASSERT_TRUE(r.compiled) << r.messages;
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(r.output, "in handler\n");
+    EXPECT_NE(r.error.find("test.hsp(6)"), std::string::npos) << r.error;
+}
+
+TEST(OnerrorLimits, WithoutAHandlerTheErrorStopsAsBefore)
+{
+    const auto r = hsptest::RunScript("onerror 1\na = 0\nb = 1 / a\n");
+    ASSERT_TRUE(r.compiled) << r.messages;
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(r.error, "test.hsp(3) : 実行時エラー : 0 で割り算をしました : b = 1 / a");
+}
+
+} // namespace
+
+namespace {
+
+// The fuzzers run random programs: with file changes off none of them touches the folder.
+TEST(FileChanges, CanBeTurnedOffForAProgram)
+{
+    TemporaryFolder dir;
+    const auto old = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    const char* programs[] = {"a = 1\nbsave \"x.bin\", a\n", "mkdir \"x\"\n", "notesel t\nnotesave \"x.txt\"\n",
+                              "delete \"keep.txt\"\n", "bcopy \"keep.txt\", \"x\"\n", "chdir \"..\"\n"};
+    std::ofstream("keep.txt") << "keep";
+    for (const char* source : programs) {
+        hsp::Compiler compiler(hsptest::SourceCommonFolder());
+        hsp::Program program;
+        ASSERT_TRUE(compiler.CompileText(source, "test.hsp", dir.Path(), program)) << compiler.MessageText();
+        hsptest::RecordingHost host;
+        hsp::Interpreter vm(program, host);
+        vm.Library().changesFiles = false;
+        vm.Run();
+        EXPECT_TRUE(vm.Failed()) << source;
+        EXPECT_NE(vm.ErrorMessage().find("ここではファイルを変えられません"), std::string::npos) << vm.ErrorMessage();
+    }
+    const bool unchanged = std::filesystem::current_path() == dir.Path() && !std::filesystem::exists("x") &&
+                           !std::filesystem::exists("x.bin") && !std::filesystem::exists("x.txt") &&
+                           std::filesystem::exists("keep.txt");
+    std::filesystem::current_path(old);
+    EXPECT_TRUE(unchanged);
+}
+
+} // namespace
+
+namespace {
+
+// Buffers that the memory commands widen count against the program's memory limit before
+// they are made, so a huge sdim cannot take the machine's memory by a poke.
+TEST(MemoryCommands, WideningStaysWithinTheMemoryLimit)
+{
+    const char* programs[] = {"sdim s, 200000000\npoke s, 0, 1\n", "sdim s, 8\nmemexpand s, 200000000\n",
+                              "sdim s, 200000000\ncnvstow s, \"a\"\n"};
+    for (const char* source : programs) {
+        hsp::Compiler compiler(hsptest::SourceCommonFolder());
+        hsp::Program program;
+        ASSERT_TRUE(compiler.CompileText(source, "test.hsp", hsptest::SourceCommonFolder(), program)) << compiler.MessageText();
+        hsptest::RecordingHost host;
+        hsp::Interpreter vm(program, host);
+        vm.SetMemoryLimit(16u << 20, [] { return std::size_t{0}; });
+        vm.Run();
+        EXPECT_TRUE(vm.Failed()) << source;
+        EXPECT_EQ(vm.ErrorText().rfind("test.hsp(2) : 実行時エラー : メモリが足りません", 0), 0u) << vm.ErrorText();
+    }
+}
+
+} // namespace

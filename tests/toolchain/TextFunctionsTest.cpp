@@ -1,0 +1,120 @@
+#include "TextFunctions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Where = hsp::TextFunctions::TrimWhere;
+
+struct TrimCase {
+    const char* name;
+    const char* text;
+    Where where;
+    int code;
+    const char* result;
+};
+
+void PrintTo(const TrimCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Strtrim : public testing::TestWithParam<TrimCase> {};
+
+TEST_P(Strtrim, RemovesTheCharacterWhereAsked)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ(hsp::TextFunctions::Trim(c.text, c.where, c.code), c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Strtrim,
+    testing::Values(TrimCase{"both_ends", "  a b  ", Where::Ends, ' ', "a b"},
+                    TrimCase{"left_only", "  a  ", Where::Left, ' ', "a  "},
+                    TrimCase{"right_only", "  a  ", Where::Right, ' ', "  a"},
+                    TrimCase{"everywhere", " a b c ", Where::All, ' ', "abc"},
+                    TrimCase{"other_character", "--x--", Where::Ends, '-', "x"},
+                    TrimCase{"full_width_space_by_old_code", "\u3000あ\u3000", Where::Ends, 0x8140, "あ"},
+                    TrimCase{"code_point_everywhere", "あいあ", Where::All, 0x3042, "い"},
+                    // "う" (E3 81 86) shares its lead byte with "あ": only whole characters go.
+                    TrimCase{"byte_inside_a_character_stays", "うあう", Where::All, 0x3042, "うう"},
+                    TrimCase{"only_that_character_gives_empty", "   ", Where::Ends, ' ', ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Strrep, ReplacesEveryOccurrenceAndCountsThem)
+{
+    std::string s = "a.b.c";
+    EXPECT_EQ(hsp::TextFunctions::Replace(s, ".", "::"), 2);
+    EXPECT_EQ(s, "a::b::c");
+    // What is put in is not searched again.
+    std::string t = "aa";
+    EXPECT_EQ(hsp::TextFunctions::Replace(t, "a", "aa"), 2);
+    EXPECT_EQ(t, "aaaa");
+    std::string u = "abc";
+    EXPECT_EQ(hsp::TextFunctions::Replace(u, "", "x"), 0);
+    EXPECT_EQ(u, "abc");
+}
+
+TEST(Split, KeepsEmptyPartsBetweenSeparators)
+{
+    EXPECT_EQ(hsp::TextFunctions::Split("a,,b,", ","), (std::vector<std::string>{"a", "", "b", ""}));
+    EXPECT_EQ(hsp::TextFunctions::Split("a--b", "--"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(hsp::TextFunctions::Split("abc", ""), (std::vector<std::string>{"abc"}));
+    EXPECT_EQ(hsp::TextFunctions::Split("", ","), (std::vector<std::string>{""}));
+}
+
+struct GetstrCase {
+    const char* name;
+    std::string block;
+    int offset;
+    int separator;
+    int maxBytes;
+    const char* text;
+    int consumed;
+};
+
+void PrintTo(const GetstrCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Getstr : public testing::TestWithParam<GetstrCase> {};
+
+TEST_P(Getstr, ReadsUpToTheSeparatorAndCountsIt)
+{
+    const auto& c = GetParam();
+    std::int32_t consumed = -1;
+    const std::string text = hsp::TextFunctions::GetStr(
+        {reinterpret_cast<const std::uint8_t*>(c.block.data()), c.block.size()}, c.offset, c.separator, c.maxBytes, consumed);
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(consumed, c.consumed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Getstr,
+    testing::Values(GetstrCase{"up_to_the_separator", "ABCXDEF", 0, 'X', 1024, "ABC", 4},
+                    GetstrCase{"from_an_offset", "ABCXDEXFG", 4, 'X', 1024, "DE", 3},
+                    GetstrCase{"line_break_by_default", "one\ntwo", 0, -1, 1024, "one", 4},
+                    GetstrCase{"crlf_counts_two_bytes", "one\r\ntwo", 0, -1, 1024, "one", 5},
+                    GetstrCase{"zero_byte_ends_it", std::string("ab\0cd", 5), 0, -1, 1024, "ab", 2},
+                    GetstrCase{"at_most_max_bytes", "abcdef", 0, -1, 3, "abc", 3},
+                    GetstrCase{"offset_at_the_end_reads_nothing", "abc", 3, -1, 1024, "", 0},
+                    GetstrCase{"offset_before_start_reads_nothing", "abc", -2, -1, 1024, "", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Utf16, GoesThereAndBackWithSurrogatesAndAClosingZero)
+{
+    const std::string text = "aあ\U0001F600";
+    const std::vector<std::uint8_t> wide = hsp::TextFunctions::ToUtf16(text);
+    const std::vector<std::uint8_t> expected = {'a', 0, 0x42, 0x30, 0x3D, 0xD8, 0x00, 0xDE, 0, 0};
+    EXPECT_EQ(wide, expected);
+    EXPECT_EQ(hsp::TextFunctions::FromUtf16(wide), text);
+    // Without a closing zero the block's end stops it; an odd last byte is ignored.
+    const std::vector<std::uint8_t> open = {'h', 0, 'i', 0, 'x'};
+    EXPECT_EQ(hsp::TextFunctions::FromUtf16(open), "hi");
+}
+
+} // namespace

@@ -1,0 +1,443 @@
+#include "LibraryCommands.h"
+
+#include "BuiltinHandlers.h"
+#include "ByteBlock.h"
+#include "Encoding.h"
+#include "Interpreter.h"
+#include "Messages.h"
+#include "NoteBuffer.h"
+#include "ScriptFolder.h"
+#include "TextFunctions.h"
+#include "Variable.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace hsp {
+
+namespace {
+
+// Makes string element ref's buffer the size it has to memory commands (sdim's size), within
+// the program's memory limit.
+void MakeRoom(Variable& v, std::size_t element, std::size_t wanted, Interpreter& vm)
+{
+    const std::size_t now = v.Type() == ValueType::String ? v.StringAt(element).capacity() : wanted;
+    if (wanted > now)
+        vm.NeedMemory(wanted - now);
+}
+
+// The memory of the variable element a reference parameter names.
+std::span<std::uint8_t> MemoryOf(const Value& ref, Interpreter& vm)
+{
+    Variable& v = vm.Referenced(ref);
+    const auto element = static_cast<std::size_t>(ref.i);
+    MakeRoom(v, element, v.BytesSize(element), vm);
+    return v.Bytes(element);
+}
+
+[[noreturn]] void FailRange(const Value& ref, std::int64_t offset, std::int64_t count, std::size_t size,
+                            Interpreter& vm)
+{
+    vm.Fail(Messages::Fill(Messages::kRtMemoryRange, {vm.VariableName(vm.Referenced(ref)), std::to_string(offset),
+                                                      std::to_string(count), std::to_string(size)}));
+}
+
+int WidthOf(Command c)
+{
+    return c == Command::Poke ? 1 : c == Command::Wpoke ? 2 : 4;
+}
+
+int WidthOf(Function f)
+{
+    return f == Function::Peek ? 1 : f == Function::Wpeek ? 2 : 4;
+}
+
+// The string element that a command writes text into: a variable that is not a string becomes one.
+std::string& TextOf(const Value& ref, Interpreter& vm)
+{
+    Variable& v = vm.Referenced(ref);
+    if (v.Type() != ValueType::String) {
+        // A plain variable becomes a string; an array keeps its type.
+        if (v.Size() != 1)
+            vm.Fail(Messages::Fill(Messages::kRtNotString, {vm.VariableName(v)}));
+        v.Reset(ValueType::String);
+    }
+    std::string& s = v.StringAt(static_cast<std::size_t>(ref.i));
+    // Memory commands may have left bytes after the text's end; the text is what comes before.
+    if (const std::size_t end = s.find('\0'); end != std::string::npos)
+        s.resize(end);
+    return s;
+}
+
+std::string& SelectedNote(Interpreter& vm, const char* command)
+{
+    NoteTarget& note = vm.Library().note;
+    if (!note.var || note.var->Type() != ValueType::String || note.element >= note.var->Size())
+        vm.Fail(Messages::Fill(Messages::kRtNoteNotSelected, {command}));
+    std::string& s = note.var->StringAt(note.element);
+    if (const std::size_t end = s.find('\0'); end != std::string::npos)
+        s.resize(end);
+    return s;
+}
+
+// Commands that change files or the current folder ask first.
+void RequireFileChanges(Interpreter& vm, const char* command)
+{
+    if (!vm.Library().changesFiles)
+        vm.Fail(Messages::Fill(Messages::kRtFilesLocked, {command}));
+}
+
+void AssignString(const Value& ref, std::string text, Interpreter& vm)
+{
+    Value v;
+    v.SetString(std::move(text));
+    vm.Assign(ref, v);
+}
+
+void Poke(Command c, std::span<Value> args, Interpreter& vm)
+{
+    const std::span<std::uint8_t> block = MemoryOf(args[0], vm);
+    const std::int64_t offset = vm.IntArg(args, 1, 0);
+    if (c == Command::Poke && args.size() > 2 && args[2].type == ValueType::String) {
+        // A text goes in as its bytes, without a closing zero.
+        const std::string text = args[2].s;
+        if (!ByteBlock::Copy(block, offset, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, 0,
+                             static_cast<std::int64_t>(text.size())))
+            FailRange(args[0], offset, static_cast<std::int64_t>(text.size()), block.size(), vm);
+        vm.SetStrsize(static_cast<std::int32_t>(text.size()));
+        return;
+    }
+    const int width = WidthOf(c);
+    const auto value = static_cast<std::uint32_t>(vm.IntArg(args, 2, 0));
+    if (!ByteBlock::Write(block, offset, width, value))
+        FailRange(args[0], offset, width, block.size(), vm);
+}
+
+void Memset(std::span<Value> args, Interpreter& vm)
+{
+    const std::span<std::uint8_t> block = MemoryOf(args[0], vm);
+    const std::int64_t offset = vm.IntArg(args, 3, 0);
+    const std::int64_t count = vm.IntArg(args, 2, static_cast<std::int32_t>(std::max<std::int64_t>(
+                                                           0, static_cast<std::int64_t>(block.size()) - offset)));
+    if (!ByteBlock::Fill(block, offset, count, static_cast<std::uint8_t>(vm.IntArg(args, 1, 0))))
+        FailRange(args[0], offset, count, block.size(), vm);
+}
+
+void Memcpy(std::span<Value> args, Interpreter& vm)
+{
+    const std::int64_t count = vm.IntArg(args, 2, 0);
+    const std::int64_t toOffset = vm.IntArg(args, 3, 0);
+    const std::int64_t fromOffset = vm.IntArg(args, 4, 0);
+    const std::span<std::uint8_t> from = MemoryOf(args[1], vm);
+    if (!ByteBlock::Fits(from.size(), fromOffset, count))
+        FailRange(args[1], fromOffset, count, from.size(), vm);
+    // Widening the destination may move the source when both are the same string.
+    const std::span<std::uint8_t> to = MemoryOf(args[0], vm);
+    const std::span<std::uint8_t> source = MemoryOf(args[1], vm);
+    if (!ByteBlock::Copy(to, toOffset, source, fromOffset, count))
+        FailRange(args[0], toOffset, count, to.size(), vm);
+}
+
+void Memexpand(std::span<Value> args, Interpreter& vm)
+{
+    Variable& v = vm.Referenced(args[0]);
+    const std::int32_t size = vm.IntArg(args, 1, 0);
+    if (size < 0)
+        vm.Fail(std::string(Messages::kRtBadParameter));
+    if (static_cast<std::size_t>(size) <= v.Bytes(static_cast<std::size_t>(args[0].i)).size())
+        return;
+    if (v.Type() != ValueType::String)
+        vm.Fail(Messages::Fill(Messages::kRtMemoryNotString, {"memexpand"}));
+    MakeRoom(v, static_cast<std::size_t>(args[0].i), static_cast<std::size_t>(size), vm);
+    if (!v.ExpandBytes(static_cast<std::size_t>(args[0].i), static_cast<std::size_t>(size)))
+        vm.Fail(Messages::Fill(Messages::kRtArrayTooLarge, {vm.VariableName(v)}));
+}
+
+void Bload(std::span<Value> args, Interpreter& vm)
+{
+    const std::string name = vm.StringArg(args, 0, "");
+    const std::span<std::uint8_t> block = MemoryOf(args[1], vm);
+    const bool sized = args.size() > 2 && args[2].type != ValueType::Default && vm.ToInt(args[2]) >= 0;
+    const std::int64_t wanted = sized ? vm.ToInt(args[2]) : static_cast<std::int64_t>(block.size());
+    if (wanted > static_cast<std::int64_t>(block.size()))
+        FailRange(args[1], 0, wanted, block.size(), vm);
+    std::string bytes;
+    if (!ScriptFolder::Read(name, vm.IntArg(args, 3, 0), wanted, bytes))
+        vm.Fail(Messages::Fill(Messages::kRtFileMissing, {name}));
+    std::copy(bytes.begin(), bytes.end(), block.begin());
+    vm.SetStrsize(static_cast<std::int32_t>(bytes.size()));
+}
+
+void Bsave(std::span<Value> args, Interpreter& vm)
+{
+    RequireFileChanges(vm, "bsave");
+    const std::string name = vm.StringArg(args, 0, "");
+    const std::span<std::uint8_t> block = MemoryOf(args[1], vm);
+    const bool sized = args.size() > 2 && args[2].type != ValueType::Default && vm.ToInt(args[2]) >= 0;
+    const std::int64_t count = sized ? vm.ToInt(args[2]) : static_cast<std::int64_t>(block.size());
+    if (count > static_cast<std::int64_t>(block.size()))
+        FailRange(args[1], 0, count, block.size(), vm);
+    const bool offsetGiven = args.size() > 3 && args[3].type != ValueType::Default && vm.ToInt(args[3]) >= 0;
+    const std::string_view bytes(reinterpret_cast<const char*>(block.data()), static_cast<std::size_t>(count));
+    if (!ScriptFolder::Write(name, bytes, offsetGiven ? vm.ToInt(args[3]) : -1))
+        vm.Fail(Messages::Fill(Messages::kRtFileNotWritten, {name}));
+}
+
+void Noteload(std::span<Value> args, Interpreter& vm)
+{
+    std::string& note = SelectedNote(vm, "noteload");
+    const std::string name = vm.StringArg(args, 0, "");
+    const std::int32_t limit = vm.IntArg(args, 1, -1);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(ScriptFolder::Resolve(name), ec);
+    if (!ec)
+        vm.NeedMemory(2 * static_cast<std::size_t>(std::min<std::uintmax_t>(size, Variable::kMaxStringBytes)));
+    std::string bytes;
+    if (!ScriptFolder::Read(name, 0, limit < 0 ? static_cast<std::int64_t>(Variable::kMaxStringBytes) : limit, bytes))
+        vm.Fail(Messages::Fill(Messages::kRtFileMissing, {name}));
+    // Files written on Windows are in code page 932; the runtime holds UTF-8.
+    note = Encoding::SourceToUtf8(bytes);
+    vm.SetStrsize(static_cast<std::int32_t>(bytes.size()));
+}
+
+void Split(std::span<Value> args, Interpreter& vm)
+{
+    const std::vector<std::string> parts = TextFunctions::Split(vm.StringArg(args, 0, ""), vm.StringArg(args, 1, ""));
+    const std::size_t targets = args.size() - 2;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        if (k + 1 < targets || (k < targets && parts.size() <= targets)) {
+            AssignString(args[2 + k], parts[k], vm);
+            continue;
+        }
+        // Parts beyond the variables go on in the last variable, as its next elements.
+        Value ref = args[args.size() - 1];
+        ref.i += static_cast<std::int32_t>(k - (targets - 1));
+        AssignString(ref, parts[k], vm);
+    }
+    vm.SetStat(static_cast<std::int32_t>(parts.size()));
+}
+
+void Getstr(std::span<Value> args, Interpreter& vm)
+{
+    std::int32_t consumed = 0;
+    const std::span<std::uint8_t> block = MemoryOf(args[1], vm);
+    const std::int32_t separator = args.size() > 3 && args[3].type != ValueType::Default ? vm.ToInt(args[3]) & 0xFF : -1;
+    std::string text = TextFunctions::GetStr(block, vm.IntArg(args, 2, 0), separator, vm.IntArg(args, 4, 1024), consumed);
+    AssignString(args[0], std::move(text), vm);
+    vm.SetStrsize(consumed);
+}
+
+void Cnvstow(std::span<Value> args, Interpreter& vm)
+{
+    const std::vector<std::uint8_t> wide = TextFunctions::ToUtf16(vm.StringArg(args, 1, ""));
+    Variable& v = vm.Referenced(args[0]);
+    // Text goes into a string buffer; a plain number variable becomes one.
+    if (v.Type() != ValueType::String && v.Size() == 1)
+        v.Reset(ValueType::String);
+    if (v.Type() == ValueType::String) {
+        MakeRoom(v, static_cast<std::size_t>(args[0].i), wide.size(), vm);
+        v.ExpandBytes(static_cast<std::size_t>(args[0].i), wide.size());
+    }
+    const std::span<std::uint8_t> block = MemoryOf(args[0], vm);
+    if (!ByteBlock::Copy(block, 0, wide, 0, static_cast<std::int64_t>(wide.size())))
+        FailRange(args[0], 0, static_cast<std::int64_t>(wide.size()), block.size(), vm);
+}
+
+void Dirlist(std::span<Value> args, Interpreter& vm)
+{
+    const std::vector<std::string> names = ScriptFolder::List(vm.StringArg(args, 1, "*.*"), vm.IntArg(args, 2, 0));
+    std::string list;
+    for (const auto& n : names)
+        list += n + "\n";
+    AssignString(args[0], std::move(list), vm);
+    vm.SetStat(static_cast<std::int32_t>(names.size()));
+}
+
+} // namespace
+
+std::int32_t LibraryCommands::NoteInfo(Interpreter& vm, std::int32_t type)
+{
+    NoteTarget& note = vm.Library().note;
+    if (!note.var || note.var->Type() != ValueType::String || note.element >= note.var->Size())
+        return 0;
+    Value v;
+    note.var->Get(note.element, v);
+    return type == 1 ? static_cast<std::int32_t>(v.s.size()) : NoteBuffer::LineCount(v.s);
+}
+
+bool LibraryCommands::Run(Command c, std::span<Value> args, Interpreter& vm)
+{
+    switch (c) {
+    case Command::Notesel: {
+        Variable& v = vm.Referenced(args[0]);
+        TextOf(args[0], vm);
+        LibraryState& state = vm.Library();
+        if (state.note.var)
+            state.previousNotes.push_back(state.note);
+        // noteunsel goes back only so far; a program that never calls it must not grow this.
+        if (state.previousNotes.size() > 64)
+            state.previousNotes.erase(state.previousNotes.begin());
+        state.note = {&v, static_cast<std::size_t>(args[0].i)};
+        return true;
+    }
+    case Command::Noteunsel: {
+        LibraryState& state = vm.Library();
+        state.note = state.previousNotes.empty() ? NoteTarget{} : state.previousNotes.back();
+        if (!state.previousNotes.empty())
+            state.previousNotes.pop_back();
+        return true;
+    }
+    case Command::Noteadd:
+        NoteBuffer::Add(SelectedNote(vm, "noteadd"), vm.StringArg(args, 0, ""), vm.IntArg(args, 1, -1),
+                        vm.IntArg(args, 2, 0) == 1);
+        return true;
+    case Command::Notedel:
+        NoteBuffer::Delete(SelectedNote(vm, "notedel"), vm.IntArg(args, 0, 0));
+        return true;
+    case Command::Noteget: {
+        const std::string line = NoteBuffer::Line(SelectedNote(vm, "noteget"), vm.IntArg(args, 1, 0));
+        AssignString(args[0], line, vm);
+        return true;
+    }
+    case Command::Noteload:
+        Noteload(args, vm);
+        return true;
+    case Command::Notesave: {
+        RequireFileChanges(vm, "notesave");
+        const std::string name = vm.StringArg(args, 0, "");
+        if (!ScriptFolder::Write(name, SelectedNote(vm, "notesave"), -1))
+            vm.Fail(Messages::Fill(Messages::kRtFileNotWritten, {name}));
+        return true;
+    }
+    case Command::Split:
+        Split(args, vm);
+        return true;
+    case Command::Strrep: {
+        std::string& text = TextOf(args[0], vm);
+        vm.SetStat(TextFunctions::Replace(text, vm.StringArg(args, 1, ""), vm.StringArg(args, 2, "")));
+        return true;
+    }
+    case Command::Getstr:
+        Getstr(args, vm);
+        return true;
+    case Command::Cnvstow:
+        Cnvstow(args, vm);
+        return true;
+    case Command::Poke:
+    case Command::Wpoke:
+    case Command::Lpoke:
+        Poke(c, args, vm);
+        return true;
+    case Command::Memset:
+        Memset(args, vm);
+        return true;
+    case Command::Memcpy:
+        Memcpy(args, vm);
+        return true;
+    case Command::Memexpand:
+        Memexpand(args, vm);
+        return true;
+    case Command::Bload:
+        Bload(args, vm);
+        return true;
+    case Command::Bsave:
+        Bsave(args, vm);
+        return true;
+    case Command::Dirlist:
+        Dirlist(args, vm);
+        return true;
+    case Command::Chdir: {
+        RequireFileChanges(vm, "chdir");
+        const std::string name = vm.StringArg(args, 0, "");
+        if (!ScriptFolder::ChangeTo(name))
+            vm.Fail(Messages::Fill(Messages::kRtFolderNotChanged, {name}));
+        return true;
+    }
+    case Command::Mkdir: {
+        RequireFileChanges(vm, "mkdir");
+        const std::string name = vm.StringArg(args, 0, "");
+        if (!ScriptFolder::MakeFolder(name))
+            vm.Fail(Messages::Fill(Messages::kRtFolderNotMade, {name}));
+        return true;
+    }
+    case Command::Delete: {
+        RequireFileChanges(vm, "delete");
+        const std::string name = vm.StringArg(args, 0, "");
+        if (!ScriptFolder::DeleteFile(name))
+            vm.Fail(Messages::Fill(Messages::kRtFileNotDeleted, {name}));
+        return true;
+    }
+    case Command::Bcopy: {
+        RequireFileChanges(vm, "bcopy");
+        const std::string from = vm.StringArg(args, 0, ""), to = vm.StringArg(args, 1, "");
+        if (!ScriptFolder::CopyFile(from, to))
+            vm.Fail(Messages::Fill(Messages::kRtFileNotCopied, {from, to}));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool LibraryCommands::Call(Function f, std::span<Value> args, Interpreter& vm, Value& result)
+{
+    switch (f) {
+    case Function::Peek:
+    case Function::Wpeek:
+    case Function::Lpeek: {
+        const std::span<std::uint8_t> block = MemoryOf(args[0], vm);
+        const std::int64_t offset = vm.IntArg(args, 1, 0);
+        std::uint32_t value = 0;
+        if (!ByteBlock::Read(block, offset, WidthOf(f), value))
+            FailRange(args[0], offset, WidthOf(f), block.size(), vm);
+        result.SetInt(static_cast<std::int32_t>(value));
+        return true;
+    }
+    case Function::Noteinfo:
+        result.SetInt(NoteInfo(vm, vm.IntArg(args, 0, 0)));
+        return true;
+    case Function::Strtrim: {
+        const std::int32_t where = std::clamp(vm.IntArg(args, 1, 0), 0, 3);
+        result.SetString(TextFunctions::Trim(vm.StringArg(args, 0, ""), static_cast<TextFunctions::TrimWhere>(where),
+                                             vm.IntArg(args, 2, ' ')));
+        return true;
+    }
+    case Function::Cnvwtos:
+        result.SetString(TextFunctions::FromUtf16(MemoryOf(args[0], vm)));
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace commands {
+
+void Library(Interpreter& vm, Command id, std::span<Value> args)
+{
+    LibraryCommands::Run(id, args, vm);
+}
+
+void Interrupt(Interpreter& vm, Command id, std::span<Value> args)
+{
+    const Interpreter::Event e = id == Command::Onkey     ? Interpreter::Event::Key
+                                 : id == Command::Onclick ? Interpreter::Event::Click
+                                 : id == Command::Onexit  ? Interpreter::Event::Exit
+                                                          : Interpreter::Event::Error;
+    vm.SetEventHandler(e, vm.IntArg(args, 0, 0) != 0, args[1]);
+}
+
+} // namespace commands
+
+namespace functions {
+
+void Library(Interpreter& vm, Function id, std::span<Value> args, Value& result)
+{
+    if (!LibraryCommands::Call(id, args, vm, result))
+        result.SetInt(0);
+}
+
+} // namespace functions
+
+} // namespace hsp

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace hsp {
+
+class Variable;
+
+/// A string element that the memory notepad works on.
+struct NoteTarget {
+    Variable* var = nullptr;
+    std::size_t element = 0;
+};
+
+/// What the standard commands keep between calls.
+struct LibraryState {
+    /// The element notesel chose (var is null before any).
+    NoteTarget note;
+    /// The earlier choices that noteunsel goes back to, latest last.
+    std::vector<NoteTarget> previousNotes;
+    /// False where a program must not change the file system (the fuzzers run random programs).
+    bool changesFiles = true;
+};
+
+} // namespace hsp

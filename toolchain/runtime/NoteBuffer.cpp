@@ -1,0 +1,80 @@
+#include "NoteBuffer.h"
+
+namespace hsp {
+
+std::int32_t NoteBuffer::LineCount(std::string_view text)
+{
+    std::int32_t lines = 0;
+    for (char c : text)
+        if (c == '\n')
+            ++lines;
+    if (!text.empty() && text.back() != '\n')
+        ++lines;
+    return lines;
+}
+
+bool NoteBuffer::Find(std::string_view text, std::int32_t index, std::size_t& start, std::size_t& end)
+{
+    if (index < 0)
+        return false;
+    std::size_t at = 0;
+    for (std::int32_t i = 0; i < index; ++i) {
+        const std::size_t br = text.find('\n', at);
+        if (br == std::string_view::npos)
+            return false;
+        at = br + 1;
+    }
+    if (at >= text.size())
+        return false;
+    start = at;
+    end = text.find('\n', at);
+    if (end == std::string_view::npos)
+        end = text.size();
+    if (end > start && text[end - 1] == '\r')
+        --end;
+    return true;
+}
+
+std::string NoteBuffer::Line(std::string_view text, std::int32_t index)
+{
+    std::size_t start = 0, end = 0;
+    if (!Find(text, index, start, end))
+        return {};
+    return std::string(text.substr(start, end - start));
+}
+
+void NoteBuffer::Add(std::string& text, std::string_view line, std::int32_t index, bool overwrite)
+{
+    const std::int32_t count = LineCount(text);
+    if (index < 0 || index >= count) {
+        // A missing break after the last line would join the new line to it.
+        if (!text.empty() && text.back() != '\n')
+            text += '\n';
+        for (std::int32_t i = count; i < index; ++i)
+            text += '\n';
+        text.append(line);
+        text += '\n';
+        return;
+    }
+    std::size_t start = 0, end = 0;
+    Find(text, index, start, end);
+    if (overwrite) {
+        text.replace(start, end - start, line);
+        return;
+    }
+    std::string inserted(line);
+    inserted += '\n';
+    text.insert(start, inserted);
+}
+
+void NoteBuffer::Delete(std::string& text, std::int32_t index)
+{
+    std::size_t start = 0, end = 0;
+    if (!Find(text, index, start, end))
+        return;
+    std::size_t next = text.find('\n', end);
+    next = next == std::string::npos ? text.size() : next + 1;
+    text.erase(start, next - start);
+}
+
+} // namespace hsp

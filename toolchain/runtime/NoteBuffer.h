@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace hsp {
+
+/// The memory notepad: a text seen as lines. A line ends at "\n" (a "\r" before it belongs to the
+/// break); a last line without a break still counts, an empty text has no lines.
+class NoteBuffer {
+public:
+    /// The number of lines.
+    static std::int32_t LineCount(std::string_view text);
+    /// Line index (0-based) without its break, or "" when there is no such line.
+    static std::string Line(std::string_view text, std::int32_t index);
+    /// Puts line at index (-1: after the last line). Inserts before the line that is there, or,
+    /// with overwrite, replaces it; an index past the end adds empty lines up to it.
+    static void Add(std::string& text, std::string_view line, std::int32_t index, bool overwrite);
+    /// Removes line index; nothing happens when there is no such line.
+    static void Delete(std::string& text, std::int32_t index);
+
+private:
+    /// Where line index starts and where its break begins (npos when the text has fewer lines).
+    static bool Find(std::string_view text, std::int32_t index, std::size_t& start, std::size_t& end);
+};
+
+} // namespace hsp

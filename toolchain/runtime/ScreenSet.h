@@ -1,0 +1,114 @@
+#pragma once
+
+#include "PixelCopy.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace hsp {
+
+/// One screen of the program: a window or an offscreen buffer, with the drawing state that HSP
+/// keeps per screen (position, colour, copy mode, cells, font).
+struct Screen {
+    enum class Kind { Window, Borderless, Buffer };
+
+    QImage image;
+    Kind kind = Kind::Buffer;
+    QPoint pos;
+    QRgb colour = 0xFF000000u;
+    /// gmode: the style and the size that gcopy and grotate copy.
+    CopyStyle copy;
+    QSize copySize{32, 32};
+    /// celdiv: the size of one cell (the whole picture when empty) and its centre.
+    QSize cell;
+    QPoint cellCentre;
+    QFont font;
+    /// The size of what mes drew last (ginfo 14 and 15).
+    QSize lastText;
+    /// After texts kept on one line (mes option 1) the next line starts where they started.
+    int lineStartX = 0;
+    bool continuesLine = false;
+    /// The part of the screen a window shows (width); the whole screen when empty.
+    QSize client;
+    /// redraw 0 stops showing each drawing at once until redraw 1.
+    bool showsAtOnce = true;
+};
+
+/// The screens of a program, by id, and the one that drawing goes to. Drawing clips to the
+/// screen; nothing here shows a window (the host does that).
+class ScreenSet {
+public:
+    /// Ids run from 0 to this.
+    static constexpr int kMaxId = 511;
+    /// Largest width or height of a screen.
+    static constexpr int kMaxSize = 4096;
+    /// Text needs fonts, which need a GUI application; without one (test mode) mes draws nothing.
+    explicit ScreenSet(bool canDrawText);
+
+    /// screen/bgscr/buffer: makes screen id afresh (white, fresh state) and draws on it.
+    Screen& Create(int id, QSize size, Screen::Kind kind);
+    /// The screen with this id, or null.
+    Screen* Find(int id);
+    const Screen* Find(int id) const;
+    /// gsel: draws on screen id from now on; false when there is none.
+    bool Select(int id);
+    Screen& Current() { return *m_screens[static_cast<std::size_t>(m_nCurrent)]; }
+    int CurrentId() const { return m_nCurrent; }
+    /// The lowest id above 0 that no screen has (celload without an id).
+    int UnusedId() const;
+    /// True once screen 0 has been made (the window shows nothing before).
+    bool Has(int id) const { return Find(id) != nullptr; }
+
+    // Drawing on the current screen, with HSP's parameters.
+    void Cls(int shade);
+    void Boxf(QPoint from, QPoint to);
+    void Line(QPoint from, QPoint to);
+    void Circle(QRect box, bool filled);
+    void Pset(QPoint at);
+    /// pget: the pixel becomes the current colour (white outside the screen).
+    void Pget(QPoint at);
+    /// mes: the text at pos, line by line; option 1 stays on the line, 2 shadow, 4 outline.
+    void Mes(const QString& text, int option);
+    /// gcopy: rect of screen from at pos, in the copy style.
+    bool Copy(int from, QRect rect);
+    /// gzoom: rect of screen from scaled to size at pos.
+    bool Zoom(int from, QRect rect, QSize size, bool smooth);
+    /// grotate: copySize from (x, y) of screen from, size out, turned about pos.
+    bool Rotate(int from, QPoint source, double angle, QSizeF size);
+    /// celput: cell no of screen from at pos (centred on the cell's centre), zoomed and turned;
+    /// pos moves right by the drawn width.
+    bool CelPut(int from, int no, double zoomX, double zoomY, double angle);
+    /// celdiv of screen id.
+    bool CelDiv(int id, QSize cell, QPoint centre);
+    /// gsquare: a quadrilateral from screen from (or colour when from < 0).
+    bool Square(int from, const std::array<QPointF, 4>& corners, const std::array<QPointF, 4>& source);
+    /// gsquare's gradient between the colours of the corners.
+    void ShadedSquare(const std::array<QPointF, 4>& corners, const std::array<QRgb, 4>& colours);
+    void Grect(QPointF centre, double angle, QSizeF size);
+    void Gradf(QRect rect, bool vertical, QRgb first, QRgb last);
+    /// picload: 0 makes the screen the picture's size first, 1 draws it at pos, 2 like 0 on black.
+    void Picture(const QImage& picture, int mode);
+    /// celload: makes screen id from a picture.
+    void LoadCells(int id, const QImage& picture);
+
+    /// The colour from HSP's hue (0-191), saturation and value (0-255).
+    static QRgb HsvColour(int h, int s, int v);
+    /// The colour that cls uses for each shade.
+    static QRgb ClsColour(int shade);
+    /// A font for sysfont's numbers.
+    static QFont SystemFont(int which);
+
+private:
+    std::vector<std::unique_ptr<Screen>> m_screens;
+    int m_nCurrent = 0;
+    bool m_bCanDrawText;
+};
+
+} // namespace hsp

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hsp {
+
+/// The string commands and functions that work on plain text (UTF-8, as the runtime holds it).
+class TextFunctions {
+public:
+    /// Where strtrim removes the character: both ends, the left end, the right end, everywhere.
+    enum class TrimWhere : std::int32_t { Ends, Left, Right, All };
+
+    /// strtrim: removes the character code from the given places. Codes above 127 are Unicode
+    /// code points; 0x8140, the full-width space as older programs write it, is U+3000.
+    static std::string Trim(std::string_view text, TrimWhere where, std::int32_t code);
+    /// strrep: replaces every occurrence of what (not empty) by with; returns how many.
+    static std::int32_t Replace(std::string& text, std::string_view what, std::string_view with);
+    /// split: the parts of text between separators (an empty separator gives the whole text).
+    static std::vector<std::string> Split(std::string_view text, std::string_view separator);
+    /// getstr: the text from offset up to the separator byte, a zero byte or the end, at most
+    /// maxBytes long; consumed is how many bytes were read, the separator included. Without a
+    /// separator (-1) a line ends at "\n" ("\r\n" counts as one break).
+    static std::string GetStr(std::span<const std::uint8_t> block, std::int64_t offset, std::int32_t separator,
+                              std::int32_t maxBytes, std::int32_t& consumed);
+    /// cnvstow: UTF-16 (little-endian) of text with a closing zero unit.
+    static std::vector<std::uint8_t> ToUtf16(std::string_view text);
+    /// cnvwtos: the UTF-8 of UTF-16 units up to the first zero unit or the end of the block.
+    static std::string FromUtf16(std::span<const std::uint8_t> block);
+    /// The UTF-8 bytes of a code point (invalid ones give U+FFFD).
+    static std::string Utf8Of(std::uint32_t codePoint);
+};
+
+} // namespace hsp
