@@ -128,6 +128,57 @@ const DrawingCase kDrawing[] = {
 INSTANTIATE_TEST_SUITE_P(Table, DrawingProgram, testing::ValuesIn(kDrawing),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct FramedCase {
+    const char* name;
+    const char* source;
+    int frames;
+    const char* keys;
+    Golden picture;
+    const char* output;
+};
+
+void PrintTo(const FramedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FramedProgram : public testing::TestWithParam<FramedCase>, protected InFolder {};
+
+// Test mode ends a frame at redraw 1, await or wait, and presses its keys at a frame's start.
+TEST_P(FramedProgram, RunsItsFramesAndLeavesThisPicture)
+{
+    const auto& c = GetParam();
+    hsptest::RuntimeRun run(c.source);
+    ASSERT_TRUE(run.compiled) << run.messages;
+    run.InTestMode(c.frames, c.keys);
+    ASSERT_FALSE(run.failed) << run.error;
+    if (!c.picture.empty()) {
+        EXPECT_EQ(hsptest::Rows(run.ScreenImage(0)), c.picture);
+    }
+    EXPECT_EQ(run.Output(), c.output);
+}
+
+// Rows without a picture check only what the program printed.
+const FramedCase kFramed[] = {
+    {"a_sprite_moves_one_pixel_a_frame",
+     "screen 0, 5, 1\nbuffer 1, 1, 1\ncolor 255, 0, 0 : boxf\ngsel 0\n*frame\nredraw 0\ncolor 255, 255, 255 : boxf\n"
+     "gmode 2, 1, 1\npos x, 0 : gcopy 1\nx++\nredraw 1\nawait 16\ngoto *frame",
+     3, "", {"..R.."}, ""},
+    {"stick_counts_a_held_key_once", "*l\nstick k\nmes k\nawait 16\ngoto *l", 3, "0:VK_LEFT", {}, "1\n0\n0\n"},
+    {"stick_mask_keeps_counting", "*l\nstick k, 1 + 16\nmes k\nawait 16\ngoto *l", 3, "0:VK_LEFT,1:VK_SPACE,2:-VK_LEFT",
+     {}, "1\n17\n16\n"},
+    {"stick_knows_the_letter_keys", "*l\nstick k, $3f800\nmes k\nwait 1\ngoto *l", 1, "0:VK_Z,0:VK_S", {},
+     "133120\n"},
+    {"getkey_reads_a_mouse_button", "*l\ngetkey a, 1\ngetkey b, 2\nmes \"\" + a + b\nawait 16\ngoto *l", 3, "1:VK_LBUTTON",
+     {}, "00\n10\n10\n"},
+    {"ginfo_names_and_mes_options_from_hspdef",
+     "screen 0, 4, 2\ncolor 1, 2, 3\npos 2, 0\nmes \"a\", mesopt_nocr\nmes \"\" + ginfo_r + ginfo_g + ginfo_b + ginfo_sel + ginfo_cx\n"
+     "redraw 1",
+     1, "", {"....", "...."}, "a\n12302\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, FramedProgram, testing::ValuesIn(kFramed),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct WindowErrorCase {
     const char* name;
     const char* source;

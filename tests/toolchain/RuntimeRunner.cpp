@@ -32,14 +32,22 @@ RuntimeRun::~RuntimeRun()
     m_window.reset();
 }
 
-void RuntimeRun::InTestMode()
+void RuntimeRun::InTestMode(int frames, const std::string& keys)
 {
     if (!compiled)
         return;
-    m_test = std::make_unique<hsp::TestMode>(1000, std::vector<hsp::TestMode::KeyEvent>{}, "");
+    std::vector<hsp::TestMode::KeyEvent> events;
+    std::string keyError;
+    if (!hsp::TestMode::ParseKeys(keys, events, keyError)) {
+        failed = true;
+        error = keyError;
+        return;
+    }
+    m_test = std::make_unique<hsp::TestMode>(frames, std::move(events), "");
     m_scene = std::make_unique<e3d::Scene>();
     m_scene->SetViewSize(QSize());
     m_host = std::make_unique<CapturingHost>(*m_scene, nullptr, nullptr, m_test.get());
+    m_host->StartTestFrame();
     Run();
 }
 

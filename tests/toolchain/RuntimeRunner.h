@@ -39,8 +39,9 @@ public:
     explicit RuntimeRun(const std::string& source);
     ~RuntimeRun();
 
-    /// Runs without a window.
-    void InTestMode();
+    /// Runs without a window for at most frames frames, with test mode's key list
+    /// ("FRAME:KEY,...").
+    void InTestMode(int frames = 1000, const std::string& keys = "");
     /// Runs in a window; the program is ended after timeoutMs whatever it does.
     void InWindow(std::vector<WindowAction> actions = {}, int timeoutMs = 10000);
 
