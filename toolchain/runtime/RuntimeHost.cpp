@@ -45,7 +45,6 @@ RuntimeHost::RuntimeHost(e3d::Scene& scene, RuntimeWindow* window, e3d::SoundBan
     QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), {"Noto Sans CJK JP", "IPAPGothic", "IPAGothic"});
     QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"), {"Noto Serif CJK JP", "IPAMincho", "Noto Sans CJK JP"});
     QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐ明朝"), {"Noto Serif CJK JP", "IPAPMincho", "Noto Sans CJK JP"});
-    m_graphics->SetPrintsMes(m_pTest && m_pTest->PrintsMes());
     if (m_pWindow)
         WatchWindow(*m_pWindow, 0);
     m_graphics->SetWindowHandler([this](RuntimeWindow& w, int id) { WatchWindow(w, id); });
@@ -180,6 +179,8 @@ void RuntimeHost::Stopped(Interpreter& vm)
 void RuntimeHost::Command(hsp::Command id, std::span<Value> args, Interpreter& vm)
 {
     m_pVm = &vm;
+    if (id == hsp::Command::Mes)
+        m_graphics->SetPrintsMes(m_pTest && m_pTest->PrintsMes());
     if (m_graphics->Run(id, args, vm)) {
         if (id == hsp::Command::Screen && m_graphics->Screens().CurrentId() == 0)
             m_scene.SetViewSize(m_pWindow ? m_graphics->Screens().Current().image.size() : QSize());
