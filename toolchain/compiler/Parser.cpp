@@ -47,29 +47,6 @@ void Parser::Fail(std::string message) const
     throw ParseError(message);
 }
 
-const Token& Parser::Peek(std::size_t ahead) const
-{
-    const std::size_t i = std::min(m_nPos + ahead, m_tokens.size() - 1);
-    return m_tokens[i];
-}
-
-const Token& Parser::Next()
-{
-    const Token& t = Peek();
-    if (m_nPos + 1 < m_tokens.size())
-        ++m_nPos;
-    return t;
-}
-
-bool Parser::Accept(const char* punct)
-{
-    if (Peek().Is(punct)) {
-        Next();
-        return true;
-    }
-    return false;
-}
-
 void Parser::Expect(const char* punct, std::string_view message)
 {
     if (!Accept(punct))

@@ -10,6 +10,7 @@
 #include "SourceLoader.h"
 #include "Value.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -129,9 +130,27 @@ private:
     std::vector<Token> Expand(const std::vector<Token>& tokens, std::size_t from);
     /// True when a token of the line is a macro's name (or one of the compiler's own macros).
     bool UsesMacros(const std::vector<Token>& tokens) const;
-    const Token& Peek(std::size_t ahead = 0) const;
-    const Token& Next();
-    bool Accept(const char* punct);
+    // The parser asks for the next token many times a line: these stay inline.
+    const Token& Peek(std::size_t ahead = 0) const
+    {
+        const std::size_t i = std::min(m_nPos + ahead, m_tokens.size() - 1);
+        return m_tokens[i];
+    }
+    const Token& Next()
+    {
+        const Token& t = Peek();
+        if (m_nPos + 1 < m_tokens.size())
+            ++m_nPos;
+        return t;
+    }
+    bool Accept(const char* punct)
+    {
+        if (Peek().IsMark(punct)) {
+            Next();
+            return true;
+        }
+        return false;
+    }
     void Expect(const char* punct, std::string_view message);
     bool AtStatementEnd() const;
     [[noreturn]] void Fail(std::string message) const;

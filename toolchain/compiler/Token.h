@@ -34,6 +34,18 @@ struct Token {
         return kind == Kind::Identifier && text.size() == N - 1 && text.compare(0, N - 1, name, N - 1) == 0;
     }
     bool Is(std::string_view p) const { return kind == Kind::Punct && text == p; }
+    /// The same for a mark given as a C string, compared without first measuring it: a mark's
+    /// text holds no NUL, so a shorter p stops the loop at its terminator.
+    bool IsMark(const char* p) const
+    {
+        if (kind != Kind::Punct)
+            return false;
+        const std::size_t n = text.size();
+        for (std::size_t k = 0; k < n; ++k)
+            if (text[k] != p[k])
+                return false;
+        return p[n] == '\0';
+    }
 };
 
 } // namespace hsp
