@@ -1,6 +1,8 @@
 #include "platform/Encoding.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <iconv.h>
 #include <vector>
 
@@ -93,6 +95,16 @@ bool Cp932ToUtf8(std::string_view cp932, std::string& out)
 bool IsValidUtf8(std::string_view text)
 {
     for (std::size_t i = 0; i < text.size();) {
+        // Scripts and pages are mostly ASCII: eight bytes with no high bit set are eight whole
+        // characters.
+        if (text.size() - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const std::size_t length = WellFormedUtf8Length(text.substr(i));
         if (length == 0)
             return false;
