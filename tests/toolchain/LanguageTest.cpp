@@ -133,6 +133,9 @@ const SemanticsCase kSemantics[] = {
     {"const_and_define", "#const MAXV 10 * 2\n#define GREETING \"hi\"\nmes MAXV\nmes GREETING\n#enum A0 = 3\n#enum A1\nmes A1", "20\nhi\n4\n"},
     {"case_insensitive", "ABC = 3\nMES abc\nRePeat 1\nmes Cnt\nLOOP", "3\n0\n"},
     {"comments", "mes 1 ; c1\nmes 2 // c2\n/* block\nmes 99\n*/ mes 3", "1\n2\n3\n"},
+    {"comment_marks_inside_texts", "mes \"a /* b\" : mes 1\nmes \"c // d\" + \"; e\"\nmes \"f\\\"*/\" + 2 ; \"g\nmes \"h\u3000i\"\n"
+     "mes \"j\" /* open\nmes 99\n*/ mes 3",
+     "a /* b\n1\nc // d; e\nf\"*/2\nh\u3000i\nj\n3\n"},
     {"statements_on_one_line", "a = 1 : b = 2 : mes a + b", "3\n"},
     {"functions", "mes abs(-3)\nmes int(3.9)\nmes str(12) + \"!\"\nmes strlen(\"abcd\")\nmes limit(15, 0, 10)\nmes int(sqrt(16))\nmes strmid(\"hello\", 1, 3)\nmes instr(\"hello\", 0, \"ll\")", "3\n3\n12!\n4\n10\n4\nell\n2\n"},
     {"rnd_in_range", "ok = 1\nrepeat 200\nr = rnd(5)\nif r < 0 | r > 4 : ok = 0\nloop\nmes ok", "1\n"},

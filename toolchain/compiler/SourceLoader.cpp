@@ -4,6 +4,7 @@
 #include "Messages.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <string_view>
 #include <system_error>
@@ -105,6 +106,17 @@ int ConditionStep(const SourceLine& line)
     return t[1].IsWord("endif") ? -1 : 0;
 }
 
+// The bytes that NeedsReading looks at twice: the start of a text, a character constant or a
+// comment mark, and every byte beyond ASCII.
+constexpr auto kMayNeedReading = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char c : {'"', '\'', '/', '*', '{'})
+        table[c] = true;
+    for (std::size_t c = 0x80; c < 256; ++c)
+        table[c] = true;
+    return table;
+}();
+
 // True when reading the line could change more than its own tokens: a directive, a text, a
 // character constant, a comment mark, a {"..."} text or a "\\" at its end. Any other line the
 // loader passes on unread, for the parser to read when it comes to it.
@@ -122,8 +134,21 @@ bool NeedsReading(std::string_view raw)
         return true;
     for (std::size_t k = i; k < raw.size(); ++k) {
         const char c = raw[k];
+        if (!kMayNeedReading[static_cast<unsigned char>(c)])
+            continue;
         const char next = k + 1 < raw.size() ? raw[k + 1] : '\0';
-        if (c == '"' || c == '\'' || (c == '/' && (next == '*' || next == '/')) || (c == '*' && next == '/') ||
+        if (c == '"') {
+            // A text closed on its line changes nothing for the lines after it, whatever it
+            // holds: it is skipped as the lexer reads it, a backslash taking the byte after it.
+            // Seen from inside a ';' comment it is skipped just the same, which is harmless.
+            for (++k; k < raw.size() && raw[k] != '"'; ++k)
+                if (raw[k] == '\\' && k + 1 < raw.size())
+                    ++k;
+            if (k >= raw.size())
+                return true;
+            continue;
+        }
+        if (c == '\'' || (c == '/' && (next == '*' || next == '/')) || (c == '*' && next == '/') ||
             (c == '{' && next == '"'))
             return true;
         // Bytes beyond ASCII may be a wide space or text the lexer must judge.
