@@ -140,10 +140,16 @@ bool Lexer::Scan(std::string_view line, int columnBase, std::vector<Token>& toke
             i += 2;
             continue;
         }
-        Token t;
-        t.column = columnBase + static_cast<int>(i);
         if (!defineLine && tokens.size() == 2 && tokens[0].Is("#") && tokens[1].IsWord("define"))
             defineLine = true;
+        // Each token is made where it stays; a mistake takes back the one begun.
+        Token& t = tokens.emplace_back();
+        t.column = columnBase + static_cast<int>(i);
+        auto fail = [&](std::string_view message) {
+            tokens.pop_back();
+            error = std::string(message);
+            return finish(false);
+        };
         if (defineLine && c == '%' && i + 1 < n && IsDigit(line[i + 1])) {
             // A parameter of the macro being defined: %1, %2, ...
             ++i;
@@ -152,7 +158,6 @@ bool Lexer::Scan(std::string_view line, int columnBase, std::vector<Token>& toke
                 number = number * 10 + (line[i++] - '0');
             t.kind = Token::Kind::MacroParam;
             t.intValue = number;
-            tokens.push_back(std::move(t));
             continue;
         }
         if (c == '{' && i + 1 < n && line[i + 1] == '"') {
@@ -176,10 +181,8 @@ bool Lexer::Scan(std::string_view line, int columnBase, std::vector<Token>& toke
             if (!closed) {
                 m_bInMultilineString = true;
                 m_nMultilineColumn = t.column;
-                error = std::string(Messages::kUnclosedMultilineString);
-                return finish(false);
+                return fail(Messages::kUnclosedMultilineString);
             }
-            tokens.push_back(std::move(t));
             continue;
         }
         if (c == '"') {
@@ -200,10 +203,8 @@ bool Lexer::Scan(std::string_view line, int columnBase, std::vector<Token>& toke
                 t.text += line[i++];
             }
             if (!closed) {
-                error = std::string(Messages::kUnclosedString);
-                return finish(false);
+                return fail(Messages::kUnclosedString);
             }
-            tokens.push_back(std::move(t));
             continue;
         }
         if (c == '\'') {
@@ -218,13 +219,11 @@ bool Lexer::Scan(std::string_view line, int columnBase, std::vector<Token>& toke
                 value += line[i++];
             }
             if (i >= n || value.empty()) {
-                error = std::string(Messages::kBadCharLiteral);
-                return finish(false);
+                return fail(Messages::kBadCharLiteral);
             }
             ++i;
             t.kind = Token::Kind::Integer;
             t.intValue = static_cast<unsigned char>(value[0]);
-            tokens.push_back(std::move(t));
             continue;
         }
         const bool hexDollar = c == '$' && i + 1 < n && std::isxdigit(static_cast<unsigned char>(line[i + 1]));
@@ -253,7 +252,6 @@ bool Lexer::Scan(std::string_view line, int columnBase, std::vector<Token>& toke
             }
             t.kind = Token::Kind::Integer;
             t.intValue = static_cast<std::int32_t>(value);
-            tokens.push_back(std::move(t));
             continue;
         }
         if (IsDigit(c)) {
@@ -292,7 +290,6 @@ bool Lexer::Scan(std::string_view line, int columnBase, std::vector<Token>& toke
                 t.kind = Token::Kind::Integer;
                 t.intValue = static_cast<std::int32_t>(value);
             }
-            tokens.push_back(std::move(t));
             continue;
         }
         if (IsIdentStart(uc)) {
@@ -304,7 +301,6 @@ bool Lexer::Scan(std::string_view line, int columnBase, std::vector<Token>& toke
             for (char& ch : t.text)
                 if (ch >= 'A' && ch <= 'Z')
                     ch = static_cast<char>(ch - 'A' + 'a');
-            tokens.push_back(std::move(t));
             continue;
         }
         const std::size_t length = PunctLength(line.substr(i));
@@ -312,10 +308,8 @@ bool Lexer::Scan(std::string_view line, int columnBase, std::vector<Token>& toke
             t.kind = Token::Kind::Punct;
             t.text.assign(line.substr(i, length));
             i += length;
-            tokens.push_back(std::move(t));
         } else {
-            error = std::string(Messages::kBadCharacter);
-            return finish(false);
+            return fail(Messages::kBadCharacter);
         }
     }
     return finish(true);
