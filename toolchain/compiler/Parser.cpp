@@ -283,9 +283,20 @@ void Parser::SplitName(const std::string& text, std::string& base, bool& explici
     ns = text.substr(at + 1);
 }
 
+std::uint8_t Parser::UsesOf(std::string_view base) const
+{
+    if (m_bLastUseKnown && base == m_lastUseName)
+        return m_lastUse;
+    m_lastUseName.assign(base);
+    const auto it = m_nameUses.find(m_lastUseName);
+    m_lastUse = it == m_nameUses.end() ? 0 : it->second;
+    m_bLastUseKnown = true;
+    return m_lastUse;
+}
+
 const Parser::ConstValue* Parser::FindConst(const std::string& text) const
 {
-    if (m_consts.empty())
+    if (!(UsesOf(std::string_view(text).substr(0, text.find('@'))) & kConstName))
         return nullptr;
     // Every identifier passes here: the keys are built in one buffer, without allocating.
     const std::size_t at = text.find('@');
@@ -296,6 +307,8 @@ const Parser::ConstValue* Parser::FindConst(const std::string& text) const
     m_keyBuffer.assign(text).append("@").append(m_ns);
     if (auto it = m_consts.find(m_keyBuffer); it != m_consts.end())
         return &it->second;
+    if (m_ns.empty())
+        return nullptr;
     m_keyBuffer.assign(text).append("@");
     const auto it = m_consts.find(m_keyBuffer);
     return it == m_consts.end() ? nullptr : &it->second;
@@ -312,12 +325,16 @@ int Parser::FindParam(const std::string& text) const
 std::int32_t Parser::FindFunction(const std::string& text) const
 {
     // Functions are global: a name space written after the name changes nothing.
+    if (!(UsesOf(std::string_view(text).substr(0, text.find('@'))) & kFunctionName))
+        return -1;
     const auto it = m_functionNames.find(std::string_view(text).substr(0, text.find('@')));
     return it == m_functionNames.end() ? -1 : it->second;
 }
 
 std::int32_t Parser::FindE3D(const std::string& text) const
 {
+    if (!(UsesOf(std::string_view(text).substr(0, text.find('@'))) & kE3DName))
+        return -1;
     const auto it = m_e3dNames.find(std::string_view(text).substr(0, text.find('@')));
     return it == m_e3dNames.end() ? -1 : it->second;
 }

@@ -300,6 +300,22 @@ private:
     std::map<std::string, std::int32_t> m_moduleNames;
     std::map<std::size_t, std::int32_t> m_moduleAtLine;
     std::unordered_map<std::string, ConstValue> m_consts;
+    /// What some definition makes of a name, in whatever name space (the name without it): a
+    /// constant, a user command or function, a 3D command. Most names the parser meets are
+    /// none of these, which this one table tells for all three.
+    enum NameUse : std::uint8_t { kConstName = 1, kFunctionName = 2, kE3DName = 4 };
+    std::unordered_map<std::string, std::uint8_t> m_nameUses;
+    /// The last name asked about and what it is: a statement asks about the same name several
+    /// times in a row.
+    mutable std::string m_lastUseName;
+    mutable std::uint8_t m_lastUse = 0;
+    mutable bool m_bLastUseKnown = false;
+    std::uint8_t UsesOf(std::string_view base) const;
+    void AddUse(const std::string& base, NameUse use)
+    {
+        m_nameUses[base] |= use;
+        m_bLastUseKnown = false;
+    }
     std::unordered_map<std::string, Macro> m_macros;
     /// The names that some macro has, whatever its name space: most names are none.
     std::unordered_map<std::string, int> m_macroNames;

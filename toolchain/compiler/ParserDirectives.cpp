@@ -334,8 +334,10 @@ void Parser::PreScanFunctions(std::size_t begin, std::size_t end)
         }
         const auto index = static_cast<std::int32_t>(m_program.functions.size());
         m_program.functions.push_back(f);
-        if (kind->named)
+        if (kind->named) {
             m_functionNames[f.name] = index;
+            AddUse(f.name, kFunctionName);
+        }
         if (broken)
             m_brokenFunctions.insert(index);
         ModuleInfo* owner = module >= 0 ? &m_program.modules[static_cast<std::size_t>(module)] : nullptr;
@@ -552,6 +554,7 @@ void Parser::CmdDirective(const std::string& name)
     if (auto it = m_e3dNames.find(base); it != m_e3dNames.end() && it->second != id.i)
         Fail(Messages::Fill(Messages::kNameInUse, {base}));
     m_e3dNames[base] = id.i;
+    AddUse(base, kE3DName);
 }
 
 void Parser::ConstDirective(const std::string& name)
@@ -592,6 +595,7 @@ void Parser::ConstDirective(const std::string& name)
         } catch (const ParseError&) {
             // Known as 0 from here on, so that the constants made from it raise no errors.
             m_consts.emplace(base + "@" + (global ? std::string() : m_ns), ConstValue{});
+            AddUse(base, kConstName);
             throw;
         }
         if (asDouble && v.type == ValueType::Int) {
@@ -611,6 +615,7 @@ void Parser::ConstDirective(const std::string& name)
             Fail(Messages::Fill(Messages::kNameInUse, {base}));
     }
     m_consts[key] = v;
+    AddUse(base, kConstName);
 }
 
 void Parser::DefineDirective(const std::string&)
