@@ -161,6 +161,7 @@ const SemanticsCase kSemantics[] = {
     {"japanese_text_utf8", "mes \"こんにちは\"", "こんにちは\n"},
     {"japanese_text_cp932", "mes \"\x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd\"", "こんにちは\n"},
     {"crlf_source", "a = 1\r\nif a {\r\n mes \"crlf\"\r\n}\r\n", "crlf\n"},
+    {"cr_and_mixed_line_breaks", "a = 1\rmes a\n\rmes __line__\r\n\r\nmes __line__\r", "1\n4\n6\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, LanguageSemantics, testing::ValuesIn(kSemantics),

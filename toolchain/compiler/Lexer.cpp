@@ -325,9 +325,8 @@ std::string Lexer::TrimForMessage(std::string_view line)
         --e;
     std::string out(line.substr(b, e - b));
     // A line joined from several ({"..."} over lines) still shows as one line in a message.
-    for (char& c : out)
-        if (c == '\n')
-            c = ' ';
+    for (std::size_t at = out.find('\n'); at != std::string::npos; at = out.find('\n', at + 1))
+        out[at] = ' ';
     return out;
 }
 

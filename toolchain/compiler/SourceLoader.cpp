@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <fstream>
 #include <string_view>
 #include <system_error>
@@ -18,18 +19,22 @@ constexpr std::size_t kMaxFiles = 256;
 
 std::vector<std::string_view> SplitLines(std::string_view text)
 {
+    // A line ends at the first CR or LF; CR LF is one break. memchr finds them far faster
+    // than a look at every byte.
     std::vector<std::string_view> lines;
+    const char* const data = text.data();
+    const std::size_t size = text.size();
     std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            lines.push_back(text.substr(start, i - start));
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            start = i + 1;
-        }
+    while (start < size) {
+        const auto* lf = static_cast<const char*>(std::memchr(data + start, '\n', size - start));
+        std::size_t end = lf ? static_cast<std::size_t>(lf - data) : size;
+        if (const auto* cr = static_cast<const char*>(std::memchr(data + start, '\r', end - start)))
+            end = static_cast<std::size_t>(cr - data);
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+        if (end < size && data[end] == '\r' && start < size && data[start] == '\n')
+            ++start;
     }
-    if (start < text.size())
-        lines.push_back(text.substr(start));
     return lines;
 }
 
