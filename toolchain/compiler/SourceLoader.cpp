@@ -186,6 +186,9 @@ bool SourceLoader::ReadFile(const std::filesystem::path& path, std::string& byte
     // say 0 and hold more.
     const std::size_t room = kMaxTotalBytes - m_nTotalBytes;
     bytes.clear();
+    // The size the file system gives is only a hint for the room to make at once.
+    if (const auto hint = std::filesystem::file_size(path, ec); !ec)
+        bytes.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(hint, room) + 1));
     char chunk[65536];
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
         bytes.append(chunk, static_cast<std::size_t>(in.gcount()));

@@ -6,6 +6,8 @@
 #include "ObjectFile.h"
 #include "ToolFolder.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -58,6 +60,11 @@ CommandLine ReadCommandLine(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // The compiler's tables grow by doubling. By default glibc gives each large block a mapping
+    // of its own and unmaps it when freed, so every step of growth faults in fresh pages; held
+    // in the heap, freed blocks are used again. A run lasts a moment, so nothing is returned.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     const CommandLine line = ReadCommandLine(argc, argv);
     if (line.help) {
         std::fputs(kUsage, stdout);
