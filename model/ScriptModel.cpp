@@ -165,6 +165,29 @@ int ScriptModel::CameraBlockLines(std::int32_t cameraType)
 
 void ScriptModel::RecordEdit(std::int32_t object, std::int32_t kind, std::int32_t mode, std::int32_t lineCount)
 {
+    AppendStep(object, kind, mode, 0, lineCount);
+    Replay();
+}
+
+void ScriptModel::Restore(std::span<const RecordedStep> steps)
+{
+    Reset();
+    // Reset keeps the camera a model had before; a restored model is one that started fresh.
+    m_prevCameraType = kCameraFixed;
+    m_history.reserve(steps.size());
+    // The state after a step depends only on the steps before it, never on a line, so the
+    // steps can be appended first and laid out once. Every reference points at a kind that is
+    // laid out and has no reference itself, so the one replay reads, for a block it does not
+    // place, the line the step-by-step replays had left, which is the step's own.
+    for (const RecordedStep& step : steps)
+        AppendStep(step.object, step.kind, step.mode, step.line, step.lineCount);
+    if (!m_history.empty())
+        Replay();
+}
+
+void ScriptModel::AppendStep(std::int32_t object, std::int32_t kind, std::int32_t mode, std::int32_t line,
+                             std::int32_t lineCount)
+{
     const StepKinds::Row* row = StepKinds::RowOf(kind);
     const Change change = row == nullptr ? Change::None : row->change;
     if (change == Change::NewObject) {
@@ -184,8 +207,7 @@ void ScriptModel::RecordEdit(std::int32_t object, std::int32_t kind, std::int32_
     if (row != nullptr && row->group == Group::Camera)
         lineCount = CameraBlockLines(m_prevCameraType);
 
-    m_history.push_back(RecordedStep{kind, object, mode, 0, lineCount});
-    Replay();
+    m_history.push_back(RecordedStep{kind, object, mode, line, lineCount});
 }
 
 void ScriptModel::ApplyStateChange(std::int32_t object, std::int32_t kind, StepKinds::Change change)

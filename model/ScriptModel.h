@@ -4,6 +4,7 @@
 #include "model/StepKinds.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,13 @@ public:
     /// Records one step, changes the state it names and recomputes every block's line.
     /// A negative object means "the most recently added object".
     void RecordEdit(std::int32_t object, std::int32_t kind, std::int32_t mode, std::int32_t lineCount);
+
+    /// Replaces the model with one that recorded the given steps, with a single replay instead
+    /// of one per step, so that a long history is restored in time linear in its length.
+    /// Each step's object and line count are recomputed as RecordEdit computes them; lines that
+    /// the last replay places are recomputed, the others (a block since deleted or superseded,
+    /// an older camera block) keep the step's own line, which is where the replay had left it.
+    void Restore(std::span<const RecordedStep> steps);
 
     /// Number of recorded steps.
     int StepCount() const { return static_cast<int>(m_history.size()); }
@@ -54,6 +62,8 @@ private:
     static bool ReadBit(const std::vector<bool>& bits, int object);
     static void WriteBit(std::vector<bool>& bits, int object, bool value);
     static int CameraBlockLines(std::int32_t cameraType);
+    void AppendStep(std::int32_t object, std::int32_t kind, std::int32_t mode, std::int32_t line,
+                    std::int32_t lineCount);
     void ApplyStateChange(std::int32_t object, std::int32_t kind, StepKinds::Change change);
     bool IsInScript(StepKinds::Presence presence) const;
     const std::vector<bool>* FeatureBits(StepKinds::Presence presence) const;
