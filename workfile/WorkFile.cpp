@@ -189,11 +189,10 @@ bool RestoreModel(std::span<const RecordedStep> steps, ScriptModel& model, Error
             return Fail(error, Problem::ModeOutOfRange, ReasonMode(i, steps[i].mode));
     }
     // The model's state is what recording the steps leaves, and the lines are what the replay
-    // gives them, so the steps are recorded once more into a model of their own. A step whose
-    // object, line or line count differ from what that gives was not recorded by this program.
+    // gives them, so the steps are restored into a model of their own. A step whose object,
+    // line or line count differ from what that gives was not recorded by this program.
     ScriptModel restored;
-    for (const RecordedStep& step : steps)
-        restored.RecordEdit(step.object, step.kind, step.mode, step.lineCount);
+    restored.Restore(steps);
     const auto mismatch = std::mismatch(steps.begin(), steps.end(), restored.History().begin());
     if (mismatch.first != steps.end())
         return Fail(error, Problem::StepsDisagree,

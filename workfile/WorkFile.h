@@ -26,9 +26,11 @@ inline constexpr std::uint32_t kFormatVersion = 1;
 /// More than any script the editor can hold (1,048,575 UTF-16 units, at most 3 bytes each).
 inline constexpr std::uint32_t kMaxScriptBytes = 4U << 20;
 /// Far more steps than one script takes (a walk through every page of the tutorial is a few
-/// hundred); beyond it a count is damage. Opening records every step once more, at a cost that
-/// grows with the square of the count, so the limit also keeps opening within a few seconds.
-inline constexpr std::uint32_t kMaxSteps = 20'000;
+/// hundred); beyond it a count is damage. Every step is a page the learner opened, so the
+/// limit is more than half a year of opening a page a second without a pause: no history this
+/// program records reaches it, and every file it saves opens again. Opening is linear in the
+/// steps, so even a file at the limit opens in a few seconds.
+inline constexpr std::uint32_t kMaxSteps = 1U << 24;
 
 /// Why a file was not read.
 enum class Problem {

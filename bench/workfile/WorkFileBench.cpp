@@ -1,5 +1,5 @@
-// Cost of saving and of opening a work file of a long history: opening records every step
-// again, so it grows with the square of the steps, and the step limit must keep it short.
+// Cost of saving and of opening a work file of a long history. Opening restores the model with
+// one replay, so it grows in step with the history, up to the step limit.
 
 #include "model/StepKinds.h"
 #include "model/ScriptModel.h"
@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,9 +21,9 @@ struct Step {
 };
 
 // A learner who keeps adding figures with every feature, moves the camera and takes some away.
-void RecordSession(ScriptModel& model, std::int32_t n, int limit)
+void AppendSession(std::vector<RecordedStep>& steps, std::int32_t n)
 {
-    const Step steps[] = {
+    const Step session[] = {
         {-1, kKindIndex, kModeAdd, 0},
         {-1, kKindAddCharacter, kModeAdd, 8},
         {-1, kKindDispCharacter, kModeAdd, 4},
@@ -42,23 +43,29 @@ void RecordSession(ScriptModel& model, std::int32_t n, int limit)
         {n, kKindDeletion, kModeAdd, 0},
         {n, kKindDeleteOperate, kModeDelete, 8},
     };
-    for (const Step& step : steps) {
-        if (model.StepCount() >= limit)
-            return;
-        model.RecordEdit(step.object, step.kind, step.mode, step.count);
-    }
+    for (const Step& step : session)
+        steps.push_back(RecordedStep{step.kind, step.object, step.mode, 0, step.count});
+}
+
+// The model of a long session. Recording it step by step would cost the square of its length
+// before the first measurement, so it is restored; the history is one the reader accepts.
+ScriptModel SessionModel(int length)
+{
+    std::vector<RecordedStep> steps;
+    for (std::int32_t n = 0; static_cast<int>(steps.size()) < length; ++n)
+        AppendSession(steps, n);
+    steps.resize(static_cast<std::size_t>(length));
+    ScriptModel model;
+    model.Restore(steps);
+    return model;
 }
 
 const std::string& WorkFileOf(int length)
 {
     static std::map<int, std::string> files;
     auto [it, inserted] = files.try_emplace(length);
-    if (inserted) {
-        ScriptModel model;
-        for (std::int32_t n = 0; model.StepCount() < length; ++n)
-            RecordSession(model, n, length);
-        it->second = WorkFile::MakeBytes(std::string(40'000, 'x'), model.History());
-    }
+    if (inserted)
+        it->second = WorkFile::MakeBytes(std::string(40'000, 'x'), SessionModel(length).History());
     return it->second;
 }
 
@@ -76,20 +83,23 @@ void BM_OpenWorkFile(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
-BENCHMARK(BM_OpenWorkFile)->Arg(500)->Arg(2000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_OpenWorkFile)
+    ->Arg(500)
+    ->Arg(20'000)
+    ->Arg(200'000)
+    ->Arg(static_cast<int>(WorkFile::kMaxSteps))
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 void BM_MakeWorkFileBytes(benchmark::State& state)
 {
-    ScriptModel model;
-    const int length = static_cast<int>(state.range(0));
-    for (std::int32_t n = 0; model.StepCount() < length; ++n)
-        RecordSession(model, n, length);
+    const ScriptModel model = SessionModel(static_cast<int>(state.range(0)));
     const std::string script(40'000, 'x');
     for (auto _ : state)
         benchmark::DoNotOptimize(WorkFile::MakeBytes(script, model.History()).size());
 }
 
-BENCHMARK(BM_MakeWorkFileBytes)->Arg(500)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MakeWorkFileBytes)->Arg(500)->Arg(20'000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -339,8 +339,9 @@ TEST(WorkFileFilesTest, FilesThatCannotBeReadAreRefusedBeforeReading)
         std::ofstream file(huge, std::ios::binary);
         file << SmallFile();
     }
-    // Sparse: no disk is spent, but the size is that of no work file.
-    fs::resize_file(huge, 64ULL << 20);
+    // Sparse: no disk is spent, but the size is one byte more than the largest work file's
+    // (header, the longest script, the most steps, checksum).
+    fs::resize_file(huge, 20 + std::uintmax_t{WorkFile::kMaxScriptBytes} + std::uintmax_t{WorkFile::kMaxSteps} * 20 + 4 + 1);
 
     const struct {
         const char* name;
