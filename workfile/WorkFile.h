@@ -65,8 +65,10 @@ std::string MakeBytes(std::string_view script, std::span<const RecordedStep> ste
 bool ParseBytes(std::string_view bytes, std::string& script, ScriptModel& model, Error& error);
 
 /// Rebuilds the model from recorded steps without adding a step: replaces the model when every
-/// step is one the model records (in range, and its object, line and line count those that
-/// recording the steps before it gives); otherwise leaves it as it was.
+/// step is one the model records (in range, and its object, its line count and, for a block
+/// still in the script, its line those that recording the steps before it gives); otherwise
+/// leaves it as it was. The line of a block since deleted or superseded is where the last
+/// replay to place it left it, which only the file itself still knows.
 bool RestoreModel(std::span<const RecordedStep> steps, ScriptModel& model, Error& error);
 
 /// Reads a whole file, refusing one larger than any work file before reading it.
