@@ -40,3 +40,14 @@ inline constexpr char kHelpCaption[] = "MorsiloStudio ヘルプ";
 inline constexpr char kDocumentTypeName[] = "MorsiloStudio Files";
 /// What the program says of itself in desktop entries.
 inline constexpr char kProgramComment[] = "プログラミング入門ツール";
+
+/// Why a save failed, in the message "ファイルを保存できません: <path>（<reason>）".
+inline constexpr char kSaveReasonNoFolder[] = "保存先のフォルダがありません";
+inline constexpr char kSaveReasonNoPermission[] = "書き込む権限がありません";
+inline constexpr char kSaveReasonCannotCreate[] = "ファイルを作れません";
+inline constexpr char kSaveReasonWriteFailed[] = "書き込みに失敗しました。元のファイルはそのまま残っています";
+inline constexpr char kSaveReasonCannotReplace[] = "元のファイルを置き換えられません。元のファイルはそのまま残っています";
+/// A script saved as HSP has a character that Shift_JIS cannot hold; %1 is its line.
+inline constexpr char kSaveReasonNotShiftJis[] = "%1 行目に Shift_JIS で書けない文字があります";
+/// A work file whose script is longer than the editor holds.
+inline constexpr char kOpenReasonTooLong[] = "スクリプトが長すぎてエディタに入りません";
