@@ -1,6 +1,7 @@
 #include "platform/qt/MessageBox.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 #include <QString>
 
 #include <utility>
@@ -10,6 +11,10 @@ namespace {
 
 // The application title, the caption of every box.
 constexpr char kCaption[] = "MorsiloStudio";
+// The buttons of the question before unsaved work goes, whatever Qt's translations say.
+constexpr char kSaveButton[] = "保存";
+constexpr char kDiscardButton[] = "破棄";
+constexpr char kCancelButton[] = "キャンセル";
 
 Sink& TestSink()
 {
@@ -36,13 +41,36 @@ void ShowWarning(QWidget* parent, const std::string& text)
     Show(parent, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-Answer AskYesNo(QWidget* parent, const std::string& text)
+Answer AskYesNo(QWidget* parent, const std::string& text, Answer defaultAnswer)
 {
     if (TestSink())
         return TestSink()(Captured{"question", text});
-    // The questions ask before something is thrown away: a hasty Enter keeps it.
-    const auto button = Show(parent, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    // Most questions ask before something is thrown away: a hasty Enter keeps it.
+    const auto button = Show(parent, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No,
+                             defaultAnswer == Answer::Yes ? QMessageBox::Yes : QMessageBox::No);
     return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+Answer AskSaveDiscardCancel(QWidget* parent, const std::string& text)
+{
+    if (TestSink())
+        return TestSink()(Captured{"save question", text});
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kCaption), QString::fromStdString(text),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.button(QMessageBox::Save)->setText(QString::fromUtf8(kSaveButton));
+    box.button(QMessageBox::Discard)->setText(QString::fromUtf8(kDiscardButton));
+    box.button(QMessageBox::Cancel)->setText(QString::fromUtf8(kCancelButton));
+    // A hasty Enter keeps the work.
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return Answer::Save;
+    case QMessageBox::Discard:
+        return Answer::Discard;
+    default:
+        return Answer::Cancel;
+    }
 }
 
 void ShowInformation(QWidget* parent, const std::string& text)

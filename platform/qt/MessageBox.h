@@ -10,16 +10,20 @@ class QWidget;
 namespace MessageBox {
 
 /// The answer a question box returns.
-enum class Answer { Yes, No };
+enum class Answer { Yes, No, Save, Discard, Cancel };
 
 /// A warning with an OK button.
 void ShowWarning(QWidget* parent, const std::string& text);
-/// A warning-icon question with Yes and No; No is the default button.
-Answer AskYesNo(QWidget* parent, const std::string& text);
+/// A warning-icon question with Yes and No; No is the default button unless told otherwise.
+Answer AskYesNo(QWidget* parent, const std::string& text, Answer defaultAnswer = Answer::No);
+/// A question with "保存", "破棄" and "キャンセル" (Save, Discard, Cancel); Save is the default
+/// button and Escape cancels.
+Answer AskSaveDiscardCancel(QWidget* parent, const std::string& text);
 /// An information box with an OK button.
 void ShowInformation(QWidget* parent, const std::string& text);
 
-/// What a captured box reports: its kind ("warning", "question", "information") and text.
+/// What a captured box reports: its kind ("warning", "question", "save question",
+/// "information") and text.
 struct Captured {
     std::string kind;
     std::string text;
