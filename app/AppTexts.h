@@ -16,8 +16,12 @@ inline constexpr char kIndicatorCaps[] = "CAP";
 inline constexpr char kIndicatorNum[] = "NUM";
 inline constexpr char kIndicatorScroll[] = "SCRL";
 
-/// Asked before New or closing the window throws away a script that nothing has saved.
+/// Asked, with 保存 / 破棄 / キャンセル, before New, Open or closing the window lets a changed
+/// script go.
 inline constexpr char kDiscardQuestion[] = "スクリプトは保存されません。破棄してよろしいですか？";
+inline constexpr char kSaveQuestion[] = "スクリプトが変更されています。保存しますか？";
+/// Asked at start when an instance that ended without saving left its work.
+inline constexpr char kRecoveryQuestion[] = "前回、保存されずに終了した作業があります。復元しますか？";
 /// Shown once at start-up when the tutorial's pages cannot be written; %s is the folder.
 inline constexpr char kPagesNotWritable[] =
     "チュートリアルのページを書き込めるフォルダがないため、左の画面にページを表示できません。\n"
@@ -51,3 +55,14 @@ inline constexpr char kSaveReasonCannotReplace[] = "元のファイルを置き�
 inline constexpr char kSaveReasonNotShiftJis[] = "%1 行目に Shift_JIS で書けない文字があります";
 /// A work file whose script is longer than the editor holds.
 inline constexpr char kOpenReasonTooLong[] = "スクリプトが長すぎてエディタに入りません";
+
+/// The file dialogs: their captions and the file types they offer.
+inline constexpr char kOpenCaption[] = "開く";
+inline constexpr char kSaveAsCaption[] = "名前を付けて保存";
+inline constexpr char kWorkFileFilter[] = "MorsiloStudio Files (*.mrsd)";
+inline constexpr char kHspScriptFilter[] = "HSPスクリプト (*.hsp)";
+/// The status bar after a file command; %1 is the file.
+inline constexpr char kOpenedStatus[] = "開きました: %1";
+inline constexpr char kSavedStatus[] = "保存しました: %1";
+inline constexpr char kExportedStatus[] = "HSPスクリプトを書き出しました: %1";
+inline constexpr char kRecoveredStatus[] = "前回の作業を復元しました";

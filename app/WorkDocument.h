@@ -1,0 +1,117 @@
+#pragma once
+
+#include "app/RecoveryFile.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QPlainTextEdit;
+class QTimer;
+class QWidget;
+class ScriptModel;
+
+/// The learner's work as a document: the script in the editor and the steps in the model, the
+/// work file they were opened from or saved to, whether they changed since, and the recovery
+/// file that keeps them while they are not saved. It asks the learner before unsaved work goes
+/// and says what went wrong with a file; it changes nothing when a file cannot be read.
+class WorkDocument : public QObject {
+    Q_OBJECT
+
+public:
+    /// How long after a change the recovery file is written: a crash costs at most this.
+    static constexpr int kRecoveryDelayMs = 3000;
+
+    /// What the document needs of the window around it.
+    struct Window {
+        QWidget* parent = nullptr;            ///< the owner of the questions and the dialogs
+        QPlainTextEdit* editor = nullptr;     ///< the script
+        /// Shows the tutorial page of the model's newest step without recording a step, and
+        /// brings the editor's arrows to that step.
+        std::function<void()> showRestoredStep;
+        /// Makes the Default folder the current folder, as a new document does.
+        std::function<void()> enterDefaultFolder;
+        /// Shows a text in the status bar.
+        std::function<void(const QString&)> showStatus;
+    };
+
+    /// Chooses a file for opening (save false) or saving (save true); filter is the chosen
+    /// type's filter on return. Empty when the learner cancelled.
+    using FileChooser = std::function<QString(bool save, QString& filter)>;
+
+    /// A document of the model; its recovery files go into recoveryFolder (none when empty).
+    WorkDocument(ScriptModel& model, const QString& recoveryFolder, QObject* parent = nullptr);
+    ~WorkDocument() override;
+
+    /// Connects the document to its window; call once, before anything else.
+    void attach(const Window& window);
+    /// Replaces the file dialogs, for tests.
+    void setFileChooser(FileChooser chooser);
+
+    /// The work file of the document; empty for one that was never saved.
+    const QString& filePath() const { return m_path; }
+    /// The name the title bar shows: the file's name, or "無題".
+    QString title() const;
+    /// True when the script or the steps changed since the document was last saved or opened.
+    bool isModified() const;
+    /// True when there is work that would be lost: a modified document with a script.
+    bool hasUnsavedWork() const;
+
+    /// Asks before unsaved work goes: "保存" saves it (false when that fails or is cancelled),
+    /// "破棄" lets it go, "キャンセル" keeps it. No question for an empty editor or an
+    /// unchanged document.
+    bool confirmDiscard();
+    /// After the script was emptied and the model reset: an untitled document, unchanged.
+    void becomeNew();
+    /// Opens a work file: reads it first, so that a file that cannot be read changes nothing
+    /// and asks nothing; then asks about unsaved work, then restores the script, the steps
+    /// and the page. False when nothing was opened.
+    bool openFile(const QString& path);
+    /// The Open command: chooses a file, then opens it.
+    bool openWithDialog();
+    /// The Save command: saves to the document's file, or chooses one first.
+    bool save();
+    /// The Save As command: chooses a work file, or an HSP script that takes the script alone.
+    bool saveAs();
+    /// Saves the work file to the path; the document then is that file, unchanged.
+    bool saveTo(const QString& path);
+    /// Writes the script alone as an HSP script; the document stays as it was.
+    bool exportHspScript(const QString& path);
+
+    /// A step was recorded: the document changed.
+    void noteStepRecorded();
+
+    /// At start: offers the work of an instance that ended without saving it, newest first,
+    /// until the learner restores one. はい restores it (an untitled, changed document), いいえ
+    /// removes it.
+    void offerRecovery();
+    /// Writes the recovery file now when there is unsaved work, else removes it (the program
+    /// is asked to end, or the timer ran out).
+    void writeRecoveryNow();
+    /// A clean end: the recovery file goes, unless the end was forced (keepRecovery).
+    void endSession(bool keepRecovery);
+    /// This instance's recovery file.
+    const RecoveryFile& recoveryFile() const { return *m_recovery; }
+
+signals:
+    /// The title or the changed mark is to be shown anew.
+    void titleChanged();
+    /// A work file was opened or saved: it belongs in the recent-file list.
+    void fileUsed(const QString& path);
+
+private:
+    void restore(const QString& script, ScriptModel&& model, const QString& path);
+    void setStepsChanged(bool changed);
+    void scheduleRecovery();
+    void showMessage(const QString& message);
+
+    ScriptModel& m_model;
+    std::unique_ptr<RecoveryFile> m_recovery;
+    Window m_window;
+    FileChooser m_chooser;
+    QString m_path;
+    bool m_stepsChanged = false;
+    QTimer* m_recoveryTimer = nullptr;
+};
