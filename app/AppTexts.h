@@ -18,7 +18,6 @@ inline constexpr char kIndicatorScroll[] = "SCRL";
 
 /// Asked, with 保存 / 破棄 / キャンセル, before New, Open or closing the window lets a changed
 /// script go.
-inline constexpr char kDiscardQuestion[] = "スクリプトは保存されません。破棄してよろしいですか？";
 inline constexpr char kSaveQuestion[] = "スクリプトが変更されています。保存しますか？";
 /// Asked at start when an instance that ended without saving left its work.
 inline constexpr char kRecoveryQuestion[] = "前回、保存されずに終了した作業があります。復元しますか？";
@@ -66,3 +65,5 @@ inline constexpr char kOpenedStatus[] = "開きました: %1";
 inline constexpr char kSavedStatus[] = "保存しました: %1";
 inline constexpr char kExportedStatus[] = "HSPスクリプトを書き出しました: %1";
 inline constexpr char kRecoveredStatus[] = "前回の作業を復元しました";
+/// The status text of an entry of the recent-file list.
+inline constexpr char kRecentFileStatus[] = "この作業ファイルを開く";

@@ -16,6 +16,9 @@ enum class Command {
     Forward,
     Unregister,
     NewFile,
+    OpenFile,
+    SaveFile,
+    SaveFileAs,
     Copy,
     Cut,
     Paste,
@@ -39,8 +42,13 @@ struct CommandRow {
 
 inline constexpr QKeyCombination kNoKey{};
 
-inline constexpr std::array<CommandRow, 16> kCommandTable{{
+inline constexpr std::array<CommandRow, 19> kCommandTable{{
     {Command::NewFile, "新規作成", "Ctrl+N(&N)", {Qt::CTRL | Qt::Key_N, kNoKey}, "新規にファイルを作成\n新規ファイル"},
+    {Command::OpenFile, "開く(&O)...", "Ctrl+O", {Qt::CTRL | Qt::Key_O, kNoKey}, "保存した作業ファイルを開く\n開く"},
+    {Command::SaveFile, "上書き保存(&S)", "Ctrl+S", {Qt::CTRL | Qt::Key_S, kNoKey},
+     "作業中のスクリプトと手順を作業ファイルに保存\n上書き保存"},
+    {Command::SaveFileAs, "名前を付けて保存(&A)...", "Ctrl+Shift+S", {Qt::CTRL | Qt::SHIFT | Qt::Key_S, kNoKey},
+     "作業ファイルに名前を付けて保存、またはスクリプトだけを HSP スクリプトとして保存\n名前を付けて保存"},
     {Command::Exit, "アプリケーションの終了(&X)", "", {kNoKey, kNoKey},
      "アプリケーションを終了し、ファイルの保存を指示\n終了"},
     {Command::Cut, "切り取り", "Ctrl+X(&T)", {Qt::CTRL | Qt::Key_X, Qt::SHIFT | Qt::Key_Delete},
@@ -72,8 +80,13 @@ struct MenuRow {
     Command id;
 };
 
-inline constexpr std::array<MenuRow, 15> kMenuTable{{
+inline constexpr std::array<MenuRow, 19> kMenuTable{{
     {"ファイル(&F)", Command::NewFile},
+    {"ファイル(&F)", Command::OpenFile},
+    {"ファイル(&F)", Command::SaveFile},
+    {"ファイル(&F)", Command::SaveFileAs},
+    {"ファイル(&F)", Command::None},
+    // The recent files are listed here, between two separators, when there are any.
     {"ファイル(&F)", Command::None},
     {"ファイル(&F)", Command::Exit},
     {"編集(&E)", Command::Cut},

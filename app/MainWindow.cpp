@@ -13,6 +13,7 @@
 #include "tutorial/TutorialPane.h"
 
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -171,10 +172,14 @@ void MainWindow::createMenus()
             menu = menuBar()->addMenu(QString::fromUtf8(row.menu));
             current = row.menu;
         }
-        if (row.id == Command::None)
-            menu->addSeparator();
-        else
+        if (row.id == Command::None) {
+            QAction* separator = menu->addSeparator();
+            // The File menu's last separator closes the list of recent files.
+            if (std::string_view(row.menu) == kMenuTable.front().menu)
+                m_recentFilesEnd = separator;
+        } else {
             menu->addAction(commandAction(row.id));
+        }
         if (row.id == Command::ToggleToolBar)
             viewMenu = menu;
     }
@@ -319,15 +324,38 @@ void MainWindow::clearScript()
 
 void MainWindow::setDocumentTitle(const QString& name)
 {
-    setWindowTitle(name + QString::fromUtf8(kTitleSeparator) + QString::fromUtf8(kWindowTitle));
+    // "[*]" is where the platform marks a document changed since it was saved.
+    setWindowTitle(name + QStringLiteral("[*]") + QString::fromUtf8(kTitleSeparator) + QString::fromUtf8(kWindowTitle));
+}
+
+void MainWindow::setDiscardGuard(std::function<bool()> guard)
+{
+    m_discardGuard = std::move(guard);
 }
 
 bool MainWindow::confirmDiscardScript()
 {
-    // Nothing saves the script, so a script with any text is only thrown away when asked.
-    if (m_scriptEditor->document()->isEmpty())
-        return true;
-    return MessageBox::AskYesNo(this, kDiscardQuestion) == MessageBox::Answer::Yes;
+    return !m_discardGuard || m_discardGuard();
+}
+
+void MainWindow::setRecentFiles(const QStringList& files)
+{
+    for (QAction* action : m_recentFileActions)
+        delete action;
+    m_recentFileActions.clear();
+    QMenu* fileMenu = m_recentFilesEnd == nullptr ? nullptr : qobject_cast<QMenu*>(m_recentFilesEnd->parent());
+    if (fileMenu == nullptr)
+        return;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        // Numbered as the desktop's programs number them, the number being the access key.
+        const QString text = QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(files.at(i)));
+        auto* action = new QAction(text, fileMenu);
+        action->setStatusTip(QString::fromUtf8(kRecentFileStatus));
+        const QString path = files.at(i);
+        connect(action, &QAction::triggered, this, [this, path] { emit recentFileChosen(path); });
+        fileMenu->insertAction(m_recentFilesEnd, action);
+        m_recentFileActions.push_back(action);
+    }
 }
 
 void MainWindow::showLockKeys(const LockKeyState& state)

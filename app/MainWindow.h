@@ -5,8 +5,10 @@
 #include "hsp/HspCommands.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,8 +63,15 @@ public:
     void clearScript();
     /// Shows "<name> - MorsiloStudio for HSP 0.5" in the title bar.
     void setDocumentTitle(const QString& name);
-    /// True when the script may be thrown away: it is empty, or the learner agreed.
+    /// True when the script may go (New, Open, closing): what the guard says, and true
+    /// without one.
     bool confirmDiscardScript();
+    /// Decides whether the script may go; the work document asks the learner.
+    void setDiscardGuard(std::function<bool()> guard);
+    /// Lists the recent files in the File menu, newest first; choosing one is recentFileChosen.
+    void setRecentFiles(const QStringList& files);
+    /// The File menu's entries of the recent files, for tests.
+    const std::vector<QAction*>& recentFileActions() const { return m_recentFileActions; }
     /// Shows the lock keys in the status bar's indicators.
     void showLockKeys(const LockKeyState& state);
 
@@ -80,6 +89,8 @@ public:
 signals:
     /// A file was dropped onto the window.
     void fileDropped(const QString& path);
+    /// A file of the recent-file list was chosen in the File menu.
+    void recentFileChosen(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -114,6 +125,9 @@ private:
     bool handleFileDrop(QEvent* event);
 
     ScriptModel& m_model;
+    std::function<bool()> m_discardGuard;
+    QAction* m_recentFilesEnd = nullptr;
+    std::vector<QAction*> m_recentFileActions;
     PaneSplitter* m_splitter = nullptr;
     QToolBar* m_toolBar = nullptr;
     QStatusBar* m_statusBar = nullptr;

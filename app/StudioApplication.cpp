@@ -5,12 +5,14 @@
 #include "app/MainWindow.h"
 #include "app/StudioDocument.h"
 #include "app/HelpWindow.h"
+#include "app/WorkDocument.h"
 #include "editor/ScriptEditor.h"
 #include "hsp/CompilerLibrary.h"
 #include "model/ScriptModel.h"
 #include "platform/ProgramFolder.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Shell.h"
+#include "platform/qt/TerminationSignals.h"
 #include "platform/qt/UserFolders.h"
 #include "tutorial/TutorialPane.h"
 
@@ -19,6 +21,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QRegularExpression>
+#include <QSessionManager>
 #include <QSettings>
 #include <QTextCursor>
 #include <QTranslator>
@@ -98,6 +101,11 @@ void StudioApplication::setDataFolders(const DataFolders& folders)
     m_folders = folders;
 }
 
+void StudioApplication::setRecoveryFolder(const QString& folder)
+{
+    m_recoveryFolder = folder;
+}
+
 bool StudioApplication::startUp(const QStringList& arguments)
 {
     // The compiler library is bound before any window shows, so that its message about a
@@ -109,6 +117,8 @@ bool StudioApplication::startUp(const QStringList& arguments)
 
     m_document = std::make_unique<StudioDocument>(m_folders->defaultFolder());
     m_mainWindow = std::make_unique<MainWindow>(m_model, m_folders->htmlFolder());
+    m_forcedEnd = false;
+    makeWorkDocument();
     connectCommands();
     // The audio system keeps files of its own in the user's settings folder, and makes that
     // folder when it is missing: without a home the click stays silent rather than make one.
@@ -133,12 +143,8 @@ bool StudioApplication::startUp(const QStringList& arguments)
         else if (file.isEmpty() && !argument.startsWith(u'-'))
             file = argument;
     }
-    if (!file.isEmpty()) {
-        if (!openDocumentFile(file))
-            return false;
-    } else {
-        newDocument();
-    }
+    newDocument();
+    m_mainWindow->setRecentFiles(recentFiles());
 
     m_mainWindow->show();
     m_mainWindow->activateWindow();
@@ -147,16 +153,71 @@ bool StudioApplication::startUp(const QStringList& arguments)
     // pane stays blank, and the learner should know why.
     if (!pagesWritable)
         MessageBox::ShowWarning(m_mainWindow.get(), FillInFolder(kPagesNotWritable, m_folders->htmlFolder()));
+    // Work that a killed instance left comes first; a file named on the command line then
+    // asks before it replaces what was restored. A file that cannot be read is said, and
+    // the program starts with a new document all the same.
+    m_workDocument->offerRecovery();
+    if (!file.isEmpty())
+        openDocumentFile(file);
     if (!walk.isEmpty())
         runWalk(walk);
+    // From here on an asked end writes the recovery file first.
+    m_terminationSignals = std::make_unique<TerminationSignals>();
+    connect(m_terminationSignals.get(), &TerminationSignals::requested, this, &StudioApplication::endOnRequest);
     return true;
 }
 
 void StudioApplication::shutDown()
 {
+    m_terminationSignals.reset();
+    // A clean end removes the recovery file; an end that was forced keeps it for next time.
+    if (m_workDocument != nullptr)
+        m_workDocument->endSession(m_forcedEnd);
+    m_workDocument.reset();
     // The window goes first; the document's end then releases the compiler library.
     m_mainWindow.reset();
     m_document.reset();
+}
+
+void StudioApplication::makeWorkDocument()
+{
+    const QString folder = m_recoveryFolder ? *m_recoveryFolder : RecoveryFile::defaultFolder();
+    m_workDocument = std::make_unique<WorkDocument>(m_model, folder);
+    MainWindow* window = m_mainWindow.get();
+    TutorialPane* tutorial = window->tutorialPane();
+    WorkDocument::Window parts;
+    parts.parent = window;
+    parts.editor = window->scriptEditor();
+    parts.showRestoredStep = [tutorial] { tutorial->showRestoredStep(); };
+    parts.enterDefaultFolder = [this] { m_document->enterDefaultFolder(); };
+    parts.showStatus = [window](const QString& text) { window->showStatusText(text); };
+    m_workDocument->attach(parts);
+    window->setDiscardGuard([this] { return m_workDocument->confirmDiscard(); });
+    connect(tutorial, &TutorialPane::stepRecorded, m_workDocument.get(), &WorkDocument::noteStepRecorded);
+    connect(m_workDocument.get(), &WorkDocument::titleChanged, this, &StudioApplication::showDocumentTitle);
+    connect(m_workDocument.get(), &WorkDocument::fileUsed, this, [this](const QString& path) {
+        addToRecentFiles(path);
+        m_mainWindow->setRecentFiles(recentFiles());
+    });
+    // The desktop's session ends: the work is kept in case the program is not asked again.
+    connect(this, &QGuiApplication::commitDataRequest, m_workDocument.get(), [this](QSessionManager&) {
+        m_workDocument->writeRecoveryNow();
+    });
+}
+
+void StudioApplication::showDocumentTitle()
+{
+    m_mainWindow->setDocumentTitle(m_workDocument->title());
+    m_mainWindow->setWindowModified(m_workDocument->isModified());
+}
+
+void StudioApplication::endOnRequest()
+{
+    // Asked to end by the system: no question can be answered now, so the work goes into the
+    // recovery file, which stays, and the program ends.
+    m_workDocument->writeRecoveryNow();
+    m_forcedEnd = true;
+    quit();
 }
 
 void StudioApplication::connectCommands()
@@ -166,6 +227,12 @@ void StudioApplication::connectCommands()
     connect(window->commandAction(Command::HelpContents), &QAction::triggered, this, &StudioApplication::showHelpContents);
     connect(window->commandAction(Command::About), &QAction::triggered, this, &StudioApplication::showAbout);
     connect(window->commandAction(Command::Unregister), &QAction::triggered, this, &StudioApplication::unregisterDocumentType);
+    connect(window->commandAction(Command::OpenFile), &QAction::triggered, m_workDocument.get(),
+            &WorkDocument::openWithDialog);
+    connect(window->commandAction(Command::SaveFile), &QAction::triggered, m_workDocument.get(), &WorkDocument::save);
+    connect(window->commandAction(Command::SaveFileAs), &QAction::triggered, m_workDocument.get(),
+            &WorkDocument::saveAs);
+    connect(window, &MainWindow::recentFileChosen, this, &StudioApplication::openDocumentFile);
     connect(window, &MainWindow::fileDropped, this, [this](const QString& path) {
         openDocumentFile(path);
         m_mainWindow->activateWindow();
@@ -175,8 +242,8 @@ void StudioApplication::connectCommands()
 void StudioApplication::newDocument()
 {
     m_document->makeNew(m_mainWindow.get());
-    m_mainWindow->setDocumentTitle(m_document->title());
     m_mainWindow->restartPanes();
+    m_workDocument->becomeNew();
 }
 
 void StudioApplication::newFile()
@@ -188,12 +255,7 @@ void StudioApplication::newFile()
 
 bool StudioApplication::openDocumentFile(const QString& path)
 {
-    if (m_mainWindow == nullptr || !m_document->open(path))
-        return false;
-    addToRecentFiles(m_document->pathName());
-    m_mainWindow->setDocumentTitle(m_document->title());
-    m_mainWindow->restartPanes();
-    return true;
+    return m_workDocument != nullptr && m_workDocument->openFile(path);
 }
 
 QStringList StudioApplication::recentFiles() const

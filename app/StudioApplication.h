@@ -14,6 +14,8 @@
 class MainWindow;
 class StudioDocument;
 class HelpWindow;
+class TerminationSignals;
+class WorkDocument;
 
 /// The application: starts the program in its order, owns the model of the learner's steps,
 /// the document and the main window, and handles the commands of the whole program (new,
@@ -38,6 +40,8 @@ public:
 
     /// Chooses the pages' and the working folder instead of those found beside the program.
     void setDataFolders(const DataFolders& folders);
+    /// Keeps the recovery files in this folder instead of the user's data folder.
+    void setRecoveryFolder(const QString& folder);
     /// The start-up steps in order; false when the program cannot start. The arguments are
     /// those after the program's name.
     bool startUp(const QStringList& arguments);
@@ -48,10 +52,12 @@ public:
     MainWindow* mainWindow() const { return m_mainWindow.get(); }
     /// The document, null before startUp.
     StudioDocument* document() const { return m_document.get(); }
+    /// The learner's work: its file, whether it changed, its recovery file; null before startUp.
+    WorkDocument* workDocument() const { return m_workDocument.get(); }
 
-    /// New: asks before a script with text is thrown away, then starts a new document.
+    /// New: asks before a changed script goes, then starts a new document.
     void newFile();
-    /// Opens a document: takes its name for the title and the recent list; reads nothing.
+    /// Opens a work file (see WorkDocument::openFile); false when nothing was opened.
     bool openDocumentFile(const QString& path);
     /// Opens the help page beside the program (see openHelp).
     void showHelpContents();
@@ -78,11 +84,18 @@ private:
     void addToRecentFiles(const QString& path);
     void connectCommands();
     void runWalk(const QStringList& pages);
+    void makeWorkDocument();
+    void showDocumentTitle();
+    void endOnRequest();
 
     std::optional<DataFolders> m_folders;
     // Made before the window and gone after it: both panes hold on to it.
     ScriptModel m_model;
     std::unique_ptr<StudioDocument> m_document;
     std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<WorkDocument> m_workDocument;
+    std::unique_ptr<TerminationSignals> m_terminationSignals;
+    std::optional<QString> m_recoveryFolder;
+    bool m_forcedEnd = false;
     QPointer<HelpWindow> m_helpWindow;  // a child of the main window, gone with it
 };

@@ -20,26 +20,16 @@ StudioDocument::~StudioDocument()
     DestroyCompilerLibrary();
 }
 
-bool StudioDocument::makeNew(MainWindow* window)
+void StudioDocument::makeNew(MainWindow* window)
 {
-    m_pathName.clear();
     if (window != nullptr)
         window->clearScript();
+    enterDefaultFolder();
+}
+
+void StudioDocument::enterDefaultFolder()
+{
     // The build commands write their files by relative names, into this folder.
     std::error_code ignored;
     std::filesystem::current_path(std::filesystem::path(m_defaultFolder), ignored);
-    return true;
-}
-
-bool StudioDocument::open(const QString& path)
-{
-    m_pathName = QFileInfo(path).absoluteFilePath();
-    return true;
-}
-
-QString StudioDocument::title() const
-{
-    if (m_pathName.isEmpty())
-        return QString::fromUtf8(kUntitled);
-    return QFileInfo(m_pathName).fileName();
 }

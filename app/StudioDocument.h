@@ -1,15 +1,14 @@
 #pragma once
 
 #include <QObject>
-#include <QString>
 
 #include <string>
 
 class MainWindow;
 
-/// The one document. It stores nothing: the tutorial's state is the script model and the
-/// script is the programming pane's text. It names the window and, when it goes, releases
-/// the compiler library.
+/// The one document's frame: a new document's empty script and reset model, the Default
+/// folder as the current folder, and, when it goes, the release of the compiler library. The
+/// learner's work and its file are the WorkDocument's.
 class StudioDocument : public QObject {
     Q_OBJECT
 
@@ -20,17 +19,12 @@ public:
     ~StudioDocument() override;
 
     /// Empties the script and resets the model (when there is a window), then makes the
-    /// Default folder the current directory; a missing folder is ignored.
-    bool makeNew(MainWindow* window);
-    /// Takes a file's name; reads nothing and changes neither the script nor the directory.
-    bool open(const QString& path);
-
-    /// The name the title bar shows: the file's name, or "無題".
-    QString title() const;
-    /// The file the document was opened from; empty for a new document.
-    const QString& pathName() const { return m_pathName; }
+    /// Default folder the current directory.
+    void makeNew(MainWindow* window);
+    /// Makes the Default folder the current directory, where the build commands write their
+    /// files and the sample files are found; a missing folder is ignored.
+    void enterDefaultFolder();
 
 private:
     std::string m_defaultFolder;
-    QString m_pathName;
 };

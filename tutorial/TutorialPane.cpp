@@ -6,11 +6,13 @@
 #include "platform/qt/Clipboard.h"
 #include "platform/qt/MessageBox.h"
 #include "dispatch/DispatchPage.h"
+#include "dispatch/StepPage.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QSoundEffect>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
@@ -100,11 +102,32 @@ void TutorialPane::showPage(const std::string& path)
     setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
+void TutorialPane::showRestoredStep()
+{
+    if (m_model.StepCount() == 0) {
+        restart();
+        return;
+    }
+    // The page is written as the dispatcher wrote it when the step was recorded, and loaded
+    // without going through the dispatcher, which would record the step a second time.
+    const std::string target = m_htmlFolder + PageNameOfStep(m_model.LastStep()) + ".html";
+    if (WritePageOfLastStep(m_model, target) == PageWrite::Failed && m_reportsUnwrittenPages)
+        MessageBox::ShowWarning(this, kPageNotWritten + target);
+    Clipboard::WithdrawSnippet(this);
+    m_pasted = false;
+    {
+        const QScopedValueRollback withoutStep(m_showingWithoutStep, true);
+        showPage(target);
+    }
+    emit showStepRequested();
+}
+
 bool TutorialPane::recordNavigation(const std::string& target)
 {
     PageWrite pageWrite = PageWrite::None;
     if (!DispatchPage(m_model, target, &pageWrite))
         return true;
+    emit stepRecorded();
     // The step is recorded either way, so the script pane follows it either way.
     emit showStepRequested();
     // Only the code of an earlier step goes: a text the learner keeps on the clipboard stays.
@@ -133,7 +156,7 @@ void TutorialPane::doSetSource(const QUrl& name, QTextDocument::ResourceType typ
 
     // A page that could not be written is not loaded: an old copy of it, or whatever else
     // the file holds, would show a step other than the one recorded.
-    if (!recordNavigation(target.toLocalFile().toStdString()))
+    if (!m_showingWithoutStep && !recordNavigation(target.toLocalFile().toStdString()))
         return;
 
     // The base skips loading when the target is the page already shown, which would show the

@@ -42,6 +42,10 @@ public:
 
     /// Starts the tutorial afresh: resets the model and goes to the home page.
     void restart();
+    /// Shows the page of the model's newest step without recording a step, and has the script
+    /// pane show that step: where a restored document continues. A model without steps starts
+    /// afresh, as restart does.
+    void showRestoredStep();
     /// Loads a page file, dispatching it first like a link click would.
     void showPage(const std::string& path);
     /// Records the step of a page and writes it before it is loaded; then the after-dispatch steps.
@@ -66,6 +70,8 @@ signals:
     /// A step has been recorded (or the home page shown): the script pane should mark the
     /// lines of the model's last step.
     void showStepRequested();
+    /// A page recorded a step in the model.
+    void stepRecorded();
     /// The learner pressed a key that edits text: it belongs to the script pane.
     void scriptFocusRequested();
 
@@ -83,6 +89,7 @@ private:
     bool m_pasted = false;
     bool m_reportsUnwrittenPages = true;
     bool m_reloading = false;
+    bool m_showingWithoutStep = false;
     bool m_swallowRelease = false;
     ScriptModel& m_model;
     std::string m_htmlFolder;
