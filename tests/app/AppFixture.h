@@ -4,6 +4,7 @@
 
 #include "app/MainWindow.h"
 #include "app/StudioApplication.h"
+#include "app/WorkDocument.h"
 #include "editor/ScriptEditor.h"
 #include "tutorial/TutorialPane.h"
 
@@ -39,7 +40,14 @@ protected:
     void Start(const QStringList& arguments = {})
     {
         App().setDataFolders(DataFolders(htmlFolder().string(), defaultFolder().string()));
+        if (!m_recoveryFolderSet)
+            App().setRecoveryFolder(QString::fromStdString((Scratch() / "recovery").string()));
         ASSERT_TRUE(App().startUp(arguments));
+        // No file dialog ever shows: the test chooses (an empty path cancels).
+        App().workDocument()->setFileChooser([this](bool, QString& filter) {
+            filter = m_chosenFilter;
+            return m_chosenPath;
+        });
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Window()));
         Tutorial()->setClickSound([this] { ++m_sounds; });
         QApplication::setActiveWindow(Window());
@@ -56,6 +64,14 @@ protected:
     std::filesystem::path defaultFolder() const { return m_folder.Path() / "Default"; }
     std::filesystem::path Scratch() const { return m_folder.Path(); }
 
+    /// Replaces the script as the learner's typing does (unlike setPlainText, which starts a
+    /// new text that counts as unchanged).
+    static void TypeScript(const QString& text)
+    {
+        Editor()->selectAll();
+        Editor()->insertPlainText(text);
+    }
+
     static void ClickLink(const QString& href)
     {
         const std::optional<QPoint> point = PaneTest::AnchorPoint(*Tutorial(), href);
@@ -67,4 +83,7 @@ protected:
     PaneTest::MessageCapture m_messages;
     std::filesystem::path m_startDirectory;
     int m_sounds = 0;
+    bool m_recoveryFolderSet = false;  ///< a test chose the recovery folder itself
+    QString m_chosenPath;              ///< what the file dialogs "choose"
+    QString m_chosenFilter;
 };

@@ -1,4 +1,6 @@
 #include "AppFixture.h"
+#include "app/DocumentFile.h"
+#include "app/WorkDocument.h"
 
 #include "app/CommandTable.h"
 #include "editor/ArrowGutter.h"
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLabel>
 #include <QMenu>
@@ -52,7 +55,8 @@ TEST_F(MainWindowTest, WalkFromHomeToTheFirstObjectShowsTheRedArrowBesideLine24)
 {
     Start();
     EXPECT_EQ(SourceName(), "index.html");
-    EXPECT_EQ(Window()->windowTitle(), QStringLiteral("無題 - MorsiloStudio for HSP 0.5"));
+    EXPECT_EQ(Window()->windowTitle(), QStringLiteral("無題[*] - MorsiloStudio for HSP 0.5"));
+    EXPECT_FALSE(Window()->isWindowModified());
 
     // The home page has no code: the click follows the link.
     ClickLink(QStringLiteral("template.html"));
@@ -194,50 +198,139 @@ TEST_F(MainWindowTest, APageThatCannotBeWrittenLaterIsToldWithItsPath)
     EXPECT_EQ(SourceName(), "index.html");
 }
 
-TEST_F(MainWindowTest, AFileOnTheCommandLineIsOpenedNotMadeNew)
+// A work file of a few steps with the script those steps paste, saved where the test says.
+QString SaveSmallWork(const std::filesystem::path& path, const QString& script = QStringLiteral("mes \"saved\"\n"))
+{
+    ScriptModel model;
+    model.RecordEdit(-1, kKindIndex, kModeAdd, 0);
+    model.RecordEdit(-1, kKindTemplate, kModeAdd, 45);
+    model.RecordEdit(-1, kKindIndex, kModeAdd, 0);
+    model.RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
+    QString message;
+    const QString file = QString::fromStdString(path.string());
+    EXPECT_TRUE(DocumentFile::saveWorkFile(file, script, model, message)) << message.toStdString();
+    return file;
+}
+
+std::string Shown(const std::filesystem::path& path)
+{
+    return QDir::toNativeSeparators(QString::fromStdString(path.string())).toStdString();
+}
+
+TEST_F(MainWindowTest, AWorkFileOnTheCommandLineIsOpened)
 {
     const std::filesystem::path file = Scratch() / "game.mrsd";
+    SaveSmallWork(file);
     std::filesystem::current_path(Scratch());
     Start({QString::fromStdString(file.string())});
 
-    EXPECT_EQ(Window()->windowTitle(), QStringLiteral("game.mrsd - MorsiloStudio for HSP 0.5"));
-    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), Scratch()));
+    EXPECT_EQ(Window()->windowTitle(), QStringLiteral("game.mrsd[*] - MorsiloStudio for HSP 0.5"));
+    EXPECT_FALSE(Window()->isWindowModified());
+    EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("mes \"saved\"\n"));
+    EXPECT_EQ(Window()->model().StepCount(), 4);
+    EXPECT_EQ(SourceName(), "add_character.html");
+    // 実行 finds the sample files: opening makes the Default folder current, as New does.
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), defaultFolder()));
     ASSERT_FALSE(App().recentFiles().isEmpty());
     EXPECT_EQ(App().recentFiles().front().toStdString(), file.string());
-    // The tutorial starts on its home page all the same.
-    EXPECT_EQ(SourceName(), "index.html");
 }
 
-TEST_F(MainWindowTest, TheRecentListKeepsTheFourNewestFirst)
+TEST_F(MainWindowTest, AFileOnTheCommandLineThatCannotBeOpenedIsToldAndANewDocumentStarts)
+{
+    std::ofstream(Scratch() / "script.hsp") << "mes 1\r\n";
+    const struct {
+        const char* name;
+        std::filesystem::path file;
+        std::string message;
+    } cases[] = {
+        {"not a work file", Scratch() / "script.hsp",
+         "MorsiloStudio の作業ファイルではありません: " + Shown(Scratch() / "script.hsp")},
+        {"missing", Scratch() / "missing.mrsd",
+         "ファイルを読み込めません: " + Shown(Scratch() / "missing.mrsd") + "（ファイルが見つかりません）"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        App().setDataFolders(DataFolders(htmlFolder().string(), defaultFolder().string()));
+        App().setRecoveryFolder(QString::fromStdString((Scratch() / "recovery").string()));
+        m_messages.Clear();
+        ASSERT_TRUE(App().startUp({QString::fromStdString(row.file.string())}));
+        // (The compiler library's own message about a missing library may come first.)
+        ASSERT_FALSE(m_messages.Boxes().empty());
+        EXPECT_EQ(m_messages.Boxes().back().kind, "warning");
+        EXPECT_EQ(m_messages.Boxes().back().text, row.message);
+        EXPECT_EQ(Window()->windowTitle(), QStringLiteral("無題[*] - MorsiloStudio for HSP 0.5"));
+        EXPECT_EQ(SourceName(), "index.html");
+        EXPECT_TRUE(App().recentFiles().isEmpty());
+        App().shutDown();
+    }
+}
+
+TEST_F(MainWindowTest, TheRecentListKeepsTheFourNewestFirstAndOpensThemFromTheFileMenu)
 {
     Start();
     const QString folder = QString::fromStdString(Scratch().string()) + u'/';
+    for (const char* name : {"a.mrsd", "b.mrsd", "c.mrsd", "d.mrsd", "e.mrsd"})
+        SaveSmallWork(Scratch() / name, QString::fromLatin1(name));
     for (const char* name : {"a.mrsd", "b.mrsd", "c.mrsd", "d.mrsd", "e.mrsd", "c.mrsd"})
-        App().openDocumentFile(folder + QString::fromLatin1(name));
+        ASSERT_TRUE(App().openDocumentFile(folder + QString::fromLatin1(name)));
     const QStringList expected{folder + "c.mrsd", folder + "e.mrsd", folder + "d.mrsd", folder + "b.mrsd"};
     EXPECT_EQ(App().recentFiles(), expected);
+
+    // The File menu lists them, numbered, and choosing one opens it.
+    const std::vector<QAction*>& entries = Window()->recentFileActions();
+    ASSERT_EQ(entries.size(), 4U);
+    EXPECT_EQ(entries[1]->text(), QStringLiteral("&2 ") + QDir::toNativeSeparators(folder + "e.mrsd"));
+    entries[3]->trigger();
+    EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("b.mrsd"));
+    EXPECT_EQ(Window()->windowTitle(), QStringLiteral("b.mrsd[*] - MorsiloStudio for HSP 0.5"));
+    EXPECT_EQ(App().recentFiles().front(), folder + "b.mrsd");
+    EXPECT_TRUE(m_messages.Boxes().empty());
 }
 
-TEST_F(MainWindowTest, AFileDroppedOnTheWindowOrTheEditorOpensWithoutTouchingTheScript)
+void Drop(QWidget* target, const QString& file)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    const QPoint point(target->width() / 2, target->height() / 2);
+    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+}
+
+TEST_F(MainWindowTest, AFileDroppedOnTheWindowOrTheEditorOpensAfterTheQuestion)
 {
     Start();
-    Editor()->setPlainText(QStringLiteral("keep me"));
-    const QString file = QString::fromStdString((Scratch() / "dropped.mrsd").string());
+    const QString work = SaveSmallWork(Scratch() / "dropped.mrsd");
+    std::ofstream(Scratch() / "notes.txt") << "not a work file";
+    const QString notes = QString::fromStdString((Scratch() / "notes.txt").string());
 
     for (QWidget* target : {static_cast<QWidget*>(Window()), Editor()->viewport()}) {
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(file)});
-        const QPoint point(target->width() / 2, target->height() / 2);
-        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &enter);
-        QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &drop);
-        EXPECT_TRUE(drop.isAccepted());
-        EXPECT_EQ(Window()->windowTitle(), QStringLiteral("dropped.mrsd - MorsiloStudio for HSP 0.5"));
+        TypeScript(QStringLiteral("keep me"));
+        const auto steps = Window()->model().History();
+        m_messages.Clear();
+
+        // A file in another format changes nothing and says so, without a question.
+        Drop(target, notes);
+        ASSERT_EQ(m_messages.Boxes().size(), 1U);
+        EXPECT_EQ(m_messages.Boxes()[0].text, "MorsiloStudio の作業ファイルではありません: " + Shown(Scratch() / "notes.txt"));
         EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("keep me"));
-        Window()->setDocumentTitle(QStringLiteral("無題"));
+        EXPECT_EQ(Window()->model().History(), steps);
+
+        // A work file asks first; キャンセル keeps the script.
+        m_messages.Answer(MessageBox::Answer::Cancel);
+        Drop(target, work);
+        EXPECT_EQ(m_messages.Boxes().back().kind, "save question");
+        EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("keep me"));
+        EXPECT_EQ(Window()->model().History(), steps);
+
+        m_messages.Answer(MessageBox::Answer::Discard);
+        Drop(target, work);
+        EXPECT_EQ(Window()->windowTitle(), QStringLiteral("dropped.mrsd[*] - MorsiloStudio for HSP 0.5"));
+        EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("mes \"saved\"\n"));
+        EXPECT_EQ(Window()->model().StepCount(), 4);
     }
-    EXPECT_TRUE(m_messages.Boxes().empty());
 }
 
 struct DiscardCase {
@@ -250,7 +343,7 @@ struct DiscardCase {
 
 class DiscardTest : public AppFixture, public ::testing::WithParamInterface<DiscardCase> {};
 
-// Nothing saves the script, so New throws it away only when the learner agrees.
+// New lets a changed script go only when the learner says so.
 TEST_P(DiscardTest, NewAsksBeforeThrowingTheScriptAway)
 {
     const DiscardCase& c = GetParam();
@@ -258,7 +351,7 @@ TEST_P(DiscardTest, NewAsksBeforeThrowingTheScriptAway)
     ClickLink(QStringLiteral("template.html"));
     QTest::mouseClick(Tutorial()->viewport(), Qt::LeftButton, {}, PaneTest::kPlainPoint);
     ASSERT_FALSE(QApplication::clipboard()->text().isEmpty());
-    Editor()->setPlainText(QString::fromUtf8(c.script));
+    TypeScript(QString::fromUtf8(c.script));
     m_messages.Answer(c.answer);
     std::filesystem::current_path(Scratch());
 
@@ -266,8 +359,8 @@ TEST_P(DiscardTest, NewAsksBeforeThrowingTheScriptAway)
 
     if (c.asked) {
         ASSERT_EQ(m_messages.Boxes().size(), 1U);
-        EXPECT_EQ(m_messages.Boxes()[0].kind, "question");
-        EXPECT_EQ(m_messages.Boxes()[0].text, "スクリプトは保存されません。破棄してよろしいですか？");
+        EXPECT_EQ(m_messages.Boxes()[0].kind, "save question");
+        EXPECT_EQ(m_messages.Boxes()[0].text, "スクリプトが変更されています。保存しますか？");
     } else {
         EXPECT_TRUE(m_messages.Boxes().empty());
     }
@@ -277,7 +370,8 @@ TEST_P(DiscardTest, NewAsksBeforeThrowingTheScriptAway)
         EXPECT_EQ(Window()->model().LastStep().kind, kKindIndex);
         EXPECT_EQ(SourceName(), "index.html");
         EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
-        EXPECT_EQ(Window()->windowTitle(), QStringLiteral("無題 - MorsiloStudio for HSP 0.5"));
+        EXPECT_EQ(Window()->windowTitle(), QStringLiteral("無題[*] - MorsiloStudio for HSP 0.5"));
+        EXPECT_FALSE(Window()->isWindowModified());
         // The build commands write their files into the Default folder of every new document.
         EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), defaultFolder()));
     } else {
@@ -290,10 +384,10 @@ TEST_P(DiscardTest, NewAsksBeforeThrowingTheScriptAway)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DiscardTest,
-    ::testing::Values(DiscardCase{"EmptyScriptGoesWithoutAQuestion", "", MessageBox::Answer::No, false, true},
-                      DiscardCase{"ScriptGoesWhenTheLearnerSaysYes", "screen 0", MessageBox::Answer::Yes, true, true},
-                      DiscardCase{"ScriptStaysWhenTheLearnerSaysNo", "screen 0", MessageBox::Answer::No, true, false},
-                      DiscardCase{"ALineBreakIsAScriptToo", "\n", MessageBox::Answer::No, true, false}),
+    ::testing::Values(DiscardCase{"EmptyScriptGoesWithoutAQuestion", "", MessageBox::Answer::Cancel, false, true},
+                      DiscardCase{"ScriptGoesWhenTheLearnerDiscardsIt", "screen 0", MessageBox::Answer::Discard, true, true},
+                      DiscardCase{"ScriptStaysWhenTheLearnerCancels", "screen 0", MessageBox::Answer::Cancel, true, false},
+                      DiscardCase{"ALineBreakIsAScriptToo", "\n", MessageBox::Answer::Cancel, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The program speaks Japanese only; the question's buttons too.
@@ -308,20 +402,33 @@ TEST(ApplicationTest, AQuestionAnswersInJapanese)
     EXPECT_EQ(box.button(QMessageBox::No)->text(), QStringLiteral("いいえ(&N)"));
 }
 
-TEST_F(MainWindowTest, ClosingTheWindowAsksForAScriptWithText)
+TEST_F(MainWindowTest, ClosingTheWindowAsksForAChangedScript)
 {
     Start();
-    Editor()->setPlainText(QStringLiteral("screen 0"));
-    m_messages.Answer(MessageBox::Answer::No);
+    TypeScript(QStringLiteral("screen 0"));
+    EXPECT_TRUE(Window()->isWindowModified());
+    m_messages.Answer(MessageBox::Answer::Cancel);
     EXPECT_FALSE(Window()->close());
     EXPECT_TRUE(Window()->isVisible());
     ASSERT_EQ(m_messages.Boxes().size(), 1U);
-    EXPECT_EQ(m_messages.Boxes()[0].text, "スクリプトは保存されません。破棄してよろしいですか？");
+    EXPECT_EQ(m_messages.Boxes()[0].kind, "save question");
+    EXPECT_EQ(m_messages.Boxes()[0].text, "スクリプトが変更されています。保存しますか？");
 
     // The exit command closes the same way.
-    m_messages.Answer(MessageBox::Answer::Yes);
+    m_messages.Answer(MessageBox::Answer::Discard);
     Window()->commandAction(Command::Exit)->trigger();
     EXPECT_FALSE(Window()->isVisible());
+}
+
+TEST_F(MainWindowTest, ASavedUnchangedScriptClosesWithoutAQuestion)
+{
+    Start();
+    TypeScript(QStringLiteral("screen 0"));
+    ASSERT_TRUE(App().workDocument()->saveTo(QString::fromStdString((Scratch() / "saved.mrsd").string())));
+    EXPECT_FALSE(Window()->isWindowModified());
+    EXPECT_EQ(Window()->windowTitle(), QStringLiteral("saved.mrsd[*] - MorsiloStudio for HSP 0.5"));
+    EXPECT_TRUE(Window()->close());
+    EXPECT_TRUE(m_messages.Boxes().empty());
 }
 
 TEST_F(MainWindowTest, AnEmptyScriptClosesWithoutAQuestion)
@@ -336,7 +443,9 @@ TEST_F(MainWindowTest, TheMainMenuHasEveryItem)
 {
     Start();
     const std::vector<std::pair<QString, QStringList>> expected{
-        {"ファイル(&F)", {"新規作成\tCtrl+N(&N)", "", "アプリケーションの終了(&X)"}},
+        {"ファイル(&F)",
+         {"新規作成\tCtrl+N(&N)", "開く(&O)...\tCtrl+O", "上書き保存(&S)\tCtrl+S", "名前を付けて保存(&A)...\tCtrl+Shift+S", "",
+          "", "アプリケーションの終了(&X)"}},
         {"編集(&E)", {"切り取り\tCtrl+X(&T)", "コピー\tCtrl+C(&C)", "貼り付け\tCtrl+V(&P)"}},
         {"HSP(&S)", {"コンパイル・実行", "実行ファイル自動作成"}},
         {"表示(&V)", {"ツール バー(&T)", "ステータス バー(&S)"}},
@@ -370,6 +479,9 @@ TEST_F(MainWindowTest, EveryCommandHasItsStatusTextAndToolTip)
         {Command::Copy, "選択範囲をコピーしてクリップボードに保存", "保存"},
         {Command::Paste, "クリップボードの内容を貼り付け", "貼り付け"},
         {Command::NewFile, "新規にファイルを作成", "新規ファイル"},
+        {Command::OpenFile, "保存した作業ファイルを開く", "開く"},
+        {Command::SaveFile, "作業中のスクリプトと手順を作業ファイルに保存", "上書き保存"},
+        {Command::SaveFileAs, "作業ファイルに名前を付けて保存、またはスクリプトだけを HSP スクリプトとして保存", "名前を付けて保存"},
         {Command::Exit, "アプリケーションを終了し、ファイルの保存を指示", "終了"},
         {Command::HelpContents, "ヘルプファイルを開きます", "ヘルプファイル"},
         {Command::Unregister, "レジストリの削除", "レジストリの削除"},
@@ -648,6 +760,9 @@ TEST_P(AcceleratorTest, TheKeyRunsItsCommand)
 INSTANTIATE_TEST_SUITE_P(
     Keys, AcceleratorTest,
     ::testing::Values(AcceleratorCase{"CtrlN", Qt::CTRL | Qt::Key_N, Command::NewFile},
+                      AcceleratorCase{"CtrlO", Qt::CTRL | Qt::Key_O, Command::OpenFile},
+                      AcceleratorCase{"CtrlS", Qt::CTRL | Qt::Key_S, Command::SaveFile},
+                      AcceleratorCase{"CtrlShiftS", Qt::CTRL | Qt::SHIFT | Qt::Key_S, Command::SaveFileAs},
                       AcceleratorCase{"CtrlX", Qt::CTRL | Qt::Key_X, Command::Cut},
                       AcceleratorCase{"ShiftDelete", Qt::SHIFT | Qt::Key_Delete, Command::Cut},
                       AcceleratorCase{"CtrlC", Qt::CTRL | Qt::Key_C, Command::Copy},

@@ -26,6 +26,7 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
+        m_recoveryFolderSet = true;
         App().setRecoveryFolder(RecoveryFolder());
     }
 
