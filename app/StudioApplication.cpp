@@ -192,7 +192,9 @@ void StudioApplication::makeWorkDocument()
     parts.enterDefaultFolder = [this] { m_document->enterDefaultFolder(); };
     parts.showStatus = [window](const QString& text) { window->showStatusText(text); };
     m_workDocument->attach(parts);
-    window->setDiscardGuard([this] { return m_workDocument->confirmDiscard(); });
+    // An end the system asked for closes the window without a question: the work is in the
+    // recovery file by then.
+    window->setDiscardGuard([this] { return m_forcedEnd || m_workDocument->confirmDiscard(); });
     connect(tutorial, &TutorialPane::stepRecorded, m_workDocument.get(), &WorkDocument::noteStepRecorded);
     connect(m_workDocument.get(), &WorkDocument::titleChanged, this, &StudioApplication::showDocumentTitle);
     connect(m_workDocument.get(), &WorkDocument::fileUsed, this, [this](const QString& path) {

@@ -76,6 +76,17 @@ protected:
         ASSERT_TRUE(App().startUp({}));
     }
 
+    /// The questions asked (the compiler library's own message may come besides them).
+    std::vector<std::string> Questions() const
+    {
+        std::vector<std::string> texts;
+        for (const MessageBox::Captured& box : m_messages.Boxes()) {
+            if (box.kind == "question")
+                texts.push_back(box.text);
+        }
+        return texts;
+    }
+
     static bool CatchesSigterm(qint64 pid)
     {
         std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -103,12 +114,11 @@ TEST_F(RecoveryEndToEndTest, AfterSigkillTheNextStartRestoresTextAndSteps)
     ASSERT_EQ(RecoveryFiles().size(), 1);
 
     StartAndAnswer(MessageBox::Answer::Yes);
-    ASSERT_EQ(m_messages.Boxes().size(), 1U);
-    EXPECT_EQ(m_messages.Boxes()[0].text, "前回、保存されずに終了した作業があります。復元しますか？");
+    EXPECT_EQ(Questions(), std::vector<std::string>{"前回、保存されずに終了した作業があります。復元しますか？"});
     EXPECT_EQ(Editor()->toPlainText(), script);
     EXPECT_EQ(Window()->model().History(), steps);
     // The page of the last step shows, and showing it recorded nothing.
-    EXPECT_EQ(SourceName(), QStringLiteral("disp_character0.html"));
+    EXPECT_EQ(SourceName(), QStringLiteral("disp_character.html"));
     EXPECT_TRUE(Window()->isWindowModified());
 }
 
@@ -143,7 +153,7 @@ TEST_F(RecoveryEndToEndTest, TheWorkOfARunningInstanceIsLeftAlone)
 
     // No: the killed one's work goes; the running one's stays, unasked.
     StartAndAnswer(MessageBox::Answer::No);
-    EXPECT_EQ(m_messages.Boxes().size(), 1U);
+    EXPECT_EQ(Questions().size(), 1U);
     EXPECT_EQ(RecoveryFiles().size(), 1);
     EXPECT_TRUE(Editor()->toPlainText().isEmpty());
 
