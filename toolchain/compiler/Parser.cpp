@@ -23,7 +23,7 @@ Parser::Parser(std::vector<SourceLine>& lines, const std::vector<std::string>& f
 {
     // The language this compiler reads: HSP 3 (#ifdef __hsp30__).
     m_macros.emplace("__hsp30__@", Macro{});
-    ++m_macroNames["__hsp30__"];
+    AddMacroName("__hsp30__");
 }
 
 void Parser::Report(int lineIndex, std::string message)

@@ -11,10 +11,12 @@
 #include "Value.h"
 
 #include <algorithm>
+#include <bitset>
 #include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -319,6 +321,21 @@ private:
     std::unordered_map<std::string, Macro> m_macros;
     /// The names that some macro has, whatever its name space: most names are none.
     std::unordered_map<std::string, int> m_macroNames;
+    /// A bit for each name in m_macroNames, by NameFilterSlot: a clear bit says, without
+    /// hashing the name, that no macro has it. A bit stays set after #undef (a stale bit only
+    /// costs the lookup it would have saved).
+    std::bitset<1024> m_macroFilter;
+    static std::size_t NameFilterSlot(std::string_view name)
+    {
+        const auto first = static_cast<unsigned char>(name.empty() ? 0 : name.front());
+        const auto last = static_cast<unsigned char>(name.empty() ? 0 : name.back());
+        return (name.size() * 131u + first * 31u + last) % 1024u;
+    }
+    void AddMacroName(const std::string& name)
+    {
+        ++m_macroNames[name];
+        m_macroFilter.set(NameFilterSlot(name));
+    }
     mutable std::string m_keyBuffer;
     /// The names of the macros that made tokens, by the number a token keeps (Token::macro).
     std::vector<std::string> m_expandedMacros;

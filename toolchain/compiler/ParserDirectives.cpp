@@ -663,7 +663,7 @@ const Parser::Macro* Parser::FindMacro(const std::string& text) const
     // building the keys of its name spaces.
     const std::size_t at = text.find('@');
     if (at == std::string::npos) {
-        if (m_macroNames.find(text) == m_macroNames.end())
+        if (!m_macroFilter.test(NameFilterSlot(text)) || m_macroNames.find(text) == m_macroNames.end())
             return nullptr;
         m_keyBuffer.assign(text).append("@").append(m_ns);
         if (auto it = m_macros.find(m_keyBuffer); it != m_macros.end())
@@ -699,7 +699,7 @@ void Parser::DefineMacro()
     const std::string key = macroName.text + "@" + (global ? std::string() : m_ns);
     auto define = [&](Macro&& macro) {
         if (m_macros.insert_or_assign(key, std::move(macro)).second)
-            ++m_macroNames[macroName.text];
+            AddMacroName(macroName.text);
     };
     try {
         // A parameter list follows the name directly; "name (1)" stands for "(1)".
