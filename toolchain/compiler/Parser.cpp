@@ -287,6 +287,9 @@ std::uint8_t Parser::UsesOf(std::string_view base) const
 {
     if (m_bLastUseKnown && base == m_lastUseName)
         return m_lastUse;
+    // Most names are none of these: a clear bit says so without hashing the name.
+    if (!m_nameUseFilter.test(NameFilterSlot(base)))
+        return 0;
     m_lastUseName.assign(base);
     const auto it = m_nameUses.find(m_lastUseName);
     m_lastUse = it == m_nameUses.end() ? 0 : it->second;

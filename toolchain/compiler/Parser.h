@@ -307,6 +307,8 @@ private:
     /// none of these, which this one table tells for all three.
     enum NameUse : std::uint8_t { kConstName = 1, kFunctionName = 2, kE3DName = 4 };
     std::unordered_map<std::string, std::uint8_t> m_nameUses;
+    /// A bit for each name in m_nameUses, as m_macroFilter is for the macros' names.
+    std::bitset<1024> m_nameUseFilter;
     /// The last name asked about and what it is: a statement asks about the same name several
     /// times in a row.
     mutable std::string m_lastUseName;
@@ -316,6 +318,7 @@ private:
     void AddUse(const std::string& base, NameUse use)
     {
         m_nameUses[base] |= use;
+        m_nameUseFilter.set(NameFilterSlot(base));
         m_bLastUseKnown = false;
     }
     std::unordered_map<std::string, Macro> m_macros;
