@@ -28,6 +28,9 @@ enum class Command {
     PreviousPane,
     ToggleToolBar,
     ToggleStatusBar,
+    Find,
+    ToggleColouring,
+    CommandHelp,
 };
 
 /// One command: its menu label and key text, its keys, and its prompt (status text, a line
@@ -42,7 +45,7 @@ struct CommandRow {
 
 inline constexpr QKeyCombination kNoKey{};
 
-inline constexpr std::array<CommandRow, 19> kCommandTable{{
+inline constexpr std::array<CommandRow, 22> kCommandTable{{
     {Command::NewFile, "新規作成", "Ctrl+N(&N)", {Qt::CTRL | Qt::Key_N, kNoKey}, "新規にファイルを作成\n新規ファイル"},
     {Command::OpenFile, "開く(&O)...", "Ctrl+O", {Qt::CTRL | Qt::Key_O, kNoKey}, "保存した作業ファイルを開く\n開く"},
     {Command::SaveFile, "上書き保存(&S)", "Ctrl+S", {Qt::CTRL | Qt::Key_S, kNoKey},
@@ -57,22 +60,38 @@ inline constexpr std::array<CommandRow, 19> kCommandTable{{
      "選択範囲をコピーしてクリップボードに保存\n保存"},
     {Command::Paste, "貼り付け", "Ctrl+V(&P)", {Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert},
      "クリップボードの内容を貼り付け\n貼り付け"},
+    {Command::Find, "検索", "Ctrl+F(&F)", {Qt::CTRL | Qt::Key_F, kNoKey}, "スクリプトの中の文字列を探す\n検索"},
     {Command::CompileRun, "コンパイル・実行", "", {kNoKey, kNoKey}, "コンパイルして実行\nコンパイル・実行"},
     {Command::MakeExecutable, "実行ファイル自動作成", "", {kNoKey, kNoKey}, "現在のソースから実行ファイル作成"},
     {Command::ToggleToolBar, "ツール バー(&T)", "", {kNoKey, kNoKey},
      "ツール バーの 表示/非表示\nツール バーの表示切り替え"},
     {Command::ToggleStatusBar, "ステータス バー(&S)", "", {kNoKey, kNoKey},
      "ステータス バーの 表示/非表示\nステータス バーの表示切り替え"},
+    {Command::ToggleColouring, "色分け表示", "", {kNoKey, kNoKey},
+     "命令や文字列などを色分けしてスクリプトを表示\n色分け表示"},
     {Command::HelpContents, "目次(&H)", "", {kNoKey, kNoKey}, "ヘルプファイルを開きます\nヘルプファイル"},
     {Command::Unregister, "レジストリの削除(&U)", "", {kNoKey, kNoKey}, "レジストリの削除\nレジストリの削除"},
     {Command::About, "バージョン情報 MorsiloStudio(&A)...", "", {kNoKey, kNoKey},
      "プログラム情報、バージョン、著作権を表示\nバージョン情報"},
     {Command::NextPane, "", "", {Qt::Key_F6, kNoKey}, "次のウィンドウに切り替える\n次のペイン"},
     {Command::PreviousPane, "", "", {Qt::SHIFT | Qt::Key_F6, kNoKey}, "前のウィンドウに切り替える\n前のペイン"},
+    // The help of the name at the editor's caret; the editor's menu offers it too.
+    {Command::CommandHelp, "", "", {Qt::Key_F1, kNoKey}, "カーソル位置の命令のヘルプを表示\nこの命令のヘルプ"},
     // Taken so that they reach neither pane; nothing handles them.
     {Command::Back, "", "", {Qt::ALT | Qt::Key_Left, kNoKey}, ""},
     {Command::Forward, "", "", {Qt::ALT | Qt::Key_Right, kNoKey}, ""},
 }};
+
+/// True when no two rows of the table name the same command: each command has one action.
+constexpr bool HasUniqueCommands(const std::array<CommandRow, kCommandTable.size()>& table)
+{
+    for (std::size_t i = 0; i < table.size(); ++i)
+        for (std::size_t j = i + 1; j < table.size(); ++j)
+            if (table[i].id == table[j].id)
+                return false;
+    return true;
+}
+static_assert(HasUniqueCommands(kCommandTable), "two rows of the command table name the same command");
 
 /// One row of the main menu: the menu it belongs to and its command (none: a separator).
 struct MenuRow {
@@ -80,7 +99,7 @@ struct MenuRow {
     Command id;
 };
 
-inline constexpr std::array<MenuRow, 19> kMenuTable{{
+inline constexpr std::array<MenuRow, 22> kMenuTable{{
     {"ファイル(&F)", Command::NewFile},
     {"ファイル(&F)", Command::OpenFile},
     {"ファイル(&F)", Command::SaveFile},
@@ -92,10 +111,13 @@ inline constexpr std::array<MenuRow, 19> kMenuTable{{
     {"編集(&E)", Command::Cut},
     {"編集(&E)", Command::Copy},
     {"編集(&E)", Command::Paste},
+    {"編集(&E)", Command::None},
+    {"編集(&E)", Command::Find},
     {"HSP(&S)", Command::CompileRun},
     {"HSP(&S)", Command::MakeExecutable},
     {"表示(&V)", Command::ToggleToolBar},
     {"表示(&V)", Command::ToggleStatusBar},
+    {"表示(&V)", Command::ToggleColouring},
     {"ヘルプ(&H)", Command::HelpContents},
     {"ヘルプ(&H)", Command::None},
     {"ヘルプ(&H)", Command::Unregister},

@@ -2,6 +2,10 @@
 
 #include "app/AppTexts.h"
 #include "app/PaneSplitter.h"
+#include "editor/CaretPosition.h"
+#include "editor/EditorTexts.h"
+#include "editor/FindBar.h"
+#include "editor/ScriptColumn.h"
 #include "editor/ScriptEditor.h"
 #include "hsp/CompilerLibrary.h"
 #include "hsp/CompileRunner.h"
@@ -10,6 +14,7 @@
 #include "model/ScriptModel.h"
 #include "platform/ProgramFolder.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/UserFolders.h"
 #include "tutorial/TutorialPane.h"
 
 #include <QAction>
@@ -24,6 +29,7 @@
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -42,6 +48,9 @@ constexpr int kInitialHeightOfPanes = 500;
 // room for a short line of Japanese, the script for a line of code.
 constexpr int kMinimumTutorialCharacters = 14;
 constexpr int kMinimumEditorColumns = 40;
+
+// Whether the script is coloured, kept from one start to the next.
+constexpr char kColouringSetting[] = "Editor/Colouring";
 
 QString StatusTipOf(const char* prompt)
 {
@@ -147,6 +156,7 @@ void MainWindow::createActions()
     }
     commandAction(Command::ToggleToolBar)->setCheckable(true);
     commandAction(Command::ToggleStatusBar)->setCheckable(true);
+    commandAction(Command::ToggleColouring)->setCheckable(true);
 }
 
 QAction* MainWindow::commandAction(Command id) const
@@ -238,6 +248,14 @@ void MainWindow::createStatusBar()
     m_idlePane = new QLabel(QString::fromUtf8(kIdleMessage), m_statusBar);
     m_statusBar->addWidget(m_idlePane, 1);
 
+    // A pane of its own, so that a message in the pane on the left never hides it.
+    m_caretPane = new QLabel(m_statusBar);
+    m_caretPane->setObjectName(QStringLiteral("caretPosition"));
+    m_caretPane->setAlignment(Qt::AlignCenter);
+    m_caretPane->setMinimumWidth(
+        m_caretPane->fontMetrics().horizontalAdvance(QString::fromUtf8(kCaretPosition).arg(99999).arg(999)) + 12);
+    m_statusBar->addPermanentWidget(m_caretPane);
+
     const std::array<const char*, 3> names{kIndicatorCaps, kIndicatorNum, kIndicatorScroll};
     for (std::size_t i = 0; i < names.size(); ++i) {
         auto* pane = new QLabel(m_statusBar);
@@ -257,9 +275,10 @@ void MainWindow::createPanes()
 {
     m_splitter = new PaneSplitter(this);
     m_tutorialPane = new TutorialPane(m_model, m_splitter);
-    m_scriptEditor = new ScriptEditor(m_model, m_splitter);
+    m_scriptColumn = new ScriptColumn(m_model, m_splitter);
+    m_scriptEditor = m_scriptColumn->editor();
     m_splitter->addWidget(m_tutorialPane);
-    m_splitter->addWidget(m_scriptEditor);
+    m_splitter->addWidget(m_scriptColumn);
     m_splitter->setMinimumWidths(
         m_tutorialPane->fontMetrics().horizontalAdvance(QString(kMinimumTutorialCharacters, QChar(0x3042))),
         m_scriptEditor->widthForColumns(kMinimumEditorColumns));
@@ -267,7 +286,7 @@ void MainWindow::createPanes()
 
     const int half = width() / 2;
     m_tutorialPane->resize(half, kInitialHeightOfPanes);
-    m_scriptEditor->resize(half, kInitialHeightOfPanes);
+    m_scriptColumn->resize(half, kInitialHeightOfPanes);
     m_splitter->setSizes({half, half});
 
     connectPanes(m_tutorialPane, m_scriptEditor);
@@ -275,6 +294,12 @@ void MainWindow::createPanes()
     // A file dropped onto the editor opens as a document instead of landing in the script.
     m_scriptEditor->viewport()->installEventFilter(this);
     m_activePane = m_tutorialPane;
+
+    connect(m_scriptEditor, &QPlainTextEdit::cursorPositionChanged, this, &MainWindow::showCaretPosition);
+    showCaretPosition();
+    const bool colouring = QSettings().value(QString::fromLatin1(kColouringSetting), true).toBool();
+    m_scriptEditor->setColouring(colouring);
+    commandAction(Command::ToggleColouring)->setChecked(colouring);
 }
 
 void MainWindow::connectPanes(TutorialPane* tutorial, ScriptEditor* editor)
@@ -295,6 +320,23 @@ void MainWindow::connectCommands()
     connect(commandAction(Command::MakeExecutable), &QAction::triggered, this, &MainWindow::makeExecutable);
     connect(commandAction(Command::NextPane), &QAction::triggered, this, &MainWindow::switchPane);
     connect(commandAction(Command::PreviousPane), &QAction::triggered, this, &MainWindow::switchPane);
+    connect(commandAction(Command::Find), &QAction::triggered, m_scriptColumn->findBar(), &FindBar::open);
+    connect(commandAction(Command::CommandHelp), &QAction::triggered, m_scriptEditor,
+            &ScriptEditor::showCommandHelpAtCaret);
+    connect(commandAction(Command::ToggleColouring), &QAction::toggled, this, &MainWindow::toggleColouring);
+}
+
+void MainWindow::toggleColouring(bool on)
+{
+    m_scriptEditor->setColouring(on);
+    // Settings are written only where the user has a folder for them.
+    if (UserFolders::ConfigHome())
+        QSettings().setValue(QString::fromLatin1(kColouringSetting), on);
+}
+
+void MainWindow::showCaretPosition()
+{
+    m_caretPane->setText(CaretPositionText(m_scriptEditor->textCursor()));
 }
 
 void MainWindow::showStatusText(const QString& text)

@@ -20,6 +20,7 @@ class CompileRunner;
 class ScriptEditor;
 class QLabel;
 class PaneSplitter;
+class ScriptColumn;
 class ScriptModel;
 class QProgressDialog;
 class QTimer;
@@ -46,6 +47,10 @@ public:
     TutorialPane* tutorialPane() const { return m_tutorialPane; }
     /// The programming pane (right).
     ScriptEditor* scriptEditor() const { return m_scriptEditor; }
+    /// The right column: the programming pane and its find bar.
+    ScriptColumn* scriptColumn() const { return m_scriptColumn; }
+    /// The status bar's pane that says where the editor's caret is ("行 N, 列 M").
+    QLabel* caretPane() const { return m_caretPane; }
     /// The model of the learner's steps that both panes show.
     const ScriptModel& model() const { return m_model; }
     /// The panes' signals, wired to each other: a recorded step is shown in the script, an
@@ -119,6 +124,8 @@ private:
     void onCompileFinished(HspCommands::Outcome outcome);
     void onCompileCancelled();
     void switchPane();
+    void toggleColouring(bool on);
+    void showCaretPosition();
     void onFocusChanged(QWidget* now);
     void splitInHalves();
     void updateLockKeys();
@@ -132,9 +139,11 @@ private:
     QToolBar* m_toolBar = nullptr;
     QStatusBar* m_statusBar = nullptr;
     QLabel* m_idlePane = nullptr;
+    QLabel* m_caretPane = nullptr;
     std::array<QLabel*, 3> m_indicatorPanes{};
     TutorialPane* m_tutorialPane = nullptr;
     ScriptEditor* m_scriptEditor = nullptr;
+    ScriptColumn* m_scriptColumn = nullptr;
     QWidget* m_activePane = nullptr;
     std::map<Command, QAction*> m_actions;
     std::vector<QObject*> m_buttonsWithoutToolTip;

@@ -6,3 +6,45 @@
 inline constexpr char kMenuCut[] = "切り取り";
 /// Context menu item that pastes the clipboard.
 inline constexpr char kMenuPaste[] = "貼り付け";
+/// Context menu item that explains the command under the point.
+inline constexpr char kMenuCommandHelp[] = "この命令のヘルプ";
+
+/// Where the caret is, for the status bar: %1 the line, %2 the column, both from 1.
+inline constexpr char kCaretPosition[] = "行 %1, 列 %2";
+
+/// The find bar under the editor.
+inline constexpr char kFindLabel[] = "検索:";
+inline constexpr char kFindPlaceholder[] = "探す文字列";
+inline constexpr char kFindNext[] = "次へ";
+inline constexpr char kFindPrevious[] = "前へ";
+inline constexpr char kFindMatchCase[] = "大文字と小文字を区別";
+inline constexpr char kFindClose[] = "閉じる (Esc)";
+/// %1: the text searched for.
+inline constexpr char kFindNotFound[] = "「%1」は見つかりません";
+inline constexpr char kFindWrappedToTop[] = "最後まで探したので、先頭から探しました";
+inline constexpr char kFindWrappedToBottom[] = "先頭まで探したので、最後から探しました";
+
+/// The help window of a command.
+inline constexpr char kHelpWindowTitle[] = "命令のヘルプ";
+inline constexpr char kHelpClose[] = "閉じる";
+inline constexpr char kHelpParameters[] = "パラメータ";
+inline constexpr char kHelpNoParameters[] = "パラメータはありません。";
+/// What a name is, shown beside it.
+inline constexpr char kHelpKindKeyword[] = "命令（プログラムの流れ）";
+inline constexpr char kHelpKindCommand[] = "命令";
+inline constexpr char kHelpKindFunction[] = "関数";
+inline constexpr char kHelpKindSystemVariable[] = "システム変数";
+inline constexpr char kHelpKindCommand3D[] = "3D 命令";
+/// The caret stands on no name.
+inline constexpr char kHelpNoWord[] =
+    "命令や関数の名前の上にカーソルを置いてから、F1 キーを押してください（右クリックのメニューからも開けます）。";
+/// %1: a name the language knows but this help does not explain yet; %2 what it is.
+inline constexpr char kHelpNotWritten[] =
+    "「%1」は使える%2ですが、ごめんなさい、このヘルプにはまだ説明がありません。";
+/// %1: a standard name of HSP3 that our toolchain cannot run yet.
+inline constexpr char kHelpNotYetAvailable[] =
+    "「%1」は HSP3 にある名前ですが、このツールではまだ使えません。ほかの命令で書けないか考えてみてください。";
+/// %1: a name that is none of the language's.
+inline constexpr char kHelpUnknownName[] =
+    "「%1」は HSP3 の命令や関数ではありません。スクリプトの中で作った変数や命令の名前か、"
+    "つづりがちがう名前かもしれません。命令の名前なら、色がつくまでつづりを確かめてみてください。";

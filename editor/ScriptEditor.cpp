@@ -1,7 +1,11 @@
 #include "editor/ScriptEditor.h"
 
 #include "editor/ArrowGutter.h"
+#include "editor/CommandHelpWindow.h"
 #include "editor/EditorTexts.h"
+#include "editor/ScriptColouring.h"
+#include "editor/ScriptDocumentLayout.h"
+#include "editor/ScriptHighlighter.h"
 #include "model/ScriptModel.h"
 #include "platform/qt/Clipboard.h"
 
@@ -16,6 +20,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QtMath>
 
 #include <algorithm>
@@ -68,6 +73,9 @@ ScriptEditor::ScriptEditor(const ScriptModel& model, QWidget* parent)
     : QPlainTextEdit(parent)
     , m_model(model)
 {
+    auto* script = new QTextDocument(this);
+    script->setDocumentLayout(new ScriptDocumentLayout(script));
+    setDocument(script);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setWordWrapMode(QTextOption::NoWrap);
     // The text starts right after the margin, and the first line at the top, where the gutter
@@ -93,6 +101,8 @@ ScriptEditor::ScriptEditor(const ScriptModel& model, QWidget* parent)
 
     m_gutter = new ArrowGutter(this, m_model);
     takeFont();
+    m_highlighter = new ScriptHighlighter(this);
+    setColouring(true);
     placeGutter();
 
     connect(this, &QPlainTextEdit::textChanged, this, &ScriptEditor::onTextChanged);
@@ -186,6 +196,34 @@ int ScriptEditor::widthForColumns(int columns) const
            + verticalScrollBar()->sizeHint().width();
 }
 
+void ScriptEditor::setColouring(bool on)
+{
+    if (on == isColouring())
+        return;
+    // Without a document the highlighter takes its colours back off the text.
+    m_highlighter->setDocument(on ? document() : nullptr);
+}
+
+bool ScriptEditor::isColouring() const
+{
+    return m_highlighter->document() != nullptr;
+}
+
+void ScriptEditor::showCommandHelpAtCaret()
+{
+    showCommandHelp(textCursor());
+}
+
+void ScriptEditor::showCommandHelp(const QTextCursor& at)
+{
+    if (m_commandHelp == nullptr)
+        m_commandHelp = new CommandHelpWindow(this);
+    const QString name = NameAt(at.block().text(), at.positionInBlock());
+    // Below the line, so that the name asked about stays in sight.
+    const QRect line = cursorRect(at);
+    m_commandHelp->showHelp(name, viewport()->mapToGlobal(QPoint(line.left(), line.bottom() + 4)));
+}
+
 void ScriptEditor::notePastedIfClipboardHasText()
 {
     if (Clipboard::HasTextToPaste(this))
@@ -248,7 +286,7 @@ void ScriptEditor::placeGutter()
 void ScriptEditor::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton) {
-        showContextMenu(event->globalPosition().toPoint());
+        showContextMenu(event->globalPosition().toPoint(), cursorForPosition(event->position().toPoint()));
         notePastedIfClipboardHasText();
     }
     QPlainTextEdit::mousePressEvent(event);
@@ -265,19 +303,21 @@ void ScriptEditor::contextMenuEvent(QContextMenuEvent* event)
 {
     // A right press has shown the menu already; the menu key shows it at the caret.
     if (event->reason() != QContextMenuEvent::Mouse) {
-        showContextMenu(viewport()->mapToGlobal(cursorRect().bottomLeft()));
+        showContextMenu(viewport()->mapToGlobal(cursorRect().bottomLeft()), textCursor());
         notePastedIfClipboardHasText();
     }
     event->accept();
 }
 
-void ScriptEditor::showContextMenu(const QPoint& globalPos)
+void ScriptEditor::showContextMenu(const QPoint& globalPos, const QTextCursor& at)
 {
+    // at: the place of the text that the menu was opened on, whose name the help explains.
     QMenu menu(this);
-    QAction* cutAction = menu.addAction(QString::fromUtf8(kMenuCut));
-    QAction* pasteAction = menu.addAction(QString::fromUtf8(kMenuPaste));
-    connect(cutAction, &QAction::triggered, this, &QPlainTextEdit::cut);
-    connect(pasteAction, &QAction::triggered, this, &QPlainTextEdit::paste);
+    connect(menu.addAction(QString::fromUtf8(kMenuCut)), &QAction::triggered, this, &QPlainTextEdit::cut);
+    connect(menu.addAction(QString::fromUtf8(kMenuPaste)), &QAction::triggered, this, &QPlainTextEdit::paste);
+    menu.addSeparator();
+    connect(menu.addAction(QString::fromUtf8(kMenuCommandHelp)), &QAction::triggered, this,
+            [this, at] { showCommandHelp(at); });
     menu.exec(globalPos);
 }
 

@@ -3,7 +3,9 @@
 #include <QPlainTextEdit>
 
 class ArrowGutter;
+class CommandHelpWindow;
 class QMimeData;
+class ScriptHighlighter;
 class ScriptModel;
 
 /// The programming pane: a plain editor for the learner's script with the arrow gutter over
@@ -41,6 +43,20 @@ public:
     /// its frame and vertical scroll bar.
     int widthForColumns(int columns) const;
 
+    /// Turns the colouring of the script on or off; it starts on.
+    void setColouring(bool on);
+    /// True while the script is coloured.
+    bool isColouring() const;
+    /// The highlighter that colours the script.
+    ScriptHighlighter* highlighter() const { return m_highlighter; }
+
+    /// Opens the help window on the name at the caret.
+    void showCommandHelpAtCaret();
+    /// Opens the help window on the name at a place of the text, beside that place.
+    void showCommandHelp(const QTextCursor& at);
+    /// The help window; null until it has first been opened.
+    CommandHelpWindow* commandHelpWindow() const { return m_commandHelp; }
+
     /// Says cameOverToPaste when the clipboard holds text to paste (text that was there
     /// before the last step was offered does not count).
     void notePastedIfClipboardHasText();
@@ -66,11 +82,13 @@ private:
     void onTextChanged();
     void placeGutter();
     void takeFont();
-    void showContextMenu(const QPoint& globalPos);
+    void showContextMenu(const QPoint& globalPos, const QTextCursor& at);
     bool fitsTextLimit(qsizetype inserted) const;
 
     const ScriptModel& m_model;
     ArrowGutter* m_gutter = nullptr;
     int m_lastLineCount = 0;
     bool m_movingToStep = false;
+    ScriptHighlighter* m_highlighter = nullptr;
+    CommandHelpWindow* m_commandHelp = nullptr;
 };

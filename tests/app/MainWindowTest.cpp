@@ -4,6 +4,7 @@
 
 #include "app/CommandTable.h"
 #include "editor/ArrowGutter.h"
+#include "editor/ScriptColumn.h"
 #include "model/StepKinds.h"
 #include "model/ScriptModel.h"
 #include "support/ScopedVariable.h"
@@ -446,9 +447,9 @@ TEST_F(MainWindowTest, TheMainMenuHasEveryItem)
         {"ファイル(&F)",
          {"新規作成\tCtrl+N(&N)", "開く(&O)...\tCtrl+O", "上書き保存(&S)\tCtrl+S", "名前を付けて保存(&A)...\tCtrl+Shift+S", "",
           "", "アプリケーションの終了(&X)"}},
-        {"編集(&E)", {"切り取り\tCtrl+X(&T)", "コピー\tCtrl+C(&C)", "貼り付け\tCtrl+V(&P)"}},
+        {"編集(&E)", {"切り取り\tCtrl+X(&T)", "コピー\tCtrl+C(&C)", "貼り付け\tCtrl+V(&P)", "", "検索\tCtrl+F(&F)"}},
         {"HSP(&S)", {"コンパイル・実行", "実行ファイル自動作成"}},
-        {"表示(&V)", {"ツール バー(&T)", "ステータス バー(&S)"}},
+        {"表示(&V)", {"ツール バー(&T)", "ステータス バー(&S)", "色分け表示"}},
         {"ヘルプ(&H)", {"目次(&H)", "", "レジストリの削除(&U)", "", "バージョン情報 MorsiloStudio(&A)..."}},
     };
     const QList<QAction*> menus = Window()->menuBar()->actions();
@@ -490,6 +491,8 @@ TEST_F(MainWindowTest, EveryCommandHasItsStatusTextAndToolTip)
         {Command::NextPane, "次のウィンドウに切り替える", "次のペイン"},
         {Command::PreviousPane, "前のウィンドウに切り替える", "前のペイン"},
         {Command::About, "プログラム情報、バージョン、著作権を表示", "バージョン情報"},
+        {Command::Find, "スクリプトの中の文字列を探す", "検索"},
+        {Command::ToggleColouring, "命令や文字列などを色分けしてスクリプトを表示", "色分け表示"},
     };
     for (const PromptCase& c : cases) {
         QAction* action = Window()->commandAction(c.id);
@@ -570,7 +573,8 @@ TEST_F(MainWindowTest, ThePanesShareTheWidthAndCannotBeCollapsed)
     auto* splitter = qobject_cast<QSplitter*>(Window()->centralWidget());
     ASSERT_NE(splitter, nullptr);
     EXPECT_EQ(splitter->widget(0), Tutorial());
-    EXPECT_EQ(splitter->widget(1), Editor());
+    EXPECT_EQ(splitter->widget(1), static_cast<QWidget*>(Window()->scriptColumn()));
+    EXPECT_TRUE(splitter->widget(1)->isAncestorOf(Editor()));
     EXPECT_FALSE(splitter->childrenCollapsible());
     Window()->resize(1200, 700);
     QApplication::processEvents();
@@ -772,7 +776,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceleratorCase{"F6", QKeyCombination(Qt::Key_F6), Command::NextPane},
                       AcceleratorCase{"ShiftF6", Qt::SHIFT | Qt::Key_F6, Command::PreviousPane},
                       AcceleratorCase{"AltLeft", Qt::ALT | Qt::Key_Left, Command::Back},
-                      AcceleratorCase{"AltRight", Qt::ALT | Qt::Key_Right, Command::Forward}),
+                      AcceleratorCase{"AltRight", Qt::ALT | Qt::Key_Right, Command::Forward},
+                      AcceleratorCase{"CtrlF", Qt::CTRL | Qt::Key_F, Command::Find},
+                      AcceleratorCase{"F1", QKeyCombination(Qt::Key_F1), Command::CommandHelp}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

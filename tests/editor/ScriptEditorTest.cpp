@@ -1,6 +1,7 @@
 #include "editor/ArrowGutter.h"
-#include "editor/ScriptEditor.h"
+#include "editor/CommandHelpWindow.h"
 #include "editor/EditorTexts.h"
+#include "editor/ScriptEditor.h"
 #include "model/ScriptModel.h"
 #include "platform/qt/Clipboard.h"
 #include "tests/editor/PaintCounter.h"
@@ -413,7 +414,7 @@ QStringList ActionTexts(const QMenu* menu)
     return texts;
 }
 
-TEST_F(ScriptEditorTest, RightClickShowsCutAndPasteAtThePoint)
+TEST_F(ScriptEditorTest, RightClickShowsCutPasteAndHelpAtThePoint)
 {
     const QPoint point(60, 40);
     QStringList texts;
@@ -424,7 +425,8 @@ TEST_F(ScriptEditorTest, RightClickShowsCutAndPasteAtThePoint)
     });
     QTest::mouseClick(m_view->viewport(), Qt::RightButton, {}, point);
     EXPECT_EQ(watcher.m_menus, 1);
-    EXPECT_EQ(texts, QStringList({QString::fromUtf8(kMenuCut), QString::fromUtf8(kMenuPaste)}));
+    EXPECT_EQ(texts, QStringList({QString::fromUtf8(kMenuCut), QString::fromUtf8(kMenuPaste), QString(),
+                                  QString::fromUtf8(kMenuCommandHelp)}));
     EXPECT_EQ(menuAt, m_view->viewport()->mapToGlobal(point));
 }
 
@@ -463,7 +465,7 @@ TEST_F(ScriptEditorTest, MenuKeyShowsTheSameMenu)
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), m_view->viewport()->mapToGlobal(QPoint(0, 0)));
     QApplication::sendEvent(m_view->viewport(), &event);
     EXPECT_EQ(watcher.m_menus, 1);
-    EXPECT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts.size(), 4);
 }
 
 // Records the mouse presses and releases that reach a widget.
@@ -576,6 +578,31 @@ TEST_F(ScriptEditorTest, WithoutATutorialPaneClicksStillWork)
     QTest::mousePress(m_gutter, Qt::LeftButton, {}, QPoint(10, 2 * h + h / 2));
     QTest::mouseRelease(m_gutter, Qt::LeftButton, {}, QPoint(10, 2 * h + h / 2));
     EXPECT_EQ(m_view->textCursor().blockNumber(), 1) << "the gutter moves no caret";
+}
+
+} // namespace
+
+namespace {
+
+// The menu's help explains the name under the point clicked, wherever the caret is.
+TEST_F(ScriptEditorTest, TheMenusHelpExplainsTheNameUnderThePoint)
+{
+    m_view->setPlainText(QStringLiteral("mes 1\nE3DSigLoad pathbuf.0, hsid(0)"));
+    m_view->moveCursor(QTextCursor::Start);
+    QTextCursor onName(m_view->document()->findBlockByNumber(1));
+    onName.setPosition(onName.position() + 4);
+    const QPoint point = m_view->cursorRect(onName).center();
+    MenuWatcher watcher([](QMenu* menu) {
+        for (QAction* action : menu->actions())
+            if (action->text() == QString::fromUtf8(kMenuCommandHelp))
+                action->trigger();
+    });
+    QTest::mouseClick(m_view->viewport(), Qt::RightButton, {}, point);
+    ASSERT_EQ(watcher.m_menus, 1);
+    ASSERT_NE(m_view->commandHelpWindow(), nullptr);
+    EXPECT_TRUE(m_view->commandHelpWindow()->isVisible());
+    EXPECT_EQ(m_view->commandHelpWindow()->page().name, QStringLiteral("E3DSigLoad"));
+    EXPECT_EQ(m_view->textCursor().position(), 0) << "the caret stays where it was";
 }
 
 } // namespace
