@@ -239,8 +239,6 @@ INSTANTIATE_TEST_SUITE_P(Rows, ComposeHelpTest, ::testing::Values(
     HelpCase{"command_3d", "E3DSigLoad", true, kHelpKindCommand3D, 4, "形状データ（*.sig）を読み込んで"},
     HelpCase{"letter_case_ignored", "e3dsigload", true, kHelpKindCommand3D, 4, "形状データ（*.sig）を読み込んで"},
     HelpCase{"command", "mes", true, kHelpKindCommand, 2, "ウィンドウのカレントポジション"},
-    HelpCase{"not_yet_available", "gsel", false, "", 0, "「gsel」は HSP3 にある名前ですが、このツールではまだ使えません。"},
-    HelpCase{"function_not_yet_available", "ginfo", false, "", 0, "「ginfo」は HSP3 にある名前ですが"},
     HelpCase{"keyword", "repeat", true, kHelpKindKeyword, 1, "repeat から loop まで"},
     HelpCase{"function", "rnd", true, kHelpKindFunction, 1, "0 から p1-1 まで"},
     HelpCase{"system_variable", "cnt", true, kHelpKindSystemVariable, 0, "repeat～loop などの繰り返しが"},
@@ -249,6 +247,29 @@ INSTANTIATE_TEST_SUITE_P(Rows, ComposeHelpTest, ::testing::Values(
     HelpCase{"japanese_name", "位置", false, "", 0, "「位置」は HSP3 の命令や関数ではありません。"},
     HelpCase{"no_name", "", false, "", 0, kHelpNoWord}),
     [](const ::testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });
+
+// Every name of the registry gets a page: its entry, or, kindly, why there is none. A standard
+// name not carried out yet, or a new command whose help is not written yet, is told so.
+TEST(ComposeHelpTest, EveryNameOfTheRegistryIsExplainedOrToldWhyNot)
+{
+    for (const hsp::BuiltinName& name : hsp::Builtins::All()) {
+        const QString word = FromView(name.name);
+        const CommandHelpPage page = ComposeCommandHelp(word);
+        EXPECT_EQ(page.name.compare(word, Qt::CaseInsensitive), 0) << name.name;
+        if (!name.available) {
+            EXPECT_FALSE(page.explained) << name.name;
+            EXPECT_TRUE(page.kind.isEmpty()) << name.name;
+            EXPECT_EQ(page.text, QString::fromUtf8(kHelpNotYetAvailable).arg(word)) << name.name;
+        } else if (FindCommandHelp(name.name) == nullptr) {
+            EXPECT_FALSE(page.explained) << name.name;
+            ASSERT_FALSE(page.kind.isEmpty()) << name.name;
+            EXPECT_EQ(page.text, QString::fromUtf8(kHelpNotWritten).arg(word, page.kind)) << name.name;
+        } else {
+            EXPECT_TRUE(page.explained) << name.name;
+            EXPECT_FALSE(page.usage.isEmpty()) << name.name;
+        }
+    }
+}
 
 TEST(ComposeHelpTest, TheEntryKeepsItsOwnSpellingOfTheName)
 {
