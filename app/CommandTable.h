@@ -22,6 +22,9 @@ enum class Command {
     Copy,
     Cut,
     Paste,
+    EditSelectAll,
+    EditUndo,
+    EditRedo,
     About,
     Exit,
     NextPane,
@@ -45,7 +48,7 @@ struct CommandRow {
 
 inline constexpr QKeyCombination kNoKey{};
 
-inline constexpr std::array<CommandRow, 22> kCommandTable{{
+inline constexpr std::array<CommandRow, 25> kCommandTable{{
     {Command::NewFile, "新規作成", "Ctrl+N(&N)", {Qt::CTRL | Qt::Key_N, kNoKey}, "新規にファイルを作成\n新規ファイル"},
     {Command::OpenFile, "開く(&O)...", "Ctrl+O", {Qt::CTRL | Qt::Key_O, kNoKey}, "保存した作業ファイルを開く\n開く"},
     {Command::SaveFile, "上書き保存(&S)", "Ctrl+S", {Qt::CTRL | Qt::Key_S, kNoKey},
@@ -54,14 +57,17 @@ inline constexpr std::array<CommandRow, 22> kCommandTable{{
      "作業ファイルに名前を付けて保存、またはスクリプトだけを HSP スクリプトとして保存\n名前を付けて保存"},
     {Command::Exit, "アプリケーションの終了(&X)", "", {kNoKey, kNoKey},
      "アプリケーションを終了し、ファイルの保存を指示\n終了"},
+    {Command::EditUndo, "元に戻す(&U)", "Ctrl+Z", {Qt::CTRL | Qt::Key_Z, kNoKey}, "直前の操作を元に戻す\n元に戻す"},
+    {Command::EditRedo, "やり直し(&R)", "Ctrl+Y", {Qt::CTRL | Qt::Key_Y, kNoKey}, "元に戻した操作をやり直す\nやり直し"},
     {Command::Cut, "切り取り", "Ctrl+X(&T)", {Qt::CTRL | Qt::Key_X, Qt::SHIFT | Qt::Key_Delete},
      "選択範囲を切り取ってクリップボードに保存\n切り取り"},
     {Command::Copy, "コピー", "Ctrl+C(&C)", {Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_Insert},
      "選択範囲をコピーしてクリップボードに保存\n保存"},
     {Command::Paste, "貼り付け", "Ctrl+V(&P)", {Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert},
      "クリップボードの内容を貼り付け\n貼り付け"},
+    {Command::EditSelectAll, "すべて選択(&A)", "Ctrl+A", {Qt::CTRL | Qt::Key_A, kNoKey}, "すべてを選択\nすべて選択"},
     {Command::Find, "検索", "Ctrl+F(&F)", {Qt::CTRL | Qt::Key_F, kNoKey}, "スクリプトの中の文字列を探す\n検索"},
-    {Command::CompileRun, "コンパイル・実行", "", {kNoKey, kNoKey}, "コンパイルして実行\nコンパイル・実行"},
+    {Command::CompileRun, "コンパイル・実行", "F5", {Qt::Key_F5, kNoKey}, "コンパイルして実行\nコンパイル・実行"},
     {Command::MakeExecutable, "実行ファイル自動作成", "", {kNoKey, kNoKey}, "現在のソースから実行ファイル作成"},
     {Command::ToggleToolBar, "ツール バー(&T)", "", {kNoKey, kNoKey},
      "ツール バーの 表示/非表示\nツール バーの表示切り替え"},
@@ -99,7 +105,7 @@ struct MenuRow {
     Command id;
 };
 
-inline constexpr std::array<MenuRow, 22> kMenuTable{{
+inline constexpr std::array<MenuRow, 26> kMenuTable{{
     {"ファイル(&F)", Command::NewFile},
     {"ファイル(&F)", Command::OpenFile},
     {"ファイル(&F)", Command::SaveFile},
@@ -108,10 +114,14 @@ inline constexpr std::array<MenuRow, 22> kMenuTable{{
     // The recent files are listed here, between two separators, when there are any.
     {"ファイル(&F)", Command::None},
     {"ファイル(&F)", Command::Exit},
+    {"編集(&E)", Command::EditUndo},
+    {"編集(&E)", Command::EditRedo},
+    {"編集(&E)", Command::None},
     {"編集(&E)", Command::Cut},
     {"編集(&E)", Command::Copy},
     {"編集(&E)", Command::Paste},
     {"編集(&E)", Command::None},
+    {"編集(&E)", Command::EditSelectAll},
     {"編集(&E)", Command::Find},
     {"HSP(&S)", Command::CompileRun},
     {"HSP(&S)", Command::MakeExecutable},

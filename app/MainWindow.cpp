@@ -9,6 +9,8 @@
 #include "editor/ScriptEditor.h"
 #include "hsp/CompilerLibrary.h"
 #include "hsp/CompileRunner.h"
+#include "hsp/GameSession.h"
+#include "hsp/GameWatcher.h"
 #include "hsp/HspCommands.h"
 #include "hsp/HspTexts.h"
 #include "model/ScriptModel.h"
@@ -120,6 +122,8 @@ MainWindow::MainWindow(ScriptModel& model, const std::string& htmlFolder, QWidge
     m_compileProgressTimer->setSingleShot(true);
     m_compileProgressTimer->setInterval(kCompileProgressDelayMs);
     connect(m_compileProgressTimer, &QTimer::timeout, this, &MainWindow::showCompileProgress);
+    m_gameWatcher = new GameWatcher(this);
+    connect(m_gameWatcher, &GameWatcher::GameFailed, this, &MainWindow::ShowScriptErrors);
 
     setAcceptDrops(true);
     // Nothing in the window offers the bars' own show-or-hide menu; the View menu does that.
@@ -316,6 +320,9 @@ void MainWindow::connectCommands()
     connect(commandAction(Command::Cut), &QAction::triggered, this, &MainWindow::cutSelection);
     connect(commandAction(Command::Copy), &QAction::triggered, this, &MainWindow::copySelection);
     connect(commandAction(Command::Paste), &QAction::triggered, this, &MainWindow::pasteClipboard);
+    connect(commandAction(Command::EditUndo), &QAction::triggered, this, &MainWindow::OnEditUndo);
+    connect(commandAction(Command::EditRedo), &QAction::triggered, this, &MainWindow::OnEditRedo);
+    connect(commandAction(Command::EditSelectAll), &QAction::triggered, this, &MainWindow::OnEditSelectAll);
     connect(commandAction(Command::CompileRun), &QAction::triggered, this, &MainWindow::compileAndRun);
     connect(commandAction(Command::MakeExecutable), &QAction::triggered, this, &MainWindow::makeExecutable);
     connect(commandAction(Command::NextPane), &QAction::triggered, this, &MainWindow::switchPane);
@@ -464,6 +471,27 @@ void MainWindow::pasteClipboard()
         m_scriptEditor->paste();
 }
 
+// Only the script can be changed, so only the script's changes are undone; the page keeps none.
+void MainWindow::OnEditUndo()
+{
+    if (m_activePane == m_scriptEditor)
+        m_scriptEditor->undo();
+}
+
+void MainWindow::OnEditRedo()
+{
+    if (m_activePane == m_scriptEditor)
+        m_scriptEditor->redo();
+}
+
+void MainWindow::OnEditSelectAll()
+{
+    if (m_activePane == m_scriptEditor)
+        m_scriptEditor->selectAll();
+    else
+        m_tutorialPane->selectAll();
+}
+
 void MainWindow::compileAndRun()
 {
     startHspCommand(HspCommands::Command::CompileRun);
@@ -493,10 +521,12 @@ void MainWindow::startHspCommand(HspCommands::Command command)
     std::shared_ptr<CompilerLibrary> compiler = m_compilerLibrary ? m_compilerLibrary : ShareCompilerLibrary();
     const std::string programFolder = m_compilerLibrary ? m_programFolder : GetProgramFolder();
     // The command works on a copy of the script: the learner may go on typing meanwhile.
-    const std::optional<HspCommands::Job> job = HspCommands::Prepare(
+    std::optional<HspCommands::Job> job = HspCommands::Prepare(
         compiler.get(), programFolder, command, m_scriptEditor->toPlainText().toStdString(), this);
     if (!job)
         return;
+    if (command == HspCommands::Command::CompileRun)
+        job->game = GameSessionFor(job->workingFolder);
     // The library works on its own thread, so the window keeps answering; a command that
     // takes long offers its cancel button after a moment, and a quick one shows nothing.
     if (m_compileRunner->start(compiler, *job)) {
@@ -504,7 +534,17 @@ void MainWindow::startHspCommand(HspCommands::Command command)
         return;
     }
     // Without a thread to spare the command still runs, here, as it always could.
-    HspCommands::Report(HspCommands::Execute(*compiler, *job), this);
+    onCompileFinished(HspCommands::Execute(*compiler, *job));
+}
+
+std::shared_ptr<GameSession> MainWindow::GameSessionFor(const std::string& workingFolder)
+{
+    // Games started from one working folder share one report file: the next run there ends the
+    // game of the last one, whichever studio started it.
+    const std::string reportFile = HspCommands::GameReportFile(workingFolder);
+    if (!m_gameSession || m_gameSession->ReportFile() != reportFile)
+        m_gameSession = std::make_shared<GameSession>(reportFile);
+    return m_gameSession;
 }
 
 void MainWindow::showCompileProgress()
@@ -536,10 +576,27 @@ void MainWindow::closeCompileProgress()
     progress->deleteLater();
 }
 
-void MainWindow::onCompileFinished(HspCommands::Outcome outcome)
+void MainWindow::onCompileFinished(const HspCommands::Result& result)
 {
     closeCompileProgress();
-    HspCommands::Report(outcome, this);
+    switch (result.outcome) {
+    case HspCommands::Outcome::CompileFailed: ShowScriptErrors(result.errors); break;
+    case HspCommands::Outcome::Started: m_gameWatcher->Watch(m_gameSession); break;
+    default: HspCommands::Report(result, this); break;
+    }
+}
+
+void MainWindow::ShowScriptErrors(const std::vector<ScriptError>& errors)
+{
+    const std::optional<int> line = ScriptErrors::FirstScriptLine(errors);
+    if (line)
+        m_scriptEditor->ShowErrorLine(*line);
+    showStatusText(QString::fromStdString(errors.empty() ? std::string(HspTexts::kCompileFailedWithoutReason)
+                                                        : ScriptErrors::Describe(errors.front())));
+    MessageBox::ShowWarning(this, HspCommands::ErrorBoxText(errors), std::string(HspTexts::kScriptErrorTitle));
+    // The box took the focus while it showed; the learner goes on at the line it named.
+    if (line)
+        m_scriptEditor->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::onCompileCancelled()

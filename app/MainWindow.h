@@ -17,6 +17,8 @@
 class CompilerLibrary;
 class TutorialPane;
 class CompileRunner;
+class GameSession;
+class GameWatcher;
 class ScriptEditor;
 class QLabel;
 class PaneSplitter;
@@ -88,6 +90,14 @@ public:
     /// The box that offers to cancel a command that takes long; null until it shows.
     QProgressDialog* compileProgress() const { return m_compileProgress; }
 
+    /// The session of the games started from the working folder of the last run; null before.
+    std::shared_ptr<GameSession> GetGameSession() const { return m_gameSession; }
+    /// What watches the game started last.
+    GameWatcher* GetGameWatcher() const { return m_gameWatcher; }
+    /// Tells of mistakes in the script: the box lists them, the editor shows the first line of
+    /// the script among them, and the status bar the first message.
+    void ShowScriptErrors(const std::vector<ScriptError>& errors);
+
     /// How long a command runs before the box with its cancel button shows.
     static constexpr int kCompileProgressDelayMs = 1000;
 
@@ -116,12 +126,16 @@ private:
     void cutSelection();
     void copySelection();
     void pasteClipboard();
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnEditSelectAll();
     void compileAndRun();
     void makeExecutable();
     void startHspCommand(HspCommands::Command command);
     void showCompileProgress();
     void closeCompileProgress();
-    void onCompileFinished(HspCommands::Outcome outcome);
+    void onCompileFinished(const HspCommands::Result& result);
+    std::shared_ptr<GameSession> GameSessionFor(const std::string& workingFolder);
     void onCompileCancelled();
     void switchPane();
     void toggleColouring(bool on);
@@ -152,4 +166,6 @@ private:
     CompileRunner* m_compileRunner = nullptr;
     QTimer* m_compileProgressTimer = nullptr;
     QProgressDialog* m_compileProgress = nullptr;
+    std::shared_ptr<GameSession> m_gameSession;
+    GameWatcher* m_gameWatcher = nullptr;
 };

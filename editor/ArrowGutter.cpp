@@ -9,11 +9,17 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <array>
 
 namespace {
 
 const QColor kBackground(200, 200, 200);
+
+// The cross beside the number of a line with a mistake: red, with a white rim so that it shows
+// over a red arrow too, at most this wide and tall.
+const QColor kErrorMark(220, 0, 0);
+constexpr int kErrorMarkSize = 7;
 
 // Arrow colour by edit mode; the index is the mode.
 const std::array<QColor, 3> kArrowColours{
@@ -96,12 +102,46 @@ bool ArrowGutter::filterGutterMouse(QEvent* event)
     }
 }
 
+void ArrowGutter::SetErrorLine(int line)
+{
+    m_errorLine = line < 0 ? -1 : line;
+}
+
 void ArrowGutter::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(rect(), kBackground);
+    PaintNumbersAndArrow(painter);
+    PaintErrorMark(painter);
+}
 
+void ArrowGutter::PaintErrorMark(QPainter& painter)
+{
+    const int h = m_lineHeight;
+    const int firstVisibleLine = m_editor->firstVisibleLine();
+    if (m_errorLine < firstVisibleLine || m_errorLine >= m_editor->lineCount() || h <= 0)
+        return;
+    const int y = m_topY + (m_errorLine - firstVisibleLine) * h;
+    // Drawn where the line's number is drawn: on lines that fit wholly into the strip.
+    if (y != m_topY && y + h > height())
+        return;
+    const int size = std::min(kErrorMarkSize, h - 2);
+    if (size < 3)
+        return;
+    // Right after the number, or against the strip's right edge when the number is too wide.
+    const int numberWidth = QFontMetrics(font()).horizontalAdvance(QString::number(m_errorLine + 1));
+    const int x = std::min(m_textX + numberWidth + 2, kWidth - size - 1);
+    const int top = y + (h - size) / 2;
+    const QLine strokes[] = {QLine(x, top, x + size - 1, top + size - 1), QLine(x, top + size - 1, x + size - 1, top)};
+    painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::SquareCap));
+    painter.drawLines(strokes, 2);
+    painter.setPen(QPen(kErrorMark, 2, Qt::SolidLine, Qt::SquareCap));
+    painter.drawLines(strokes, 2);
+}
+
+void ArrowGutter::PaintNumbersAndArrow(QPainter& painter)
+{
     const int firstVisibleLine = m_editor->firstVisibleLine();
     const int editorLineCount = m_editor->lineCount();
 

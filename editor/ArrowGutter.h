@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 class ScriptEditor;
 class ScriptModel;
 
@@ -23,6 +25,11 @@ public:
     void setTopY(int topY);
     /// Height of one line as last set.
     int lineHeight() const;
+    /// Marks a line (0-based) with a red cross beside its number, as the line a mistake was
+    /// found on; -1 for none.
+    void SetErrorLine(int line);
+    /// The line marked as wrong, or -1.
+    int GetErrorLine() const { return m_errorLine; }
 
 protected:
     bool event(QEvent* event) override;
@@ -30,10 +37,13 @@ protected:
 
 private:
     bool filterGutterMouse(QEvent* event);
+    void PaintNumbersAndArrow(QPainter& painter);
+    void PaintErrorMark(QPainter& painter);
 
     ScriptEditor* m_editor;
     const ScriptModel& m_model;
     int m_lineHeight = 0;
     int m_textX = 1;
     int m_topY = 0;
+    int m_errorLine = -1;
 };

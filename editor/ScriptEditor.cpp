@@ -106,6 +106,7 @@ ScriptEditor::ScriptEditor(const ScriptModel& model, QWidget* parent)
     placeGutter();
 
     connect(this, &QPlainTextEdit::textChanged, this, &ScriptEditor::onTextChanged);
+    connect(document(), &QTextDocument::contentsChange, this, &ScriptEditor::OnContentsChange);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (!m_movingToStep)
             repaintGutter();
@@ -149,11 +150,49 @@ void ScriptEditor::showLastStep()
             cursor.setPosition(*end, QTextCursor::KeepAnchor);
             setTextCursor(cursor);
         }
-        // As far as the control allows: no higher than the first line, no lower than the last page.
-        const long long target = line - kLinesAboveStep;
-        verticalScrollBar()->setValue(static_cast<int>(std::clamp<long long>(target, 0, verticalScrollBar()->maximum())));
+        ScrollToLine(line);
     }
     repaintGutter();
+}
+
+void ScriptEditor::ScrollToLine(long long line)
+{
+    // As far as the control allows: no higher than the first line, no lower than the last page.
+    const long long target = line - kLinesAboveStep;
+    verticalScrollBar()->setValue(static_cast<int>(std::clamp<long long>(target, 0, verticalScrollBar()->maximum())));
+}
+
+void ScriptEditor::ShowErrorLine(int line)
+{
+    if (line <= 0)
+        return;
+    {
+        const QScopedValueRollback movingToStep(m_movingToStep, true);
+        const QTextBlock block = document()->findBlockByNumber(line - 1);
+        if (block.isValid()) {
+            QTextCursor cursor(block);
+            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            setTextCursor(cursor);
+            ScrollToLine(line - 1);
+        }
+    }
+    m_gutter->SetErrorLine(line - 1);
+    setFocus(Qt::OtherFocusReason);
+    repaintGutter();
+}
+
+int ScriptEditor::GetErrorLine() const
+{
+    return m_gutter->GetErrorLine() + 1;
+}
+
+void ScriptEditor::OnContentsChange(int /*position*/, int charsRemoved, int charsAdded)
+{
+    // Only a change of the text itself: a change of its colours alone leaves the mistake where it is.
+    if ((charsRemoved > 0 || charsAdded > 0) && m_gutter->GetErrorLine() >= 0) {
+        m_gutter->SetErrorLine(-1);
+        repaintGutter();
+    }
 }
 
 void ScriptEditor::repaintGutter()

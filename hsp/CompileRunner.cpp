@@ -52,8 +52,7 @@ bool CompileRunner::start(std::shared_ptr<CompilerLibrary> compiler, const HspCo
 void CompileRunner::work(std::shared_ptr<CompilerLibrary> compiler, HspCommands::Job job, std::shared_ptr<Task> task,
                          std::shared_ptr<Receiver> receiver)
 {
-    const HspCommands::Outcome outcome =
-        HspCommands::Execute(*compiler, job, [&task] { return task->cancelled.load(); });
+    HspCommands::Result result = HspCommands::Execute(*compiler, job, [&task] { return task->cancelled.load(); });
     const std::lock_guard lock(receiver->mutex);
     CompileRunner* runner = receiver->runner;
     if (runner == nullptr)
@@ -61,7 +60,8 @@ void CompileRunner::work(std::shared_ptr<CompilerLibrary> compiler, HspCommands:
     // Queued to the runner's thread, where it runs after Start has returned; Qt drops the call
     // if the runner is deleted before that.
     QMetaObject::invokeMethod(
-        runner, [runner, task, outcome] { runner->onTaskEnded(task, outcome); }, Qt::QueuedConnection);
+        runner, [runner, task, result = std::move(result)] { runner->onTaskEnded(task, result); },
+        Qt::QueuedConnection);
 }
 
 void CompileRunner::cancel()
@@ -72,11 +72,11 @@ void CompileRunner::cancel()
     m_task.reset();
 }
 
-void CompileRunner::onTaskEnded(const std::shared_ptr<Task>& task, HspCommands::Outcome outcome)
+void CompileRunner::onTaskEnded(const std::shared_ptr<Task>& task, const HspCommands::Result& result)
 {
     // A command given up, or one that ended after another was started, says nothing.
     if (task != m_task)
         return;
     m_task.reset();
-    emit finished(outcome);
+    emit finished(result);
 }

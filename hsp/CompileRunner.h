@@ -31,8 +31,8 @@ public:
     void cancel();
 
 signals:
-    /// The command has ended with this outcome.
-    void finished(HspCommands::Outcome outcome);
+    /// The command has ended with this result.
+    void finished(const HspCommands::Result& result);
 
 private:
     struct Task;
@@ -40,7 +40,7 @@ private:
 
     static void work(std::shared_ptr<CompilerLibrary> compiler, HspCommands::Job job, std::shared_ptr<Task> task,
                      std::shared_ptr<Receiver> receiver);
-    void onTaskEnded(const std::shared_ptr<Task>& task, HspCommands::Outcome outcome);
+    void onTaskEnded(const std::shared_ptr<Task>& task, const HspCommands::Result& result);
 
     std::shared_ptr<Task> m_task;
     std::shared_ptr<Receiver> m_receiver;

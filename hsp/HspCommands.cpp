@@ -1,15 +1,23 @@
 #include "hsp/HspCommands.h"
 
 #include "hsp/CompilerLibrary.h"
+#include "hsp/GameSession.h"
 #include "hsp/HspTexts.h"
+#include "hsp/PackList.h"
 #include "platform/Encoding.h"
 #include "platform/ProgramFolder.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/Shell.h"
+
+#include <QUrl>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 
 namespace {
 
@@ -19,6 +27,17 @@ constexpr const char* kReferenceName = "Default.hsp";
 constexpr const char* kRunObject = "obj";
 constexpr const char* kBuildObject = "start.ax";
 constexpr const char* kPackListName = "hsptmp.dpm";
+constexpr const char* kExecutableName = "hsptmp.exe";
+constexpr const char* kGameReportName = "hsptmp.report";
+// The runtime's argument that names the file it reports to.
+constexpr const char* kReportOption = "--report";
+
+// hsc_getmes is given room for this much at first; a longer text is fetched again whole, up to
+// the larger size, beyond which a library's answer is not believed.
+constexpr std::size_t kMessageBufferSize = 64 * 1024;
+constexpr std::size_t kMaxMessageBytes = 16 * 1024 * 1024;
+// More mistakes than these make the box taller than a screen; the rest are counted.
+constexpr std::size_t kMaxErrorsShown = 20;
 
 #ifdef _WIN32
 constexpr const char* kDefaultRuntime = "hsp3.exe";
@@ -150,6 +169,45 @@ std::string QuotedWord(std::string_view word)
     return quoted;
 }
 
+// The compiler library's messages about the last compile or build.
+std::string LibraryMessages(const CompilerLibrary& compiler)
+{
+    std::string buffer(kMessageBufferSize, '\0');
+    const int length = compiler.call(CompilerLibrary::HscGetmes, Arg(buffer.data()), static_cast<std::intptr_t>(buffer.size()));
+    if (length > 0 && static_cast<std::size_t>(length) >= buffer.size()
+        && static_cast<std::size_t>(length) < kMaxMessageBytes) {
+        buffer.assign(static_cast<std::size_t>(length) + 1, '\0');
+        compiler.call(CompilerLibrary::HscGetmes, Arg(buffer.data()), static_cast<std::intptr_t>(buffer.size()));
+    }
+    // Whatever the library did, the text ends within the buffer.
+    buffer.back() = '\0';
+    buffer.resize(std::strlen(buffer.c_str()));
+    return buffer;
+}
+
+std::filesystem::path WorkingFolder(const HspCommands::Job& job)
+{
+    if (!job.workingFolder.empty())
+        return job.workingFolder;
+    std::error_code ec;
+    return std::filesystem::current_path(ec);
+}
+
+// The pack list goes beside the program, where the build has always looked for it; a program
+// folder that cannot be written (an installed program) gets it in the working folder instead.
+std::string WritePackList(const HspCommands::Job& job)
+{
+    const std::filesystem::path folder = WorkingFolder(job);
+    const std::vector<std::filesystem::path> files = PackList::FilesToPack(job.namedFiles, folder);
+    const std::string besideProgram = job.programFolder + kPackListName;
+    if (PackList::Write(besideProgram, files))
+        return besideProgram;
+    const std::string inWorkingFolder = (folder / kPackListName).string();
+    if (PackList::Write(inWorkingFolder, files))
+        return inWorkingFolder;
+    return besideProgram;
+}
+
 std::string RuntimeName(const CompilerLibrary& compiler)
 {
     std::array<char, kRuntimeNameSize> buffer{};
@@ -203,21 +261,25 @@ std::optional<Job> Prepare(const CompilerLibrary* compiler, const std::string& p
         Warn(parent, HspTexts::FillIn(HspTexts::kCharacterNotCp932, std::to_string(badLine)));
         return std::nullopt;
     }
+    std::error_code ec;
+    job.workingFolder = std::filesystem::current_path(ec).string();
+    if (command == Command::MakeExecutable)
+        job.namedFiles = PackList::NamesInStrings(script);
     return job;
 }
 
-Outcome Execute(const CompilerLibrary& compiler, const Job& job, const std::function<bool()>& isCancelled)
+Result Execute(const CompilerLibrary& compiler, const Job& job, const std::function<bool()>& isCancelled)
 {
     const auto cancelled = [&isCancelled] { return isCancelled && isCancelled(); };
     const std::lock_guard lock(compiler.commandMutex());
     // A command may have waited here for one that the learner gave up on; given up itself in
     // the meantime, it must not even overwrite the source.
     if (cancelled())
-        return Outcome::Cancelled;
+        return {Outcome::Cancelled};
     // The source is written whole or not at all: compiling a stale or half-written "hsptmp"
     // would run something other than what the learner sees.
     if (!WriteSourceFile(job.source))
-        return Outcome::SourceNotSaved;
+        return {Outcome::SourceNotSaved};
     const bool run = job.command == Command::CompileRun;
     bool compiled = false;
     try {
@@ -228,32 +290,83 @@ Outcome Execute(const CompilerLibrary& compiler, const Job& job, const std::func
         // and the script in it, go on.
         compiled = false;
     }
-    if (!compiled)
-        return Outcome::CompileFailed;
+    if (!compiled) {
+        Result result{Outcome::CompileFailed};
+        result.errors = ScriptErrors::ParseCompilerMessages(LibraryMessages(compiler), ScriptNames());
+        return result;
+    }
     // A game or an executable that the learner no longer waits for is not wanted either.
     if (cancelled())
-        return Outcome::Cancelled;
+        return {Outcome::Cancelled};
     if (run) {
-        const std::string commandLine = QuotedWord(job.programFolder + RuntimeName(compiler)) + " " + kRunObject;
-        return compiler.call(CompilerLibrary::Hsc3Run, Arg(commandLine.c_str())) == 0 ? Outcome::Started
-                                                                                   : Outcome::RuntimeMissing;
+        std::string commandLine = QuotedWord(job.programFolder + RuntimeName(compiler)) + " " + kRunObject;
+        // One game at a time: the one still running from the last run ends before the next starts.
+        if (job.game && job.game->PrepareForGame())
+            commandLine += std::string(" ") + kReportOption + " " + QuotedWord(job.game->ReportFile().string());
+        const bool started = compiler.call(CompilerLibrary::Hsc3Run, Arg(commandLine.c_str())) == 0;
+        if (job.game) {
+            if (started)
+                job.game->GameStarted();
+            else
+                job.game->GameNotStarted();
+        }
+        return {started ? Outcome::Started : Outcome::RuntimeMissing};
     }
-    const std::string packList = job.programFolder + kPackListName;
-    return compiler.call(CompilerLibrary::Hsc3Make, 0, Arg(packList.c_str())) == 0 ? Outcome::Built
-                                                                                : Outcome::BuildFailed;
+    const std::string packList = WritePackList(job);
+    if (compiler.call(CompilerLibrary::Hsc3Make, 0, Arg(packList.c_str())) != 0) {
+        Result result{Outcome::BuildFailed};
+        result.errors = ScriptErrors::ParseCompilerMessages(LibraryMessages(compiler), ScriptNames());
+        return result;
+    }
+    Result result{Outcome::Built};
+    result.builtFile = (WorkingFolder(job) / kExecutableName).string();
+    return result;
 }
 
-void Report(Outcome outcome, QWidget* parent)
+void Report(const Result& result, QWidget* parent)
 {
-    switch (outcome) {
+    switch (result.outcome) {
     case Outcome::SourceNotSaved: Warn(parent, HspTexts::kSourceNotSaved); break;
     case Outcome::CompileFailed:
-    case Outcome::BuildFailed: Warn(parent, HspTexts::kCompileFailed); break;
+        MessageBox::ShowWarning(parent, ErrorBoxText(result.errors), std::string(HspTexts::kScriptErrorTitle));
+        break;
+    case Outcome::BuildFailed: {
+        std::string text(HspTexts::kBuildFailed);
+        if (!result.errors.empty())
+            text += "\n" + ScriptErrors::DescribeAll(result.errors, kMaxErrorsShown);
+        Warn(parent, text);
+        break;
+    }
     case Outcome::RuntimeMissing: Warn(parent, HspTexts::kRuntimeMissing); break;
-    case Outcome::Built: Warn(parent, HspTexts::kExecutableBuilt); break;
+    case Outcome::Built: {
+        const std::string text = std::string(HspTexts::kExecutableBuilt) + "\n" + result.builtFile;
+        if (MessageBox::ShowWarningWithAction(parent, text, std::string(HspTexts::kOpenFolder))) {
+            const std::filesystem::path folder = std::filesystem::path(result.builtFile).parent_path();
+            Shell::OpenWithDesktop(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
+        }
+        break;
+    }
     case Outcome::Started:
     case Outcome::Cancelled: break;
     }
+}
+
+const std::vector<std::string>& ScriptNames()
+{
+    static const std::vector<std::string> names{kReferenceName, kSourceFile};
+    return names;
+}
+
+std::string GameReportFile(const std::string& workingFolder)
+{
+    return (std::filesystem::path(workingFolder) / kGameReportName).string();
+}
+
+std::string ErrorBoxText(const std::vector<ScriptError>& errors)
+{
+    if (errors.empty())
+        return std::string(HspTexts::kCompileFailedWithoutReason);
+    return ScriptErrors::DescribeAll(errors, kMaxErrorsShown);
 }
 
 bool ToCompilerSource(std::string_view script, std::string& bytes, int& badLine)

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "hsp/ScriptErrors.h"
+
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class CompilerLibrary;
+class GameSession;
 class QWidget;
 
 /// The HSP menu's commands on the learner's script (UTF-8 text of the programming pane).
@@ -26,24 +32,60 @@ enum class Outcome {
     Cancelled,      ///< the learner gave up waiting; nothing further was done
 };
 
+/// What a command came to, with what the learner is to be told of it.
+struct Result {
+    Result(Outcome outcome = Outcome::Cancelled)
+        : outcome(outcome)
+    {
+    }
+
+    Outcome outcome;
+    /// Why the script did not compile or the executable was not built, in the library's order.
+    std::vector<ScriptError> errors;
+    /// The full path of the executable that was built.
+    std::string builtFile;
+};
+
 /// A command ready to run: the source as the compiler reads it, and the program folder (ending
 /// with a separator) that holds the runtime and the pack list.
 struct Job {
+    Job(Command command, std::string programFolder, std::string source)
+        : command(command)
+        , programFolder(std::move(programFolder))
+        , source(std::move(source))
+    {
+    }
+
     Command command;
     std::string programFolder;
     std::string source;
+    /// The working folder, where the compiler's files lie and the executable is built; empty for
+    /// the current directory.
+    std::string workingFolder;
+    /// The last parts of the paths the script names in its strings, the candidates for packing.
+    std::vector<std::string> namedFiles;
+    /// Where a started game reports how it ended; null: it is started without a report.
+    std::shared_ptr<GameSession> game;
 };
 
-/// The first half of a command, on the window's thread: checks the binding and converts the
-/// script. Shows why and gives nothing when the command cannot go on.
+/// The names under which the compiler's messages speak of the learner's script.
+const std::vector<std::string>& ScriptNames();
+/// The report file of the games started from a working folder.
+std::string GameReportFile(const std::string& workingFolder);
+/// The text of the box that lists the script's mistakes: one "N行目: ..." line each.
+std::string ErrorBoxText(const std::vector<ScriptError>& errors);
+
+/// The first half of a command, on the window's thread: checks the binding, converts the script
+/// and finds the files it names. Shows why and gives nothing when the command cannot go on.
 std::optional<Job> Prepare(const CompilerLibrary* compiler, const std::string& programFolder, Command command,
                            const std::string& script, QWidget* parent);
 /// The second half, which touches no window and may run on any thread: writes "hsptmp",
-/// compiles, then starts the runtime or builds the executable, all under the library's command
-/// lock. isCancelled is asked before anything is written and again after compiling.
-Outcome Execute(const CompilerLibrary& compiler, const Job& job, const std::function<bool()>& isCancelled = {});
-/// Shows the message of an outcome (none when the runtime started or the learner cancelled).
-void Report(Outcome outcome, QWidget* parent);
+/// compiles, then ends the game still running and starts the runtime, or writes the pack list
+/// and builds the executable, all under the library's command lock. isCancelled is asked before
+/// anything is written and again after compiling.
+Result Execute(const CompilerLibrary& compiler, const Job& job, const std::function<bool()>& isCancelled = {});
+/// Shows the message of a result (none when the runtime started or the learner cancelled).
+void Report(const Result& result, QWidget* parent);
 
 /// Saves the script as "hsptmp", compiles it to "obj" and starts the runtime on it.
 void CompileRun(const std::string& script, QWidget* parent);

@@ -8,12 +8,23 @@ namespace HspTexts {
 
 /// The compiler library is missing or incomplete; %s is its full path.
 inline constexpr std::string_view kLibraryNotFound = "%s not found.";
-/// The script did not compile, or the executable could not be built.
-inline constexpr std::string_view kCompileFailed = "ErrBox";
+/// The caption of the box that lists the mistakes the compiler or the running game found.
+inline constexpr std::string_view kScriptErrorTitle = "スクリプトにエラーがあります";
+/// Follows the line number of a mistake, before its message: "40行目: ...".
+inline constexpr std::string_view kLineLabel = "行目: ";
+/// The last line of a long list of mistakes; %d is how many are not shown.
+inline constexpr std::string_view kMoreErrors = "ほかに %d 件のエラーがあります";
+/// The compiler failed and gave no reason.
+inline constexpr std::string_view kCompileFailedWithoutReason =
+    "コンパイルできませんでした（コンパイラーから理由が返りませんでした）。";
+/// The first line of the box when the executable could not be built; the library's reasons follow.
+inline constexpr std::string_view kBuildFailed = "実行ファイルを作成できませんでした。";
 /// The runtime could not be started.
 inline constexpr std::string_view kRuntimeMissing = "Runtime executable file missing.";
-/// The executable was built.
+/// The executable was built; its full path follows on a second line.
 inline constexpr std::string_view kExecutableBuilt = "実行ファイル「hsptmp.exe」を作成しました";
+/// The button of that box that shows the executable's folder on the desktop.
+inline constexpr std::string_view kOpenFolder = "フォルダを開く";
 /// The script holds a character that Shift_JIS lacks; %d is its line, counted from 1.
 inline constexpr std::string_view kCharacterNotCp932 =
     "%d 行目に Shift_JIS で表せない文字があるため、コンパイルしませんでした。"

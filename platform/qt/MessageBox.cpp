@@ -23,9 +23,10 @@ Sink& TestSink()
 }
 
 QMessageBox::StandardButton Show(QWidget* parent, QMessageBox::Icon icon, const std::string& text,
-                                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+                                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+                                 const std::string& title = kCaption)
 {
-    QMessageBox box(icon, QString::fromUtf8(kCaption), QString::fromStdString(text), buttons, parent);
+    QMessageBox box(icon, QString::fromStdString(title), QString::fromStdString(text), buttons, parent);
     box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
@@ -35,16 +36,37 @@ QMessageBox::StandardButton Show(QWidget* parent, QMessageBox::Icon icon, const 
 void ShowWarning(QWidget* parent, const std::string& text)
 {
     if (TestSink()) {
-        TestSink()(Captured{"warning", text});
+        TestSink()(Captured{"warning", text, kCaption, {}});
         return;
     }
     Show(parent, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
+void ShowWarning(QWidget* parent, const std::string& text, const std::string& title)
+{
+    if (TestSink()) {
+        TestSink()(Captured{"warning", text, title, {}});
+        return;
+    }
+    Show(parent, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok, title);
+}
+
+bool ShowWarningWithAction(QWidget* parent, const std::string& text, const std::string& action)
+{
+    if (TestSink())
+        return TestSink()(Captured{"warning", text, kCaption, action}) == Answer::Yes;
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kCaption), QString::fromStdString(text), QMessageBox::Ok,
+                    parent);
+    QPushButton* actionButton = box.addButton(QString::fromStdString(action), QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+    return box.clickedButton() == actionButton;
+}
+
 Answer AskYesNo(QWidget* parent, const std::string& text, Answer defaultAnswer)
 {
     if (TestSink())
-        return TestSink()(Captured{"question", text});
+        return TestSink()(Captured{"question", text, kCaption, {}});
     // Most questions ask before something is thrown away: a hasty Enter keeps it.
     const auto button = Show(parent, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No,
                              defaultAnswer == Answer::Yes ? QMessageBox::Yes : QMessageBox::No);
@@ -54,7 +76,7 @@ Answer AskYesNo(QWidget* parent, const std::string& text, Answer defaultAnswer)
 Answer AskSaveDiscardCancel(QWidget* parent, const std::string& text)
 {
     if (TestSink())
-        return TestSink()(Captured{"save question", text});
+        return TestSink()(Captured{"save question", text, kCaption, {}});
     QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kCaption), QString::fromStdString(text),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
     box.button(QMessageBox::Save)->setText(QString::fromUtf8(kSaveButton));
@@ -76,7 +98,7 @@ Answer AskSaveDiscardCancel(QWidget* parent, const std::string& text)
 void ShowInformation(QWidget* parent, const std::string& text)
 {
     if (TestSink()) {
-        TestSink()(Captured{"information", text});
+        TestSink()(Captured{"information", text, kCaption, {}});
         return;
     }
     Show(parent, QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);

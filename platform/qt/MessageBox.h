@@ -14,6 +14,11 @@ enum class Answer { Yes, No, Save, Discard, Cancel };
 
 /// A warning with an OK button.
 void ShowWarning(QWidget* parent, const std::string& text);
+/// A warning with an OK button, captioned title instead of the program's name.
+void ShowWarning(QWidget* parent, const std::string& text, const std::string& title);
+/// A warning with an OK button and a second button labelled action; true when the learner
+/// chose the action.
+bool ShowWarningWithAction(QWidget* parent, const std::string& text, const std::string& action);
 /// A warning-icon question with Yes and No; No is the default button unless told otherwise.
 Answer AskYesNo(QWidget* parent, const std::string& text, Answer defaultAnswer = Answer::No);
 /// A question with "保存", "破棄" and "キャンセル" (Save, Discard, Cancel); Save is the default
@@ -23,12 +28,16 @@ Answer AskSaveDiscardCancel(QWidget* parent, const std::string& text);
 void ShowInformation(QWidget* parent, const std::string& text);
 
 /// What a captured box reports: its kind ("warning", "question", "save question",
-/// "information") and text.
+/// "information"), its text, its caption and the label of its action button (empty when it has
+/// none).
 struct Captured {
     std::string kind;
     std::string text;
+    std::string title = "MorsiloStudio";
+    std::string action;
 };
-/// While a sink is set no box is shown: the sink receives the box and answers questions.
+/// While a sink is set no box is shown: the sink receives the box and answers questions; Yes
+/// to a box with an action button chooses the action.
 using Sink = std::function<Answer(const Captured&)>;
 void SetSinkForTesting(Sink sink);
 

@@ -6,10 +6,12 @@
 #include "app/StudioApplication.h"
 #include "app/WorkDocument.h"
 #include "editor/ScriptEditor.h"
+#include "platform/qt/Shell.h"
 #include "tutorial/TutorialPane.h"
 
 #include <QSettings>
 #include <QStringList>
+#include <QUrl>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -27,11 +29,17 @@ protected:
         PaneTest::SeedHtmlFolder(htmlFolder());
         std::filesystem::create_directories(defaultFolder());
         QSettings().clear();
+        // Nothing a test does may start the desktop's own programs.
+        Shell::SetOpenerForTesting([this](const QUrl& url) {
+            m_opened.append(url);
+            return true;
+        });
     }
 
     void TearDown() override
     {
         App().shutDown();
+        Shell::SetOpenerForTesting(nullptr);
         std::error_code ignored;
         std::filesystem::current_path(m_startDirectory, ignored);
     }
@@ -86,4 +94,6 @@ protected:
     bool m_recoveryFolderSet = false;  ///< a test chose the recovery folder itself
     QString m_chosenPath;              ///< what the file dialogs "choose"
     QString m_chosenFilter;
+    /// What was handed to the desktop to open.
+    QList<QUrl> m_opened;
 };

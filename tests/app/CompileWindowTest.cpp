@@ -27,11 +27,12 @@ namespace {
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
 
-const Strings kRunCalls = {
-    "hsc_ini(0,\"hsptmp\",0,0)",       "hsc_refname(0,\"Default.hsp\",0,0)", "hsc_objname(0,\"obj\",0,0)",
-    "hsc_comp(1,0,0,0)",               "hsc3_getruntime(\"\",\"obj\",0,0)",  "hsc3_run(\"\"/p/hsp3\" obj\",0,0,0)",
+const Strings kCompileCalls = {
+    "hsc_ini(0,\"hsptmp\",0,0)",
+    "hsc_refname(0,\"Default.hsp\",0,0)",
+    "hsc_objname(0,\"obj\",0,0)",
+    "hsc_comp(1,0,0,0)",
 };
-const Strings kCompileCalls(kRunCalls.begin(), kRunCalls.begin() + 4);
 
 Strings Join(const Strings& first, const Strings& second)
 {
@@ -70,6 +71,16 @@ protected:
         Window()->setCompilerLibrary(m_compiler, "/p/");
         Editor()->setPlainText(script);
         m_messages.Clear();
+    }
+
+    // A whole compile and run: the game started from the working folder reports to its file there.
+    Strings RunCalls() const
+    {
+        Strings calls = kCompileCalls;
+        calls.push_back("hsc3_getruntime(\"\",\"obj\",0,0)");
+        calls.push_back("hsc3_run(\"\"/p/hsp3\" obj --report \"" + (defaultFolder() / "hsptmp.report").string()
+                        + "\"\",0,0,0)");
+        return calls;
     }
 
     Strings Calls() const
@@ -167,7 +178,7 @@ TEST_F(CompileWindowTest, TheWindowAnswersWhileASlowCompileRunsAndCancelLeavesTh
     // The window is free for the next command.
     Window()->commandAction(Command::CompileRun)->trigger();
     ASSERT_TRUE(QTest::qWaitFor([] { return !Window()->isCompiling(); }));
-    EXPECT_EQ(Calls(), Join(kCompileCalls, kRunCalls));
+    EXPECT_EQ(Calls(), Join(kCompileCalls, RunCalls()));
 }
 
 TEST_F(CompileWindowTest, AQuickCompileShowsNoBoxAndReportsItsOutcome)
@@ -178,7 +189,7 @@ TEST_F(CompileWindowTest, AQuickCompileShowsNoBoxAndReportsItsOutcome)
     Window()->commandAction(Command::CompileRun)->trigger();
     ASSERT_TRUE(QTest::qWaitFor([] { return !Window()->isCompiling(); }));
     ::unsetenv("HSPREC_RUN_RESULT");
-    EXPECT_EQ(Calls(), kRunCalls);
+    EXPECT_EQ(Calls(), RunCalls());
     ASSERT_EQ(m_messages.Boxes().size(), 1U);
     EXPECT_EQ(m_messages.Boxes()[0].text, "Runtime executable file missing.");
     QTest::qWait(MainWindow::kCompileProgressDelayMs + 200);
@@ -201,11 +212,13 @@ TEST_F(CompileWindowTest, ACommandAfterACancelledOneWaitsForTheLibraryAndThenRun
     OpenGate();
     ASSERT_TRUE(QTest::qWaitFor([] { return !Window()->isCompiling(); }));
     const Strings build = {"hsc_ini(0,\"hsptmp\",0,0)", "hsc_refname(0,\"Default.hsp\",0,0)",
-                           "hsc_objname(0,\"start.ax\",0,0)", "hsc_comp(0,4,0,0)", "hsc3_make(0,\"/p/hsptmp.dpm\",0,0)"};
+                           "hsc_objname(0,\"start.ax\",0,0)", "hsc_comp(0,4,0,0)",
+                           "hsc3_make(0,\"" + (defaultFolder() / "hsptmp.dpm").string() + "\",0,0)"};
     EXPECT_EQ(Calls(), Join(kCompileCalls, build));
     EXPECT_EQ(HspSource(), "end\r\n");
     ASSERT_EQ(m_messages.Boxes().size(), 1U);
-    EXPECT_EQ(m_messages.Boxes()[0].text, "実行ファイル「hsptmp.exe」を作成しました");
+    EXPECT_EQ(m_messages.Boxes()[0].text,
+              "実行ファイル「hsptmp.exe」を作成しました\n" + (defaultFolder() / "hsptmp.exe").string());
 }
 
 // A command given up while it still waited for the library does nothing at all: it does not

@@ -112,7 +112,7 @@ TEST_F(CompilerLibraryTest, EveryFunctionReachesItsOwnExportWithItsArguments)
         {CompilerLibrary::HscRefname, {1, t, 3, 4}, "hsc_refname(1,\"t\",3,4)"},
         {CompilerLibrary::HscObjname, {1, t, 3, 4}, "hsc_objname(1,\"t\",3,4)"},
         {CompilerLibrary::HscComp, {1, 2, 3, 4}, "hsc_comp(1,2,3,4)"},
-        {CompilerLibrary::HscGetmes, {1, 2, 3, 4}, "hsc_getmes(1,2,3,4)"},
+        {CompilerLibrary::HscGetmes, {t, 2, 3, 4}, "hsc_getmes(\"t\",2,3,4)"},
         {CompilerLibrary::HscClrmes, {1, 2, 3, 4}, "hsc_clrmes(1,2,3,4)"},
         {CompilerLibrary::HscVer, {1, 2, 3, 4}, "hsc_ver(1,2,3,4)"},
         {CompilerLibrary::HscBye, {1, 2, 3, 4}, "hsc_bye(1,2,3,4)"},

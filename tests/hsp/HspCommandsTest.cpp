@@ -79,12 +79,65 @@ TEST_F(HspCommandsTest, CompileRunCompilesToObjAndStartsTheDefaultRuntimeFromThe
     EXPECT_EQ(ReadFile("hsptmp"), "mes \"hi\"\r\n");
 }
 
-TEST_F(HspCommandsTest, CompileRunWithACompileErrorShowsErrBoxAndStartsNothing)
+// The box once said only "ErrBox": now it lists the compiler's messages by the script's lines.
+TEST_F(HspCommandsTest, ACompileErrorListsTheCompilersMessagesByLineAndStartsNothing)
 {
+    struct Row {
+        const char* name;
+        const char* messages;
+        const char* box;
+    };
+    const Row rows[] = {
+        {"one error", "Default.hsp(40) : error : 命令「foo」が見つかりません : foo bar ((( baz\n",
+         "40行目: 命令「foo」が見つかりません"},
+        {"the compiler's order is kept",
+         "Default.hsp(9) : error : 文字列が「\"」で閉じられていません : mes \"a\n"
+         "Default.hsp(2) : error : 「repeat」に対応する「loop」がありません : repeat\n",
+         "9行目: 文字列が「\"」で閉じられていません\n2行目: 「repeat」に対応する「loop」がありません"},
+        {"the line text may hold the separator", "Default.hsp(3) : error : 命令「x」が見つかりません : if a : x\n",
+         "3行目: 命令「x」が見つかりません"},
+        {"the source's own name", "hsptmp(5) : error : ラベル「*a」が見つかりません : goto *a\n",
+         "5行目: ラベル「*a」が見つかりません"},
+        {"an included file is named", "e3dhsp3.as(12) : error : 命令「q」が見つかりません : q\n",
+         "e3dhsp3.as 12行目: 命令「q」が見つかりません"},
+        {"a message about no line", "hspcmp : error : ソースファイルが指定されていません\n",
+         "ソースファイルが指定されていません"},
+        {"CP932 from another platform's library",
+         "Default.hsp(1) : error : \x96\xbd\x97\xdf\x81\x75" "foo" "\x81\x76\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1 : foo\r\n",
+         "1行目: 命令「foo」が見つかりません"},
+        {"no message at all", "", "コンパイルできませんでした（コンパイラーから理由が返りませんでした）。"},
+    };
     setenv("HSPREC_COMP_RESULT", "1", 1);
+    for (const Row& row : rows) {
+        ClearCalls();
+        m_messages.clear();
+        setenv("HSPREC_MESSAGES", row.messages, 1);
+        Run("mes");
+        EXPECT_EQ(Calls(), CompileThen({"hsc_getmes(\"\",65536,0,0)"})) << row.name;
+        ASSERT_EQ(m_messages.size(), 1u) << row.name;
+        EXPECT_EQ(m_messages[0].title, "スクリプトにエラーがあります") << row.name;
+        EXPECT_EQ(m_messages[0].text, row.box) << row.name;
+    }
+}
+
+TEST_F(HspCommandsTest, AVeryLongListOfMistakesIsCutAndCounted)
+{
+    std::string messages;
+    for (int line = 1; line <= 25; ++line)
+        messages += "Default.hsp(" + std::to_string(line) + ") : error : 命令「x」が見つかりません : x\n";
+    // Longer than the first buffer: the text is fetched again, whole.
+    messages += "Default.hsp(99) : error : " + std::string(70000, 'a') + " : x\n";
+    setenv("HSPREC_COMP_RESULT", "1", 1);
+    setenv("HSPREC_MESSAGES", messages.c_str(), 1);
     Run("mes");
-    EXPECT_EQ(Calls(), CompileThen());
-    EXPECT_EQ(Warnings(), Strings{"ErrBox"});
+    const Strings calls = Calls();
+    ASSERT_EQ(calls.size(), 6u);
+    EXPECT_EQ(calls[5], "hsc_getmes(\"\"," + std::to_string(messages.size() + 1) + ",0,0)");
+    ASSERT_EQ(Warnings().size(), 1u);
+    const std::string text = Warnings()[0];
+    EXPECT_EQ(text.find("1行目: 命令「x」が見つかりません\n2行目: "), 0u);
+    EXPECT_NE(text.find("\n20行目: 命令「x」が見つかりません\nほかに 6 件のエラーがあります"), std::string::npos) << text;
+    EXPECT_EQ(text.find("21行目"), std::string::npos);
 }
 
 // A compiler library that lets an exception out (out of memory) once took the studio down
@@ -94,8 +147,10 @@ TEST_F(HspCommandsTest, ACompilerThatThrowsIsACompileError)
     setenv("HSPREC_COMP_THROW", "1", 1);
     Run("mes");
     Build("mes");
-    EXPECT_EQ(Calls(), Join(CompileThen(), BuildThen()));
-    EXPECT_EQ(Warnings(), (Strings{"ErrBox", "ErrBox"}));
+    const std::string getmes = "hsc_getmes(\"\",65536,0,0)";
+    EXPECT_EQ(Calls(), Join(CompileThen({getmes}), BuildThen({getmes})));
+    const std::string noReason = "コンパイルできませんでした（コンパイラーから理由が返りませんでした）。";
+    EXPECT_EQ(Warnings(), (Strings{noReason, noReason}));
 }
 
 TEST_F(HspCommandsTest, CompileRunReportsARuntimeThatCannotStart)
@@ -144,33 +199,83 @@ TEST_F(HspCommandsTest, CompileRunStartsOnlyAPlainRuntimeNameFromTheProgramFolde
     EXPECT_EQ(Warnings(), Strings{});
 }
 
-TEST_F(HspCommandsTest, MakeExecutableCompilesToStartAxAndBuildsWithThePackListBesideTheProgram)
+// The pack list names the files of the working folder that the script names, so that the built
+// game carries them; it lies beside the program, or in the working folder when the program's
+// folder cannot be written.
+TEST_F(HspCommandsTest, MakeExecutableWritesThePackListOfTheFilesTheScriptNamesAndBuildsWithIt)
 {
-    Build("stop\n");
-    EXPECT_EQ(Calls(), BuildThen({"hsc3_make(0,\"/p/hsptmp.dpm\",0,0)"}));
-    EXPECT_EQ(Warnings(), Strings{"実行ファイル「hsptmp.exe」を作成しました"});
+    const std::filesystem::path writable = m_folder / "program";
+    std::filesystem::create_directory(writable);
+    std::filesystem::create_directory("work");
+    std::filesystem::current_path("work");
+    const std::filesystem::path work = std::filesystem::current_path();
+    for (const char* name : {"Jersey.sig", "Walk.qua", "Ground.mqo", "unused.wav"})
+        WriteFile(name, "data");
+    const std::string script = "pathbuf.0 = dir_cur+\"\\\\jersey.SIG\"\n"
+                               "pathbuf.1 = dir_cur + \"\\\\Walk.qua\" ; \"unused.wav\" in a comment\n"
+                               "E3DLoadMQOFileAsGround dir_cur+\"\\\\Ground.mqo\",1,g\n"
+                               "mmload \"Missing.mp3\"\n";
+    struct Row {
+        const char* name;
+        std::string programFolder;
+        std::string list;
+    };
+    const Row rows[] = {
+        {"writable program folder", writable.string() + "/", (writable / "hsptmp.dpm").string()},
+        {"read-only program folder", kProgramFolder, (work / "hsptmp.dpm").string()},
+    };
+    for (const Row& row : rows) {
+        ClearCalls();
+        m_messages.clear();
+        HspCommands::MakeExecutable(m_compiler.get(), row.programFolder, script, nullptr);
+        EXPECT_EQ(Calls(), BuildThen({"hsc3_make(0,\"" + row.list + "\",0,0)"})) << row.name;
+        EXPECT_EQ(ReadFile(row.list), (work / "Jersey.sig").string() + "\n" + (work / "Walk.qua").string() + "\n"
+                                          + (work / "Ground.mqo").string() + "\n")
+            << row.name;
+    }
+    std::filesystem::current_path(m_folder);
+}
+
+TEST_F(HspCommandsTest, TheBuiltMessageNamesTheExecutableAndCanOpenItsFolder)
+{
+    const std::string text = "実行ファイル「hsptmp.exe」を作成しました\n" + (m_folder / "hsptmp.exe").string();
+    for (const MessageBox::Answer answer : {MessageBox::Answer::No, MessageBox::Answer::Yes}) {
+        m_messages.clear();
+        m_answer = answer;
+        Build("stop\n");
+        ASSERT_EQ(Warnings(), Strings{text});
+        EXPECT_EQ(m_messages[0].action, "フォルダを開く");
+    }
+    EXPECT_EQ(Opened(), Strings{m_folder.string()});
     EXPECT_EQ(ReadFile("hsptmp"), "stop\r\n");
 }
 
-TEST_F(HspCommandsTest, MakeExecutableReportsErrBoxForACompileOrBuildFailure)
+TEST_F(HspCommandsTest, MakeExecutableReportsWhyACompileOrBuildFailed)
 {
     struct Row {
         const char* name;
         const char* variable;
+        const char* messages;
         Strings calls;
+        const char* box;
     };
+    const std::string getmes = "hsc_getmes(\"\",65536,0,0)";
     const Row rows[] = {
-        {"compile error", "HSPREC_COMP_RESULT", BuildThen()},
-        {"build error", "HSPREC_MAKE_RESULT", BuildThen({"hsc3_make(0,\"/p/hsptmp.dpm\",0,0)"})},
+        {"compile error", "HSPREC_COMP_RESULT", "Default.hsp(1) : error : 命令「stp」が見つかりません : stp\n",
+         BuildThen({getmes}), "1行目: 命令「stp」が見つかりません"},
+        {"build error", "HSPREC_MAKE_RESULT", "hsc3_make : error : start.ax がないか壊れています\n",
+         BuildThen({"hsc3_make(0,\"" + (m_folder / "hsptmp.dpm").string() + "\",0,0)", getmes}),
+         "実行ファイルを作成できませんでした。\nstart.ax がないか壊れています"},
     };
     for (const Row& row : rows) {
         ClearCalls();
         m_messages.clear();
         setenv(row.variable, "2", 1);
-        Build("stop");
+        setenv("HSPREC_MESSAGES", row.messages, 1);
+        Build("stp");
         unsetenv(row.variable);
         EXPECT_EQ(Calls(), row.calls) << row.name;
-        EXPECT_EQ(Warnings(), Strings{"ErrBox"}) << row.name;
+        EXPECT_EQ(Warnings(), Strings{row.box}) << row.name;
     }
 }
 

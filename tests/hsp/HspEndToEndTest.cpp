@@ -122,24 +122,30 @@ TEST_F(HspEndToEndTest, JapaneseTextCompiles)
     EXPECT_NE(WaitForRuntime(), "<missing>");
 }
 
-TEST_F(HspEndToEndTest, BrokenScriptsGiveErrBoxAndNothingElse)
+TEST_F(HspEndToEndTest, BrokenScriptsListTheirMistakesByLineAndRunNothing)
 {
     InstallRuntime("hsp3");
     const struct {
         const char* name;
         const char* script;
+        const char* box;
     } rows[] = {
-        {"unknown command", "mes \"a\"\nnosuchcommand 1\n"},
-        {"unclosed brace", "if 1 {\n\tmes \"a\"\n"},
-        {"unclosed string", "mes \"abc\n"},
-        {"loop without repeat", "loop\n"},
-        {"missing label", "goto *nowhere\n"},
+        {"unknown command", "mes \"a\"\nnosuchcommand 1\n", "2行目: 命令「nosuchcommand」が見つかりません"},
+        {"unclosed brace", "if 1 {\n\tmes \"a\"\n", "1行目: 「{」に対応する「}」がありません"},
+        {"unclosed string", "mes \"abc\n", "1行目: 文字列が「\"」で閉じられていません"},
+        {"unclosed loop", "mes 1\nrepeat 3\n\tmes cnt\n", "2行目: 「repeat」に対応する「loop」がありません"},
+        {"loop without repeat", "loop\n", "1行目: 「loop」に対応する「repeat」がありません"},
+        {"missing label", "goto *nowhere\n", "1行目: ラベル「*nowhere」が見つかりません"},
+        {"two mistakes in the compiler's order", "foo bar ((( baz\nmes \"x\n",
+         "1行目: 命令「foo」が見つかりません\n2行目: 文字列が「\"」で閉じられていません"},
     };
     for (const auto& row : rows) {
         m_messages.clear();
         Run(row.script);
         Build(row.script);
-        EXPECT_EQ(Warnings(), (Strings{"ErrBox", "ErrBox"})) << row.name;
+        EXPECT_EQ(Warnings(), (Strings{row.box, row.box})) << row.name;
+        for (const MessageBox::Captured& box : m_messages)
+            EXPECT_EQ(box.title, "スクリプトにエラーがあります") << row.name;
     }
     EXPECT_FALSE(fs::exists("hsptmp.exe"));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -204,7 +210,7 @@ TEST_F(HspEndToEndTest, TheObjectOfCompileRunRunsInTheRuntime)
 TEST_F(HspEndToEndTest, MakeExecutableBuildsAnExecutableThatRunsTheScript)
 {
     HspCommands::MakeExecutable(m_compiler.get(), MORSILO_PROGRAM_DIR "/", SnippetCatalogue::Text(0), nullptr);
-    EXPECT_EQ(Warnings(), Strings{"実行ファイル「hsptmp.exe」を作成しました"});
+    EXPECT_EQ(Warnings(), Strings{"実行ファイル「hsptmp.exe」を作成しました\n" + (m_folder / "hsptmp.exe").string()});
     ASSERT_TRUE(fs::exists("hsptmp.exe"));
     EXPECT_EQ(RunThreeFrames({(fs::current_path() / "hsptmp.exe").string()}), 0);
     EXPECT_NE(ReadFile("frames.json").find("\"frame\":2"), std::string::npos);

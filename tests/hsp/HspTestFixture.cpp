@@ -1,5 +1,9 @@
 #include "HspTestFixture.h"
 
+#include "platform/qt/Shell.h"
+
+#include <QUrl>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -7,7 +11,7 @@
 namespace {
 
 constexpr const char* kSwitches[] = {"HSPREC_COMP_RESULT", "HSPREC_RUN_RESULT", "HSPREC_MAKE_RESULT",
-                                     "HSPREC_RUNTIME", "HSPREC_COMP_THROW"};
+                                     "HSPREC_RUNTIME", "HSPREC_COMP_THROW", "HSPREC_MESSAGES"};
 
 } // namespace
 
@@ -25,13 +29,18 @@ void HspTestFixture::SetUp()
         unsetenv(name);
     MessageBox::SetSinkForTesting([this](const MessageBox::Captured& box) {
         m_messages.push_back(box);
-        return MessageBox::Answer::Yes;
+        return m_answer;
+    });
+    Shell::SetOpenerForTesting([this](const QUrl& url) {
+        m_opened.push_back(url.toLocalFile().toStdString());
+        return true;
     });
 }
 
 void HspTestFixture::TearDown()
 {
     MessageBox::SetSinkForTesting(nullptr);
+    Shell::SetOpenerForTesting(nullptr);
     for (const char* name : kSwitches)
         unsetenv(name);
     unsetenv("HSPREC_LOG");

@@ -21,6 +21,8 @@ protected:
     void ClearCalls() const;
     /// The texts of the warnings shown so far.
     std::vector<std::string> Warnings() const;
+    /// The folders and files handed to the desktop so far.
+    std::vector<std::string> Opened() const { return m_opened; }
     /// The whole content of a file, or "<missing>" when it cannot be read.
     static std::string ReadFile(const std::filesystem::path& path);
     /// Writes a file with exactly these bytes.
@@ -28,6 +30,9 @@ protected:
 
     std::filesystem::path m_folder;
     std::vector<MessageBox::Captured> m_messages;
+    /// The answer to boxes with a second button: Yes chooses it.
+    MessageBox::Answer m_answer = MessageBox::Answer::No;
+    std::vector<std::string> m_opened;
 
 private:
     std::filesystem::path m_previousFolder;

@@ -7,6 +7,7 @@
 //                                                              before it returns: a slow compile
 //   HSPREC_COMP_THROW                                          set: hsc_comp runs out of memory
 //                                                              and lets the exception out
+//   HSPREC_MESSAGES                                            what hsc_getmes hands out
 // A successful hsc_comp copies the source file to the object file, so a test can see that both
 // were rewritten. Built with HSPREC_WITHOUT_GETSYM it lacks hsc3_getsym.
 //
@@ -166,7 +167,18 @@ HSPREC_EXPORT int HSPREC_CALL hsc_comp(Arg p1, Arg p2, Arg p3, Arg p4)
     return result;
 }
 
-HSPREC_NUMBERS(hsc_getmes)
+// The buffer is logged by what it holds when the call comes, as hsc3_getruntime's is.
+HSPREC_EXPORT int HSPREC_CALL hsc_getmes(Arg p1, Arg p2, Arg p3, Arg p4)
+{
+    Record("hsc_getmes", Text, p1, Number, p2, p3, p4);
+    const char* messages = std::getenv("HSPREC_MESSAGES");
+    char* buffer = reinterpret_cast<char*>(p1);
+    if (messages == nullptr || buffer == nullptr || p2 <= 0)
+        return 0;
+    std::snprintf(buffer, static_cast<std::size_t>(p2), "%s", messages);
+    return static_cast<int>(std::strlen(messages));
+}
+
 HSPREC_NUMBERS(hsc_clrmes)
 HSPREC_NUMBERS(hsc_ver)
 HSPREC_NUMBERS(hsc_bye)

@@ -1,34 +1,27 @@
 #include "AssetFile.h"
 
 #include "E3DMessages.h"
+#include "FileSource.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <filesystem>
 
 namespace e3d {
 
 bool ReadAssetFile(const std::string& path, qint64 maxSize, std::string_view tooLarge, std::string& bytes,
                    std::string& name, std::string& error)
 {
-    const QString qpath = QString::fromStdString(path);
-    const QFileInfo info(qpath);
-    name = info.fileName().toStdString();
-    if (!info.isFile()) {
-        error = Messages::Fill(Messages::kFileMissing, {path});
-        return false;
+    std::string slashed = path;
+    for (char& c : slashed)
+        if (c == '\\')
+            c = '/';
+    name = std::filesystem::path(slashed).filename().string();
+    switch (hsp::FileSource::Read(path, bytes, maxSize < 0 ? 0 : static_cast<std::uint64_t>(maxSize))) {
+    case hsp::FileSource::Status::Ok: return true;
+    case hsp::FileSource::Status::Missing: error = Messages::Fill(Messages::kFileMissing, {path}); break;
+    case hsp::FileSource::Status::TooLarge: error = Messages::Fill(Messages::kInFile, {name, tooLarge}); break;
+    case hsp::FileSource::Status::Unreadable: error = Messages::Fill(Messages::kFileUnreadable, {path}); break;
     }
-    if (info.size() > maxSize) {
-        error = Messages::Fill(Messages::kInFile, {name, tooLarge});
-        return false;
-    }
-    QFile file(qpath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = Messages::Fill(Messages::kFileUnreadable, {path});
-        return false;
-    }
-    const QByteArray content = file.readAll();
-    bytes.assign(content.constData(), static_cast<std::size_t>(content.size()));
-    return true;
+    return false;
 }
 
 } // namespace e3d

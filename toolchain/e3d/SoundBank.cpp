@@ -1,15 +1,18 @@
 #include "SoundBank.h"
 
 #include "E3DMessages.h"
+#include "FileSource.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QSoundEffect>
+#include <QTemporaryFile>
 #include <QUrl>
 
 #include <map>
@@ -31,6 +34,9 @@ bool IsWave(const QByteArray& head)
 struct SoundBank::Impl {
     struct Slot {
         int mode = 0;
+        // The sound of a packed file, written out for the players, which play files only; it
+        // goes after them.
+        std::unique_ptr<QTemporaryFile> unpacked;
         std::unique_ptr<QSoundEffect> effect;
         std::unique_ptr<QAudioOutput> output;
         std::unique_ptr<QMediaPlayer> player;
@@ -69,16 +75,22 @@ bool SoundBank::Load(int buffer, const std::string& path, int mode)
     }
     const QString qpath = QString::fromStdString(path);
     const QFileInfo info(qpath);
-    if (!info.isFile()) {
+    const hsp::ExeTrailer::File* packed = info.isFile() ? nullptr : hsp::FileSource::Packed(path);
+    if (!info.isFile() && packed == nullptr) {
         m_lastError = Messages::Fill(Messages::kFileMissing, {path});
         return false;
     }
-    QFile file(qpath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_lastError = Messages::Fill(Messages::kFileUnreadable, {path});
-        return false;
+    QByteArray head;
+    if (packed != nullptr) {
+        head = QByteArray::fromStdString(packed->data.substr(0, 12));
+    } else {
+        QFile file(qpath);
+        if (!file.open(QIODevice::ReadOnly)) {
+            m_lastError = Messages::Fill(Messages::kFileUnreadable, {path});
+            return false;
+        }
+        head = file.read(12);
     }
-    const QByteArray head = file.read(12);
     if (head.isEmpty()) {
         m_lastError = Messages::Fill(Messages::kFileEmpty, {path});
         return false;
@@ -92,7 +104,19 @@ bool SoundBank::Load(int buffer, const std::string& path, int mode)
     Impl::Slot slot;
     slot.mode = mode;
     if (m_pImpl->HasAudio()) {
-        const QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+        QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+        if (packed != nullptr) {
+            // The suffix stays: the players tell the kind of a sound by it.
+            slot.unpacked = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/morsilo-sound-XXXXXX."
+                                                             + info.suffix());
+            const auto size = static_cast<qint64>(packed->data.size());
+            if (!slot.unpacked->open() || slot.unpacked->write(packed->data.data(), size) != size
+                || !slot.unpacked->flush()) {
+                m_lastError = Messages::Fill(Messages::kFileUnreadable, {path});
+                return false;
+            }
+            url = QUrl::fromLocalFile(slot.unpacked->fileName());
+        }
         if (wave) {
             slot.effect = std::make_unique<QSoundEffect>();
             slot.effect->setSource(url);

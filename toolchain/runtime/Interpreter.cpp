@@ -104,15 +104,22 @@ std::string Interpreter::WarningText(const std::string& message) const
     return LocatedText(Messages::kRtWarningLabel, message);
 }
 
-// The form of the compiler's messages: the file and line, the label, the message, the line's text.
-std::string Interpreter::LocatedText(std::string_view label, const std::string& message) const
+std::pair<std::string, int> Interpreter::CurrentPlace() const
 {
     const LineInfo* l = m_program.LineAt(m_nPc);
     const std::string file = l && static_cast<std::size_t>(l->file) < m_program.files.size()
                                  ? m_program.files[static_cast<std::size_t>(l->file)]
                                  : "";
+    return {file, l ? l->line : 0};
+}
+
+// The form of the compiler's messages: the file and line, the label, the message, the line's text.
+std::string Interpreter::LocatedText(std::string_view label, const std::string& message) const
+{
+    const LineInfo* l = m_program.LineAt(m_nPc);
+    const auto [file, line] = CurrentPlace();
     const std::string text = l ? m_program.lineTexts[static_cast<std::size_t>(l->text)] : "";
-    return file + "(" + std::to_string(l ? l->line : 0) + ") : " + std::string(label) + " : " + message + " : " + text;
+    return file + "(" + std::to_string(line) + ") : " + std::string(label) + " : " + message + " : " + text;
 }
 
 void Interpreter::RequestEnd(int status)

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace hsp {
@@ -40,6 +41,9 @@ public:
     const std::string& ErrorText() const { return m_errorText; }
     /// The error's message alone.
     const std::string& ErrorMessage() const { return m_errorMessage; }
+    /// The file and line of the script that runs now, or where the run stopped ("" and 0 when
+    /// the code there has no line).
+    std::pair<std::string, int> CurrentPlace() const;
 
     /// Ends the program at the next instruction with this status (a host's request).
     void RequestEnd(int status);

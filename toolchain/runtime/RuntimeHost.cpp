@@ -1,6 +1,7 @@
 #include "RuntimeHost.h"
 
 #include "E3DScene.h"
+#include "FileSource.h"
 #include "GraphicsCommands.h"
 #include "Interpreter.h"
 #include "Messages.h"
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <thread>
 
@@ -209,8 +211,8 @@ void RuntimeHost::Command(hsp::Command id, std::span<Value> args, Interpreter& v
     case hsp::Command::Mmload: {
         const std::string name = vm.StringArg(args, 0, "");
         const std::string path = ScriptFolder::Resolve(name).string();
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec))
+        // On the disk, or packed into the built game.
+        if (!FileSource::Exists(path))
             vm.Fail(Messages::Fill(Messages::kRtFileMissing, {name}));
         if (m_pSound && !m_pSound->Load(vm.IntArg(args, 1, 0), path, vm.IntArg(args, 2, 0)))
             std::fprintf(stderr, "%s\n", vm.WarningText(m_pSound->LastError()).c_str());

@@ -22,6 +22,8 @@ struct RuntimeOptions {
     bool printMes = false;
     /// Seconds one frame of test mode may take (--timeout).
     int frameTimeout = 20;
+    /// The file through which the studio that started the game learns how it ended.
+    std::string report;
     std::size_t memoryLimit = kDefaultMemoryLimit;
 
     /// Reads the arguments after the program's name. False on an unknown option, a missing or

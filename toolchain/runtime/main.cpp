@@ -4,6 +4,7 @@
 #include "AllocationMeter.h"
 #include "E3DScene.h"
 #include "ExeTrailer.h"
+#include "FileSource.h"
 #include "Interpreter.h"
 #include "Messages.h"
 #include "ObjectFile.h"
@@ -11,6 +12,7 @@
 #include "RuntimeOptions.h"
 #include "RuntimeWindow.h"
 #include "SoundBank.h"
+#include "StudioReport.h"
 #include "TestMode.h"
 #include "ToolFolder.h"
 
@@ -35,6 +37,13 @@ std::string LoadError(hsp::ObjectFile::Status status, const std::string& name)
     case S::WrongVersion: return hsp::Messages::Fill(hsp::Messages::kRtObjectVersion, {name});
     default: return hsp::Messages::Fill(hsp::Messages::kRtObjectDamaged, {name});
     }
+}
+
+void ReportError(const hsp::Interpreter& vm, hsp::StudioReport& report)
+{
+    std::fprintf(stderr, "%s\n", vm.ErrorText().c_str());
+    const auto [file, line] = vm.CurrentPlace();
+    report.AddError(file, line, vm.ErrorMessage());
 }
 
 bool HasDisplay()
@@ -65,13 +74,22 @@ int main(int argc, char** argv)
         std::fputs(hsp::RuntimeOptions::Usage(), stderr);
         return 2;
     }
+    // Taken first, so that even an object it cannot run is reported to the studio.
+    hsp::StudioReport report;
+    if (!options.report.empty())
+        report.Open(options.report);
     hsp::Program program;
     const auto status = hasAttachment ? hsp::ObjectFile::Parse(attached.front().data, program)
                                       : hsp::ObjectFile::Read(options.object, program);
     if (status != hsp::ObjectFile::Status::Ok) {
-        std::fprintf(stderr, "%s\n", LoadError(status, hasAttachment ? self.filename().string() : options.object).c_str());
+        const std::string error = LoadError(status, hasAttachment ? self.filename().string() : options.object);
+        std::fprintf(stderr, "%s\n", error.c_str());
+        report.AddError("", 0, error);
         return 1;
     }
+    // What the build packed besides the object: the script's models, motions and sounds.
+    if (hasAttachment)
+        hsp::FileSource::SetPacked(std::vector<hsp::ExeTrailer::File>(attached.begin() + 1, attached.end()));
 
     const bool testMode = options.frames >= 0;
     std::vector<hsp::TestMode::KeyEvent> keys;
@@ -94,7 +112,7 @@ int main(int argc, char** argv)
         host.StartTestFrame();
         const int code = options.frames == 0 ? 0 : vm.Run();
         if (vm.Failed())
-            std::fprintf(stderr, "%s\n", vm.ErrorText().c_str());
+            ReportError(vm, report);
         if (!test.WriteDump()) {
             std::fprintf(stderr, "hsp3: cannot write %s\n", options.dump.c_str());
             return 1;
@@ -104,6 +122,7 @@ int main(int argc, char** argv)
 
     if (!HasDisplay()) {
         std::fprintf(stderr, "%s\n", std::string(hsp::Messages::kRtNoWindow).c_str());
+        report.AddError("", 0, hsp::Messages::kRtNoWindow);
         return 1;
     }
     QApplication app(argc, argv);
@@ -118,9 +137,10 @@ int main(int argc, char** argv)
     vm.SetDirExe(self.parent_path().string());
     const int code = vm.Run();
     if (vm.Failed()) {
-        std::fprintf(stderr, "%s\n", vm.ErrorText().c_str());
-        // Without a screen to show it on (offscreen), a box would wait for a click forever.
-        if (!window.IsClosed() && QGuiApplication::platformName() != "offscreen")
+        ReportError(vm, report);
+        // The studio that listens shows the error beside the script; without one the game says
+        // it itself. Without a screen to show it on (offscreen), a box would wait forever.
+        if (!report.IsStudioListening() && !window.IsClosed() && QGuiApplication::platformName() != "offscreen")
             QMessageBox::critical(&window, QString::fromStdString(std::string(hsp::Messages::kRtErrorTitle)),
                                   QString::fromStdString(vm.ErrorText()));
     }

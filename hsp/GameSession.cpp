@@ -1,0 +1,179 @@
+#include "hsp/GameSession.h"
+
+#include <thread>
+#include <utility>
+
+#ifndef _WIN32
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+GameSession::GameSession(std::filesystem::path reportFile)
+    : m_reportFile(std::move(reportFile))
+{
+}
+
+#ifdef _WIN32
+
+// Without the locks there is nothing to watch: games start as they always could, without a
+// report, and each shows its own errors.
+GameSession::~GameSession() = default;
+bool GameSession::PrepareForGame() { return false; }
+void GameSession::GameStarted() {}
+void GameSession::GameNotStarted() {}
+GameSession::Status GameSession::Check() { return {}; }
+bool GameSession::EndGame() { return true; }
+std::optional<long> GameSession::RunningGame() const { return std::nullopt; }
+bool GameSession::OpenLocked() { return false; }
+std::optional<long> GameSession::LockHolderLocked() const { return std::nullopt; }
+bool GameSession::WaitUntilFree(std::chrono::milliseconds) const { return true; }
+
+#else
+
+namespace {
+
+// The bytes of the report file that the two sides lock.
+constexpr off_t kGameByte = 0;
+constexpr off_t kStudioByte = 1;
+
+// A report longer than this is no report of ours; only its start is read.
+constexpr std::size_t kMaxReportBytes = 64 * 1024;
+
+// How long a game asked to end may take before it is made to, and how long that may take.
+constexpr std::chrono::milliseconds kEndPatience{2000};
+constexpr std::chrono::milliseconds kKillPatience{1000};
+constexpr std::chrono::milliseconds kLockPollInterval{10};
+
+} // namespace
+
+GameSession::~GameSession()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool GameSession::OpenLocked()
+{
+    if (m_fd >= 0)
+        return true;
+    // Never inherited: a game started from this process must not keep the studio's file open.
+    m_fd = ::open(m_reportFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (m_fd < 0)
+        return false;
+    // A shared lock, so that two studios on one folder both count as listening.
+    struct flock listening {};
+    listening.l_type = F_RDLCK;
+    listening.l_whence = SEEK_SET;
+    listening.l_start = kStudioByte;
+    listening.l_len = 1;
+    ::fcntl(m_fd, F_SETLK, &listening);
+    return true;
+}
+
+std::optional<long> GameSession::LockHolderLocked() const
+{
+    if (m_fd < 0)
+        return std::nullopt;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = kGameByte;
+    probe.l_len = 1;
+    if (::fcntl(m_fd, F_GETLK, &probe) != 0 || probe.l_type == F_UNLCK)
+        return std::nullopt;
+    return static_cast<long>(probe.l_pid);
+}
+
+std::optional<long> GameSession::RunningGame() const
+{
+    const std::lock_guard lock(m_mutex);
+    return LockHolderLocked();
+}
+
+bool GameSession::WaitUntilFree(std::chrono::milliseconds patience) const
+{
+    const auto until = std::chrono::steady_clock::now() + patience;
+    while (true) {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!LockHolderLocked())
+                return true;
+        }
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(kLockPollInterval);
+    }
+}
+
+bool GameSession::EndGame()
+{
+    std::optional<long> holder;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!OpenLocked())
+            return true;
+        holder = LockHolderLocked();
+        // The game about to be ended has nothing to report.
+        m_watching = false;
+    }
+    if (!holder)
+        return true;
+    // Only a process that the kernel names as the holder of the game's lock is signalled; a
+    // holder in another process namespace shows as 0, and kill(0) would hit the whole group.
+    const auto pid = static_cast<pid_t>(*holder);
+    if (pid <= 0)
+        return WaitUntilFree(kEndPatience);
+    ::kill(pid, SIGTERM);
+    if (WaitUntilFree(kEndPatience))
+        return true;
+    ::kill(pid, SIGKILL);
+    return WaitUntilFree(kKillPatience);
+}
+
+bool GameSession::PrepareForGame()
+{
+    EndGame();
+    const std::lock_guard lock(m_mutex);
+    if (!OpenLocked())
+        return false;
+    m_watching = false;
+    // The last game's report is read or given up: the next game's starts empty.
+    return ::ftruncate(m_fd, 0) == 0;
+}
+
+void GameSession::GameStarted()
+{
+    const std::lock_guard lock(m_mutex);
+    m_watching = m_fd >= 0;
+    m_startedAt = std::chrono::steady_clock::now();
+}
+
+void GameSession::GameNotStarted()
+{
+    const std::lock_guard lock(m_mutex);
+    m_watching = false;
+}
+
+GameSession::Status GameSession::Check()
+{
+    const std::lock_guard lock(m_mutex);
+    if (!m_watching || m_fd < 0)
+        return {};
+    if (LockHolderLocked())
+        return {State::Running, {}};
+    std::string report(kMaxReportBytes, '\0');
+    const ssize_t read = ::pread(m_fd, report.data(), report.size(), 0);
+    report.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
+    if (report.empty()) {
+        // A runtime that never takes the file (not ours, or one that could not start) is not
+        // waited for forever.
+        if (std::chrono::steady_clock::now() - m_startedAt > kStartPatience)
+            m_watching = false;
+        return {m_watching ? State::Starting : State::Idle, {}};
+    }
+    m_watching = false;
+    return {State::Ended, std::move(report)};
+}
+
+#endif

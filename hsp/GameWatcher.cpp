@@ -1,0 +1,50 @@
+#include "hsp/GameWatcher.h"
+
+#include "hsp/GameSession.h"
+#include "hsp/HspCommands.h"
+
+#include <QTimer>
+
+#include <utility>
+
+GameWatcher::GameWatcher(QObject* parent)
+    : QObject(parent)
+    , m_timer(new QTimer(this))
+{
+    m_timer->setInterval(kIntervalMs);
+    connect(m_timer, &QTimer::timeout, this, &GameWatcher::Look);
+}
+
+GameWatcher::~GameWatcher() = default;
+
+void GameWatcher::Watch(std::shared_ptr<GameSession> session)
+{
+    m_session = std::move(session);
+    if (m_session)
+        m_timer->start();
+    else
+        m_timer->stop();
+}
+
+bool GameWatcher::IsWatching() const
+{
+    return m_timer->isActive();
+}
+
+void GameWatcher::Look()
+{
+    if (!m_session) {
+        m_timer->stop();
+        return;
+    }
+    const GameSession::Status status = m_session->Check();
+    if (status.state == GameSession::State::Running || status.state == GameSession::State::Starting)
+        return;
+    m_timer->stop();
+    if (status.state != GameSession::State::Ended)
+        return;
+    const std::vector<ScriptError> errors =
+        ScriptErrors::ParseRuntimeReport(status.report, HspCommands::ScriptNames());
+    if (!errors.empty())
+        emit GameFailed(errors);
+}
