@@ -24,7 +24,7 @@ void GameSession::GameStarted() {}
 void GameSession::GameNotStarted() {}
 GameSession::Status GameSession::Check() { return {}; }
 bool GameSession::EndGame() { return true; }
-std::optional<long> GameSession::RunningGame() const { return std::nullopt; }
+std::optional<long> GameSession::RunningGame() { return std::nullopt; }
 bool GameSession::OpenLocked() { return false; }
 std::optional<long> GameSession::LockHolderLocked() const { return std::nullopt; }
 bool GameSession::WaitUntilFree(std::chrono::milliseconds) const { return true; }
@@ -85,9 +85,11 @@ std::optional<long> GameSession::LockHolderLocked() const
     return static_cast<long>(probe.l_pid);
 }
 
-std::optional<long> GameSession::RunningGame() const
+std::optional<long> GameSession::RunningGame()
 {
     const std::lock_guard lock(m_mutex);
+    if (!OpenLocked())
+        return std::nullopt;
     return LockHolderLocked();
 }
 

@@ -58,7 +58,7 @@ public:
     /// after a moment forces it. True when no game holds the file any more.
     bool EndGame();
     /// The process id of the game that holds the report file, if one does.
-    std::optional<long> RunningGame() const;
+    std::optional<long> RunningGame();
 
 private:
     bool OpenLocked();

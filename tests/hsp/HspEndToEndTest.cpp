@@ -5,11 +5,17 @@
 #include "HspTestFixture.h"
 
 #include "hsp/CompilerLibrary.h"
+#include "hsp/GameSession.h"
 #include "hsp/HspCommands.h"
 #include "model/SnippetCatalogue.h"
 
+#include "LearnerWalk.h"
+
 #include <chrono>
+#include <fstream>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #ifdef HSP3_RUNTIME
@@ -209,11 +215,173 @@ TEST_F(HspEndToEndTest, TheObjectOfCompileRunRunsInTheRuntime)
 
 TEST_F(HspEndToEndTest, MakeExecutableBuildsAnExecutableThatRunsTheScript)
 {
-    HspCommands::MakeExecutable(m_compiler.get(), MORSILO_PROGRAM_DIR "/", SnippetCatalogue::Text(0), nullptr);
+    // The library builds from the runtime beside itself; the program folder given here only
+    // takes the pack list.
+    Build(SnippetCatalogue::Text(0));
     EXPECT_EQ(Warnings(), Strings{"実行ファイル「hsptmp.exe」を作成しました\n" + (m_folder / "hsptmp.exe").string()});
     ASSERT_TRUE(fs::exists("hsptmp.exe"));
     EXPECT_EQ(RunThreeFrames({(fs::current_path() / "hsptmp.exe").string()}), 0);
     EXPECT_NE(ReadFile("frames.json").find("\"frame\":2"), std::string::npos);
+}
+
+// The game a friend is given: the executable alone in a folder of its own, started from yet
+// another folder. Every model, motion and sound its script names comes packed inside it.
+TEST_F(HspEndToEndTest, ABuiltGameRunsAloneFromAnyFolderWithEveryPackedSampleFile)
+{
+    const fs::path samples = fs::path(MORSILO_PROGRAM_DIR) / "Default";
+    const Strings sampleNames = {"Bgm.mp3", "Catch.wav", "Ground.mqo", "Jersey.sig", "Walk.qua"};
+    for (const std::string& name : sampleNames)
+        fs::copy_file(samples / name, m_folder / name);
+    fs::create_directories(m_folder / "friend");
+    fs::create_directories(m_folder / "elsewhere");
+
+    std::set<std::string> packed;
+    // Two roads: one with a figure, its walk, a ground and music, one with a bump and its chime.
+    for (const std::size_t road : {0u, 1u}) {
+        const fs::path pages = m_folder / ("pages" + std::to_string(road));
+        fs::create_directories(pages);
+        const WalkOutcome walk = WalkRoad(LearnerRoads()[road], pages);
+        ASSERT_EQ(walk.wrong, "") << road;
+        m_messages.clear();
+        Build(walk.script);
+        ASSERT_EQ(Warnings(), Strings{"実行ファイル「hsptmp.exe」を作成しました\n" + (m_folder / "hsptmp.exe").string()});
+        std::istringstream list(ReadFile(fs::path(m_programFolder) / "hsptmp.dpm"));
+        for (std::string line; std::getline(list, line);)
+            packed.insert(fs::path(line).filename().string());
+
+        const fs::path game = m_folder / "friend" / "hsptmp.exe";
+        fs::copy_file(m_folder / "hsptmp.exe", game, fs::copy_options::overwrite_existing);
+        fs::current_path(m_folder / "elsewhere");
+        const int status = RunThreeFrames({game.string()});
+        fs::current_path(m_folder);
+        EXPECT_EQ(status, 0) << LearnerRoads()[road].name;
+        // Every figure and the ground were loaded and placed.
+        const std::string frames = ReadFile(m_folder / "elsewhere" / "frames.json");
+        EXPECT_NE(frames.find("\"frame\":2,\"models\":[{\"hsid\""), std::string::npos) << frames;
+        EXPECT_EQ(fs::directory_iterator(m_folder / "friend")->path(), game);
+    }
+    EXPECT_EQ(packed, std::set<std::string>(sampleNames.begin(), sampleNames.end()));
+}
+
+// A runtime in the program folder that runs the real one with these options first.
+void InstallRealRuntime(const std::string& programFolder, const std::string& options)
+{
+    const fs::path path = fs::path(programFolder) / "hsp3";
+    std::ofstream(path, std::ios::binary) << "#!/bin/sh\nexec \"" HSP3_RUNTIME "\" " + options + " \"$@\"\n";
+    fs::permissions(path, fs::perms::owner_all);
+}
+
+// A game counts as gone once it has exited, even while nobody has reaped it yet.
+bool IsAlive(long pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text))
+        return false;
+    const std::size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
+class GameSessionTest : public HspEndToEndTest {
+protected:
+    void SetUp() override
+    {
+        HspEndToEndTest::SetUp();
+        m_session = std::make_shared<GameSession>(HspCommands::GameReportFile(m_folder.string()));
+    }
+    void TearDown() override
+    {
+        // No game outlives its test, whatever the test came to.
+        GameSession(HspCommands::GameReportFile(m_folder.string())).EndGame();
+        m_session.reset();
+        HspEndToEndTest::TearDown();
+    }
+
+    HspCommands::Outcome Start(const std::string& script)
+    {
+        std::optional<HspCommands::Job> job =
+            HspCommands::Prepare(m_compiler.get(), m_programFolder, HspCommands::Command::CompileRun, script, nullptr);
+        EXPECT_TRUE(job.has_value());
+        if (!job)
+            return HspCommands::Outcome::SourceNotSaved;
+        job->game = m_session;
+        return HspCommands::Execute(*m_compiler, *job).outcome;
+    }
+
+    // How the game ended, once it has; Idle when it is still going after a long while.
+    GameSession::Status WaitForEnd() const
+    {
+        GameSession::Status status;
+        for (int i = 0; i < 1000; ++i) {
+            status = m_session->Check();
+            if (status.state != GameSession::State::Running && status.state != GameSession::State::Starting)
+                return status;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return {};
+    }
+
+    // The game running now, once it has taken its report file.
+    std::optional<long> WaitForGame() const
+    {
+        for (int i = 0; i < 1000; ++i) {
+            if (const std::optional<long> pid = m_session->RunningGame())
+                return pid;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return std::nullopt;
+    }
+
+    std::shared_ptr<GameSession> m_session;
+};
+
+TEST_F(GameSessionTest, ARuntimeErrorInTestModeIsReportedWithItsLine)
+{
+    InstallRealRuntime(m_programFolder, "--frames 10");
+    ASSERT_EQ(Start("a = 5\nb = 0\nmes a\nc = a / b\nstop\n"), HspCommands::Outcome::Started);
+    const GameSession::Status status = WaitForEnd();
+    ASSERT_EQ(status.state, GameSession::State::Ended);
+    const std::vector<ScriptError> errors = ScriptErrors::ParseRuntimeReport(status.report, HspCommands::ScriptNames());
+    ASSERT_EQ(errors.size(), 1u) << status.report;
+    EXPECT_EQ(ScriptErrors::Describe(errors[0]), "4行目: 0 で割り算をしました");
+    EXPECT_TRUE(errors[0].inScript);
+    // Told once: the session is idle afterwards.
+    EXPECT_EQ(m_session->Check().state, GameSession::State::Idle);
+
+    // A game that ends well reports no error.
+    ASSERT_EQ(Start("mes 1\nend\n"), HspCommands::Outcome::Started);
+    const GameSession::Status clean = WaitForEnd();
+    ASSERT_EQ(clean.state, GameSession::State::Ended);
+    EXPECT_TRUE(ScriptErrors::ParseRuntimeReport(clean.report, HspCommands::ScriptNames()).empty()) << clean.report;
+}
+
+// The learner runs the game again while it still runs: the old one ends first, and only the new
+// one is left. Closing the studio leaves the game running.
+TEST_F(GameSessionTest, RunningAgainEndsTheGameStillRunningAndAGameOutlivesItsStudio)
+{
+    InstallRealRuntime(m_programFolder, "");
+    const std::string endless = "screen 0, 64, 48\n*top\nawait 20\ngoto *top\n";
+    ASSERT_EQ(Start(endless), HspCommands::Outcome::Started);
+    const std::optional<long> first = WaitForGame();
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(m_session->Check().state, GameSession::State::Running);
+
+    ASSERT_EQ(Start(endless), HspCommands::Outcome::Started);
+    const std::optional<long> second = WaitForGame();
+    ASSERT_TRUE(second.has_value());
+    EXPECT_NE(*second, *first);
+    EXPECT_FALSE(IsAlive(*first));
+    EXPECT_TRUE(IsAlive(*second));
+    // The game that was ended is not reported as one that failed.
+    EXPECT_EQ(m_session->Check().state, GameSession::State::Running);
+
+    m_session.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    GameSession later(HspCommands::GameReportFile(m_folder.string()));
+    EXPECT_EQ(later.RunningGame(), second);
+    EXPECT_TRUE(later.EndGame());
+    EXPECT_FALSE(later.RunningGame().has_value());
+    EXPECT_FALSE(IsAlive(*second));
 }
 
 #endif

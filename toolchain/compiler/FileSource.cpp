@@ -67,6 +67,18 @@ bool FileSource::Exists(const std::string& path)
     return IsFileOnDisk(OnDisk(path)) || Packed(path) != nullptr;
 }
 
+std::int64_t FileSource::Size(const std::string& path)
+{
+    const std::filesystem::path disk = OnDisk(path);
+    if (IsFileOnDisk(disk)) {
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(disk, ec);
+        return ec ? -1 : static_cast<std::int64_t>(size);
+    }
+    const ExeTrailer::File* packed = Packed(path);
+    return packed == nullptr ? -1 : static_cast<std::int64_t>(packed->data.size());
+}
+
 FileSource::Status FileSource::Read(const std::string& path, std::string& bytes, std::uint64_t maxBytes)
 {
     bytes.clear();

@@ -25,6 +25,8 @@ public:
                        std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max());
     /// True when the path names a file on the disk or a packed one.
     static bool Exists(const std::string& path);
+    /// The size of that file in bytes, or -1 when there is none.
+    static std::int64_t Size(const std::string& path);
     /// The packed file that stands for a path that is not on the disk; null when the file is on
     /// the disk or nothing packed has its name.
     static const ExeTrailer::File* Packed(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include "BuiltinHandlers.h"
 
+#include "FileSource.h"
 #include "Interpreter.h"
 #include "Messages.h"
 #include "ScriptFolder.h"
@@ -63,14 +64,10 @@ void Logmes(Interpreter& vm, Command, std::span<Value> args)
 
 void Exist(Interpreter& vm, Command, std::span<Value> args)
 {
-    std::error_code ec;
-    const std::filesystem::path p = ScriptFolder::Resolve(vm.StringArg(args, 0, ""));
-    std::int32_t size = -1;
-    if (std::filesystem::is_regular_file(p, ec)) {
-        const auto bytes = std::filesystem::file_size(p, ec);
-        size = ec ? -1 : static_cast<std::int32_t>(std::min<std::uintmax_t>(bytes, 0x7FFFFFFF));
-    }
-    vm.SetStrsize(size);
+    // Found in any letter case on the disk; a file packed into a built game exists for it as
+    // the file on the disk would.
+    const std::int64_t size = FileSource::Size(ScriptFolder::Resolve(vm.StringArg(args, 0, "")).string());
+    vm.SetStrsize(static_cast<std::int32_t>(std::min<std::int64_t>(size, 0x7FFFFFFF)));
 }
 
 } // namespace hsp::commands

@@ -1,6 +1,7 @@
 #include "E3DBinding.h"
 
 #include "E3DScene.h"
+#include "FileSource.h"
 #include "Messages.h"
 
 #include <array>
@@ -18,8 +19,8 @@ E3DBinding::E3DBinding(e3d::Scene& scene)
 std::string E3DBinding::ExistingFile(std::span<Value> args, std::size_t i, Interpreter& vm) const
 {
     const std::string path = Interpreter::FilePath(vm.StringArg(args, i, ""));
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
+    // On the disk, or packed into the built game.
+    if (path.empty() || !FileSource::Exists(path))
         vm.Fail(Messages::Fill(Messages::kRtFileMissing, {path}));
     return path;
 }
