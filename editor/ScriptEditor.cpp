@@ -164,17 +164,17 @@ void ScriptEditor::ScrollToLine(long long line)
 
 void ScriptEditor::ShowErrorLine(int line)
 {
-    if (line <= 0)
+    // A line the text no longer has (the learner shortened it since) is not shown.
+    const QTextBlock block = line > 0 ? document()->findBlockByNumber(line - 1) : QTextBlock();
+    if (!block.isValid())
         return;
     {
+        // The gutter is painted once, at the end, however often the text scrolls on the way.
         const QScopedValueRollback movingToStep(m_movingToStep, true);
-        const QTextBlock block = document()->findBlockByNumber(line - 1);
-        if (block.isValid()) {
-            QTextCursor cursor(block);
-            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-            setTextCursor(cursor);
-            ScrollToLine(line - 1);
-        }
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        setTextCursor(cursor);
+        ScrollToLine(line - 1);
     }
     m_gutter->SetErrorLine(line - 1);
     setFocus(Qt::OtherFocusReason);

@@ -30,7 +30,7 @@ public:
     void repaintGutter();
     /// Selects a line (counted from 1) that a mistake was found on, scrolls it into view, takes
     /// the focus and has the gutter mark the line until the text changes. A line the text does
-    /// not have (it was shortened since) is only marked when it comes back.
+    /// not have (it was shortened since) is neither shown nor marked.
     void ShowErrorLine(int line);
     /// The line (counted from 1) the gutter marks as wrong, or 0.
     int GetErrorLine() const;
