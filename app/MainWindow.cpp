@@ -594,7 +594,9 @@ void MainWindow::ShowScriptErrors(const std::vector<ScriptError>& errors)
     showStatusText(QString::fromStdString(errors.empty() ? std::string(HspTexts::kCompileFailedWithoutReason)
                                                         : ScriptErrors::Describe(errors.front())));
     MessageBox::ShowWarning(this, HspCommands::ErrorBoxText(errors), std::string(HspTexts::kScriptErrorTitle));
-    // The box took the focus while it showed; the learner goes on at the line it named.
+    // The box took the focus while it showed; the learner goes on at the line it named, with
+    // the window's keys (F5 again) at hand even where no window manager hands the focus back.
+    activateWindow();
     if (line)
         m_scriptEditor->setFocus(Qt::OtherFocusReason);
 }

@@ -163,7 +163,12 @@ TEST_F(ScriptErrorWindowTest, F5CompilesAndRunsFromTheEditor)
 TEST_F(ScriptErrorWindowTest, ARuntimeErrorIsShownWithItsLineLikeACompileError)
 {
     InstallRuntime("--frames 10");
-    StartWithScript(QStringLiteral("a = 5\nb = 0\nmes a\nc = a / b\nstop\n"));
+    // After a compile error, as a learner meets them one after the other.
+    StartWithScript(QStringLiteral("foo\n"));
+    Command(Command::CompileRun);
+    ASSERT_EQ(m_messages.Boxes().size(), 1u);
+    m_messages.Clear();
+    Editor()->setPlainText(QStringLiteral("a = 5\nb = 0\nmes a\nc = a / b\nstop\n"));
     Command(Command::CompileRun);
     EXPECT_TRUE(m_messages.Boxes().empty()) << "the studio never waits for the game";
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_messages.Boxes().empty(); }, 10000));
