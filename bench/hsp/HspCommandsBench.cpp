@@ -3,7 +3,10 @@
 
 #include "hsp/CompilerLibrary.h"
 #include "hsp/CompileRunner.h"
+#include "hsp/GameSession.h"
 #include "hsp/HspCommands.h"
+#include "hsp/PackList.h"
+#include "hsp/ScriptErrors.h"
 #include "model/SnippetCatalogue.h"
 #include "platform/qt/MessageBox.h"
 
@@ -199,6 +202,54 @@ void BM_Compile10000Lines(benchmark::State& state)
 BENCHMARK(BM_Compile10000Lines)->Unit(benchmark::kMillisecond);
 
 #endif
+
+// The names a build looks for, taken from the largest script the editor holds, on the window's
+// thread when 書出 is pressed.
+void BM_PackListNamesOfTheLargestScript(benchmark::State& state)
+{
+    std::string script;
+    while (script.size() < static_cast<std::size_t>(1048575 - 64)) {
+        script += "\tpathbuf.0 = dir_cur+\"\\\\Jersey.sig\" ; the figure\n";
+        script += "\tE3DSigLoad pathbuf.0, hsid(0)\n";
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PackList::NamesInStrings(script));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * script.size()));
+}
+BENCHMARK(BM_PackListNamesOfTheLargestScript)->Unit(benchmark::kMillisecond);
+
+// A thousand compiler messages read and worded for the box.
+void BM_WordAThousandCompilerMessages(benchmark::State& state)
+{
+    std::string messages;
+    for (int line = 1; line <= 1000; ++line)
+        messages += "Default.hsp(" + std::to_string(line) + ") : error : 命令「foo」が見つかりません : foo bar ((( baz\n";
+    for (auto _ : state) {
+        const auto errors = ScriptErrors::ParseCompilerMessages(messages, HspCommands::ScriptNames());
+        benchmark::DoNotOptimize(HspCommands::ErrorBoxText(errors));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * messages.size()));
+}
+BENCHMARK(BM_WordAThousandCompilerMessages)->Unit(benchmark::kMicrosecond);
+
+// One look at a started game, as the window takes every fifth of a second while it runs.
+void BM_LookAtAGameThatHasNotStartedYet(benchmark::State& state)
+{
+    WorkFolder folder;
+    GameSession session(HspCommands::GameReportFile(folder.Path().string()));
+    if (!session.PrepareForGame()) {
+        state.SkipWithError("no report file");
+        return;
+    }
+    session.GameStarted();
+    for (auto _ : state) {
+        if (session.Check().state != GameSession::State::Starting) {
+            state.SkipWithError("the session gave up on the game");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_LookAtAGameThatHasNotStartedYet)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -83,11 +83,10 @@ TEST(RuntimeReport, ABadReportOptionIsRefused)
 TEST(RuntimeReport, AGameWithoutItsReportFileStillRuns)
 {
     hsptest::TempFolder dir;
-    hsptest::WriteFile(dir.Path() / "obj", ObjectOf("mes \"ran\"\n"));
+    hsptest::WriteFile(dir.Path() / "obj", ObjectOf("end 4\n"));
     const auto r =
         hsptest::RunProcess(HSP3_RUNTIME, {"--frames", "1", "obj", "--report", "no/such/folder/r"}, dir.Path());
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.output, "ran\n");
+    EXPECT_EQ(r.status, 4) << r.output;
 }
 
 #endif
@@ -234,17 +233,17 @@ TEST(FileSource, WithoutPackedFilesOnlyTheDiskCounts)
 TEST(FileSource, ABuiltGameReadsItsPackedFilesInAnEmptyFolder)
 {
     hsptest::TempFolder dir;
+    // The game ends with the packed file's size once it has found it and loaded it.
     const std::string script = "#include \"e3dhsp3.as\"\n"
                                "exist dir_cur + \"\\\\Catch.wav\"\n"
-                               "mes strsize\n"
+                               "size = strsize\n"
                                "mmload dir_cur + \"\\\\Catch.wav\", 0\n"
-                               "mes \"loaded\"\n";
+                               "end size\n";
     std::vector<hsp::ExeTrailer::File> files{{"start.ax", ObjectOf(script)}, {"Catch.wav", "RIFF0000WAVEdata"}};
     std::string error;
     ASSERT_TRUE(hsp::ExeTrailer::Build(HSP3_RUNTIME, files, dir.Path() / "game", error)) << error;
     const auto r = hsptest::RunProcess(dir.Path() / "game", {"--frames", "1"}, dir.Path());
-    EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(r.output, "16\nloaded\n");
+    EXPECT_EQ(r.status, 16) << r.output;
 }
 
 #endif
