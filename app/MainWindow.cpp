@@ -123,7 +123,7 @@ MainWindow::MainWindow(ScriptModel& model, const std::string& htmlFolder, QWidge
     m_compileProgressTimer->setInterval(kCompileProgressDelayMs);
     connect(m_compileProgressTimer, &QTimer::timeout, this, &MainWindow::showCompileProgress);
     m_gameWatcher = new GameWatcher(this);
-    connect(m_gameWatcher, &GameWatcher::GameFailed, this, &MainWindow::ShowScriptErrors);
+    connect(m_gameWatcher, &GameWatcher::gameFailed, this, &MainWindow::showScriptErrors);
 
     setAcceptDrops(true);
     // Nothing in the window offers the bars' own show-or-hide menu; the View menu does that.
@@ -320,9 +320,9 @@ void MainWindow::connectCommands()
     connect(commandAction(Command::Cut), &QAction::triggered, this, &MainWindow::cutSelection);
     connect(commandAction(Command::Copy), &QAction::triggered, this, &MainWindow::copySelection);
     connect(commandAction(Command::Paste), &QAction::triggered, this, &MainWindow::pasteClipboard);
-    connect(commandAction(Command::EditUndo), &QAction::triggered, this, &MainWindow::OnEditUndo);
-    connect(commandAction(Command::EditRedo), &QAction::triggered, this, &MainWindow::OnEditRedo);
-    connect(commandAction(Command::EditSelectAll), &QAction::triggered, this, &MainWindow::OnEditSelectAll);
+    connect(commandAction(Command::Undo), &QAction::triggered, this, &MainWindow::undoLastEdit);
+    connect(commandAction(Command::Redo), &QAction::triggered, this, &MainWindow::redoLastEdit);
+    connect(commandAction(Command::SelectAll), &QAction::triggered, this, &MainWindow::selectAllOfPane);
     connect(commandAction(Command::CompileRun), &QAction::triggered, this, &MainWindow::compileAndRun);
     connect(commandAction(Command::MakeExecutable), &QAction::triggered, this, &MainWindow::makeExecutable);
     connect(commandAction(Command::NextPane), &QAction::triggered, this, &MainWindow::switchPane);
@@ -472,19 +472,19 @@ void MainWindow::pasteClipboard()
 }
 
 // Only the script can be changed, so only the script's changes are undone; the page keeps none.
-void MainWindow::OnEditUndo()
+void MainWindow::undoLastEdit()
 {
     if (m_activePane == m_scriptEditor)
         m_scriptEditor->undo();
 }
 
-void MainWindow::OnEditRedo()
+void MainWindow::redoLastEdit()
 {
     if (m_activePane == m_scriptEditor)
         m_scriptEditor->redo();
 }
 
-void MainWindow::OnEditSelectAll()
+void MainWindow::selectAllOfPane()
 {
     if (m_activePane == m_scriptEditor)
         m_scriptEditor->selectAll();
@@ -526,7 +526,7 @@ void MainWindow::startHspCommand(HspCommands::Command command)
     if (!job)
         return;
     if (command == HspCommands::Command::CompileRun)
-        job->game = GameSessionFor(job->workingFolder);
+        job->game = gameSessionFor(job->workingFolder);
     // The library works on its own thread, so the window keeps answering; a command that
     // takes long offers its cancel button after a moment, and a quick one shows nothing.
     if (m_compileRunner->start(compiler, *job)) {
@@ -537,12 +537,12 @@ void MainWindow::startHspCommand(HspCommands::Command command)
     onCompileFinished(HspCommands::Execute(*compiler, *job));
 }
 
-std::shared_ptr<GameSession> MainWindow::GameSessionFor(const std::string& workingFolder)
+std::shared_ptr<GameSession> MainWindow::gameSessionFor(const std::string& workingFolder)
 {
     // Games started from one working folder share one report file: the next run there ends the
     // game of the last one, whichever studio started it.
     const std::string reportFile = HspCommands::GameReportFile(workingFolder);
-    if (!m_gameSession || m_gameSession->ReportFile() != reportFile)
+    if (!m_gameSession || m_gameSession->reportFile() != reportFile)
         m_gameSession = std::make_shared<GameSession>(reportFile);
     return m_gameSession;
 }
@@ -580,17 +580,17 @@ void MainWindow::onCompileFinished(const HspCommands::Result& result)
 {
     closeCompileProgress();
     switch (result.outcome) {
-    case HspCommands::Outcome::CompileFailed: ShowScriptErrors(result.errors); break;
-    case HspCommands::Outcome::Started: m_gameWatcher->Watch(m_gameSession); break;
+    case HspCommands::Outcome::CompileFailed: showScriptErrors(result.errors); break;
+    case HspCommands::Outcome::Started: m_gameWatcher->watch(m_gameSession); break;
     default: HspCommands::Report(result, this); break;
     }
 }
 
-void MainWindow::ShowScriptErrors(const std::vector<ScriptError>& errors)
+void MainWindow::showScriptErrors(const std::vector<ScriptError>& errors)
 {
     const std::optional<int> line = ScriptErrors::FirstScriptLine(errors);
     if (line)
-        m_scriptEditor->ShowErrorLine(*line);
+        m_scriptEditor->showErrorLine(*line);
     showStatusText(QString::fromStdString(errors.empty() ? std::string(HspTexts::kCompileFailedWithoutReason)
                                                         : ScriptErrors::Describe(errors.front())));
     MessageBox::ShowWarning(this, HspCommands::ErrorBoxText(errors), std::string(HspTexts::kScriptErrorTitle));

@@ -91,12 +91,12 @@ public:
     QProgressDialog* compileProgress() const { return m_compileProgress; }
 
     /// The session of the games started from the working folder of the last run; null before.
-    std::shared_ptr<GameSession> GetGameSession() const { return m_gameSession; }
+    std::shared_ptr<GameSession> gameSession() const { return m_gameSession; }
     /// What watches the game started last.
-    GameWatcher* GetGameWatcher() const { return m_gameWatcher; }
+    GameWatcher* gameWatcher() const { return m_gameWatcher; }
     /// Tells of mistakes in the script: the box lists them, the editor shows the first line of
     /// the script among them, and the status bar the first message.
-    void ShowScriptErrors(const std::vector<ScriptError>& errors);
+    void showScriptErrors(const std::vector<ScriptError>& errors);
 
     /// How long a command runs before the box with its cancel button shows.
     static constexpr int kCompileProgressDelayMs = 1000;
@@ -126,16 +126,16 @@ private:
     void cutSelection();
     void copySelection();
     void pasteClipboard();
-    void OnEditUndo();
-    void OnEditRedo();
-    void OnEditSelectAll();
+    void undoLastEdit();
+    void redoLastEdit();
+    void selectAllOfPane();
     void compileAndRun();
     void makeExecutable();
     void startHspCommand(HspCommands::Command command);
     void showCompileProgress();
     void closeCompileProgress();
     void onCompileFinished(const HspCommands::Result& result);
-    std::shared_ptr<GameSession> GameSessionFor(const std::string& workingFolder);
+    std::shared_ptr<GameSession> gameSessionFor(const std::string& workingFolder);
     void onCompileCancelled();
     void switchPane();
     void toggleColouring(bool on);

@@ -102,7 +102,7 @@ bool ArrowGutter::filterGutterMouse(QEvent* event)
     }
 }
 
-void ArrowGutter::SetErrorLine(int line)
+void ArrowGutter::setErrorLine(int line)
 {
     m_errorLine = line < 0 ? -1 : line;
 }
@@ -112,11 +112,11 @@ void ArrowGutter::paintEvent(QPaintEvent* /*event*/)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(rect(), kBackground);
-    PaintNumbersAndArrow(painter);
-    PaintErrorMark(painter);
+    paintNumbersAndArrow(painter);
+    paintErrorMark(painter);
 }
 
-void ArrowGutter::PaintErrorMark(QPainter& painter)
+void ArrowGutter::paintErrorMark(QPainter& painter)
 {
     const int h = m_lineHeight;
     const int firstVisibleLine = m_editor->firstVisibleLine();
@@ -140,7 +140,7 @@ void ArrowGutter::PaintErrorMark(QPainter& painter)
     painter.drawLines(strokes, 2);
 }
 
-void ArrowGutter::PaintNumbersAndArrow(QPainter& painter)
+void ArrowGutter::paintNumbersAndArrow(QPainter& painter)
 {
     const int firstVisibleLine = m_editor->firstVisibleLine();
     const int editorLineCount = m_editor->lineCount();

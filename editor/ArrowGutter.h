@@ -3,7 +3,6 @@
 #include <QWidget>
 
 class QPainter;
-
 class ScriptEditor;
 class ScriptModel;
 
@@ -27,9 +26,9 @@ public:
     int lineHeight() const;
     /// Marks a line (0-based) with a red cross beside its number, as the line a mistake was
     /// found on; -1 for none.
-    void SetErrorLine(int line);
+    void setErrorLine(int line);
     /// The line marked as wrong, or -1.
-    int GetErrorLine() const { return m_errorLine; }
+    int errorLine() const { return m_errorLine; }
 
 protected:
     bool event(QEvent* event) override;
@@ -37,8 +36,8 @@ protected:
 
 private:
     bool filterGutterMouse(QEvent* event);
-    void PaintNumbersAndArrow(QPainter& painter);
-    void PaintErrorMark(QPainter& painter);
+    void paintNumbersAndArrow(QPainter& painter);
+    void paintErrorMark(QPainter& painter);
 
     ScriptEditor* m_editor;
     const ScriptModel& m_model;

@@ -106,7 +106,7 @@ ScriptEditor::ScriptEditor(const ScriptModel& model, QWidget* parent)
     placeGutter();
 
     connect(this, &QPlainTextEdit::textChanged, this, &ScriptEditor::onTextChanged);
-    connect(document(), &QTextDocument::contentsChange, this, &ScriptEditor::OnContentsChange);
+    connect(document(), &QTextDocument::contentsChange, this, &ScriptEditor::onContentsChange);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (!m_movingToStep)
             repaintGutter();
@@ -150,19 +150,19 @@ void ScriptEditor::showLastStep()
             cursor.setPosition(*end, QTextCursor::KeepAnchor);
             setTextCursor(cursor);
         }
-        ScrollToLine(line);
+        scrollToLine(line);
     }
     repaintGutter();
 }
 
-void ScriptEditor::ScrollToLine(long long line)
+void ScriptEditor::scrollToLine(long long line)
 {
     // As far as the control allows: no higher than the first line, no lower than the last page.
     const long long target = line - kLinesAboveStep;
     verticalScrollBar()->setValue(static_cast<int>(std::clamp<long long>(target, 0, verticalScrollBar()->maximum())));
 }
 
-void ScriptEditor::ShowErrorLine(int line)
+void ScriptEditor::showErrorLine(int line)
 {
     // A line the text no longer has (the learner shortened it since) is not shown.
     const QTextBlock block = line > 0 ? document()->findBlockByNumber(line - 1) : QTextBlock();
@@ -174,23 +174,23 @@ void ScriptEditor::ShowErrorLine(int line)
         QTextCursor cursor(block);
         cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
         setTextCursor(cursor);
-        ScrollToLine(line - 1);
+        scrollToLine(line - 1);
     }
-    m_gutter->SetErrorLine(line - 1);
+    m_gutter->setErrorLine(line - 1);
     setFocus(Qt::OtherFocusReason);
     repaintGutter();
 }
 
-int ScriptEditor::GetErrorLine() const
+int ScriptEditor::errorLine() const
 {
-    return m_gutter->GetErrorLine() + 1;
+    return m_gutter->errorLine() + 1;
 }
 
-void ScriptEditor::OnContentsChange(int /*position*/, int charsRemoved, int charsAdded)
+void ScriptEditor::onContentsChange(int /*position*/, int charsRemoved, int charsAdded)
 {
     // Only a change of the text itself: a change of its colours alone leaves the mistake where it is.
-    if ((charsRemoved > 0 || charsAdded > 0) && m_gutter->GetErrorLine() >= 0) {
-        m_gutter->SetErrorLine(-1);
+    if ((charsRemoved > 0 || charsAdded > 0) && m_gutter->errorLine() >= 0) {
+        m_gutter->setErrorLine(-1);
         repaintGutter();
     }
 }

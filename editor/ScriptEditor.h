@@ -31,9 +31,9 @@ public:
     /// Selects a line (counted from 1) that a mistake was found on, scrolls it into view, takes
     /// the focus and has the gutter mark the line until the text changes. A line the text does
     /// not have (it was shortened since) is neither shown nor marked.
-    void ShowErrorLine(int line);
+    void showErrorLine(int line);
     /// The line (counted from 1) the gutter marks as wrong, or 0.
-    int GetErrorLine() const;
+    int errorLine() const;
     /// The gutter, owned by this view.
     ArrowGutter* gutter() const;
     /// To be called whenever a document has been made new or opened: refreshes the gutter.
@@ -86,8 +86,8 @@ protected:
 private:
     bool swallowMiddleButton(QEvent* event);
     void onTextChanged();
-    void OnContentsChange(int position, int charsRemoved, int charsAdded);
-    void ScrollToLine(long long line);
+    void onContentsChange(int position, int charsRemoved, int charsAdded);
+    void scrollToLine(long long line);
     void placeGutter();
     void takeFont();
     void showContextMenu(const QPoint& globalPos, const QTextCursor& at);

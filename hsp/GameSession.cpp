@@ -19,15 +19,15 @@ GameSession::GameSession(std::filesystem::path reportFile)
 // Without the locks there is nothing to watch: games start as they always could, without a
 // report, and each shows its own errors.
 GameSession::~GameSession() = default;
-bool GameSession::PrepareForGame() { return false; }
-void GameSession::GameStarted() {}
-void GameSession::GameNotStarted() {}
-GameSession::Status GameSession::Check() { return {}; }
-bool GameSession::EndGame() { return true; }
-std::optional<long> GameSession::RunningGame() { return std::nullopt; }
-bool GameSession::OpenLocked() { return false; }
-std::optional<long> GameSession::LockHolderLocked() const { return std::nullopt; }
-bool GameSession::WaitUntilFree(std::chrono::milliseconds) const { return true; }
+bool GameSession::prepareForGame() { return false; }
+void GameSession::gameStarted() {}
+void GameSession::gameNotStarted() {}
+GameSession::Status GameSession::check() { return {}; }
+bool GameSession::endGame() { return true; }
+std::optional<long> GameSession::runningGame() { return std::nullopt; }
+bool GameSession::openLocked() { return false; }
+std::optional<long> GameSession::lockHolderLocked() const { return std::nullopt; }
+bool GameSession::waitUntilFree(std::chrono::milliseconds) const { return true; }
 
 #else
 
@@ -53,7 +53,7 @@ GameSession::~GameSession()
         ::close(m_fd);
 }
 
-bool GameSession::OpenLocked()
+bool GameSession::openLocked()
 {
     if (m_fd >= 0)
         return true;
@@ -71,7 +71,7 @@ bool GameSession::OpenLocked()
     return true;
 }
 
-std::optional<long> GameSession::LockHolderLocked() const
+std::optional<long> GameSession::lockHolderLocked() const
 {
     if (m_fd < 0)
         return std::nullopt;
@@ -85,21 +85,21 @@ std::optional<long> GameSession::LockHolderLocked() const
     return static_cast<long>(probe.l_pid);
 }
 
-std::optional<long> GameSession::RunningGame()
+std::optional<long> GameSession::runningGame()
 {
     const std::lock_guard lock(m_mutex);
-    if (!OpenLocked())
+    if (!openLocked())
         return std::nullopt;
-    return LockHolderLocked();
+    return lockHolderLocked();
 }
 
-bool GameSession::WaitUntilFree(std::chrono::milliseconds patience) const
+bool GameSession::waitUntilFree(std::chrono::milliseconds patience) const
 {
     const auto until = std::chrono::steady_clock::now() + patience;
     while (true) {
         {
             const std::lock_guard lock(m_mutex);
-            if (!LockHolderLocked())
+            if (!lockHolderLocked())
                 return true;
         }
         if (std::chrono::steady_clock::now() >= until)
@@ -108,14 +108,14 @@ bool GameSession::WaitUntilFree(std::chrono::milliseconds patience) const
     }
 }
 
-bool GameSession::EndGame()
+bool GameSession::endGame()
 {
     std::optional<long> holder;
     {
         const std::lock_guard lock(m_mutex);
-        if (!OpenLocked())
+        if (!openLocked())
             return true;
-        holder = LockHolderLocked();
+        holder = lockHolderLocked();
         // The game about to be ended has nothing to report.
         m_watching = false;
     }
@@ -125,44 +125,44 @@ bool GameSession::EndGame()
     // holder in another process namespace shows as 0, and kill(0) would hit the whole group.
     const auto pid = static_cast<pid_t>(*holder);
     if (pid <= 0)
-        return WaitUntilFree(kEndPatience);
+        return waitUntilFree(kEndPatience);
     ::kill(pid, SIGTERM);
-    if (WaitUntilFree(kEndPatience))
+    if (waitUntilFree(kEndPatience))
         return true;
     ::kill(pid, SIGKILL);
-    return WaitUntilFree(kKillPatience);
+    return waitUntilFree(kKillPatience);
 }
 
-bool GameSession::PrepareForGame()
+bool GameSession::prepareForGame()
 {
-    EndGame();
+    endGame();
     const std::lock_guard lock(m_mutex);
-    if (!OpenLocked())
+    if (!openLocked())
         return false;
     m_watching = false;
     // The last game's report is read or given up: the next game's starts empty.
     return ::ftruncate(m_fd, 0) == 0;
 }
 
-void GameSession::GameStarted()
+void GameSession::gameStarted()
 {
     const std::lock_guard lock(m_mutex);
     m_watching = m_fd >= 0;
     m_startedAt = std::chrono::steady_clock::now();
 }
 
-void GameSession::GameNotStarted()
+void GameSession::gameNotStarted()
 {
     const std::lock_guard lock(m_mutex);
     m_watching = false;
 }
 
-GameSession::Status GameSession::Check()
+GameSession::Status GameSession::check()
 {
     const std::lock_guard lock(m_mutex);
     if (!m_watching || m_fd < 0)
         return {};
-    if (LockHolderLocked())
+    if (lockHolderLocked())
         return {State::Running, {}};
     std::string report(kMaxReportBytes, '\0');
     const ssize_t read = ::pread(m_fd, report.data(), report.size(), 0);

@@ -41,29 +41,29 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     /// The report file the runtime is given.
-    const std::filesystem::path& ReportFile() const { return m_reportFile; }
+    const std::filesystem::path& reportFile() const { return m_reportFile; }
 
     /// Ends the game that holds the report file, if any, and waits until it has gone; then
     /// empties the report and listens for the next game. False when there is no report file to
     /// be had (then the game is started without one).
-    bool PrepareForGame();
+    bool prepareForGame();
     /// The game has been started on the report file: watch it.
-    void GameStarted();
+    void gameStarted();
     /// No game was started after all.
-    void GameNotStarted();
+    void gameNotStarted();
     /// Where the game stands; once it has ended, its report, once, and the session is idle.
-    Status Check();
+    Status check();
 
     /// Ends the game that holds the report file now, whoever started it: asks it to end, and
     /// after a moment forces it. True when no game holds the file any more.
-    bool EndGame();
+    bool endGame();
     /// The process id of the game that holds the report file, if one does.
-    std::optional<long> RunningGame();
+    std::optional<long> runningGame();
 
 private:
-    bool OpenLocked();
-    std::optional<long> LockHolderLocked() const;
-    bool WaitUntilFree(std::chrono::milliseconds patience) const;
+    bool openLocked();
+    std::optional<long> lockHolderLocked() const;
+    bool waitUntilFree(std::chrono::milliseconds patience) const;
 
     std::filesystem::path m_reportFile;
     mutable std::mutex m_mutex;

@@ -12,12 +12,12 @@ GameWatcher::GameWatcher(QObject* parent)
     , m_timer(new QTimer(this))
 {
     m_timer->setInterval(kIntervalMs);
-    connect(m_timer, &QTimer::timeout, this, &GameWatcher::Look);
+    connect(m_timer, &QTimer::timeout, this, &GameWatcher::look);
 }
 
 GameWatcher::~GameWatcher() = default;
 
-void GameWatcher::Watch(std::shared_ptr<GameSession> session)
+void GameWatcher::watch(std::shared_ptr<GameSession> session)
 {
     m_session = std::move(session);
     if (m_session)
@@ -26,18 +26,18 @@ void GameWatcher::Watch(std::shared_ptr<GameSession> session)
         m_timer->stop();
 }
 
-bool GameWatcher::IsWatching() const
+bool GameWatcher::isWatching() const
 {
     return m_timer->isActive();
 }
 
-void GameWatcher::Look()
+void GameWatcher::look()
 {
     if (!m_session) {
         m_timer->stop();
         return;
     }
-    const GameSession::Status status = m_session->Check();
+    const GameSession::Status status = m_session->check();
     if (status.state == GameSession::State::Running || status.state == GameSession::State::Starting)
         return;
     m_timer->stop();
@@ -46,5 +46,5 @@ void GameWatcher::Look()
     const std::vector<ScriptError> errors =
         ScriptErrors::ParseRuntimeReport(status.report, HspCommands::ScriptNames());
     if (!errors.empty())
-        emit GameFailed(errors);
+        emit gameFailed(errors);
 }

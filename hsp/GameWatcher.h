@@ -23,16 +23,16 @@ public:
     ~GameWatcher() override;
 
     /// Watches the game of this session, the one started last; a game watched before is let go.
-    void Watch(std::shared_ptr<GameSession> session);
+    void watch(std::shared_ptr<GameSession> session);
     /// True while a game is watched.
-    bool IsWatching() const;
+    bool isWatching() const;
 
 signals:
     /// The game has ended on these mistakes.
-    void GameFailed(const std::vector<ScriptError>& errors);
+    void gameFailed(const std::vector<ScriptError>& errors);
 
 private:
-    void Look();
+    void look();
 
     std::shared_ptr<GameSession> m_session;
     QTimer* m_timer = nullptr;

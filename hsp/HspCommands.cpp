@@ -301,14 +301,14 @@ Result Execute(const CompilerLibrary& compiler, const Job& job, const std::funct
     if (run) {
         std::string commandLine = QuotedWord(job.programFolder + RuntimeName(compiler)) + " " + kRunObject;
         // One game at a time: the one still running from the last run ends before the next starts.
-        if (job.game && job.game->PrepareForGame())
-            commandLine += std::string(" ") + kReportOption + " " + QuotedWord(job.game->ReportFile().string());
+        if (job.game && job.game->prepareForGame())
+            commandLine += std::string(" ") + kReportOption + " " + QuotedWord(job.game->reportFile().string());
         const bool started = compiler.call(CompilerLibrary::Hsc3Run, Arg(commandLine.c_str())) == 0;
         if (job.game) {
             if (started)
-                job.game->GameStarted();
+                job.game->gameStarted();
             else
-                job.game->GameNotStarted();
+                job.game->gameNotStarted();
         }
         return {started ? Outcome::Started : Outcome::RuntimeMissing};
     }

@@ -237,13 +237,13 @@ void BM_LookAtAGameThatHasNotStartedYet(benchmark::State& state)
 {
     WorkFolder folder;
     GameSession session(HspCommands::GameReportFile(folder.Path().string()));
-    if (!session.PrepareForGame()) {
+    if (!session.prepareForGame()) {
         state.SkipWithError("no report file");
         return;
     }
-    session.GameStarted();
+    session.gameStarted();
     for (auto _ : state) {
-        if (session.Check().state != GameSession::State::Starting) {
+        if (session.check().state != GameSession::State::Starting) {
             state.SkipWithError("the session gave up on the game");
             break;
         }

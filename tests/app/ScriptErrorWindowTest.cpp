@@ -51,7 +51,7 @@ protected:
     void TearDown() override
     {
         // No game outlives its test, whatever the test came to.
-        GameSession(HspCommands::GameReportFile(defaultFolder().string())).EndGame();
+        GameSession(HspCommands::GameReportFile(defaultFolder().string())).endGame();
         AppFixture::TearDown();
         m_compiler.reset();
     }
@@ -75,7 +75,7 @@ protected:
     }
 
     // Runs a command of the window and waits until the library has done with it.
-    static void Command(Command id)
+    static void RunCommand(Command id)
     {
         Window()->commandAction(id)->trigger();
         ASSERT_TRUE(QTest::qWaitFor([] { return !Window()->isCompiling(); }));
@@ -85,8 +85,8 @@ protected:
     {
         std::optional<long> pid;
         const bool found = QTest::qWaitFor([&] {
-            const auto session = Window()->GetGameSession();
-            pid = session ? session->RunningGame() : std::nullopt;
+            const auto session = Window()->gameSession();
+            pid = session ? session->runningGame() : std::nullopt;
             return pid.has_value();
         });
         return found ? pid : std::nullopt;
@@ -129,7 +129,7 @@ TEST_F(ScriptErrorWindowTest, ACompileErrorListsItsLinesAndTheEditorGoesToTheFir
             Editor()->setPlainText(row.script);
             Tutorial()->setFocus();
             m_messages.Clear();
-            Command(command);
+            RunCommand(command);
             ASSERT_EQ(m_messages.Boxes().size(), 1u) << row.name;
             EXPECT_EQ(m_messages.Boxes()[0].title, kErrorTitle) << row.name;
             EXPECT_EQ(m_messages.Boxes()[0].text, row.box) << row.name;
@@ -140,7 +140,7 @@ TEST_F(ScriptErrorWindowTest, ACompileErrorListsItsLinesAndTheEditorGoesToTheFir
             const int first = Editor()->firstVisibleLine();
             EXPECT_LE(first, row.line - 1) << row.name;
             EXPECT_LT(row.line - 1, first + Editor()->viewport()->height() / Editor()->lineHeight()) << row.name;
-            EXPECT_EQ(Editor()->GetErrorLine(), row.line) << row.name;
+            EXPECT_EQ(Editor()->errorLine(), row.line) << row.name;
             EXPECT_EQ(Window()->statusText().toStdString(), std::string(row.box).substr(0, std::string(row.box).find('\n')))
                 << row.name;
             EXPECT_TRUE(QTest::qWaitFor([] { return Editor()->hasFocus(); })) << row.name;
@@ -165,37 +165,37 @@ TEST_F(ScriptErrorWindowTest, ARuntimeErrorIsShownWithItsLineLikeACompileError)
     InstallRuntime("--frames 10");
     // After a compile error, as a learner meets them one after the other.
     StartWithScript(QStringLiteral("foo\n"));
-    Command(Command::CompileRun);
+    RunCommand(Command::CompileRun);
     ASSERT_EQ(m_messages.Boxes().size(), 1u);
     m_messages.Clear();
     Editor()->setPlainText(QStringLiteral("a = 5\nb = 0\nmes a\nc = a / b\nstop\n"));
-    Command(Command::CompileRun);
+    RunCommand(Command::CompileRun);
     EXPECT_TRUE(m_messages.Boxes().empty()) << "the studio never waits for the game";
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_messages.Boxes().empty(); }, 10000));
     EXPECT_EQ(m_messages.Boxes()[0].title, kErrorTitle);
     EXPECT_EQ(m_messages.Boxes()[0].text, "4行目: 0 で割り算をしました");
     EXPECT_EQ(SelectedLine(), 4);
-    EXPECT_EQ(Editor()->GetErrorLine(), 4);
+    EXPECT_EQ(Editor()->errorLine(), 4);
     EXPECT_EQ(Window()->statusText(), QStringLiteral("4行目: 0 で割り算をしました"));
-    EXPECT_FALSE(Window()->GetGameWatcher()->IsWatching());
+    EXPECT_FALSE(Window()->gameWatcher()->isWatching());
 
     // A game that ends well says nothing.
     m_messages.Clear();
     Editor()->setPlainText(QStringLiteral("mes 1\nend\n"));
-    Command(Command::CompileRun);
-    ASSERT_TRUE(QTest::qWaitFor([] { return !Window()->GetGameWatcher()->IsWatching(); }, 10000));
+    RunCommand(Command::CompileRun);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Window()->gameWatcher()->isWatching(); }, 10000));
     EXPECT_TRUE(m_messages.Boxes().empty());
-    EXPECT_EQ(Editor()->GetErrorLine(), 0);
+    EXPECT_EQ(Editor()->errorLine(), 0);
 }
 
 TEST_F(ScriptErrorWindowTest, RunningTwiceLeavesOneGameAndTheGameOutlivesTheStudio)
 {
     InstallRuntime("");
     StartWithScript(QStringLiteral("screen 0, 64, 48\n*top\nawait 20\ngoto *top\n"));
-    Command(Command::CompileRun);
+    RunCommand(Command::CompileRun);
     const std::optional<long> first = WaitForGame();
     ASSERT_TRUE(first.has_value());
-    Command(Command::CompileRun);
+    RunCommand(Command::CompileRun);
     std::optional<long> second;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         second = WaitForGame();
@@ -209,7 +209,7 @@ TEST_F(ScriptErrorWindowTest, RunningTwiceLeavesOneGameAndTheGameOutlivesTheStud
     QTest::qWait(100);
     EXPECT_TRUE(IsAlive(*second));
     GameSession later(HspCommands::GameReportFile(defaultFolder().string()));
-    EXPECT_EQ(later.RunningGame(), second);
+    EXPECT_EQ(later.runningGame(), second);
 }
 
 // The edit menu's undo, redo and select-all work on the script, by menu and by key.
@@ -219,11 +219,11 @@ TEST_F(ScriptErrorWindowTest, UndoRedoAndSelectAllActOnTheScript)
     Editor()->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([] { return Editor()->hasFocus(); }));
     QTest::keyClicks(Editor(), QStringLiteral("mes"));
-    Window()->commandAction(Command::EditUndo)->trigger();
+    Window()->commandAction(Command::Undo)->trigger();
     EXPECT_EQ(Editor()->toPlainText(), QString());
-    Window()->commandAction(Command::EditRedo)->trigger();
+    Window()->commandAction(Command::Redo)->trigger();
     EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("mes"));
-    Window()->commandAction(Command::EditSelectAll)->trigger();
+    Window()->commandAction(Command::SelectAll)->trigger();
     EXPECT_EQ(Editor()->textCursor().selectedText(), QStringLiteral("mes"));
 
     // Typed elsewhere than where the last typing ended, it is a step of its own to undo.
@@ -239,9 +239,9 @@ TEST_F(ScriptErrorWindowTest, UndoRedoAndSelectAllActOnTheScript)
     // On the page, select-all selects the page and undo leaves the script alone.
     Tutorial()->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([] { return Tutorial()->hasFocus(); }));
-    Window()->commandAction(Command::EditSelectAll)->trigger();
+    Window()->commandAction(Command::SelectAll)->trigger();
     EXPECT_TRUE(Tutorial()->textCursor().hasSelection());
-    Window()->commandAction(Command::EditUndo)->trigger();
+    Window()->commandAction(Command::Undo)->trigger();
     EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("xmes"));
 }
 

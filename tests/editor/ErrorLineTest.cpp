@@ -47,7 +47,7 @@ TEST_F(ErrorLineTest, TheLineIsSelectedShownFocusedAndMarked)
     for (const Row& row : rows) {
         m_view->setPlainText(NumberedLines(row.lines));
         m_view->clearFocus();
-        m_view->ShowErrorLine(row.errorLine);
+        m_view->showErrorLine(row.errorLine);
         Flush();
         const QTextCursor cursor = m_view->textCursor();
         EXPECT_EQ(cursor.selectedText(), QStringLiteral("line %1").arg(row.errorLine - 1)) << row.name;
@@ -57,7 +57,7 @@ TEST_F(ErrorLineTest, TheLineIsSelectedShownFocusedAndMarked)
         EXPECT_LE(first, row.errorLine - 1) << row.name;
         EXPECT_LT(row.errorLine - 1, first + visible) << row.name;
         EXPECT_TRUE(QTest::qWaitFor([this] { return m_view->hasFocus(); })) << row.name;
-        EXPECT_EQ(m_view->GetErrorLine(), row.errorLine) << row.name;
+        EXPECT_EQ(m_view->errorLine(), row.errorLine) << row.name;
         EXPECT_EQ(MarkedRows(GrabGutter(), m_view->lineHeight(), 0), (std::set<int>{row.errorLine - 1 - first}))
             << row.name;
     }
@@ -66,27 +66,27 @@ TEST_F(ErrorLineTest, TheLineIsSelectedShownFocusedAndMarked)
 TEST_F(ErrorLineTest, TheMarkStaysWhileTheLearnerLooksAndGoesWithTheFirstChangeOfText)
 {
     m_view->setPlainText(NumberedLines(60));
-    m_view->ShowErrorLine(3);
+    m_view->showErrorLine(3);
     Flush();
     // Moving the caret, selecting and scrolling leave the mark.
     m_view->selectAll();
     ScrollTo(20);
     ScrollTo(0);
     Flush();
-    EXPECT_EQ(m_view->GetErrorLine(), 3);
+    EXPECT_EQ(m_view->errorLine(), 3);
     EXPECT_EQ(MarkedRows(GrabGutter(), m_view->lineHeight(), 0), (std::set<int>{2}));
 
     QTextCursor cursor(m_view->document()->findBlockByNumber(2));
     m_view->setTextCursor(cursor);
     QTest::keyClicks(m_view.get(), QStringLiteral("x"));
     Flush();
-    EXPECT_EQ(m_view->GetErrorLine(), 0);
+    EXPECT_EQ(m_view->errorLine(), 0);
     EXPECT_TRUE(MarkedRows(GrabGutter(), m_view->lineHeight(), 0).empty());
 
     // A new script is a change of text too.
-    m_view->ShowErrorLine(5);
+    m_view->showErrorLine(5);
     m_view->setPlainText(QStringLiteral("stop"));
-    EXPECT_EQ(m_view->GetErrorLine(), 0);
+    EXPECT_EQ(m_view->errorLine(), 0);
 }
 
 TEST_F(ErrorLineTest, ALineTheTextNoLongerHasIsNeitherShownNorMarked)
@@ -96,8 +96,8 @@ TEST_F(ErrorLineTest, ALineTheTextNoLongerHasIsNeitherShownNorMarked)
     caret.setPosition(LineStart(1));
     m_view->setTextCursor(caret);
     for (const int line : {0, -3, 6, 1000}) {
-        m_view->ShowErrorLine(line);
-        EXPECT_EQ(m_view->GetErrorLine(), 0) << line;
+        m_view->showErrorLine(line);
+        EXPECT_EQ(m_view->errorLine(), 0) << line;
         EXPECT_EQ(m_view->textCursor().position(), LineStart(1)) << line;
     }
 }
@@ -109,13 +109,13 @@ TEST_F(ErrorLineTest, TheMarkShowsOverTheArrowAndBesideAWideNumber)
     m_view->setPlainText(NumberedLines(150));
     Record({kTemplateStep});
     m_view->showLastStep();
-    const int arrowLine = static_cast<int>(GetScriptModel().LastStep().line);
-    m_view->ShowErrorLine(arrowLine + 1);
+    const int arrowLine = static_cast<int>(m_model.LastStep().line);
+    m_view->showErrorLine(arrowLine + 1);
     Flush();
     const int first = m_view->firstVisibleLine();
     EXPECT_EQ(MarkedRows(GrabGutter(), m_view->lineHeight(), 0), (std::set<int>{arrowLine - first}));
 
-    m_view->ShowErrorLine(120);
+    m_view->showErrorLine(120);
     Flush();
     const QImage gutter = GrabGutter();
     const std::set<int> rows = MarkedRows(gutter, m_view->lineHeight(), 0);

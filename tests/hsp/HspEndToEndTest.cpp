@@ -292,7 +292,7 @@ protected:
     void TearDown() override
     {
         // No game outlives its test, whatever the test came to.
-        GameSession(HspCommands::GameReportFile(m_folder.string())).EndGame();
+        GameSession(HspCommands::GameReportFile(m_folder.string())).endGame();
         m_session.reset();
         HspEndToEndTest::TearDown();
     }
@@ -313,7 +313,7 @@ protected:
     {
         GameSession::Status status;
         for (int i = 0; i < 1000; ++i) {
-            status = m_session->Check();
+            status = m_session->check();
             if (status.state != GameSession::State::Running && status.state != GameSession::State::Starting)
                 return status;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -325,7 +325,7 @@ protected:
     std::optional<long> WaitForGame() const
     {
         for (int i = 0; i < 1000; ++i) {
-            if (const std::optional<long> pid = m_session->RunningGame())
+            if (const std::optional<long> pid = m_session->runningGame())
                 return pid;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -346,7 +346,7 @@ TEST_F(GameSessionTest, ARuntimeErrorInTestModeIsReportedWithItsLine)
     EXPECT_EQ(ScriptErrors::Describe(errors[0]), "4行目: 0 で割り算をしました");
     EXPECT_TRUE(errors[0].inScript);
     // Told once: the session is idle afterwards.
-    EXPECT_EQ(m_session->Check().state, GameSession::State::Idle);
+    EXPECT_EQ(m_session->check().state, GameSession::State::Idle);
 
     // A game that ends well reports no error.
     ASSERT_EQ(Start("mes 1\nend\n"), HspCommands::Outcome::Started);
@@ -364,7 +364,7 @@ TEST_F(GameSessionTest, RunningAgainEndsTheGameStillRunningAndAGameOutlivesItsSt
     ASSERT_EQ(Start(endless), HspCommands::Outcome::Started);
     const std::optional<long> first = WaitForGame();
     ASSERT_TRUE(first.has_value());
-    EXPECT_EQ(m_session->Check().state, GameSession::State::Running);
+    EXPECT_EQ(m_session->check().state, GameSession::State::Running);
 
     ASSERT_EQ(Start(endless), HspCommands::Outcome::Started);
     const std::optional<long> second = WaitForGame();
@@ -373,14 +373,14 @@ TEST_F(GameSessionTest, RunningAgainEndsTheGameStillRunningAndAGameOutlivesItsSt
     EXPECT_FALSE(IsAlive(*first));
     EXPECT_TRUE(IsAlive(*second));
     // The game that was ended is not reported as one that failed.
-    EXPECT_EQ(m_session->Check().state, GameSession::State::Running);
+    EXPECT_EQ(m_session->check().state, GameSession::State::Running);
 
     m_session.reset();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     GameSession later(HspCommands::GameReportFile(m_folder.string()));
-    EXPECT_EQ(later.RunningGame(), second);
-    EXPECT_TRUE(later.EndGame());
-    EXPECT_FALSE(later.RunningGame().has_value());
+    EXPECT_EQ(later.runningGame(), second);
+    EXPECT_TRUE(later.endGame());
+    EXPECT_FALSE(later.runningGame().has_value());
     EXPECT_FALSE(IsAlive(*second));
 }
 
