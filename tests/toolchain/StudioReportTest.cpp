@@ -228,22 +228,50 @@ TEST(FileSource, WithoutPackedFilesOnlyTheDiskCounts)
 
 #ifdef HSP3_RUNTIME
 
-// The commands that read files go through the packed files: a built game with its models,
-// motion and sound packed runs in an empty folder.
+// A picture of 2 x 2 pixels in the BMP format, 24 bits a pixel.
+std::string TinyBmp()
+{
+    const unsigned char header[] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0,
+                                    1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::string bytes(reinterpret_cast<const char*>(header), sizeof header);
+    // Two rows of two pixels, each row padded to four bytes.
+    bytes += std::string("\x00\x00\xff\x00\xff\x00\x00\x00", 8);
+    bytes += std::string("\xff\x00\x00\xff\xff\xff\x00\x00", 8);
+    return bytes;
+}
+
+// Every command that reads a file the script names goes through the packed files: a built game
+// whose sound, note, data and picture are packed runs in an empty folder, and copies one out.
 TEST(FileSource, ABuiltGameReadsItsPackedFilesInAnEmptyFolder)
 {
     hsptest::TempFolder dir;
-    // The game ends with the packed file's size once it has found it and loaded it.
-    const std::string script = "#include \"e3dhsp3.as\"\n"
-                               "exist dir_cur + \"\\\\Catch.wav\"\n"
-                               "size = strsize\n"
+    const std::string script = "exist dir_cur + \"\\\\Catch.wav\"\n"
+                               "mes strsize\n"
                                "mmload dir_cur + \"\\\\Catch.wav\", 0\n"
-                               "end size\n";
-    std::vector<hsp::ExeTrailer::File> files{{"start.ax", ObjectOf(script)}, {"Catch.wav", "RIFF0000WAVEdata"}};
+                               "notesel n\n"
+                               "noteload \"NOTE.TXT\"\n"
+                               "mes n\n"
+                               "sdim b, 16\n"
+                               "bload \"data.bin\", b, 3, 2\n"
+                               "mes b\n"
+                               "bcopy \"data.bin\", \"copy.bin\"\n"
+                               "exist \"copy.bin\"\n"
+                               "mes strsize\n"
+                               "celload dir_cur + \"\\\\pic.bmp\", 3\n"
+                               "mes stat\n"
+                               "end 7\n";
+    std::vector<hsp::ExeTrailer::File> files{{"start.ax", ObjectOf(script)},
+                                             {"Catch.wav", "RIFF0000WAVEdata"},
+                                             {"note.txt", "hello"},
+                                             {"data.bin", "abcdef"},
+                                             {"pic.bmp", TinyBmp()}};
     std::string error;
     ASSERT_TRUE(hsp::ExeTrailer::Build(HSP3_RUNTIME, files, dir.Path() / "game", error)) << error;
-    const auto r = hsptest::RunProcess(dir.Path() / "game", {"--frames", "1"}, dir.Path());
-    EXPECT_EQ(r.status, 16) << r.output;
+    const auto r = hsptest::RunProcess(dir.Path() / "game", {"--frames", "1", "--mes"}, dir.Path());
+    EXPECT_EQ(r.status, 7) << r.output;
+    EXPECT_EQ(r.output, "16\nhello\ncde\n6\n3\n");
+    // The copy is a file of its own on the disk.
+    EXPECT_EQ(hsptest::ReadFile(dir.Path() / "copy.bin"), "abcdef");
 }
 
 #endif

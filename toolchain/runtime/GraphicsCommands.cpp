@@ -1,11 +1,13 @@
 #include "GraphicsCommands.h"
 
+#include "FileSource.h"
 #include "Interpreter.h"
 #include "Messages.h"
 #include "RuntimeWindow.h"
 #include "ScriptFolder.h"
 #include "Variable.h"
 
+#include <QBuffer>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -166,10 +168,22 @@ QImage GraphicsCommands::LoadPicture(const std::string& name, Interpreter& vm) c
 {
     const std::filesystem::path path = ScriptFolder::Resolve(name);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    const bool onDisk = std::filesystem::is_regular_file(path, ec);
+    // Not on the disk: a built game reads the picture packed into it.
+    const ExeTrailer::File* packed = onDisk ? nullptr : FileSource::Packed(path.string());
+    if (!onDisk && packed == nullptr)
         vm.Fail(Messages::Fill(Messages::kRtFileMissing, {name}));
+    QByteArray packedBytes;
+    QBuffer packedFile(&packedBytes);
     // Qt's readers know BMP, PNG and JPEG by their contents, whatever the file is called.
-    QImageReader reader(QString::fromStdString(path.string()));
+    QImageReader reader;
+    if (packed != nullptr) {
+        packedBytes = QByteArray(packed->data.data(), static_cast<qsizetype>(packed->data.size()));
+        packedFile.open(QIODevice::ReadOnly);
+        reader.setDevice(&packedFile);
+    } else {
+        reader.setFileName(QString::fromStdString(path.string()));
+    }
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
     if (size.width() > ScreenSet::kMaxSize || size.height() > ScreenSet::kMaxSize)

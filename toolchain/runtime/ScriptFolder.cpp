@@ -1,5 +1,7 @@
 #include "ScriptFolder.h"
 
+#include "FileSource.h"
+
 #include <algorithm>
 #include <fstream>
 #include <system_error>
@@ -84,8 +86,17 @@ bool ScriptFolder::Read(std::string_view name, std::int64_t offset, std::int64_t
 {
     const std::filesystem::path path = Resolve(name);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return false;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        // Not on the disk: a built game reads the file packed into it.
+        const ExeTrailer::File* packed = FileSource::Packed(path.string());
+        if (packed == nullptr)
+            return false;
+        const auto size = static_cast<std::int64_t>(packed->data.size());
+        const std::int64_t start = std::clamp<std::int64_t>(offset < 0 ? 0 : offset, 0, size);
+        const std::int64_t count = maxBytes >= 0 ? std::min(size - start, maxBytes) : size - start;
+        bytes.assign(packed->data, static_cast<std::size_t>(start), static_cast<std::size_t>(count));
+        return true;
+    }
     const auto size = static_cast<std::int64_t>(std::filesystem::file_size(path, ec));
     if (ec)
         return false;
@@ -201,10 +212,13 @@ bool ScriptFolder::CopyFile(std::string_view from, std::string_view to)
 {
     const std::filesystem::path source = Resolve(from);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(source, ec))
-        return false;
     std::string target(to);
     std::replace(target.begin(), target.end(), '\\', '/');
+    if (!std::filesystem::is_regular_file(source, ec)) {
+        // A file packed into a built game is copied out of it.
+        const ExeTrailer::File* packed = FileSource::Packed(source.string());
+        return packed != nullptr && Write(target, packed->data, -1);
+    }
     std::filesystem::copy_file(source, Resolve(target), std::filesystem::copy_options::overwrite_existing, ec);
     return !ec;
 }

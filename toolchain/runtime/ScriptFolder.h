@@ -16,7 +16,8 @@ public:
     /// The path a script's file name stands for.
     static std::filesystem::path Resolve(std::string_view name);
 
-    /// bload: up to maxBytes (-1: all) from byte offset of the file. False when it cannot be read.
+    /// bload: up to maxBytes (-1: all) from byte offset of the file, or of the file packed into a
+    /// built game when the disk has none. False when it cannot be read.
     static bool Read(std::string_view name, std::int64_t offset, std::int64_t maxBytes, std::string& bytes);
     /// bsave: writes bytes; with an offset (>= 0) over the existing file from there, without
     /// shortening it. False when it cannot be written.
