@@ -21,6 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifdef HSP3_RUNTIME
+
 std::string ObjectOf(const std::string& source)
 {
     hsp::Compiler compiler(hsptest::SourceCommonFolder());
@@ -29,8 +31,6 @@ std::string ObjectOf(const std::string& source)
         << compiler.MessageText();
     return hsp::ObjectFile::Serialize(program);
 }
-
-#ifdef HSP3_RUNTIME
 
 struct ReportCase {
     const char* name;
