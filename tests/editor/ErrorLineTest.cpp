@@ -3,6 +3,7 @@
 
 #include "editor/ArrowGutter.h"
 #include "editor/ScriptEditor.h"
+#include "editor/ScriptHighlighter.h"
 #include "model/ScriptModel.h"
 #include "tests/editor/Steps.h"
 #include "tests/editor/ViewFixture.h"
@@ -68,7 +69,8 @@ TEST_F(ErrorLineTest, TheMarkStaysWhileTheLearnerLooksAndGoesWithTheFirstChangeO
     m_view->setPlainText(NumberedLines(60));
     m_view->showErrorLine(3);
     Flush();
-    // Moving the caret, selecting and scrolling leave the mark.
+    // Moving the caret, selecting, scrolling and colouring the text anew leave the mark.
+    m_view->highlighter()->rehighlight();
     m_view->selectAll();
     ScrollTo(20);
     ScrollTo(0);
