@@ -135,6 +135,7 @@ void ScriptModel::Reset()
     m_ground = false;
     m_intersectGround = false;
     m_movableRange = false;
+    m_answer.Reset();
 }
 
 bool ScriptModel::IsMenuStep() const
@@ -167,6 +168,7 @@ void ScriptModel::RecordEdit(std::int32_t object, std::int32_t kind, std::int32_
 {
     AppendStep(object, kind, mode, 0, lineCount);
     Replay();
+    m_answer.Apply(m_history.back(), SnippetCatalogue::SnippetFor(kind, m_history.back().object));
 }
 
 void ScriptModel::Restore(std::span<const RecordedStep> steps)

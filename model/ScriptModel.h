@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ModelAnswer.h"
 #include "model/RecordedStep.h"
 #include "model/StepKinds.h"
 
@@ -58,6 +59,9 @@ public:
     /// With removeCR every CR is dropped, leaving LF line ends.
     std::string GetSnippet(bool removeCR) const;
 
+    /// The script of a learner who did every step so far exactly at its arrows.
+    const ModelAnswer& Answer() const { return m_answer; }
+
 private:
     static bool ReadBit(const std::vector<bool>& bits, int object);
     static void WriteBit(std::vector<bool>& bits, int object, bool value);
@@ -82,4 +86,5 @@ private:
     std::vector<bool> m_hasOperate;
     std::vector<bool> m_hasConflict;
     std::vector<bool> m_hasRandomMove;
+    ModelAnswer m_answer;
 };

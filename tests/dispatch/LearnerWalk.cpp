@@ -73,6 +73,10 @@ WalkOutcome WalkRoad(const Road& road, const std::filesystem::path& folder, cons
             outcome.wrong = where + wrong;
             return outcome;
         }
+        if (model.Answer().Text() != simulator.Text()) {
+            outcome.wrong = where + "the model answer is not the script of a learner who did every step";
+            return outcome;
+        }
         if (watch)
             watch(page, simulator.Text());
         previous = page;

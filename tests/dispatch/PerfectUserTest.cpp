@@ -36,6 +36,8 @@ TEST_P(PerfectUserTest, ArrowsStayOnTheRightLines)
         ASSERT_TRUE(DispatchPage(m_model, folder.File(page)));
         const std::string wrong = script.Apply(m_model);
         ASSERT_EQ(wrong, "") << "road: " << road.str();
+        // The model answer is kept step by step; it must be this learner's script throughout.
+        ASSERT_EQ(m_model.Answer().Text(), script.Text()) << "road: " << road.str();
 
         std::vector<std::string> links = LinksOf(folder.File(page));
         ASSERT_FALSE(links.empty()) << "a page with no way on: " << page;
