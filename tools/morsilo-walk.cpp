@@ -1,6 +1,7 @@
 // morsilo-walk: walks the tutorial from the command line. Each page name is dispatched as
 // the tutorial pane would dispatch a click, the page is written into the HTML folder, and the
-// recorded step is printed as one line of JSON. A walk can start from a work file's steps and
+// recorded step is printed as one line of JSON (with --script, the model answer after the step
+// too). A walk can start from a work file's steps and
 // end by saving its steps as one. The exit status is 1 when a page could not be written (or was
 // refused), 2 when the command line is wrong or a file it names cannot be read or written.
 
@@ -23,7 +24,7 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: morsilo-walk [--html-dir DIR] [--open FILE] [--save FILE [--script-file PATH]] [PAGE ...]";
+    "usage: morsilo-walk [--html-dir DIR] [--script] [--open FILE] [--save FILE [--script-file PATH]] [PAGE ...]";
 
 std::string JsonString(std::string_view text)
 {
@@ -79,7 +80,8 @@ std::string JsonWritten(PageWrite pageWrite)
     return "null";
 }
 
-std::string StepLine(const ScriptModel& model, const std::string& pageName, bool dispatched, PageWrite pageWrite)
+std::string StepLine(const ScriptModel& model, const std::string& pageName, bool dispatched, PageWrite pageWrite,
+                     bool withScript)
 {
     const bool empty = model.StepCount() == 0;
     const auto field = [&](std::int32_t RecordedStep::*member) {
@@ -99,6 +101,8 @@ std::string StepLine(const ScriptModel& model, const std::string& pageName, bool
     line += JsonField("objects", std::to_string(model.ObjectCount())) + ", ";
     line += JsonField("current", std::to_string(model.CurrentObject())) + ", ";
     line += JsonField("snippet", JsonString(model.GetSnippet(false)));
+    if (withScript)
+        line += ", " + JsonField("script", JsonString(model.Answer().Text("\n")));
     line += "}";
     return line;
 }
@@ -138,18 +142,18 @@ std::string AddressOf(const std::filesystem::path& dir, const std::string& page)
 }
 
 // Prints the step of one page; false when its page was refused or could not be written.
-bool Walk(ScriptModel& model, const std::filesystem::path& dir, const std::string& page)
+bool Walk(ScriptModel& model, const std::filesystem::path& dir, const std::string& page, bool withScript)
 {
     if (!IsWebAddress(page) && !IsPageNameInFolder(page)) {
         std::cerr << "morsilo-walk: not a page name of the HTML folder: " << Printable(page) << '\n';
-        std::cout << StepLine(model, page, false, PageWrite::Failed) << '\n' << std::flush;
+        std::cout << StepLine(model, page, false, PageWrite::Failed, withScript) << '\n' << std::flush;
         return false;
     }
     const std::string address = AddressOf(dir, page);
     PageWrite pageWrite = PageWrite::None;
     const bool dispatched = DispatchPage(model, address, &pageWrite);
     const std::string pageName = ExtractPageName(address).value_or(std::string());
-    std::cout << StepLine(model, pageName, dispatched, pageWrite) << '\n' << std::flush;
+    std::cout << StepLine(model, pageName, dispatched, pageWrite, withScript) << '\n' << std::flush;
     return pageWrite != PageWrite::Failed;
 }
 
@@ -212,6 +216,7 @@ struct Options {
     std::optional<std::filesystem::path> saveFile;
     std::optional<std::filesystem::path> scriptFile;
     std::vector<std::string> pages;
+    bool script = false; ///< every line also holds the model answer after its step
 };
 
 // The value of an option given as "--name VALUE" or "--name=VALUE", when argv[i] is that option;
@@ -270,6 +275,10 @@ int main(int argc, char** argv)
                 options.pages.emplace_back(argv[i]);
             break;
         }
+        if (arg == "--script") {
+            options.script = true;
+            continue;
+        }
         bool matched = false;
         for (const auto& [name, member] : valueOptions) {
             if (const std::optional<std::string> value = OptionValue(name, argc, argv, i)) {
@@ -322,19 +331,19 @@ int main(int argc, char** argv)
             return Fail(WorkFile::OpenFailureMessage(Printable(options.openFile->string()), error));
         if (!options.scriptFile)
             script = std::move(openedScript);
-        std::cout << StepLine(model, "", false, PageWrite::None) << '\n' << std::flush;
+        std::cout << StepLine(model, "", false, PageWrite::None, options.script) << '\n' << std::flush;
     }
 
     bool allWritten = true;
     if (!options.pages.empty()) {
         for (const std::string& page : options.pages)
-            allWritten = Walk(model, *htmlDir, page) && allWritten;
+            allWritten = Walk(model, *htmlDir, page, options.script) && allWritten;
     } else {
         std::string line;
         while (std::getline(std::cin, line)) {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
-            allWritten = Walk(model, *htmlDir, line) && allWritten;
+            allWritten = Walk(model, *htmlDir, line, options.script) && allWritten;
         }
     }
 

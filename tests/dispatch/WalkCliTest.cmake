@@ -51,6 +51,8 @@ expect_walk(ARGS http://example.com/index.html STATUS 0
   MATCH "^\\{\"page\": \"index\", \"dispatched\": false, \"written\": null, \"steps\": 0, \"kind\": null, \"object\": null, \"mode\": null, \"line\": null, \"count\": null, \"menu\": false, \"objects\": 0, \"current\": 0, \"snippet\": \"\"\\}\n$")
 expect_walk(ARGS add_character STATUS 0
   MATCH "\"line\": 23, \"count\": 8, .*\"snippet\": \"\\\\r\\\\n\\\\tpathbuf.0 = dir_cur\\+\\\\\"\\\\\\\\\\\\\\\\Jersey.sig\\\\\"\\\\r\\\\n")
+expect_walk(ARGS --script index template STATUS 0
+  MATCH "^\\{\"page\": \"index\", .*\"snippet\": \"\", \"script\": \"\"\\}\n\\{\"page\": \"template\", .*\"script\": \"#include \\\\\"e3dhsp3.as\\\\\"\\\\n\\\\n#module\\\\n")
 expect_walk(ARGS --bogus STATUS 2)
 expect_walk(ARGS --html-dir STATUS 2)
 expect_walk(ARGS --html-dir /nonexistent-morsilo-folder index STATUS 2)

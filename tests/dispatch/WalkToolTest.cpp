@@ -3,6 +3,8 @@
 #include "platform/Encoding.h"
 #include "support/TemporaryFolder.h"
 
+#include "LearnerWalk.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -31,9 +33,10 @@ struct WalkResult {
 };
 
 // Runs the walk on the HTML folder with pages as arguments, or fed one per line on standard
-// input when input is given.
+// input when input is given; options go before the pages.
 WalkResult RunWalk(const fs::path& htmlDir, const std::vector<std::string>& pages,
-                   const std::optional<std::string>& input = std::nullopt)
+                   const std::optional<std::string>& input = std::nullopt,
+                   const std::vector<std::string>& options = {})
 {
     const fs::path scratch = htmlDir.parent_path();
     const std::string inputFile = (scratch / "walk-input").string();
@@ -41,6 +44,7 @@ WalkResult RunWalk(const fs::path& htmlDir, const std::vector<std::string>& page
     std::ofstream(inputFile, std::ios::binary | std::ios::trunc) << input.value_or("");
 
     std::vector<std::string> words{MORSILO_WALK, "--html-dir", htmlDir.string()};
+    words.insert(words.end(), options.begin(), options.end());
     if (!input)
         words.insert(words.end(), pages.begin(), pages.end());
     std::vector<char*> argv;
@@ -291,6 +295,32 @@ TEST_F(WalkToolTest, EveryLineIsUtf8JsonWhateverBytesThePageNameHad)
     }
     // The page file keeps the name's own bytes.
     EXPECT_TRUE(fs::exists(HtmlDir() / "index\x95\x5C.html"));
+}
+
+// With --script every line also holds the model answer after its step, with LF line ends: the
+// script of the learner who did every step of the road at its arrows.
+TEST_F(WalkToolTest, WithScriptEveryLineHoldsTheLearnersScript)
+{
+    const Road& road = LearnerRoads().front();
+    std::vector<std::string> scripts;
+    TemporaryFolder walkFolder;
+    const WalkOutcome outcome = WalkRoad(road, walkFolder.Path(), [&](const std::string&, const std::string& script) {
+        scripts.push_back(script);
+        std::erase(scripts.back(), '\r');
+    });
+    ASSERT_EQ(outcome.wrong, "");
+
+    const WalkResult result = RunWalk(HtmlDir(), road.pages, std::nullopt, {"--script"});
+    EXPECT_EQ(result.status, 0);
+    const auto records = Records(result);
+    ASSERT_EQ(records.size(), road.pages.size());
+    for (std::size_t i = 0; i < records.size(); ++i)
+        EXPECT_EQ(records[i].at("script"), scripts[i]) << road.pages[i];
+    EXPECT_NE(records.back().at("script").find("\tE3DSigLoad pathbuf.0, hsid(0)\n"), std::string::npos);
+
+    // Without the option the lines are as they always were.
+    for (const auto& record : Records(RunWalk(HtmlDir(), road.pages)))
+        EXPECT_EQ(record.count("script"), 0u);
 }
 
 } // namespace
