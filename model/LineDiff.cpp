@@ -16,7 +16,7 @@ using Lines = std::vector<std::string_view>;
 // otherwise take time in the square of its length while the learner waits. It also keeps the
 // diff's own record of paths (one entry per comparison run) well below the size at which it
 // starts over in pieces.
-constexpr long long kWorkBudget = 1'000'000;
+constexpr long long kWorkBudget = 500'000;
 
 // Whether the shortest edit script of a and b can be found within the budget: the O(NP) search
 // of Wu, Manber and Myers (which the diff library runs too), counting its comparisons, without
