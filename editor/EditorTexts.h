@@ -48,3 +48,28 @@ inline constexpr char kHelpNotYetAvailable[] =
 inline constexpr char kHelpUnknownName[] =
     "「%1」は HSP3 の命令や関数ではありません。スクリプトの中で作った変数や命令の名前か、"
     "つづりがちがう名前かもしれません。命令の名前なら、色がつくまでつづりを確かめてみてください。";
+
+/// Context menu item (and HSP menu item) that compares the script with the model answer.
+inline constexpr char kMenuCompareWithAnswer[] = "お手本と比べる";
+
+/// Status text when the script is the answer after the step.
+inline constexpr char kStatusStepDone[] = "できました。左のページのリンクで次へ進みましょう。";
+/// Status text when lines were added or are missing; %1 is the line, counted from 1.
+inline constexpr char kStatusDrift[] =
+    "%1行目あたりがお手本とずれています。矢印の位置が合わなくなります。（HSP → お手本と比べる）";
+
+/// The comparison dialog.
+inline constexpr char kCompareTitle[] = "お手本と比べる";
+inline constexpr char kCompareScriptColumn[] = "あなたのスクリプト";
+inline constexpr char kCompareAnswerColumn[] = "お手本";
+inline constexpr char kCompareNumberColumn[] = "行";
+inline constexpr char kCompareLegend[] =
+    "左があなたのスクリプト、右がお手本です。色の意味：だいだい色＝お手本にない行、"
+    "水色＝足りない行、黄色＝中身がちがう行。";
+inline constexpr char kCompareSame[] = "お手本と同じです。";
+/// %1 is the first line of the script that differs, counted from 1.
+inline constexpr char kCompareFirstDifference[] = "%1行目からちがいがあります。";
+inline constexpr char kCompareCopy[] = "お手本をコピー";
+inline constexpr char kCompareClose[] = "閉じる";
+/// Status text once the answer is on the clipboard.
+inline constexpr char kCompareCopied[] = "お手本をクリップボードにコピーしました。";

@@ -166,8 +166,8 @@ void AnswerUpdate(benchmark::State& state, std::int32_t mode)
     const ScriptModel& model = ModelWithAnswer(kMegabyte * 4, static_cast<int>(state.range(0)));
     const std::string snippet = SnippetCatalogue::SnippetFor(kKindConflictCharacter, 0);
     const int middle = model.Answer().LineCount() / 2;
-    const CHistory step = mode == kModeAdd ? CHistory{kKindConflictCharacter, 0, kModeAdd, middle, 18}
-                                           : CHistory{kKindDeleteConflict, 0, kModeDelete, middle, 18};
+    const RecordedStep step = mode == kModeAdd ? RecordedStep{kKindConflictCharacter, 0, kModeAdd, middle, 18}
+                                           : RecordedStep{kKindDeleteConflict, 0, kModeDelete, middle, 18};
     for (auto _ : state) {
         state.PauseTiming();
         ModelAnswer answer = model.Answer();

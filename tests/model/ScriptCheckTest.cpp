@@ -199,7 +199,7 @@ TEST(ScriptCheckTest, SlipsAndTheirOutcomes)
     for (const Slip& slip : slips) {
         ScriptModel model;
         Record(model, slip.steps);
-        const Scene scene{TextBefore(model.Answer()), model.Answer().Text(), model.LastStep().m_nLine,
+        const Scene scene{TextBefore(model.Answer()), model.Answer().Text(), model.LastStep().line,
                           model.GetSnippet(false)};
         const std::string script = slip.script(scene);
         const ScriptCheck::Result result = ScriptCheck::Check(script, model.Answer());

@@ -1,0 +1,189 @@
+#include "editor/AnswerCompareDialog.h"
+
+#include "editor/EditorTexts.h"
+#include "model/LineDiff.h"
+#include "model/ModelAnswer.h"
+#include "platform/qt/Clipboard.h"
+
+#include <QBrush>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+using Kind = ScriptCheck::Row::Kind;
+
+// Tabs are shown as blanks: a table cell has no tab stops.
+QString Shown(std::string_view line)
+{
+    QString text = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    text.replace(QLatin1Char('\t'), QStringLiteral("    "));
+    return text;
+}
+
+} // namespace
+
+AnswerCompareRows::AnswerCompareRows(std::string script, const ModelAnswer& answer, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_script(std::move(script))
+    , m_answerLines(answer.Lines())
+{
+    m_scriptLines = LineDiff::ComparableLines(m_script);
+    m_rows = ScriptCheck::Compare(m_script, answer);
+    const auto first =
+        std::find_if(m_rows.begin(), m_rows.end(), [](const ScriptCheck::Row& row) { return row.kind != Kind::Same; });
+    m_firstDifference = first == m_rows.end() ? -1 : static_cast<int>(first - m_rows.begin());
+}
+
+int AnswerCompareRows::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int AnswerCompareRows::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant AnswerCompareRows::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const ScriptCheck::Row& line = row(index.row());
+    const bool scriptSide = index.column() == ScriptNumber || index.column() == ScriptText;
+    const int number = scriptSide ? line.scriptLine : line.answerLine;
+    switch (role) {
+    case Qt::DisplayRole:
+        if (number < 0)
+            return {};
+        if (index.column() == ScriptNumber || index.column() == AnswerNumber)
+            return number + 1;
+        if (scriptSide)
+            return number < static_cast<int>(m_scriptLines.size())
+                       ? Shown(m_scriptLines[static_cast<std::size_t>(number)])
+                       : QString();
+        return number < static_cast<int>(m_answerLines.size()) ? Shown(m_answerLines[static_cast<std::size_t>(number)])
+                                                               : QString();
+    case Qt::BackgroundRole: {
+        // A line that one side lacks leaves that side's cells blank and uncoloured.
+        if (number < 0 || line.kind == Kind::Same)
+            return {};
+        return QBrush(AnswerCompareDialog::colourOf(line.kind));
+    }
+    case Qt::TextAlignmentRole:
+        if (index.column() == ScriptNumber || index.column() == AnswerNumber)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant AnswerCompareRows::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case ScriptText:
+        return QString::fromUtf8(kCompareScriptColumn);
+    case AnswerText:
+        return QString::fromUtf8(kCompareAnswerColumn);
+    default:
+        return QString::fromUtf8(kCompareNumberColumn);
+    }
+}
+
+QColor AnswerCompareDialog::colourOf(ScriptCheck::Row::Kind kind)
+{
+    switch (kind) {
+    case Kind::Added:
+        return QColor(255, 224, 178); // orange: the learner's line that the answer lacks
+    case Kind::Missing:
+        return QColor(204, 228, 255); // blue: the answer's line that the script lacks
+    case Kind::Changed:
+        return QColor(255, 246, 191); // yellow: the same place, other words
+    case Kind::Same:
+        break;
+    }
+    return {};
+}
+
+AnswerCompareDialog::AnswerCompareDialog(const QString& script, const ModelAnswer& answer, QWidget* parent)
+    : QDialog(parent)
+    , m_answerText(answer.Text("\r\n"))
+{
+    setWindowTitle(QString::fromUtf8(kCompareTitle));
+    m_rows = new AnswerCompareRows(script.toStdString(), answer, this);
+
+    auto* legend = new QLabel(QString::fromUtf8(kCompareLegend), this);
+    legend->setWordWrap(true);
+    m_summary = new QLabel(this);
+    const int first = m_rows->firstDifference();
+    if (first < 0) {
+        m_summary->setText(QString::fromUtf8(kCompareSame));
+    } else {
+        // The script's lines above the first difference; a missing line is missing before the
+        // script's next line.
+        int scriptLine = 0;
+        for (int i = 0; i < first; ++i)
+            scriptLine += m_rows->row(i).scriptLine >= 0 ? 1 : 0;
+        m_summary->setText(QString::fromUtf8(kCompareFirstDifference).arg(scriptLine + 1));
+    }
+
+    m_table = new QTableView(this);
+    m_table->setModel(m_rows);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setWordWrap(false);
+    m_table->setShowGrid(false);
+    m_table->verticalHeader()->hide();
+    // Every row is one line high: a script of tens of thousands of lines scrolls at once.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 2);
+    m_table->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    QHeaderView* header = m_table->horizontalHeader();
+    header->setSectionResizeMode(AnswerCompareRows::ScriptNumber, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(AnswerCompareRows::AnswerNumber, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(AnswerCompareRows::ScriptText, QHeaderView::Stretch);
+    header->setSectionResizeMode(AnswerCompareRows::AnswerText, QHeaderView::Stretch);
+
+    auto* buttons = new QDialogButtonBox(this);
+    m_copyButton = buttons->addButton(QString::fromUtf8(kCompareCopy), QDialogButtonBox::ActionRole);
+    m_closeButton = buttons->addButton(QString::fromUtf8(kCompareClose), QDialogButtonBox::RejectRole);
+    m_closeButton->setDefault(true);
+    connect(m_copyButton, &QPushButton::clicked, this, &AnswerCompareDialog::copyAnswer);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(legend);
+    layout->addWidget(m_summary);
+    layout->addWidget(m_table, 1);
+    layout->addWidget(buttons);
+    resize(900, 600);
+
+    if (first >= 0)
+        m_table->selectRow(first);
+}
+
+void AnswerCompareDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Opened at the first difference, with a few equal lines above it for context.
+    const int first = m_rows->firstDifference();
+    if (first >= 0)
+        m_table->scrollTo(m_rows->index(std::max(0, first - 3), 0), QAbstractItemView::PositionAtTop);
+}
+
+void AnswerCompareDialog::copyAnswer()
+{
+    if (Clipboard::SetClipboardText(this, m_answerText))
+        m_summary->setText(QString::fromUtf8(kCompareCopied));
+}
