@@ -11,6 +11,7 @@ enum class Command {
     None,
     CompileRun,
     MakeExecutable,
+    CompareWithAnswer,
     HelpContents,
     Back,
     Forward,
@@ -48,7 +49,7 @@ struct CommandRow {
 
 inline constexpr QKeyCombination kNoKey{};
 
-inline constexpr std::array<CommandRow, 25> kCommandTable{{
+inline constexpr std::array<CommandRow, 26> kCommandTable{{
     {Command::NewFile, "新規作成", "Ctrl+N(&N)", {Qt::CTRL | Qt::Key_N, kNoKey}, "新規にファイルを作成\n新規ファイル"},
     {Command::OpenFile, "開く(&O)...", "Ctrl+O", {Qt::CTRL | Qt::Key_O, kNoKey}, "保存した作業ファイルを開く\n開く"},
     {Command::SaveFile, "上書き保存(&S)", "Ctrl+S", {Qt::CTRL | Qt::Key_S, kNoKey},
@@ -69,6 +70,8 @@ inline constexpr std::array<CommandRow, 25> kCommandTable{{
     {Command::Find, "検索", "Ctrl+F(&F)", {Qt::CTRL | Qt::Key_F, kNoKey}, "スクリプトの中の文字列を探す\n検索"},
     {Command::CompileRun, "コンパイル・実行", "F5", {Qt::Key_F5, kNoKey}, "コンパイルして実行\nコンパイル・実行"},
     {Command::MakeExecutable, "実行ファイル自動作成", "", {kNoKey, kNoKey}, "現在のソースから実行ファイル作成"},
+    {Command::CompareWithAnswer, "お手本と比べる", "", {kNoKey, kNoKey},
+     "スクリプトとお手本を並べて、ちがう行を見る\nお手本と比べる"},
     {Command::ToggleToolBar, "ツール バー(&T)", "", {kNoKey, kNoKey},
      "ツール バーの 表示/非表示\nツール バーの表示切り替え"},
     {Command::ToggleStatusBar, "ステータス バー(&S)", "", {kNoKey, kNoKey},
@@ -105,7 +108,7 @@ struct MenuRow {
     Command id;
 };
 
-inline constexpr std::array<MenuRow, 26> kMenuTable{{
+inline constexpr std::array<MenuRow, 28> kMenuTable{{
     {"ファイル(&F)", Command::NewFile},
     {"ファイル(&F)", Command::OpenFile},
     {"ファイル(&F)", Command::SaveFile},
@@ -125,6 +128,8 @@ inline constexpr std::array<MenuRow, 26> kMenuTable{{
     {"編集(&E)", Command::Find},
     {"HSP(&S)", Command::CompileRun},
     {"HSP(&S)", Command::MakeExecutable},
+    {"HSP(&S)", Command::None},
+    {"HSP(&S)", Command::CompareWithAnswer},
     {"表示(&V)", Command::ToggleToolBar},
     {"表示(&V)", Command::ToggleStatusBar},
     {"表示(&V)", Command::ToggleColouring},

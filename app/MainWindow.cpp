@@ -2,6 +2,7 @@
 
 #include "app/AppTexts.h"
 #include "app/PaneSplitter.h"
+#include "editor/AnswerCompareDialog.h"
 #include "editor/CaretPosition.h"
 #include "editor/EditorTexts.h"
 #include "editor/FindBar.h"
@@ -295,6 +296,8 @@ void MainWindow::createPanes()
 
     connectPanes(m_tutorialPane, m_scriptEditor);
     connect(m_tutorialPane, &TutorialPane::statusTextRequested, this, &MainWindow::showStatusText);
+    connect(m_scriptEditor, &ScriptEditor::checkStatusChanged, this, &MainWindow::showCheckStatus);
+    connect(m_scriptEditor, &ScriptEditor::compareWithAnswerRequested, this, &MainWindow::compareWithAnswer);
     // A file dropped onto the editor opens as a document instead of landing in the script.
     m_scriptEditor->viewport()->installEventFilter(this);
     m_activePane = m_tutorialPane;
@@ -325,6 +328,7 @@ void MainWindow::connectCommands()
     connect(commandAction(Command::SelectAll), &QAction::triggered, this, &MainWindow::selectAllOfPane);
     connect(commandAction(Command::CompileRun), &QAction::triggered, this, &MainWindow::compileAndRun);
     connect(commandAction(Command::MakeExecutable), &QAction::triggered, this, &MainWindow::makeExecutable);
+    connect(commandAction(Command::CompareWithAnswer), &QAction::triggered, this, &MainWindow::compareWithAnswer);
     connect(commandAction(Command::NextPane), &QAction::triggered, this, &MainWindow::switchPane);
     connect(commandAction(Command::PreviousPane), &QAction::triggered, this, &MainWindow::switchPane);
     connect(commandAction(Command::Find), &QAction::triggered, m_scriptColumn->findBar(), &FindBar::open);
@@ -357,6 +361,23 @@ QString MainWindow::statusText() const
 {
     const QString message = m_statusBar->currentMessage();
     return message.isEmpty() ? m_idlePane->text() : message;
+}
+
+void MainWindow::showCheckStatus(const QString& text)
+{
+    if (!text.isEmpty()) {
+        showStatusText(text);
+    } else if (!m_checkStatus.isEmpty() && m_statusBar->currentMessage() == m_checkStatus) {
+        // The check has nothing more to say: its own words go, anybody else's stay.
+        m_statusBar->clearMessage();
+    }
+    m_checkStatus = text;
+}
+
+void MainWindow::compareWithAnswer()
+{
+    AnswerCompareDialog dialog(m_scriptEditor->toPlainText(), m_model.Answer(), this);
+    dialog.exec();
 }
 
 void MainWindow::restartPanes()

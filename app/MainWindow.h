@@ -131,6 +131,8 @@ private:
     void selectAllOfPane();
     void compileAndRun();
     void makeExecutable();
+    void compareWithAnswer();
+    void showCheckStatus(const QString& text);
     void startHspCommand(HspCommands::Command command);
     void showCompileProgress();
     void closeCompileProgress();
@@ -154,6 +156,7 @@ private:
     QStatusBar* m_statusBar = nullptr;
     QLabel* m_idlePane = nullptr;
     QLabel* m_caretPane = nullptr;
+    QString m_checkStatus; ///< the check's text last shown in the status bar
     std::array<QLabel*, 3> m_indicatorPanes{};
     TutorialPane* m_tutorialPane = nullptr;
     ScriptEditor* m_scriptEditor = nullptr;

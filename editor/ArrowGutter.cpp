@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -42,6 +43,28 @@ PolygonPixels RasteriseArrow(int h)
         QPoint(12, (3 * h) / 4),
     };
     return RasterisePolygon(points);
+}
+
+// The warning mark beside the line where the script drifts from the model answer: a yellow
+// triangle in the arrows' columns, its apex at the line's top and its base along its bottom,
+// with a black "!" inside.
+const QColor kWarningFill(255, 204, 0);
+const QColor kWarningEdge(140, 100, 0);
+const QColor kWarningSign(0, 0, 0);
+
+PolygonPixels RasteriseWarning(int h)
+{
+    const std::array<QPoint, 4> points{QPoint(20, 1), QPoint(21, 1), QPoint(29, h - 2), QPoint(12, h - 2)};
+    return RasterisePolygon(points);
+}
+
+// The "!" of the warning mark: a bar two pixels wide and a dot below it; too small to read in
+// a line lower than ten pixels, where the triangle goes alone.
+std::vector<QRect> WarningSign(int h)
+{
+    if (h < 10)
+        return {};
+    return {QRect(20, (5 * h) / 16, 2, h - 6 - (5 * h) / 16 + 1), QRect(20, h - 4, 2, 2)};
 }
 
 } // namespace
@@ -86,6 +109,10 @@ bool ArrowGutter::filterGutterMouse(QEvent* event)
         // The strip takes no focus and starts no selection; a press only tells the tutorial
         // pane that the learner has come over to paste.
         const auto* mouse = static_cast<QMouseEvent*>(event);
+        // A click on the step's arrows hands the editor its lines, selected, to paste over or
+        // delete: the way a beginner does a green or blue step.
+        if (mouse->button() == Qt::LeftButton && isArrowLine(lineAt(mouse->position().toPoint().y())))
+            m_editor->selectStepLines();
         if (mouse->button() == Qt::LeftButton || mouse->button() == Qt::RightButton)
             m_editor->notePastedIfClipboardHasText();
         return mouse->button() == Qt::LeftButton || mouse->button() == Qt::RightButton
@@ -105,6 +132,24 @@ bool ArrowGutter::filterGutterMouse(QEvent* event)
 void ArrowGutter::setErrorLine(int line)
 {
     m_errorLine = line < 0 ? -1 : line;
+}
+
+int ArrowGutter::lineAt(int y) const
+{
+    if (m_lineHeight <= 0 || y < m_topY)
+        return -1;
+    return m_editor->firstVisibleLine() + (y - m_topY) / m_lineHeight;
+}
+
+bool ArrowGutter::isArrowLine(int line) const
+{
+    if (line < 0 || line >= m_editor->lineCount() || m_model.StepCount() == 0 || m_model.IsMenuStep())
+        return false;
+    const RecordedStep& step = m_model.LastStep();
+    if (step.mode < 0 || step.mode >= static_cast<int>(kArrowColours.size()))
+        return false;
+    const long long span = step.mode == kModeAdd ? 1 : step.lineCount;
+    return step.line <= line && line < step.line + span;
 }
 
 void ArrowGutter::paintEvent(QPaintEvent* /*event*/)
@@ -165,6 +210,12 @@ void ArrowGutter::paintNumbersAndArrow(QPainter& painter)
     const PolygonPixels arrow = RasteriseArrow(h);
     const QFontMetrics metrics(font());
 
+    // A step done shows its arrows as outlines; a drift shows the warning mark at its line.
+    const ScriptCheck::Result& check = m_editor->checkResult();
+    const bool outlineOnly = check.outcome == ScriptCheck::Outcome::Done;
+    const int warningLine = check.outcome == ScriptCheck::Outcome::Drift ? check.line : -1;
+    const PolygonPixels warning = RasteriseWarning(h);
+
     int y = m_topY;
     for (int i = firstVisibleLine; i < editorLineCount; ++i) {
         const QString number = QString::number(i + 1);
@@ -174,11 +225,26 @@ void ArrowGutter::paintNumbersAndArrow(QPainter& painter)
 
         if (arrowWanted && first <= i && i < first + span) {
             painter.setPen(Qt::NoPen);
-            for (const PixelSpan& run : arrow.interior)
-                painter.fillRect(QRect(run.x0, y + run.y, run.x1 - run.x0 + 1, 1), arrowBrush);
+            if (!outlineOnly) {
+                for (const PixelSpan& run : arrow.interior)
+                    painter.fillRect(QRect(run.x0, y + run.y, run.x1 - run.x0 + 1, 1), arrowBrush);
+            }
             painter.setPen(arrowPen);
             painter.translate(0, y);
             painter.drawPoints(arrow.outline.data(), static_cast<int>(arrow.outline.size()));
+            painter.translate(0, -y);
+        }
+        // The warning goes over an arrow of the same line: it matters more.
+        if (i == warningLine) {
+            painter.setPen(Qt::NoPen);
+            for (const PixelSpan& run : warning.interior)
+                painter.fillRect(QRect(run.x0, y + run.y, run.x1 - run.x0 + 1, 1), kWarningFill);
+            painter.setPen(QPen(kWarningEdge, 1));
+            painter.translate(0, y);
+            painter.drawPoints(warning.outline.data(), static_cast<int>(warning.outline.size()));
+            painter.setPen(Qt::NoPen);
+            for (const QRect& part : WarningSign(h))
+                painter.fillRect(part, kWarningSign);
             painter.translate(0, -y);
         }
 

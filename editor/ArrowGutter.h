@@ -6,7 +6,9 @@ class QPainter;
 class ScriptEditor;
 class ScriptModel;
 
-/// The strip over the editor's left edge: line numbers and the arrow of the last step.
+/// The strip over the editor's left edge: line numbers, the arrow of the last step (drawn as an
+/// outline once the step is done) and a warning mark where the script drifts from the arrows.
+/// A click on the arrows selects the step's lines in the editor.
 class ArrowGutter : public QWidget {
     Q_OBJECT
 
@@ -38,6 +40,10 @@ private:
     bool filterGutterMouse(QEvent* event);
     void paintNumbersAndArrow(QPainter& painter);
     void paintErrorMark(QPainter& painter);
+    /// The editor's line at a y of the strip; -1 above the first.
+    int lineAt(int y) const;
+    /// True when the last step's arrow stands beside the line.
+    bool isArrowLine(int line) const;
 
     ScriptEditor* m_editor;
     const ScriptModel& m_model;

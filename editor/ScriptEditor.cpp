@@ -6,6 +6,7 @@
 #include "editor/ScriptColouring.h"
 #include "editor/ScriptDocumentLayout.h"
 #include "editor/ScriptHighlighter.h"
+#include "editor/ScriptChecker.h"
 #include "model/ScriptModel.h"
 #include "platform/qt/Clipboard.h"
 
@@ -107,6 +108,10 @@ ScriptEditor::ScriptEditor(const ScriptModel& model, QWidget* parent)
 
     connect(this, &QPlainTextEdit::textChanged, this, &ScriptEditor::onTextChanged);
     connect(document(), &QTextDocument::contentsChange, this, &ScriptEditor::onContentsChange);
+    // The script is checked against the model answer a moment after typing stops.
+    m_checker = new ScriptChecker(*this, m_model, this);
+    connect(this, &QPlainTextEdit::textChanged, m_checker, &ScriptChecker::checkSoon);
+    connect(m_checker, &ScriptChecker::resultChanged, this, &ScriptEditor::onCheckResult);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (!m_movingToStep)
             repaintGutter();
@@ -152,6 +157,11 @@ void ScriptEditor::showLastStep()
         }
         scrollToLine(line);
     }
+    // A new step has a new answer: the script is checked against it before the gutter paints.
+    {
+        const QScopedValueRollback movingToStep(m_movingToStep, true);
+        m_checker->checkNow();
+    }
     repaintGutter();
 }
 
@@ -195,6 +205,52 @@ void ScriptEditor::onContentsChange(int /*position*/, int charsRemoved, int char
     }
 }
 
+bool ScriptEditor::selectStepLines()
+{
+    if (m_model.StepCount() == 0 || m_model.IsMenuStep())
+        return false;
+    const RecordedStep& step = m_model.LastStep();
+    const int lines = document()->blockCount();
+    if (step.line < 0 || step.line >= lines)
+        return false;
+    const int start = document()->findBlockByNumber(step.line).position();
+    int end = start;
+    if (step.mode != kModeAdd) {
+        // Lines that reach the end of the text are selected to its end.
+        const long long endLine = static_cast<long long>(step.line) + std::max(step.lineCount, 0);
+        const QTextBlock after = document()->findBlockByNumber(static_cast<int>(std::min<long long>(endLine, lines)));
+        end = after.isValid() ? after.position() : document()->characterCount() - 1;
+    }
+    QTextCursor cursor(document());
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    setFocus(Qt::MouseFocusReason);
+    return true;
+}
+
+const ScriptCheck::Result& ScriptEditor::checkResult() const
+{
+    return m_checker->result();
+}
+
+void ScriptEditor::onCheckResult(const ScriptCheck::Result& result)
+{
+    if (!m_movingToStep)
+        repaintGutter();
+    switch (result.outcome) {
+    case ScriptCheck::Outcome::Done:
+        emit checkStatusChanged(QString::fromUtf8(kStatusStepDone));
+        break;
+    case ScriptCheck::Outcome::Drift:
+        emit checkStatusChanged(QString::fromUtf8(kStatusDrift).arg(result.line + 1));
+        break;
+    case ScriptCheck::Outcome::Nothing:
+        emit checkStatusChanged(QString());
+        break;
+    }
+}
+
 void ScriptEditor::repaintGutter()
 {
     if (m_gutter != nullptr)
@@ -208,6 +264,10 @@ ArrowGutter* ScriptEditor::gutter() const
 
 void ScriptEditor::restart()
 {
+    {
+        const QScopedValueRollback movingToStep(m_movingToStep, true);
+        m_checker->checkNow();
+    }
     repaintGutter();
 }
 
@@ -357,6 +417,8 @@ void ScriptEditor::showContextMenu(const QPoint& globalPos, const QTextCursor& a
     menu.addSeparator();
     connect(menu.addAction(QString::fromUtf8(kMenuCommandHelp)), &QAction::triggered, this,
             [this, at] { showCommandHelp(at); });
+    connect(menu.addAction(QString::fromUtf8(kMenuCompareWithAnswer)), &QAction::triggered, this,
+            &ScriptEditor::compareWithAnswerRequested);
     menu.exec(globalPos);
 }
 
@@ -438,7 +500,9 @@ void ScriptEditor::insertFromMimeData(const QMimeData* source)
         QMimeData hardBreaks;
         hardBreaks.setText(WithHardLineBreaks(text));
         QPlainTextEdit::insertFromMimeData(&hardBreaks);
-        return;
+    } else {
+        QPlainTextEdit::insertFromMimeData(source);
     }
-    QPlainTextEdit::insertFromMimeData(source);
+    // A paste is a step done (or a slip made) at once: the learner hears of it without a wait.
+    m_checker->checkNow();
 }

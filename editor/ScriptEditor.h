@@ -1,10 +1,13 @@
 #pragma once
 
+#include "model/ScriptCheck.h"
+
 #include <QPlainTextEdit>
 
 class ArrowGutter;
 class CommandHelpWindow;
 class QMimeData;
+class ScriptChecker;
 class ScriptHighlighter;
 class ScriptModel;
 
@@ -67,9 +70,22 @@ public:
     /// before the last step was offered does not count).
     void notePastedIfClipboardHasText();
 
+    /// Takes the keyboard focus with exactly the last step's lines selected (the caret at the
+    /// line of an add step), so that a paste replaces them and Delete removes them. False, and
+    /// nothing changes, when the step has no lines in the text.
+    bool selectStepLines();
+    /// What the last check of the script against the model answer found.
+    const ScriptCheck::Result& checkResult() const;
+    /// Checks the script, once typing has paused or at once.
+    ScriptChecker* checker() const { return m_checker; }
+
 signals:
     /// The learner clicked in the script (or its gutter) with text on the clipboard to paste.
     void cameOverToPaste();
+    /// What the check has to say in the status bar; empty when it has nothing to say.
+    void checkStatusChanged(const QString& text);
+    /// The learner asked to see the script beside the model answer.
+    void compareWithAnswerRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,11 +108,13 @@ private:
     void takeFont();
     void showContextMenu(const QPoint& globalPos, const QTextCursor& at);
     bool fitsTextLimit(qsizetype inserted) const;
+    void onCheckResult(const ScriptCheck::Result& result);
 
     const ScriptModel& m_model;
     ArrowGutter* m_gutter = nullptr;
     int m_lastLineCount = 0;
     bool m_movingToStep = false;
+    ScriptChecker* m_checker = nullptr;
     ScriptHighlighter* m_highlighter = nullptr;
     CommandHelpWindow* m_commandHelp = nullptr;
 };

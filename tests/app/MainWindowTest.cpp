@@ -450,7 +450,7 @@ TEST_F(MainWindowTest, TheMainMenuHasEveryItem)
         {"編集(&E)",
          {"元に戻す(&U)\tCtrl+Z", "やり直し(&R)\tCtrl+Y", "", "切り取り\tCtrl+X(&T)", "コピー\tCtrl+C(&C)",
           "貼り付け\tCtrl+V(&P)", "", "すべて選択(&A)\tCtrl+A", "検索\tCtrl+F(&F)"}},
-        {"HSP(&S)", {"コンパイル・実行\tF5", "実行ファイル自動作成"}},
+        {"HSP(&S)", {"コンパイル・実行\tF5", "実行ファイル自動作成", "", "お手本と比べる"}},
         {"表示(&V)", {"ツール バー(&T)", "ステータス バー(&S)", "色分け表示"}},
         {"ヘルプ(&H)", {"目次(&H)", "", "レジストリの削除(&U)", "", "バージョン情報 MorsiloStudio(&A)..."}},
     };
@@ -478,6 +478,7 @@ TEST_F(MainWindowTest, EveryCommandHasItsStatusTextAndToolTip)
     const std::vector<PromptCase> cases{
         {Command::CompileRun, "コンパイルして実行", "コンパイル・実行"},
         {Command::MakeExecutable, "現在のソースから実行ファイル作成", ""},
+        {Command::CompareWithAnswer, "スクリプトとお手本を並べて、ちがう行を見る", "お手本と比べる"},
         {Command::Cut, "選択範囲を切り取ってクリップボードに保存", "切り取り"},
         {Command::Copy, "選択範囲をコピーしてクリップボードに保存", "保存"},
         {Command::Paste, "クリップボードの内容を貼り付け", "貼り付け"},

@@ -414,7 +414,7 @@ QStringList ActionTexts(const QMenu* menu)
     return texts;
 }
 
-TEST_F(ScriptEditorTest, RightClickShowsCutPasteAndHelpAtThePoint)
+TEST_F(ScriptEditorTest, RightClickShowsCutPasteHelpAndTheComparisonAtThePoint)
 {
     const QPoint point(60, 40);
     QStringList texts;
@@ -426,7 +426,7 @@ TEST_F(ScriptEditorTest, RightClickShowsCutPasteAndHelpAtThePoint)
     QTest::mouseClick(m_view->viewport(), Qt::RightButton, {}, point);
     EXPECT_EQ(watcher.m_menus, 1);
     EXPECT_EQ(texts, QStringList({QString::fromUtf8(kMenuCut), QString::fromUtf8(kMenuPaste), QString(),
-                                  QString::fromUtf8(kMenuCommandHelp)}));
+                                  QString::fromUtf8(kMenuCommandHelp), QString::fromUtf8(kMenuCompareWithAnswer)}));
     EXPECT_EQ(menuAt, m_view->viewport()->mapToGlobal(point));
 }
 
@@ -465,7 +465,7 @@ TEST_F(ScriptEditorTest, MenuKeyShowsTheSameMenu)
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), m_view->viewport()->mapToGlobal(QPoint(0, 0)));
     QApplication::sendEvent(m_view->viewport(), &event);
     EXPECT_EQ(watcher.m_menus, 1);
-    EXPECT_EQ(texts.size(), 4);
+    EXPECT_EQ(texts.size(), 5);
 }
 
 // Records the mouse presses and releases that reach a widget.
