@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -169,8 +170,10 @@ AnswerCompareDialog::AnswerCompareDialog(const QString& script, const ModelAnswe
     layout->addWidget(buttons);
     resize(900, 600);
 
+    // The first difference is the current row, but not selected: a selection would hide its
+    // colour.
     if (first >= 0)
-        m_table->selectRow(first);
+        m_table->selectionModel()->setCurrentIndex(m_rows->index(first, 0), QItemSelectionModel::NoUpdate);
 }
 
 void AnswerCompareDialog::showEvent(QShowEvent* event)
