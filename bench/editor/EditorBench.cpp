@@ -200,6 +200,8 @@ BENCHMARK(BM_TypeInMegabyteScript)->ArgNames({"colouring", "painted"})->ArgsProd
 
 } // namespace
 
+void ReleaseScriptCheckSession();
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -208,6 +210,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     Script().m_view.reset();
+    ReleaseScriptCheckSession();
     benchmark::Shutdown();
     return 0;
 }
