@@ -73,8 +73,12 @@ void ModelAnswer::Replace(int line, int count, std::vector<std::string> lines)
     const int size = LineCount();
     line = std::clamp(line, 0, size);
     count = std::clamp(count, 0, size - line);
-
+    // A block replaced by the same lines (the fixed camera put in for the fixed camera) changes
+    // nothing: the step is one the learner cannot be seen to do.
     const auto first = m_lines.begin() + line;
+    if (static_cast<int>(lines.size()) == count && std::equal(lines.begin(), lines.end(), first))
+        return;
+
     m_removed.assign(std::make_move_iterator(first), std::make_move_iterator(first + count));
     // One pass over the lines behind the change at most: the overlap is assigned in place and
     // only the difference in length shifts the rest.

@@ -3,6 +3,7 @@
 // at the block its step names, and every paste must land inside its group.
 
 #include "model/StepKinds.h"
+#include "model/ScriptCheck.h"
 #include "model/ScriptModel.h"
 #include "dispatch/DispatchPage.h"
 
@@ -34,10 +35,18 @@ TEST_P(PerfectUserTest, ArrowsStayOnTheRightLines)
     for (int step = 0; step < 400; ++step) {
         road << page << ' ';
         ASSERT_TRUE(DispatchPage(m_model, folder.File(page)));
+        // Before the learner does the step the check has nothing to say; once it is done, a step
+        // that changes the script is done, and no step is ever a drift.
+        const ScriptCheck::Result beforeStep = ScriptCheck::Check(script.Text(), m_model.Answer());
+        ASSERT_EQ(beforeStep, ScriptCheck::Result{}) << "road: " << road.str();
         const std::string wrong = script.Apply(m_model);
         ASSERT_EQ(wrong, "") << "road: " << road.str();
         // The model answer is kept step by step; it must be this learner's script throughout.
         ASSERT_EQ(m_model.Answer().Text(), script.Text()) << "road: " << road.str();
+        const ScriptCheck::Result afterStep = ScriptCheck::Check(script.Text(), m_model.Answer());
+        const bool changes = m_model.Answer().LastChange().ChangesText();
+        ASSERT_EQ(afterStep.outcome, changes ? ScriptCheck::Outcome::Done : ScriptCheck::Outcome::Nothing)
+            << "road: " << road.str();
 
         std::vector<std::string> links = LinksOf(folder.File(page));
         ASSERT_FALSE(links.empty()) << "a page with no way on: " << page;

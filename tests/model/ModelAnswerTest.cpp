@@ -89,6 +89,7 @@ TEST(ModelAnswerTest, EachStepChangesItsLinesOnly)
         {"the following camera replaces the fixed camera's four lines by six", oneObject, kKindChangeMoveCamera, 0,
          {37, 4, 6}},
         {"a delete step removes its lines", oneObject, kKindEraseCharacter, 0, {43, 4, 0}},
+        {"the fixed camera for the fixed camera changes nothing", oneObject, kKindChangeNormalCamera, 0, {}},
     };
     for (const Row& row : rows) {
         ScriptModel model;
@@ -133,7 +134,7 @@ TEST(ModelAnswerTest, StepsOutsideTheAnswerStayInsideIt)
     Record(model, kKindAddCharacter);   // line 23 of an empty answer
     EXPECT_EQ(model.Answer().LastChange(), (ModelAnswer::Change{0, 0, 8}));
     Record(model, kKindDeleteCharacter, 0); // eight lines from line 23 of an eight-line answer
-    EXPECT_EQ(model.Answer().LastChange(), (ModelAnswer::Change{8, 0, 0}));
+    EXPECT_EQ(model.Answer().LastChange(), ModelAnswer::Change{}) << "nothing there to remove";
     EXPECT_EQ(model.Answer().LineCount(), 8);
     // erase_character finds no draw block to point at: line 0.
     model.RecordEdit(0, kKindEraseCharacter, kModeDelete, -5);
