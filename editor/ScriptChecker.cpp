@@ -60,7 +60,7 @@ void ScriptChecker::checkNow()
 {
     m_pause.stop();
     // Before the template the tutorial has asked for nothing: the text need not even be read.
-    const ScriptCheck::Result result = m_model.Answer().HasTemplate()
+    const ScriptCheck::Result result = m_model.Answer().IsKnown()
                                            ? ScriptCheck::Check(ScriptText(*m_editor.document()), m_model.Answer())
                                            : ScriptCheck::Result{};
     if (result == m_result)

@@ -31,7 +31,9 @@ void ModelAnswer::Reset()
     m_lines.clear();
     m_removed.clear();
     m_change = {};
+    m_characters = 0;
     m_hasTemplate = false;
+    m_givenUp = false;
 }
 
 void ModelAnswer::Apply(const RecordedStep& step, std::string_view snippet)
@@ -44,9 +46,13 @@ void ModelAnswer::Apply(const RecordedStep& step, std::string_view snippet)
     if (step.kind == kKindTemplate) {
         // The template is the whole program the learner starts from, whatever was there.
         m_hasTemplate = true;
+        m_givenUp = false;
         Replace(0, LineCount(), LinesOf(snippet));
         return;
     }
+    // Before the template, and once given up, the steps have no script to change.
+    if (!IsKnown())
+        return;
     switch (step.mode) {
     case kModeAdd:
         if (!snippet.empty())
@@ -78,6 +84,21 @@ void ModelAnswer::Replace(int line, int count, std::vector<std::string> lines)
     const auto first = m_lines.begin() + line;
     if (static_cast<int>(lines.size()) == count && std::equal(lines.begin(), lines.end(), first))
         return;
+
+    std::size_t removedCharacters = 0;
+    for (auto it = first; it != first + count; ++it)
+        removedCharacters += it->size() + 1;
+    std::size_t insertedCharacters = 0;
+    for (const std::string& text : lines)
+        insertedCharacters += text.size() + 1;
+    if (m_characters - removedCharacters + insertedCharacters > kMaxCharacters) {
+        m_lines.clear();
+        m_lines.shrink_to_fit();
+        m_characters = 0;
+        m_givenUp = true;
+        return;
+    }
+    m_characters = m_characters - removedCharacters + insertedCharacters;
 
     m_removed.assign(std::make_move_iterator(first), std::make_move_iterator(first + count));
     // One pass over the lines behind the change at most: the overlap is assigned in place and

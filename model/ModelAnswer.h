@@ -2,6 +2,7 @@
 
 #include "model/RecordedStep.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +30,14 @@ public:
     /// snippet, CR LF line ends; empty when it brings none).
     void Apply(const RecordedStep& step, std::string_view snippet);
 
-    /// True once a template has been recorded: before that the tutorial has asked for nothing.
-    bool HasTemplate() const { return m_hasTemplate; }
+    /// Most characters the answer may hold (a line end counts as one): twice what the
+    /// editor takes. An answer that grows beyond it is one no script can match; it is given up
+    /// until the next template, which keeps the work and the memory of a step bounded.
+    static constexpr std::size_t kMaxCharacters = 2 * 1024 * 1024;
+
+    /// True once a template has been recorded (before that the tutorial has asked for nothing),
+    /// unless the answer has grown beyond kMaxCharacters since.
+    bool IsKnown() const { return m_hasTemplate && !m_givenUp; }
 
     /// The answer after the newest step, one entry per line, without line ends.
     const std::vector<std::string>& Lines() const { return m_lines; }
@@ -50,5 +57,7 @@ private:
     std::vector<std::string> m_lines;
     Change m_change;
     std::vector<std::string> m_removed; ///< the lines the newest step took out, for the answer before it
+    std::size_t m_characters = 0;       ///< of the lines, and one for each line end
     bool m_hasTemplate = false;
+    bool m_givenUp = false;
 };

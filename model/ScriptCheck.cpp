@@ -81,7 +81,7 @@ int LastLine(std::string_view script, const Lines& lines)
 
 Result Check(std::string_view script, const ModelAnswer& answer)
 {
-    if (!answer.HasTemplate())
+    if (!answer.IsKnown())
         return {};
     Lines learner = LineDiff::ComparableLines(script);
     const int lastLine = LastLine(script, learner);

@@ -2,9 +2,11 @@
 
 #include "model/SnippetCatalogue.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <unordered_map>
 
 using StepKinds::Anchor;
@@ -116,6 +118,329 @@ private:
 
 } // namespace
 
+// Blocks of every entry are taken in or out only when their object comes or goes: the lines as
+// recorded below look at them only then.
+static_assert([] {
+    for (const StepKinds::LayoutGroup& group : StepKinds::kLayout) {
+        if (group.blocks == Blocks::EveryEntry && group.presence != Presence::ObjectExists &&
+            group.presence != Presence::Always)
+            return false;
+    }
+    return true;
+}());
+
+// The line each step had when it was recorded, for a history that is appended at once. The
+// replay that recording runs after each step walks the whole history; this keeps the layout's
+// running totals instead (a sum of block lengths per group, kept in a Fenwick tree over the
+// group's entries in layout order), so that a whole history costs n log n. It places exactly
+// what the replay places: the same table, the same IsPlaced, the same references, and for a
+// block that is no longer placed the line the replay last gave it.
+class RecordingTimeLines {
+public:
+    RecordingTimeLines(const ScriptModel& model, std::span<const RecordedStep> steps)
+        : m_model(model)
+    {
+        // Every laid-out kind has its run of places in its group, in kind order, as the replay
+        // lays the kinds of a group out one after the other.
+        std::array<std::size_t, kKindSlots> entries{};
+        for (const RecordedStep& step : steps) {
+            if (step.kind >= 0 && static_cast<std::size_t>(step.kind) < kKindSlots)
+                ++entries[static_cast<std::size_t>(step.kind)];
+        }
+        m_groups.resize(StepKinds::kLayout.size());
+        for (std::size_t g = 0; g < StepKinds::kLayout.size(); ++g) {
+            std::size_t places = 0;
+            for (std::size_t k = 0; k < kKindsOfGroup[g].count; ++k) {
+                const auto kind = static_cast<std::size_t>(kKindsOfGroup[g].kinds[k]);
+                m_kindBase[kind] = places;
+                m_kindPlaces[kind] = entries[kind];
+                m_groupOfKind[kind] = static_cast<int>(g);
+                places += entries[kind];
+            }
+            m_groups[g].sums.assign(places + 1, 0);
+        }
+        m_entries.reserve(steps.size());
+        for (const StepKinds::Row& row : StepKinds::kRows) {
+            const auto kind = static_cast<std::size_t>(row.kind);
+            if (LayoutOfKind(row.kind).reAddable)
+                m_featureKinds.push_back(kind);
+            else if (m_groupOfKind[kind] >= 0 &&
+                     StepKinds::kLayout[static_cast<std::size_t>(m_groupOfKind[kind])].blocks == Blocks::MostRecent)
+                m_singleBlockKinds.push_back(kind);
+        }
+    }
+
+    // The line of the step the model appended last, as the replay gave it when it was recorded.
+    std::int32_t Next()
+    {
+        const std::vector<RecordedStep>& history = m_model.m_history;
+        const std::size_t index = history.size() - 1;
+        const RecordedStep& step = history.back();
+        const bool knownKind = step.kind >= 0 && static_cast<std::size_t>(step.kind) < kKindSlots;
+        const auto kind = knownKind ? static_cast<std::size_t>(step.kind) : 0;
+
+        m_entries.push_back(Entry{});
+        std::vector<std::size_t>& candidates = m_candidates;
+        candidates.assign(1, index);
+        if (knownKind) {
+            if (m_mostRecent[kind])
+                candidates.push_back(*m_mostRecent[kind]);
+            m_mostRecent[kind] = index;
+            const KindLayout& layout = LayoutOfKind(step.kind);
+            if (layout.laidOut && m_groupOfKind[kind] >= 0) {
+                Entry& entry = m_entries.back();
+                entry.group = static_cast<std::int8_t>(m_groupOfKind[kind]);
+                entry.place = static_cast<std::uint32_t>(m_kindBase[kind] + m_nextPlace[kind]++);
+                entry.length = static_cast<std::int16_t>(BlockLines(step.kind));
+            }
+            if (layout.perObject) {
+                const std::int64_t key = Key(step.kind, step.object);
+                if (layout.reAddable) {
+                    // A newer add entry of the feature takes the older one's place for good.
+                    if (const auto older = m_firstOfObject.find(key); older != m_firstOfObject.end()) {
+                        m_entries[older->second].superseded = true;
+                        candidates.push_back(older->second);
+                    }
+                    m_firstOfObject[key] = index;
+                } else {
+                    m_firstOfObject.try_emplace(key, index);
+                }
+                if (!layout.reAddable)
+                    m_everyEntryOfObject[step.object].push_back(index);
+            }
+        }
+        // What the step changed can take blocks in or out: the single blocks when the ground,
+        // the music or the range came or went, and the blocks of an object whose state changed
+        // (the step's own, or a slot it made, whatever object it named): its newest feature
+        // blocks, and all its blocks when it came or went.
+        if (const std::uint32_t globals = PresenceBits(-1); globals != m_globals) {
+            m_globals = globals;
+            for (const std::size_t kindOfSingle : m_singleBlockKinds) {
+                if (m_mostRecent[kindOfSingle])
+                    candidates.push_back(*m_mostRecent[kindOfSingle]);
+            }
+        }
+        std::vector<std::int32_t>& touched = m_touched;
+        touched.assign(1, step.object);
+        for (auto slot = static_cast<std::int32_t>(m_objectBits.size()); slot < m_model.ObjectCount(); ++slot) {
+            m_objectBits.push_back(kUnseen);
+            touched.push_back(slot);
+        }
+        for (const std::int32_t object : touched) {
+            // A number that names no slot has nothing placed.
+            if (object < 0 || object >= static_cast<std::int32_t>(m_objectBits.size()))
+                continue;
+            const std::uint32_t bits = PresenceBits(object);
+            std::uint32_t& known = m_objectBits[static_cast<std::size_t>(object)];
+            if (bits == known)
+                continue;
+            const bool cameOrWent = known == kUnseen || ((bits ^ known) & kExists) != 0;
+            known = bits;
+            for (const std::size_t kindOfFeature : m_featureKinds) {
+                const auto it = m_firstOfObject.find(Key(static_cast<std::int32_t>(kindOfFeature), object));
+                if (it != m_firstOfObject.end())
+                    candidates.push_back(it->second);
+            }
+            if (const auto it = m_everyEntryOfObject.find(object); cameOrWent && it != m_everyEntryOfObject.end())
+                candidates.insert(candidates.end(), it->second.begin(), it->second.end());
+        }
+
+        // Blocks that leave keep the line the replay before this step gave them; only then do
+        // the totals change.
+        std::vector<std::pair<std::size_t, bool>>& changes = m_changes;
+        changes.clear();
+        for (const std::size_t candidate : candidates) {
+            const bool placed = IsPlaced(candidate);
+            if (placed != m_entries[candidate].placed)
+                changes.emplace_back(candidate, placed);
+        }
+        std::sort(changes.begin(), changes.end());
+        changes.erase(std::unique(changes.begin(), changes.end()), changes.end());
+        for (const auto& [candidate, placed] : changes) {
+            if (!placed)
+                m_entries[candidate].line = static_cast<std::int32_t>(LineOf(candidate));
+        }
+        for (const auto& [candidate, placed] : changes) {
+            Entry& entry = m_entries[candidate];
+            entry.placed = placed;
+            Add(entry, placed ? entry.length : -entry.length);
+        }
+
+        // The step's own line: its block's place, or the camera block's start, or where its
+        // reference points.
+        std::int32_t line = 0;
+        const int group = knownKind ? m_groupOfKind[kind] : -1;
+        if (group >= 0 && StepKinds::kLayout[static_cast<std::size_t>(group)].blocks == Blocks::Replaced)
+            line = static_cast<std::int32_t>(GroupStart(static_cast<std::size_t>(group)));
+        else if (m_entries[index].placed)
+            line = static_cast<std::int32_t>(LineOf(index));
+        const StepKinds::Row* row = StepKinds::RowOf(step.kind);
+        if (row == nullptr || row->reference.anchor == Anchor::None)
+            return line;
+        const StepKinds::Reference& reference = row->reference;
+        std::optional<std::size_t> target;
+        switch (reference.anchor) {
+        case Anchor::None:
+            break;
+        case Anchor::CameraEnd:
+            return static_cast<std::int32_t>(CameraEnd() + reference.offset);
+        case Anchor::FirstOfObject:
+            if (LayoutOfKind(reference.kind).perObject) {
+                if (const auto it = m_firstOfObject.find(Key(reference.kind, step.object)); it != m_firstOfObject.end())
+                    target = it->second;
+            }
+            break;
+        case Anchor::MostRecentWhileGround:
+            if (m_model.HasGround())
+                target = m_mostRecent[static_cast<std::size_t>(reference.kind)];
+            break;
+        case Anchor::MostRecent:
+            target = m_mostRecent[static_cast<std::size_t>(reference.kind)];
+            break;
+        }
+        return target ? static_cast<std::int32_t>(LineOf(*target) + reference.offset) : line;
+    }
+
+private:
+    // One per step, kept small: a history can hold millions.
+    struct Entry {
+        std::int32_t line = 0;   ///< the line the replay last gave it, while it is not placed
+        std::uint32_t place = 0; ///< its place in the group's layout order
+        std::int16_t length = 0;
+        std::int8_t group = -1;  ///< the layout group of its block; -1 for a step that places none
+        bool placed = false;
+        bool superseded = false;
+    };
+
+    // A group's block lengths by place, summed in a Fenwick tree (sums[1..places]).
+    struct GroupSums {
+        std::vector<long long> sums;
+        long long total = 0;
+
+        void Add(std::size_t place, long long delta)
+        {
+            total += delta;
+            for (std::size_t i = place + 1; i < sums.size(); i += i & (~i + 1))
+                sums[i] += delta;
+        }
+        // The lengths of places before the given one.
+        long long Before(std::size_t place) const
+        {
+            long long sum = 0;
+            for (std::size_t i = place; i > 0; i -= i & (~i + 1))
+                sum += sums[i];
+            return sum;
+        }
+    };
+
+    static constexpr std::uint32_t kExists = 1;
+    static constexpr std::uint32_t kUnseen = ~std::uint32_t{0};
+
+    // What placing a block can depend on: for an object, whether it exists and its feature
+    // bits; for -1, which of the single blocks' conditions (ground, music, range) hold.
+    std::uint32_t PresenceBits(std::int32_t object) const
+    {
+        std::uint32_t bits = 0;
+        for (std::uint32_t p = 0; p <= static_cast<std::uint32_t>(Presence::Range); ++p) {
+            const auto presence = static_cast<Presence>(p);
+            if (object < 0) {
+                bits |= m_model.IsInScript(presence) ? 1U << p : 0U;
+            } else if (const std::vector<bool>* feature = m_model.FeatureBits(presence)) {
+                bits |= ScriptModel::ReadBit(*feature, object) ? 1U << p : 0U;
+            }
+        }
+        return object < 0 ? bits : (bits << 1) | (m_model.ObjectExists(object) ? kExists : 0U);
+    }
+
+    static std::int64_t Key(std::int32_t kind, std::int32_t object)
+    {
+        return (static_cast<std::int64_t>(kind) << 32) | static_cast<std::uint32_t>(object);
+    }
+
+    bool IsPlaced(std::size_t index) const
+    {
+        const Entry& entry = m_entries[index];
+        if (entry.group < 0)
+            return false;
+        const StepKinds::LayoutGroup& group = StepKinds::kLayout[static_cast<std::size_t>(entry.group)];
+        if (group.blocks == Blocks::Replaced)
+            return false; // the camera's length is the camera type's, not an entry's
+        const RecordedStep& step = m_model.m_history[index];
+        const bool newest = m_mostRecent[static_cast<std::size_t>(step.kind)] == index;
+        return m_model.IsPlaced(group, step.object, entry.superseded, newest);
+    }
+
+    void Add(const Entry& entry, long long delta)
+    {
+        m_groups[static_cast<std::size_t>(entry.group)].Add(entry.place, delta);
+    }
+
+    long long GroupLines(std::size_t group) const
+    {
+        if (StepKinds::kLayout[group].blocks == Blocks::Replaced)
+            return ScriptModel::CameraBlockLines(m_model.m_cameraType);
+        return m_groups[group].total;
+    }
+
+    long long GroupStart(std::size_t group) const
+    {
+        long long line = 0;
+        for (std::size_t g = 0; g < group; ++g)
+            line += StepKinds::kLayout[g].linesBefore + GroupLines(g);
+        return line + StepKinds::kLayout[group].linesBefore;
+    }
+
+    long long CameraEnd() const
+    {
+        for (std::size_t g = 0; g < StepKinds::kLayout.size(); ++g) {
+            if (StepKinds::kLayout[g].blocks == Blocks::Replaced)
+                return GroupStart(g) + GroupLines(g);
+        }
+        return 0;
+    }
+
+    long long LineOf(std::size_t index) const
+    {
+        const Entry& entry = m_entries[index];
+        if (!entry.placed)
+            return entry.line;
+        const auto group = static_cast<std::size_t>(entry.group);
+        const GroupSums& sums = m_groups[group];
+        long long inGroup = sums.Before(entry.place);
+        if (StepKinds::kLayout[group].blocks == Blocks::NewestOfEachObjectOnTop) {
+            // Each new block of such a kind goes above the others of its kind.
+            const auto kind = static_cast<std::size_t>(m_model.m_history[index].kind);
+            const std::size_t kindEnd = m_kindBase[kind] + m_kindPlaces[kind];
+            inGroup = sums.Before(m_kindBase[kind]) + sums.Before(kindEnd) - sums.Before(entry.place + 1);
+        }
+        return GroupStart(group) + inGroup;
+    }
+
+    const ScriptModel& m_model;
+    std::vector<Entry> m_entries;
+    std::vector<GroupSums> m_groups;
+    std::array<int, kKindSlots> m_groupOfKind = [] {
+        std::array<int, kKindSlots> groups{};
+        groups.fill(-1);
+        return groups;
+    }();
+    std::array<std::size_t, kKindSlots> m_kindBase{};
+    std::array<std::size_t, kKindSlots> m_kindPlaces{};
+    std::array<std::size_t, kKindSlots> m_nextPlace{};
+    std::array<std::optional<std::size_t>, kKindSlots> m_mostRecent{};
+    // For each (kind, object): the entry a "same object" reference finds (the newest for a
+    // kind whose feature can be added again).
+    std::unordered_map<std::int64_t, std::size_t> m_firstOfObject;
+    std::unordered_map<std::int32_t, std::vector<std::size_t>> m_everyEntryOfObject;
+    std::vector<std::uint32_t> m_objectBits; ///< PresenceBits of each slot as last seen
+    std::uint32_t m_globals = 0;             ///< PresenceBits(-1) as last seen
+    std::vector<std::int32_t> m_touched;                  ///< the objects a step touched
+    std::vector<std::size_t> m_candidates;                ///< the entries a step can take in or out
+    std::vector<std::pair<std::size_t, bool>> m_changes; ///< those it does, and which way
+    std::vector<std::size_t> m_featureKinds;     ///< kinds whose newest block per object counts
+    std::vector<std::size_t> m_singleBlockKinds; ///< kinds of which one block at most is placed
+};
+
 ScriptModel::ScriptModel()
 {
     Reset();
@@ -181,8 +506,22 @@ void ScriptModel::Restore(std::span<const RecordedStep> steps)
     // steps can be appended first and laid out once. Every reference points at a kind that is
     // laid out and has no reference itself, so the one replay reads, for a block it does not
     // place, the line the step-by-step replays had left, which is the step's own.
-    for (const RecordedStep& step : steps)
+    // Without a template the answer stays empty, and the lines as recorded are not needed.
+    const bool answered =
+        std::any_of(steps.begin(), steps.end(), [](const RecordedStep& step) { return step.kind == kKindTemplate; });
+    std::optional<RecordingTimeLines> linesAsRecorded;
+    if (answered)
+        linesAsRecorded.emplace(*this, steps);
+    for (const RecordedStep& step : steps) {
         AppendStep(step.object, step.kind, step.mode, step.line, step.lineCount);
+        if (!linesAsRecorded)
+            continue;
+        // The answer takes each step at the line it had then, as recording step by step gives it.
+        RecordedStep asRecorded = m_history.back();
+        asRecorded.line = linesAsRecorded->Next();
+        if (m_answer.IsKnown() || asRecorded.kind == kKindTemplate)
+            m_answer.Apply(asRecorded, SnippetCatalogue::SnippetFor(asRecorded.kind, asRecorded.object));
+    }
     if (!m_history.empty())
         Replay();
 }
@@ -303,6 +642,23 @@ const std::vector<bool>* ScriptModel::FeatureBits(StepKinds::Presence presence) 
     }
 }
 
+bool ScriptModel::IsPlaced(const StepKinds::LayoutGroup& group, std::int32_t object, bool superseded,
+                           bool newestOfKind) const
+{
+    switch (group.blocks) {
+    case Blocks::Replaced:
+        return true;
+    case Blocks::MostRecent:
+        return newestOfKind && IsInScript(group.presence);
+    case Blocks::EveryEntry:
+    case Blocks::NewestOfEachObject:
+    case Blocks::NewestOfEachObjectOnTop:
+        break;
+    }
+    const std::vector<bool>* feature = FeatureBits(group.presence);
+    return !superseded && ObjectExists(object) && (feature == nullptr || ReadBit(*feature, object));
+}
+
 void ScriptModel::Replay()
 {
     const std::size_t count = m_history.size();
@@ -343,12 +699,11 @@ void ScriptModel::Replay()
     }
 
     // Gives the blocks of one group's kind their lines, from line on, in the given order.
-    const auto layOut = [&](const std::vector<std::size_t>& entries, bool onTop, int blockLines, int& line,
-                            const std::vector<bool>* feature) {
+    const auto layOut = [&](const StepKinds::LayoutGroup& group, const std::vector<std::size_t>& entries, bool onTop,
+                            int blockLines, int& line) {
         const auto place = [&](std::size_t i) {
             RecordedStep& entry = m_history[i];
-            if (superseded[i] || !ObjectExists(entry.object) ||
-                (feature != nullptr && !ReadBit(*feature, entry.object)))
+            if (!IsPlaced(group, entry.object, superseded[i], true))
                 return;
             entry.line = line;
             line += blockLines;
@@ -380,13 +735,12 @@ void ScriptModel::Replay()
             const auto kind = static_cast<std::size_t>(kinds.kinds[k]);
             const int blockLines = BlockLines(kinds.kinds[k]);
             if (group.blocks == Blocks::MostRecent) {
-                if (IsInScript(group.presence) && mostRecent[kind]) {
+                if (mostRecent[kind] && IsPlaced(group, m_history[*mostRecent[kind]].object, false, true)) {
                     m_history[*mostRecent[kind]].line = line;
                     line += blockLines;
                 }
             } else {
-                layOut(entriesOfKind[kind], group.blocks == Blocks::NewestOfEachObjectOnTop, blockLines, line,
-                       FeatureBits(group.presence));
+                layOut(group, entriesOfKind[kind], group.blocks == Blocks::NewestOfEachObjectOnTop, blockLines, line);
             }
         }
     }

@@ -23,7 +23,9 @@ public:
     void RecordEdit(std::int32_t object, std::int32_t kind, std::int32_t mode, std::int32_t lineCount);
 
     /// Replaces the model with one that recorded the given steps, with a single replay instead
-    /// of one per step, so that a long history is restored in time linear in its length.
+    /// of one per step, so that a long history is restored in time linear in its length (and
+    /// the model answer with it, in a single pass over the steps that keeps running totals of
+    /// the layout).
     /// Each step's object and line count are recomputed as RecordEdit computes them; lines that
     /// the last replay places are recomputed, the others (a block since deleted or superseded,
     /// an older camera block) keep the step's own line, which is where the replay had left it.
@@ -71,7 +73,13 @@ private:
     void ApplyStateChange(std::int32_t object, std::int32_t kind, StepKinds::Change change);
     bool IsInScript(StepKinds::Presence presence) const;
     const std::vector<bool>* FeatureBits(StepKinds::Presence presence) const;
+    /// Whether a block of the group, added by an entry for the object, is in the script now; a
+    /// superseded entry never is, and of a group that keeps one block only the newest entry can be.
+    bool IsPlaced(const StepKinds::LayoutGroup& group, std::int32_t object, bool superseded, bool newestOfKind) const;
     void Replay();
+
+    // Works out, while a history is appended at once, the line each step had when it was recorded.
+    friend class RecordingTimeLines;
 
     std::vector<RecordedStep> m_history;
     std::int32_t m_currentObject = 0;

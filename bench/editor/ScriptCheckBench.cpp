@@ -26,7 +26,7 @@ public:
     {
         Record(m_model, kKindIndex);
         Record(m_model, kKindTemplate);
-        for (std::int32_t n = 0; m_model.Answer().Text().size() < (1 << 20) - 40'000; ++n) {
+        for (std::int32_t n = 0; m_model.Answer().IsKnown() && m_model.Answer().Text().size() < (1 << 20) - 40'000; ++n) {
             Record(m_model, kKindIndex);
             Record(m_model, kKindAddCharacter);
             Record(m_model, kKindDispCharacter);

@@ -52,7 +52,8 @@ const ScriptModel& ModelWithAnswer(std::size_t bytes, int lines)
         ScriptModel& model = it->second;
         Record(model, kKindIndex);
         Record(model, kKindTemplate);
-        for (std::int32_t n = 0; model.Answer().Text().size() < bytes && model.Answer().LineCount() < lines; ++n)
+        for (std::int32_t n = 0;
+             model.Answer().IsKnown() && model.Answer().Text().size() < bytes && model.Answer().LineCount() < lines; ++n)
             AddObject(model, n);
     }
     return it->second;
@@ -163,7 +164,7 @@ void BM_CompareRowsAfterOneSlip(benchmark::State& state)
 // deleted) in the middle, where half the script moves.
 void AnswerUpdate(benchmark::State& state, std::int32_t mode)
 {
-    const ScriptModel& model = ModelWithAnswer(kMegabyte * 4, static_cast<int>(state.range(0)));
+    const ScriptModel& model = ModelWithAnswer(kMegabyte * 2, static_cast<int>(state.range(0)));
     const std::string snippet = SnippetCatalogue::SnippetFor(kKindConflictCharacter, 0);
     const int middle = model.Answer().LineCount() / 2;
     const RecordedStep step = mode == kModeAdd ? RecordedStep{kKindConflictCharacter, 0, kModeAdd, middle, 18}
@@ -188,6 +189,38 @@ void BM_AnswerUpdateDelete(benchmark::State& state)
     AnswerUpdate(state, kModeDelete);
 }
 
+// Opening a work file restores its steps at once: the model answer comes with them, built from
+// the line every step had when it was recorded, in one pass.
+void BM_RestoreWithAnswer(benchmark::State& state)
+{
+    std::vector<RecordedStep> steps{{kKindIndex, -1, kModeAdd, 0, 0}, {kKindTemplate, -1, kModeAdd, 0, 45}};
+    const auto add = [&](std::int32_t kind, std::int32_t object) {
+        const StepKinds::Row* row = StepKinds::RowOf(kind);
+        steps.push_back(RecordedStep{kind, object, row->mode, 0, row->lineCount});
+    };
+    for (std::int32_t n = 0; static_cast<std::int64_t>(steps.size()) < state.range(0); ++n) {
+        for (const std::int32_t kind : {kKindIndex, kKindAddCharacter, kKindDispCharacter})
+            add(kind, -1);
+        for (const std::int32_t kind : {kKindAddition, kKindAnimationCharacter, kKindPoseCharacter,
+                                         kKindProgressCharacter, kKindOperateCharacter, kKindConflictCharacter,
+                                         kKindModification, kKindModifyCharacterPos})
+            add(kind, n);
+        if (n % 3 == 2) {
+            add(kKindDeletion, n - 1);
+            add(kKindDeleteOperate, n - 1);
+        }
+    }
+    steps.resize(static_cast<std::size_t>(state.range(0)));
+    ScriptModel model;
+    for (auto _ : state) {
+        model.Restore(steps);
+        benchmark::DoNotOptimize(model.Answer().LineCount());
+    }
+    state.counters["answer lines"] = model.Answer().LineCount();
+    state.counters["answer known"] = model.Answer().IsKnown() ? 1 : 0;
+    state.SetComplexityN(state.range(0));
+}
+
 BENCHMARK(BM_CheckAfterOneSlip)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CheckUnrelatedText)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CheckHalfUnrelatedText)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
@@ -195,5 +228,7 @@ BENCHMARK(BM_CheckRewrittenRun)->Arg(100)->Arg(400)->Arg(700)->Arg(1000)->Arg(30
 BENCHMARK(BM_CompareRowsAfterOneSlip)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_AnswerUpdateAdd)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnswerUpdateDelete)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_RestoreWithAnswer)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Complexity();
 
 } // namespace

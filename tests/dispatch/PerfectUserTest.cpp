@@ -65,6 +65,11 @@ TEST_P(PerfectUserTest, ArrowsStayOnTheRightLines)
                       : onward[std::uniform_int_distribution<std::size_t>(0, onward.size() - 1)(random)];
     }
     EXPECT_GT(m_model.ObjectCount(), 0);
+    // A work file opened again restores the steps at once; its answer must be the one the walk built.
+    ScriptModel restored;
+    restored.Restore(m_model.History());
+    EXPECT_EQ(restored.Answer().Text(), m_model.Answer().Text());
+    EXPECT_EQ(restored.Answer().LastChange(), m_model.Answer().LastChange());
 }
 
 INSTANTIATE_TEST_SUITE_P(Walks, PerfectUserTest, ::testing::Range(1U, 41U));

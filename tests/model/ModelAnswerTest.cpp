@@ -49,13 +49,13 @@ const std::string& Template()
 TEST(ModelAnswerTest, NothingBeforeTheTemplateThenTheTemplateWhole)
 {
     ScriptModel model;
-    EXPECT_FALSE(model.Answer().HasTemplate());
+    EXPECT_FALSE(model.Answer().IsKnown());
     Record(model, kKindIndex);
-    EXPECT_FALSE(model.Answer().HasTemplate());
+    EXPECT_FALSE(model.Answer().IsKnown());
     EXPECT_EQ(model.Answer().Text(), "");
 
     Record(model, kKindTemplate);
-    EXPECT_TRUE(model.Answer().HasTemplate());
+    EXPECT_TRUE(model.Answer().IsKnown());
     // As pasted from the clipboard: CR LF line ends, the last line's included.
     EXPECT_EQ(model.Answer().Text(), Template());
     EXPECT_EQ(model.Answer().LineCount(), 49);
@@ -63,7 +63,7 @@ TEST(ModelAnswerTest, NothingBeforeTheTemplateThenTheTemplateWhole)
     EXPECT_EQ(model.Answer().Text("\n").find('\r'), std::string::npos);
 
     model.Reset();
-    EXPECT_FALSE(model.Answer().HasTemplate());
+    EXPECT_FALSE(model.Answer().IsKnown());
     EXPECT_EQ(model.Answer().LineCount(), 0);
 }
 
@@ -126,27 +126,63 @@ TEST(ModelAnswerTest, EachStepChangesItsLinesOnly)
     }
 }
 
-// A history that does not start with the template (as a benchmark or a page typed by hand can
-// give) must not make the answer reach outside itself.
+// A history can hold steps the pages never lead to (a page typed by hand, a crafted work
+// file): whatever lines the replay gives them, the answer never reaches outside itself.
 TEST(ModelAnswerTest, StepsOutsideTheAnswerStayInsideIt)
 {
     ScriptModel model;
-    Record(model, kKindAddCharacter);   // line 23 of an empty answer
-    EXPECT_EQ(model.Answer().LastChange(), (ModelAnswer::Change{0, 0, 8}));
-    Record(model, kKindDeleteCharacter, 0); // eight lines from line 23 of an eight-line answer
-    EXPECT_EQ(model.Answer().LastChange(), ModelAnswer::Change{}) << "nothing there to remove";
-    EXPECT_EQ(model.Answer().LineCount(), 8);
-    // erase_character finds no draw block to point at: line 0.
+    Record(model, kKindAddCharacter);
+    EXPECT_EQ(model.Answer().LineCount(), 0) << "before the template there is no script to change";
+    EXPECT_EQ(model.Answer().LastChange(), ModelAnswer::Change{});
+
+    Record(model, kKindTemplate);
+    // erase_character finds no draw block of object 0 to point at: line 0, and its count is
+    // whatever the page said.
     model.RecordEdit(0, kKindEraseCharacter, kModeDelete, -5);
-    EXPECT_EQ(model.Answer().LineCount(), 8);
+    EXPECT_EQ(model.Answer().LineCount(), 49);
     model.RecordEdit(0, kKindEraseCharacter, kModeDelete, 1000);
-    EXPECT_EQ(model.Answer().LastChange(), (ModelAnswer::Change{0, 8, 0}));
+    EXPECT_EQ(model.Answer().LastChange(), (ModelAnswer::Change{0, 49, 0}));
     EXPECT_EQ(model.Answer().LineCount(), 0);
     EXPECT_EQ(model.Answer().LineBefore(-1), "");
-    EXPECT_EQ(model.Answer().LineBefore(7), "\tE3DRotateY hsid(0), 0");
-    EXPECT_EQ(model.Answer().LineBefore(8), "");
+    EXPECT_EQ(model.Answer().LineBefore(48), "\tend");
+    EXPECT_EQ(model.Answer().LineBefore(49), "");
+    // Line 31 of an empty answer: the block goes at its end.
+    Record(model, kKindAddCharacter);
+    EXPECT_EQ(model.Answer().LastChange(), (ModelAnswer::Change{0, 0, 8}));
+    Record(model, kKindDeleteCharacter, 1); // eight lines from line 31 of an eight-line answer
+    EXPECT_EQ(model.Answer().LastChange(), ModelAnswer::Change{}) << "nothing there to remove";
+    EXPECT_EQ(model.Answer().LineCount(), 8);
     model.RecordEdit(0, 23, kModeDelete, 4); // no such kind
     EXPECT_EQ(model.Answer().LastChange(), ModelAnswer::Change{});
+}
+
+// No script is longer than the editor takes: an answer that grows far beyond it is given up,
+// which keeps each step's work and the memory bounded, until a template starts it over.
+TEST(ModelAnswerTest, AnAnswerBeyondAnyScriptIsGivenUp)
+{
+    ModelAnswer answer;
+    const RecordedStep templateStep{kKindTemplate, -1, kModeAdd, 0, 45};
+    answer.Apply(templateStep, Template());
+    ASSERT_TRUE(answer.IsKnown());
+    const std::string line(1000, 'x');
+    std::string block;
+    for (int i = 0; i < 500; ++i)
+        block += line + "\r\n";
+    const RecordedStep add{kKindAddCharacter, 0, kModeAdd, 23, 8};
+    int steps = 0;
+    while (answer.IsKnown() && steps < 100) {
+        answer.Apply(add, block);
+        ++steps;
+    }
+    EXPECT_FALSE(answer.IsKnown());
+    EXPECT_EQ(steps, static_cast<int>(ModelAnswer::kMaxCharacters / (1001 * 500)) + 1);
+    EXPECT_EQ(answer.LineCount(), 0);
+    answer.Apply(add, block);
+    EXPECT_EQ(answer.LineCount(), 0) << "no step changes an answer given up";
+
+    answer.Apply(templateStep, Template());
+    EXPECT_TRUE(answer.IsKnown());
+    EXPECT_EQ(answer.Text(), Template());
 }
 
 // A second template starts the program over.

@@ -38,6 +38,17 @@ void ExpectSameModel(const ScriptModel& restored, const ScriptModel& recorded)
     EXPECT_EQ(restored.HasMovableRange(), recorded.HasMovableRange());
     EXPECT_EQ(restored.IsMenuStep(), recorded.IsMenuStep());
     EXPECT_EQ(restored.GetSnippet(false), recorded.GetSnippet(false));
+
+    // The model answer is built step by step as the steps are recorded; restored, it must be
+    // the same, before the last step as after it.
+    const ModelAnswer& answer = restored.Answer();
+    const ModelAnswer& wanted = recorded.Answer();
+    EXPECT_EQ(answer.IsKnown(), wanted.IsKnown());
+    EXPECT_EQ(answer.LastChange(), wanted.LastChange());
+    ASSERT_EQ(answer.Lines(), wanted.Lines());
+    ASSERT_EQ(answer.LineCountBefore(), wanted.LineCountBefore());
+    for (int i = 0; i < wanted.LineCountBefore(); ++i)
+        ASSERT_EQ(answer.LineBefore(i), wanted.LineBefore(i)) << "line " << i << " before the last step";
 }
 
 // Any step of the table on any object, including numbers that name no slot and "the newest
