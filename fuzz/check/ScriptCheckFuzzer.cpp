@@ -1,6 +1,7 @@
 // libFuzzer entry for the check of the learner's script: the first bytes pick the steps that
 // the model records, the rest is the script in the editor. The check and the comparison rows
-// must stay within the texts and name lines that exist; the answer itself never drifts.
+// must stay within the texts and name lines that exist; the answer itself never drifts, and a
+// model restored from the steps has the same answer.
 
 #include "model/ScriptCheck.h"
 #include "model/ScriptModel.h"
@@ -45,6 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(row.answerLine < model.Answer().LineCount());
         Require(row.scriptLine <= static_cast<int>(script.size()));
     }
+
+    // A work file opened again restores the steps at once; its answer is the one built step by step.
+    ScriptModel restored;
+    restored.Restore(model.History());
+    Require(restored.Answer().Lines() == model.Answer().Lines());
+    Require(restored.Answer().LastChange() == model.Answer().LastChange());
 
     // The answer after the step, in either line-end style, is never a drift.
     Require(ScriptCheck::Check(model.Answer().Text(), model.Answer()).outcome != ScriptCheck::Outcome::Drift);
