@@ -1,5 +1,7 @@
 #include "hsp/GameSession.h"
 
+#include "StudioReportBytes.h"
+
 #include <thread>
 #include <utility>
 
@@ -33,9 +35,8 @@ bool GameSession::waitUntilFree(std::chrono::milliseconds) const { return true; 
 
 namespace {
 
-// The bytes of the report file that the two sides lock.
-constexpr off_t kGameByte = 0;
-constexpr off_t kStudioByte = 1;
+constexpr off_t kGameByte = hsp::kReportGameByte;
+constexpr off_t kStudioByte = hsp::kReportStudioByte;
 
 // A report longer than this is no report of ours; only its start is read.
 constexpr std::size_t kMaxReportBytes = 64 * 1024;

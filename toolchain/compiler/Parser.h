@@ -199,6 +199,8 @@ private:
     void Foreach();
     void While();
     void Do();
+    /// A loop construct whose begin instruction is emitted here, its body starting after it.
+    Construct OpenLoop(Kind kind, Op begin);
     void For();
     void CloseLoop();
     void ReturnStatement();

@@ -402,11 +402,7 @@ void Parser::Repeat()
             Emit(Op::PushDefault);
         }
     }
-    Construct c{Kind::Repeat, static_cast<int>(m_nLine), {}, {}};
-    c.loopId = m_nLoops++;
-    c.fixups.push_back(EmitFixup(Op::RepeatBegin, c.loopId));
-    c.top = Pc();
-    m_constructs.push_back(c);
+    m_constructs.push_back(OpenLoop(Kind::Repeat, Op::RepeatBegin));
 }
 
 void Parser::Foreach()
@@ -415,11 +411,7 @@ void Parser::Foreach()
     if (AtStatementEnd())
         Fail(Messages::Fill(Messages::kVariableExpected, {"foreach", "1"}));
     VariableReference("foreach", 1);
-    Construct c{Kind::Foreach, static_cast<int>(m_nLine), {}, {}};
-    c.loopId = m_nLoops++;
-    c.fixups.push_back(EmitFixup(Op::ForeachBegin, c.loopId));
-    c.top = Pc();
-    m_constructs.push_back(c);
+    m_constructs.push_back(OpenLoop(Kind::Foreach, Op::ForeachBegin));
 }
 
 void Parser::While()
@@ -427,12 +419,10 @@ void Parser::While()
     Next();
     if (AtStatementEnd())
         Fail(std::string(Messages::kExpressionExpected));
-    Construct c{Kind::While, static_cast<int>(m_nLine), {}, {}};
-    c.loopId = m_nLoops++;
+    // An endless repeat whose condition is tested at the top of every round.
     Emit(Op::PushDefault);
     Emit(Op::PushDefault);
-    c.fixups.push_back(EmitFixup(Op::RepeatBegin, c.loopId));
-    c.top = Pc();
+    Construct c = OpenLoop(Kind::While, Op::RepeatBegin);
     Expression();
     c.breakFixup = EmitFixup(Op::Jz);
     m_constructs.push_back(c);
@@ -441,13 +431,18 @@ void Parser::While()
 void Parser::Do()
 {
     Next();
-    Construct c{Kind::Do, static_cast<int>(m_nLine), {}, {}};
+    Emit(Op::PushDefault);
+    Emit(Op::PushDefault);
+    m_constructs.push_back(OpenLoop(Kind::Do, Op::RepeatBegin));
+}
+
+Parser::Construct Parser::OpenLoop(Kind kind, Op begin)
+{
+    Construct c{kind, static_cast<int>(m_nLine), {}, {}};
     c.loopId = m_nLoops++;
-    Emit(Op::PushDefault);
-    Emit(Op::PushDefault);
-    c.fixups.push_back(EmitFixup(Op::RepeatBegin, c.loopId));
+    c.fixups.push_back(EmitFixup(begin, c.loopId));
     c.top = Pc();
-    m_constructs.push_back(c);
+    return c;
 }
 
 void Parser::For()

@@ -1,5 +1,7 @@
 #include "StudioReport.h"
 
+#include "StudioReportBytes.h"
+
 #include <string>
 
 #ifndef _WIN32
@@ -34,8 +36,8 @@ void StudioReport::AddError(std::string_view, int, std::string_view) {}
 
 namespace {
 
-constexpr off_t kGameByte = 0;
-constexpr off_t kStudioByte = 1;
+constexpr off_t kGameByte = hsp::kReportGameByte;
+constexpr off_t kStudioByte = hsp::kReportStudioByte;
 
 } // namespace
 
