@@ -105,6 +105,11 @@ const SemanticsCase kSemantics[] = {
      "repeat 3\nnewmod it, item, cnt\nloop\ndelmod it(1)\nmes varuse(it(1))\nforeach it\nmes getid(it(cnt))\nloop\n"
      "newmod it, item, 9\nmes getid(it(1))",
      "term 1\n0\n0\n2\n9\n"},
+    // A command given an element past the end of an array makes it, as an assignment would.
+    {"commands_make_the_element_past_the_end_they_are_given",
+     "#module cell v\n#global\nnewmod m, cell\ndelmod m(3)\nmes length(m)\ndim buf, 2\npoke buf(5), 0, 65\n"
+     "mes length(buf)\nmes buf(5)\nsrc = \"ab,c\"\nsdim s, 8\ngetstr s(2), src, 0, ','\nmes length(s)\nmes s(2)",
+     "4\n6\n65\n3\nab\n"},
     {"module_instance_assigned_is_shared",
      "#module cell v\n#modfunc put int a\nv = a\nreturn\n#modcfunc get\nreturn v\n#global\nnewmod a, cell\nb = a\nput b, 5\nmes get(a)",
      "5\n"},

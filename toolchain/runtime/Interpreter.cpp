@@ -83,7 +83,19 @@ Interpreter::Interpreter(const Program& program, Host& host)
     m_code.push_back(0);
 }
 
-Interpreter::~Interpreter() = default;
+Interpreter::~Interpreter()
+{
+    // Instances that hold one another form a ring that no variable reaches any more. Holding
+    // all of them first and then emptying their members breaks every ring, and frees a long
+    // chain of instances one at a time instead of one inside the other.
+    std::vector<std::shared_ptr<ModuleInstance>> alive;
+    alive.reserve(m_instances.size());
+    for (const std::weak_ptr<ModuleInstance>& instance : m_instances)
+        if (std::shared_ptr<ModuleInstance> held = instance.lock())
+            alive.push_back(std::move(held));
+    for (const std::shared_ptr<ModuleInstance>& instance : alive)
+        instance->members.clear();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Errors and helpers
@@ -187,7 +199,20 @@ Variable& Interpreter::Referenced(const Value& ref) const
 {
     if (ref.type != ValueType::Ref || !ref.var)
         Fail(std::string(Messages::kRtParamOmitted));
-    return *ref.var;
+    // A reference may name an element past the end of a one-dimensional array (writing there
+    // makes the array longer), or one that the variable no longer has: every command that is
+    // given the element finds it there.
+    Variable& v = *ref.var;
+    const auto element = static_cast<std::size_t>(ref.i);
+    if (ref.i < 0 || (element >= v.Size() && v.Dimensions() != 1))
+        Fail(Messages::Fill(Messages::kRtArrayRange, {VarName(&v) + "(" + std::to_string(ref.i) + ")"}));
+    if (element >= v.Size()) {
+        if (element < Variable::kMaxElements)
+            NeedMemory(Variable::BytesFor(v.Type(), std::max(element + 1, 2 * v.Size())));
+        if (!v.Grow(element + 1))
+            Fail(Messages::Fill(Messages::kRtArrayTooLarge, {VarName(&v)}));
+    }
+    return v;
 }
 
 void Interpreter::Assign(const Value& ref, const Value& v)
@@ -494,6 +519,13 @@ void Interpreter::NewModule(std::int32_t module, const Value& ref, Value* out)
     auto instance = std::make_shared<ModuleInstance>();
     instance->module = module;
     instance->members.resize(m_program.modules[static_cast<std::size_t>(module)].members.size());
+    // The list forgets freed instances each time it has doubled since it last did: at most
+    // twice as long as the instances alive, and a constant cost per instance made.
+    if (m_instances.size() >= 2 * m_instancesKept + 16) {
+        std::erase_if(m_instances, [](const std::weak_ptr<ModuleInstance>& w) { return w.expired(); });
+        m_instancesKept = m_instances.size();
+    }
+    m_instances.push_back(instance);
     v.ModuleAt(slot) = std::move(instance);
     if (out) {
         out->type = ValueType::Ref;

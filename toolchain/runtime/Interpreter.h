@@ -100,7 +100,8 @@ public:
     void Assign(const Value& ref, const Value& v);
     void AssignInt(const Value& ref, std::int32_t v);
     void AssignDouble(const Value& ref, double v);
-    /// The variable a reference argument names.
+    /// The variable a reference argument names; an element past the end of a one-dimensional
+    /// array is made first, as writing there would.
     Variable& Referenced(const Value& ref) const;
     /// The instance a reference argument names (of module, or any when module < 0), or null.
     std::shared_ptr<ModuleInstance> InstanceOf(const Value& ref, std::int32_t module) const;
@@ -200,6 +201,10 @@ private:
     std::vector<CallFrame> m_calls;
     std::vector<ParamSlot> m_params;
     std::vector<std::unique_ptr<Variable>> m_freeLocals;
+    /// Every module instance made, so that the instances that hold one another through their
+    /// members (a member given thismod) are let go when the program ends.
+    std::vector<std::weak_ptr<ModuleInstance>> m_instances;
+    std::size_t m_instancesKept = 0;
     std::size_t m_nParamBase = 0;
     std::size_t m_nParamCount = 0;
     std::int32_t m_nPc = 0;
