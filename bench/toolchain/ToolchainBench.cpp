@@ -155,16 +155,16 @@ std::string HundredObjects()
 class NullHost : public hsp::Host {
 public:
     explicit NullHost(int frames)
-        : m_nFrames(frames)
+        : m_frames(frames)
     {
     }
     void Command(hsp::Command, std::span<hsp::Value>, hsp::Interpreter&) override {}
     void E3D(std::int32_t id, std::span<hsp::Value> args, hsp::Interpreter& vm) override
     {
-        if (id == static_cast<std::int32_t>(hsp::E3DCommand::Present) && ++m_nDone >= m_nFrames)
+        if (id == static_cast<std::int32_t>(hsp::E3DCommand::Present) && ++m_done >= m_frames)
             vm.RequestEnd(0);
         if (id == static_cast<std::int32_t>(hsp::E3DCommand::SigLoad))
-            vm.AssignInt(args[1], ++m_nModels);
+            vm.AssignInt(args[1], ++m_models);
         if (id == static_cast<std::int32_t>(hsp::E3DCommand::ChkConflict2)) {
             vm.AssignInt(args[4], 0);
             vm.AssignInt(args[5], 0);
@@ -172,12 +172,12 @@ public:
     }
     bool Poll(hsp::Interpreter&) override { return true; }
     void Stopped(hsp::Interpreter&) override {}
-    int Done() const { return m_nDone; }
+    int Done() const { return m_done; }
 
 private:
-    int m_nFrames;
-    int m_nDone = 0;
-    int m_nModels = 0;
+    int m_frames;
+    int m_done = 0;
+    int m_models = 0;
 };
 
 void BM_InterpreterHundredObjects(benchmark::State& state)

@@ -17,11 +17,11 @@ class QuietHost : public hsp::Host {
 public:
     void Command(hsp::Command, std::span<hsp::Value>, hsp::Interpreter&) override {}
     void E3D(std::int32_t, std::span<hsp::Value>, hsp::Interpreter&) override {}
-    bool Poll(hsp::Interpreter&) override { return ++m_nPolls < 4; }
+    bool Poll(hsp::Interpreter&) override { return ++m_polls < 4; }
     void Stopped(hsp::Interpreter&) override {}
 
 private:
-    int m_nPolls = 0;
+    int m_polls = 0;
 };
 
 } // namespace

@@ -17,11 +17,11 @@ class RecordingHost : public hsp::Host {
 public:
     void Command(hsp::Command id, std::span<hsp::Value> args, hsp::Interpreter& vm) override;
     void E3D(std::int32_t id, std::span<hsp::Value> args, hsp::Interpreter& vm) override;
-    bool Poll(hsp::Interpreter&) override { return ++m_nPolls < pollLimit; }
+    bool Poll(hsp::Interpreter&) override { return ++m_polls < pollLimit; }
     void Stopped(hsp::Interpreter&) override {}
 
     std::string output;
-    int m_nPolls = 0;
+    int m_polls = 0;
     int pollLimit = 10000;
 };
 

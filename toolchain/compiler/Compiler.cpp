@@ -10,7 +10,7 @@ namespace hsp {
 
 Compiler::Compiler(std::filesystem::path commonFolder)
     : m_commonFolder(std::move(commonFolder))
-    , m_nObjectLimit(ObjectFile::kMaxBytes)
+    , m_objectLimit(ObjectFile::kMaxBytes)
 {
 }
 
@@ -62,7 +62,7 @@ bool Compiler::Finish(SourceLoader& loader, Program& out)
         return false;
     Program program;
     Parser parser(loader.Lines(), loader.FileNames(), program, &loader);
-    parser.SetObjectLimit(m_nObjectLimit);
+    parser.SetObjectLimit(m_objectLimit);
     parser.Run();
     for (const auto& d : parser.Errors())
         m_errors.push_back(d);
@@ -72,7 +72,7 @@ bool Compiler::Finish(SourceLoader& loader, Program& out)
     // the line, before a runtime would refuse the file.
     std::int32_t faultPc = 0;
     const bool sound = ObjectFile::Verify(program, &faultPc);
-    if (!sound || ObjectFile::SizeOf(program) > m_nObjectLimit) {
+    if (!sound || ObjectFile::SizeOf(program) > m_objectLimit) {
         const LineInfo* at = program.LineAt(sound ? static_cast<std::int32_t>(program.code.size()) : faultPc);
         Diagnostic d;
         d.file = loader.FileNames().empty() ? std::string() : loader.FileNames().front();

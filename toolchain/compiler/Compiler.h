@@ -25,7 +25,7 @@ public:
 
     const std::vector<Diagnostic>& Errors() const { return m_errors; }
     /// The largest object a program may make: what a runtime reads, unless set smaller.
-    void SetObjectLimit(std::size_t bytes) { m_nObjectLimit = bytes; }
+    void SetObjectLimit(std::size_t bytes) { m_objectLimit = bytes; }
     /// Every message, one per line ("NAME(LINE) : error : ... : ...\n").
     std::string MessageText() const;
 
@@ -36,7 +36,7 @@ private:
 
     std::filesystem::path m_commonFolder;
     std::vector<Diagnostic> m_errors;
-    std::size_t m_nObjectLimit;
+    std::size_t m_objectLimit;
 };
 
 } // namespace hsp

@@ -12,17 +12,17 @@ using namespace parsing;
 Parser::ConstValue Parser::ConstExpression()
 {
     // The expression compiles as any other; folding leaves one constant when it is one.
-    std::vector<Token> expanded = Expand(m_tokens, m_nPos);
+    std::vector<Token> expanded = Expand(m_tokens, m_pos);
     m_tokens = std::move(expanded);
     const std::int32_t start = Pc();
     const std::size_t lineCount = m_program.lines.size();
-    m_bFoldedDivisionByZero = false;
+    m_foldedDivisionByZero = false;
     Expression();
     ConstValue value;
     const bool constant = ConstantAt(start, Pc(), value);
     m_program.code.resize(static_cast<std::size_t>(start));
     m_program.lines.resize(lineCount);
-    if (!constant && m_bFoldedDivisionByZero)
+    if (!constant && m_foldedDivisionByZero)
         Fail(std::string(Messages::kDivisionByZero));
     if (!constant || Peek().kind != Token::Kind::End)
         Fail(std::string(Messages::kConstExpression));
@@ -55,7 +55,7 @@ void Parser::FoldOrEmit(Op op, std::int32_t left, std::int32_t right)
             PushConst(a);
             return;
         }
-        m_bFoldedDivisionByZero = m_bFoldedDivisionByZero || fault == Arithmetic::Fault::DivisionByZero;
+        m_foldedDivisionByZero = m_foldedDivisionByZero || fault == Arithmetic::Fault::DivisionByZero;
     }
     Emit(op);
 }

@@ -82,7 +82,7 @@ bool Lexer::Tokenize(std::string_view line, std::vector<Token>& tokens, std::str
     tokens.clear();
     // Room for about one token for every two bytes: a line then needs no second buffer.
     tokens.reserve(line.size() / 2 + 2);
-    m_bOpenedComment = false;
+    m_openedComment = false;
     return Scan(line, 0, tokens, error);
 }
 
@@ -95,15 +95,15 @@ bool Lexer::TokenizeMore(std::string_view piece, int columnBase, std::vector<Tok
 
 bool Lexer::Scan(std::string_view line, int columnBase, std::vector<Token>& tokens, std::string& error)
 {
-    m_bInMultilineString = false;
-    m_nContinuation = -1;
+    m_inMultilineString = false;
+    m_continuation = -1;
     bool defineLine = tokens.size() >= 2 && tokens[0].Is("#") && tokens[1].IsWord("define");
     std::size_t i = 0;
     const std::size_t n = line.size();
     auto finish = [&](bool ok) {
         // A lone "\\" at the end of a line joins the next line to it.
         if (ok && !tokens.empty() && tokens.back().kind == Token::Kind::Punct && tokens.back().text == "\\") {
-            m_nContinuation = tokens.back().column;
+            m_continuation = tokens.back().column;
             tokens.pop_back();
         }
         Token end;
@@ -112,11 +112,11 @@ bool Lexer::Scan(std::string_view line, int columnBase, std::vector<Token>& toke
         return ok;
     };
     while (i < n) {
-        if (m_bInBlockComment) {
+        if (m_inBlockComment) {
             const std::size_t close = line.find("*/", i);
             if (close == std::string_view::npos)
                 return finish(true);
-            m_bInBlockComment = false;
+            m_inBlockComment = false;
             i = close + 2;
             continue;
         }
@@ -135,8 +135,8 @@ bool Lexer::Scan(std::string_view line, int columnBase, std::vector<Token>& toke
         if (c == '/' && i + 1 < n && line[i + 1] == '/')
             break;
         if (c == '/' && i + 1 < n && line[i + 1] == '*') {
-            m_bInBlockComment = true;
-            m_bOpenedComment = true;
+            m_inBlockComment = true;
+            m_openedComment = true;
             i += 2;
             continue;
         }
@@ -179,8 +179,8 @@ bool Lexer::Scan(std::string_view line, int columnBase, std::vector<Token>& toke
                 t.text += line[i++];
             }
             if (!closed) {
-                m_bInMultilineString = true;
-                m_nMultilineColumn = t.column;
+                m_inMultilineString = true;
+                m_multilineColumn = t.column;
                 return fail(Messages::kUnclosedMultilineString);
             }
             continue;

@@ -21,19 +21,19 @@ public:
     /// from columnBase.
     bool TokenizeMore(std::string_view piece, int columnBase, std::vector<Token>& tokens, std::string& error);
     /// True while a /* comment is open at the end of the last line.
-    bool InBlockComment() const { return m_bInBlockComment; }
+    bool InBlockComment() const { return m_inBlockComment; }
     /// True when the last line opened a /* comment (whether or not it closed it again).
-    bool OpenedComment() const { return m_bOpenedComment; }
+    bool OpenedComment() const { return m_openedComment; }
     /// Restores the comment state of the start of a line, to read it again joined with the next.
-    void SetInBlockComment(bool open) { m_bInBlockComment = open; }
+    void SetInBlockComment(bool open) { m_inBlockComment = open; }
     /// True when the last line ended inside a {"..."} text: it goes on on the next line.
-    bool InMultilineString() const { return m_bInMultilineString; }
+    bool InMultilineString() const { return m_inMultilineString; }
     /// The column of the "{\"" that opened that text.
-    int MultilineStringColumn() const { return m_nMultilineColumn; }
+    int MultilineStringColumn() const { return m_multilineColumn; }
     /// The column of the "\" that ends the last line to join it with the next, or -1.
-    int ContinuationColumn() const { return m_nContinuation; }
+    int ContinuationColumn() const { return m_continuation; }
     /// Forgets an open comment (at the start of a new file).
-    void Reset() { m_bInBlockComment = false; }
+    void Reset() { m_inBlockComment = false; }
 
     /// The line without leading and trailing blanks, on one line, for messages.
     static std::string TrimForMessage(std::string_view line);
@@ -41,11 +41,11 @@ public:
 private:
     bool Scan(std::string_view line, int columnBase, std::vector<Token>& tokens, std::string& error);
 
-    bool m_bInBlockComment = false;
-    bool m_bOpenedComment = false;
-    bool m_bInMultilineString = false;
-    int m_nMultilineColumn = -1;
-    int m_nContinuation = -1;
+    bool m_inBlockComment = false;
+    bool m_openedComment = false;
+    bool m_inMultilineString = false;
+    int m_multilineColumn = -1;
+    int m_continuation = -1;
 };
 
 } // namespace hsp

@@ -19,7 +19,7 @@ Parser::Parser(std::vector<SourceLine>& lines, const std::vector<std::string>& f
     : m_lines(lines)
     , m_fileNames(fileNames)
     , m_program(program)
-    , m_pIncludes(includes)
+    , m_includes(includes)
 {
     // The language this compiler reads: HSP 3 (#ifdef __hsp30__).
     m_macros.emplace("__hsp30__@", Macro{});
@@ -61,8 +61,8 @@ bool Parser::AtStatementEnd() const
 
 void Parser::CompileLine(std::size_t index)
 {
-    m_nLine = index;
-    m_bLineMarked = false;
+    m_line = index;
+    m_lineMarked = false;
     const int lineIndex = static_cast<int>(index);
     try {
         if (m_lines[index].include >= 0) {
@@ -76,7 +76,7 @@ void Parser::CompileLine(std::size_t index)
         Report(lineIndex, e.what());
     } catch (const std::bad_alloc&) {
         // What this line had built went with the stack, which leaves room to say so.
-        m_bGaveUp = true;
+        m_gaveUp = true;
         Report(lineIndex, std::string(Messages::kOutOfMemory));
     }
 }
@@ -85,7 +85,7 @@ void Parser::IncludeAt(std::size_t index)
 {
     std::vector<SourceLine> lines;
     std::string error;
-    if (!m_pIncludes || !m_pIncludes->ReadInclude(m_lines[index].include, lines, error))
+    if (!m_includes || !m_includes->ReadInclude(m_lines[index].include, lines, error))
         Fail(error.empty() ? std::string(Messages::kSyntax) : error);
     if (lines.empty())
         return;
@@ -106,15 +106,15 @@ void Parser::CheckObjectSize()
     // Counted as they are added, so that the whole count stays linear in the program.
     auto count = [this](const std::vector<std::string>& list, std::size_t& counted) {
         for (; counted < list.size(); ++counted)
-            m_nTableBytes += 4 + list[counted].size();
+            m_tableBytes += 4 + list[counted].size();
     };
-    count(m_program.strings, m_nCountedStrings);
-    count(m_program.lineTexts, m_nCountedLineTexts);
-    count(m_program.variables, m_nCountedVariables);
-    const std::size_t bytes = ObjectFile::kHeaderSize + m_nTableBytes + 4 * m_program.code.size() +
+    count(m_program.strings, m_countedStrings);
+    count(m_program.lineTexts, m_countedLineTexts);
+    count(m_program.variables, m_countedVariables);
+    const std::size_t bytes = ObjectFile::kHeaderSize + m_tableBytes + 4 * m_program.code.size() +
                               8 * m_program.doubles.size() + 16 * m_program.lines.size();
-    if (bytes > m_nObjectLimit) {
-        m_bGaveUp = true;
+    if (bytes > m_objectLimit) {
+        m_gaveUp = true;
         Fail(std::string(Messages::kProgramTooLarge));
     }
 }
@@ -125,11 +125,11 @@ void Parser::CompileTokens(std::size_t index)
     const int lineIndex = static_cast<int>(index);
     if (!line.tokens.empty() && line.tokens[0].Is("#") && line.lexError.empty()) {
         m_tokens = line.tokens;
-        m_nPos = 0;
+        m_pos = 0;
         try {
             Directive();
         } catch (const ParseError& e) {
-            if (m_bGaveUp)
+            if (m_gaveUp)
                 throw;
             Report(lineIndex, e.what());
         }
@@ -152,7 +152,7 @@ void Parser::CompileTokens(std::size_t index)
         // The line still opens what it was meant to open ("if a = "x {" with the string left
         // open), so that its "}" or "loop" below raises no second error.
         m_tokens = *tokens;
-        m_nPos = 0;
+        m_pos = 0;
         const std::string shown = Lexer::TrimForMessage(line.text);
         if (!shown.empty() && shown.back() == '{' && (m_tokens.empty() || !m_tokens.back().Is("{"))) {
             Token brace;
@@ -176,16 +176,16 @@ void Parser::CompileTokens(std::size_t index)
         else
             m_tokens.assign(tokens->begin(), tokens->end());
         expanded = true;
-        m_nPos = 0;
+        m_pos = 0;
         while (Peek().kind != Token::Kind::End) {
             if (Accept(":"))
                 continue;
-            statementStart = m_nPos;
+            statementStart = m_pos;
             constructsBefore = m_constructs.size();
             Statement();
             const Token& t = Peek();
-            const Token& previous = m_tokens[m_nPos > 0 ? m_nPos - 1 : 0];
-            const bool opened = m_nPos > 0 && (previous.Is("{") || previous.Is(":") || previous.IsWord("else"));
+            const Token& previous = m_tokens[m_pos > 0 ? m_pos - 1 : 0];
+            const bool opened = m_pos > 0 && (previous.Is("{") || previous.Is(":") || previous.IsWord("else"));
             if (t.Is(":")) {
                 Next();
             } else if (!opened && !(t.kind == Token::Kind::End || t.Is("}") || t.IsWord("else"))) {
@@ -193,7 +193,7 @@ void Parser::CompileTokens(std::size_t index)
             }
         }
     } catch (const ParseError& e) {
-        if (m_bGaveUp)
+        if (m_gaveUp)
             throw;
         // An empty message: the line uses a macro whose definition was wrong, said there.
         if (*e.what())
@@ -210,7 +210,7 @@ std::string Parser::MacroNote() const
     // since the learner does not see the line as the compiler read it.
     if (m_tokens.empty())
         return {};
-    const std::size_t at = std::min(m_nPos, m_tokens.size() - 1);
+    const std::size_t at = std::min(m_pos, m_tokens.size() - 1);
     std::int32_t macro = m_tokens[at].macro;
     if (macro < 0 && at > 0)
         macro = m_tokens[at - 1].macro;
@@ -227,18 +227,18 @@ bool Parser::Run()
     m_program.lineTexts.reserve(m_lines.size());
     PreScanFunctions(0, m_lines.size());
     // m_lines grows as #include inside #if brings in files.
-    for (std::size_t i = 0; i < m_lines.size() && m_errors.size() < kMaxErrors && !m_bGaveUp; ++i)
+    for (std::size_t i = 0; i < m_lines.size() && m_errors.size() < kMaxErrors && !m_gaveUp; ++i)
         CompileLine(i);
     if (m_errors.size() >= kMaxErrors) {
-        Report(static_cast<int>(m_nLine), std::string(Messages::kTooManyErrors));
-    } else if (!m_bGaveUp) {
-        m_nLine = m_lines.empty() ? 0 : m_lines.size() - 1;
+        Report(static_cast<int>(m_line), std::string(Messages::kTooManyErrors));
+    } else if (!m_gaveUp) {
+        m_line = m_lines.empty() ? 0 : m_lines.size() - 1;
         CloseFunction();
         CloseOpenConstructs();
-        if (m_bInModule)
-            Patch(m_nModuleSkip, Pc());
+        if (m_inModule)
+            Patch(m_moduleSkip, Pc());
         if (!m_conditions.empty())
-            Report(static_cast<int>(m_nLine), std::string(Messages::kIfdefUnbalanced));
+            Report(static_cast<int>(m_line), std::string(Messages::kIfdefUnbalanced));
         Emit(Op::Stop);
         for (const auto& ref : m_labelRefs) {
             auto it = m_labels.find(ref.name + "@" + ref.ns);
@@ -285,7 +285,7 @@ void Parser::SplitName(const std::string& text, std::string& base, bool& explici
 
 std::uint8_t Parser::UsesOf(std::string_view base) const
 {
-    if (m_bLastUseKnown && base == m_lastUseName)
+    if (m_lastUseKnown && base == m_lastUseName)
         return m_lastUse;
     // Most names are none of these: a clear bit says so without hashing the name.
     if (!m_nameUseFilter.test(NameFilterSlot(base)))
@@ -293,7 +293,7 @@ std::uint8_t Parser::UsesOf(std::string_view base) const
     m_lastUseName.assign(base);
     const auto it = m_nameUses.find(m_lastUseName);
     m_lastUse = it == m_nameUses.end() ? 0 : it->second;
-    m_bLastUseKnown = true;
+    m_lastUseKnown = true;
     return m_lastUse;
 }
 
@@ -319,7 +319,7 @@ const Parser::ConstValue* Parser::FindConst(const std::string& text) const
 
 int Parser::FindParam(const std::string& text) const
 {
-    if (m_nFunction < 0)
+    if (m_function < 0)
         return -1;
     auto it = m_params.find(text);
     return it == m_params.end() ? -1 : it->second;
@@ -361,7 +361,7 @@ std::int32_t Parser::Variable(const std::string& text)
 std::int32_t Parser::HiddenVariable(const std::string& what)
 {
     const auto index = static_cast<std::int32_t>(m_program.variables.size());
-    m_program.variables.push_back("#" + what + ToText(++m_nHidden));
+    m_program.variables.push_back("#" + what + ToText(++m_hidden));
     return index;
 }
 

@@ -39,7 +39,7 @@ public:
     bool Run();
     const std::vector<Diagnostic>& Errors() const { return m_errors; }
     /// The largest object the program may make; what a runtime reads unless set smaller.
-    void SetObjectLimit(std::size_t bytes) { m_nObjectLimit = bytes; }
+    void SetObjectLimit(std::size_t bytes) { m_objectLimit = bytes; }
 
     /// A directive that defines a command or function.
     struct FunctionWord {
@@ -135,14 +135,14 @@ private:
     // The parser asks for the next token many times a line: these stay inline.
     const Token& Peek(std::size_t ahead = 0) const
     {
-        const std::size_t i = std::min(m_nPos + ahead, m_tokens.size() - 1);
+        const std::size_t i = std::min(m_pos + ahead, m_tokens.size() - 1);
         return m_tokens[i];
     }
     const Token& Next()
     {
         const Token& t = Peek();
-        if (m_nPos + 1 < m_tokens.size())
-            ++m_nPos;
+        if (m_pos + 1 < m_tokens.size())
+            ++m_pos;
         return t;
     }
     bool Accept(const char* punct)
@@ -282,25 +282,25 @@ private:
     std::vector<SourceLine>& m_lines;
     const std::vector<std::string>& m_fileNames;
     Program& m_program;
-    IncludeReader* m_pIncludes;
+    IncludeReader* m_includes;
     std::vector<Diagnostic> m_errors;
     std::vector<int> m_errorOrder;
 
     // The line being compiled.
     Lexer m_lexer;
     std::vector<Token> m_lineTokens;
-    std::size_t m_nLine = 0;
+    std::size_t m_line = 0;
     std::vector<Token> m_tokens;
-    std::size_t m_nPos = 0;
-    int m_nDepth = 0;
-    bool m_bLineMarked = false;
+    std::size_t m_pos = 0;
+    int m_depth = 0;
+    bool m_lineMarked = false;
 
     // Name spaces and definitions.
     std::string m_ns;
-    int m_nModules = 0;
-    bool m_bInModule = false;
-    std::int32_t m_nModuleSkip = -1;
-    std::int32_t m_nModule = -1;
+    int m_modules = 0;
+    bool m_inModule = false;
+    std::int32_t m_moduleSkip = -1;
+    std::int32_t m_module = -1;
     std::map<std::string, std::int32_t> m_moduleNames;
     std::map<std::size_t, std::int32_t> m_moduleAtLine;
     std::unordered_map<std::string, ConstValue> m_consts;
@@ -315,13 +315,13 @@ private:
     /// times in a row.
     mutable std::string m_lastUseName;
     mutable std::uint8_t m_lastUse = 0;
-    mutable bool m_bLastUseKnown = false;
+    mutable bool m_lastUseKnown = false;
     std::uint8_t UsesOf(std::string_view base) const;
     void AddUse(const std::string& base, NameUse use)
     {
         m_nameUses[base] |= use;
         m_nameUseFilter.set(NameFilterSlot(base));
-        m_bLastUseKnown = false;
+        m_lastUseKnown = false;
     }
     std::unordered_map<std::string, Macro> m_macros;
     /// The names that some macro has, whatever its name space: most names are none.
@@ -355,32 +355,32 @@ private:
     std::set<std::int32_t> m_brokenFunctions;
 
     // The function being compiled.
-    std::int32_t m_nFunction = -1;
+    std::int32_t m_function = -1;
     std::map<std::string, int> m_params;
 
     // Structure.
     std::vector<Construct> m_constructs;
     std::vector<std::int32_t> m_pendingElse;
-    bool m_bPendingElse = false;
-    std::int32_t m_nLoops = 0;
-    int m_nHidden = 0;
-    std::int64_t m_nEnum = 0;
+    bool m_elsePending = false;
+    std::int32_t m_loops = 0;
+    int m_hidden = 0;
+    std::int64_t m_enum = 0;
     std::vector<std::pair<bool, bool>> m_conditions;   // (active, a branch was taken)
-    std::size_t m_nInactive = 0;                        // conditions above that are not active
+    std::size_t m_inactive = 0;                        // conditions above that are not active
 
     // Limits that stop the compilation: macro work, the object's size, memory.
-    std::size_t m_nExpansion = 0;
-    bool m_bGaveUp = false;
-    std::size_t m_nObjectLimit = ObjectFile::kMaxBytes;
-    std::size_t m_nTableBytes = 0;
-    std::size_t m_nCountedStrings = 0;
-    std::size_t m_nCountedLineTexts = 0;
-    std::size_t m_nCountedVariables = 0;
+    std::size_t m_expansion = 0;
+    bool m_gaveUp = false;
+    std::size_t m_objectLimit = ObjectFile::kMaxBytes;
+    std::size_t m_tableBytes = 0;
+    std::size_t m_countedStrings = 0;
+    std::size_t m_countedLineTexts = 0;
+    std::size_t m_countedVariables = 0;
 
     std::unordered_map<std::string, std::int32_t> m_stringIndex;
     std::unordered_map<std::uint64_t, std::int32_t> m_doubleIndex;
     /// A division by zero that folding met in the expression being compiled.
-    bool m_bFoldedDivisionByZero = false;
+    bool m_foldedDivisionByZero = false;
 };
 
 } // namespace hsp

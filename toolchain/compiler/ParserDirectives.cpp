@@ -98,9 +98,9 @@ std::vector<Token> Parser::Expand(const std::vector<Token>& tokens, std::size_t 
                 }
             }
             // Work, not only output: macros that expand to nothing can still double.
-            m_nExpansion += 1 + made.size();
-            if (m_nExpansion > kMaxExpansion) {
-                m_bGaveUp = true;
+            m_expansion += 1 + made.size();
+            if (m_expansion > kMaxExpansion) {
+                m_gaveUp = true;
                 Fail(std::string(Messages::kMacroTooMuch));
             }
             active.push_back(name);
@@ -128,7 +128,7 @@ std::int32_t Parser::ExpandedMacro(const std::string& name)
 bool Parser::PredefinedMacro(const std::string& name, Token& out) const
 {
     // The compiler's own macros: where the line is, and which language this is.
-    const SourceLine& line = m_lines[m_nLine];
+    const SourceLine& line = m_lines[m_line];
     if (name == "__line__") {
         out.kind = Token::Kind::Integer;
         out.intValue = line.line;
@@ -201,14 +201,14 @@ std::vector<std::vector<Token>> Parser::MacroArguments(const Macro& m, const std
 
 bool Parser::IsSkipping() const
 {
-    return m_nInactive > 0;
+    return m_inactive > 0;
 }
 
 void Parser::PushCondition(bool active, bool taken)
 {
     m_conditions.emplace_back(active, taken);
     if (!active)
-        ++m_nInactive;
+        ++m_inactive;
 }
 
 std::pair<bool, bool> Parser::PopCondition()
@@ -216,7 +216,7 @@ std::pair<bool, bool> Parser::PopCondition()
     const auto top = m_conditions.back();
     m_conditions.pop_back();
     if (!top.first)
-        --m_nInactive;
+        --m_inactive;
     return top;
 }
 
@@ -268,7 +268,7 @@ std::int32_t Parser::AddModule(const std::vector<Token>& toks, std::size_t pos)
         if (ch >= 'A' && ch <= 'Z')
             ch = static_cast<char>(ch - 'A' + 'a');
     if (m.name.empty() || m.name.find('@') != std::string::npos)
-        m.name = "m" + ToText(++m_nModules);
+        m.name = "m" + ToText(++m_modules);
     while (toks[pos].kind == Token::Kind::Identifier) {
         m.members.push_back(toks[pos].text);
         ++pos;
@@ -287,7 +287,7 @@ void Parser::PreScanFunctions(std::size_t begin, std::size_t end)
     // Functions may be called above their definition, and newmod may name a module defined
     // below it: their names and parameters are known before the first line is compiled (and
     // those of a file that an #if reads in, before its first line).
-    std::int32_t module = m_bInModule ? m_nModule : -1;
+    std::int32_t module = m_inModule ? m_module : -1;
     for (std::size_t i = begin; i < end; ++i) {
         const auto& toks = m_lines[i].tokens;
         if (toks.size() < 3 || !toks[0].Is("#") || toks[1].kind != Token::Kind::Identifier)
@@ -353,10 +353,10 @@ void Parser::DefineFunction(const FunctionWord& kind)
 {
     CloseFunction();
     CloseOpenConstructs();
-    if (kind.ofModule && !m_bInModule)
+    if (kind.ofModule && !m_inModule)
         Fail(Messages::Fill(Messages::kModuleOnly, {std::string(kind.word)}));
     std::int32_t index = -1;
-    if (auto it = m_functionAtLine.find(m_nLine); it != m_functionAtLine.end())
+    if (auto it = m_functionAtLine.find(m_line); it != m_functionAtLine.end())
         index = it->second;
     if (kind.named) {
         if (Peek().IsWord("local"))
@@ -366,13 +366,13 @@ void Parser::DefineFunction(const FunctionWord& kind)
             Fail(Messages::Fill(Messages::kBadDirective, {std::string(kind.word)}));
         if (index < 0)
             Fail(Messages::Fill(Messages::kNameInUse, {fn.text}));
-    } else if (index < 0 || (m_program.modules[static_cast<std::size_t>(m_nModule)].init != index &&
-                                 m_program.modules[static_cast<std::size_t>(m_nModule)].term != index)) {
+    } else if (index < 0 || (m_program.modules[static_cast<std::size_t>(m_module)].init != index &&
+                                 m_program.modules[static_cast<std::size_t>(m_module)].term != index)) {
         // A second #modinit or #modterm in one module.
         Fail(Messages::Fill(Messages::kBadDirective, {std::string(kind.word)}));
     }
     std::vector<std::string> names;
-    std::size_t pos = m_nPos;
+    std::size_t pos = m_pos;
     std::vector<ParamKind> kinds;
     auto& info = m_program.functions[static_cast<std::size_t>(index)];
     try {
@@ -381,7 +381,7 @@ void Parser::DefineFunction(const FunctionWord& kind)
         // The function still begins here, with the parameters named before the mistake, so
         // that its body and its calls raise no second error.
         info.entry = Pc();
-        m_nFunction = index;
+        m_function = index;
         m_params.clear();
         for (std::size_t i = 0; i < names.size(); ++i)
             m_params[names[i]] = static_cast<int>(i) + (kind.ofModule ? 1 : 0);
@@ -392,7 +392,7 @@ void Parser::DefineFunction(const FunctionWord& kind)
     // parameters written, in the order the runtime fills the slots.
     int first = 0;
     if (kind.ofModule) {
-        const ModuleInfo& module = m_program.modules[static_cast<std::size_t>(m_nModule)];
+        const ModuleInfo& module = m_program.modules[static_cast<std::size_t>(m_module)];
         if (kinds.size() + module.members.size() + 1 > static_cast<std::size_t>(kMaxArgs))
             Fail(std::string(Messages::kTooComplex));
         m_params["thismod"] = 0;
@@ -400,11 +400,11 @@ void Parser::DefineFunction(const FunctionWord& kind)
             m_params[module.members[k]] = static_cast<int>(k) + 1;
         first = static_cast<int>(module.members.size()) + 1;
         kinds.insert(kinds.begin(), ParamKind::ModVar);
-        info.module = m_nModule;
+        info.module = m_module;
     }
     info.params = kinds;
     info.entry = Pc();
-    m_nFunction = index;
+    m_function = index;
     for (std::size_t i = 0; i < names.size(); ++i)
         if (!names[i].empty())
             m_params[names[i]] = first + static_cast<int>(i);
@@ -412,11 +412,11 @@ void Parser::DefineFunction(const FunctionWord& kind)
 
 void Parser::CloseFunction()
 {
-    if (m_nFunction < 0)
+    if (m_function < 0)
         return;
     CloseOpenConstructs();
     Emit(Op::Return, 0);
-    m_nFunction = -1;
+    m_function = -1;
     m_params.clear();
 }
 
@@ -509,27 +509,27 @@ void Parser::ElseDirective(const std::string& name)
 
 void Parser::ModuleDirective(const std::string& name)
 {
-    if (m_bInModule)
+    if (m_inModule)
         Fail(Messages::Fill(Messages::kBadDirective, {name}));
     CloseFunction();
     CloseOpenConstructs();
-    auto it = m_moduleAtLine.find(m_nLine);
-    const std::int32_t module = it != m_moduleAtLine.end() ? it->second : AddModule(m_tokens, m_nPos);
-    m_nModuleSkip = EmitFixup(Op::Jmp);
-    m_bInModule = true;
-    m_nModule = module;
+    auto it = m_moduleAtLine.find(m_line);
+    const std::int32_t module = it != m_moduleAtLine.end() ? it->second : AddModule(m_tokens, m_pos);
+    m_moduleSkip = EmitFixup(Op::Jmp);
+    m_inModule = true;
+    m_module = module;
     m_ns = m_program.modules[static_cast<std::size_t>(module)].name;
 }
 
 void Parser::GlobalDirective(const std::string&)
 {
-    if (!m_bInModule)
+    if (!m_inModule)
         Fail(std::string(Messages::kGlobalWithoutModule));
     CloseFunction();
     CloseOpenConstructs();
-    Patch(m_nModuleSkip, Pc());
-    m_bInModule = false;
-    m_nModule = -1;
+    Patch(m_moduleSkip, Pc());
+    m_inModule = false;
+    m_module = -1;
     m_ns.clear();
 }
 
@@ -583,12 +583,12 @@ void Parser::ConstDirective(const std::string& name)
             v = ConstExpression();
             if (v.type != ValueType::Int)
                 Fail(std::string(Messages::kConstExpression));
-            m_nEnum = v.i;
+            m_enum = v.i;
         }
-        if (m_nEnum > std::numeric_limits<std::int32_t>::max())
+        if (m_enum > std::numeric_limits<std::int32_t>::max())
             Fail(std::string(Messages::kEnumOverflow));
         v.type = ValueType::Int;
-        v.i = static_cast<std::int32_t>(m_nEnum++);
+        v.i = static_cast<std::int32_t>(m_enum++);
     } else {
         try {
             v = ConstExpression();

@@ -10,8 +10,8 @@ using namespace parsing;
 
 void Parser::Expression()
 {
-    DepthGuard guard(m_nDepth);
-    if (m_nDepth > kMaxNesting)
+    DepthGuard guard(m_depth);
+    if (m_depth > kMaxNesting)
         Fail(std::string(Messages::kTooComplex));
     Binary(0);
 }
@@ -34,8 +34,8 @@ void Parser::Binary(int minLevel)
 
 void Parser::Unary()
 {
-    DepthGuard guard(m_nDepth);
-    if (m_nDepth > kMaxNesting * 2)
+    DepthGuard guard(m_depth);
+    if (m_depth > kMaxNesting * 2)
         Fail(std::string(Messages::kTooComplex));
     if (Accept("-")) {
         const Token& t = Peek();
@@ -183,7 +183,7 @@ void Parser::Primary()
         Next();
         if (!Accept("("))
             Fail(Messages::Fill(Messages::kFunctionNeedsParen, {base}));
-        m_functionUses.emplace(f, static_cast<int>(m_nLine));
+        m_functionUses.emplace(f, static_cast<int>(m_line));
         const int n = UserArguments(info);
         Expect(")", Messages::kCloseParenExpected);
         Emit(Op::CallUser, f, n);

@@ -116,17 +116,17 @@ void Parser::RecoverAfterError(std::size_t statementStart, std::size_t construct
     const Token& first = m_tokens[std::min(statementStart, m_tokens.size() - 1)];
     if (first.kind == Token::Kind::Identifier && m_constructs.size() == constructsBefore)
         if (const LoopConstruct* c = ConstructOpenedBy(first.text)) {
-            Construct placeholder{c->kind, static_cast<int>(m_nLine), {}, {}};
-            placeholder.loopId = m_nLoops++;
+            Construct placeholder{c->kind, static_cast<int>(m_line), {}, {}};
+            placeholder.loopId = m_loops++;
             m_constructs.push_back(placeholder);
         }
     int net = 0;
-    for (std::size_t i = std::max(m_nPos, statementStart + 1); i < m_tokens.size(); ++i)
+    for (std::size_t i = std::max(m_pos, statementStart + 1); i < m_tokens.size(); ++i)
         net += m_tokens[i].Is("{") ? 1 : m_tokens[i].Is("}") ? -1 : 0;
     if (first.Is("{"))
         ++net;
     for (; net > 0; --net)
-        m_constructs.push_back(Construct{Kind::IfBlock, static_cast<int>(m_nLine), {}, {}});
+        m_constructs.push_back(Construct{Kind::IfBlock, static_cast<int>(m_line), {}, {}});
     for (; net < 0 && !m_constructs.empty(); ++net) {
         const Kind top = m_constructs.back().kind;
         if (top != Kind::IfBlock && top != Kind::ElseBlock)
@@ -151,16 +151,16 @@ void Parser::CloseOpenConstructs()
         if (const LoopConstruct* words = ConstructOf(c.kind))
             Report(c.line, Messages::Fill(Messages::kRepeatWithoutLoop, {words->opener, words->closer}));
     }
-    m_bPendingElse = false;
+    m_elsePending = false;
     m_pendingElse.clear();
 }
 
 void Parser::MarkLine()
 {
-    if (m_bLineMarked)
+    if (m_lineMarked)
         return;
-    m_bLineMarked = true;
-    const SourceLine& l = m_lines[m_nLine];
+    m_lineMarked = true;
+    const SourceLine& l = m_lines[m_line];
     // A line that made no code (a label) gives its place, and its text's place, to the next.
     if (!m_program.lines.empty() && m_program.lines.back().pc == Pc()) {
         LineInfo& last = m_program.lines.back();
@@ -175,11 +175,11 @@ void Parser::MarkLine()
 
 void Parser::ResolvePendingElse()
 {
-    if (m_bPendingElse) {
+    if (m_elsePending) {
         for (auto at : m_pendingElse)
             Patch(at, Pc());
         m_pendingElse.clear();
-        m_bPendingElse = false;
+        m_elsePending = false;
         while (!m_constructs.empty() && m_constructs.back().kind == Kind::ElseChain) {
             for (auto at : m_constructs.back().fixups)
                 Patch(at, Pc());
@@ -193,7 +193,7 @@ void Parser::FinishIfPart(Construct c)
     const std::int32_t skipElse = EmitFixup(Op::Jmp);
     Patch(c.elseFixup, Pc());
     m_pendingElse = {skipElse};
-    m_bPendingElse = true;
+    m_elsePending = true;
 }
 
 void Parser::FinishElse(const Construct& c)
@@ -306,9 +306,9 @@ void Parser::Statement()
     TryTarget(target);
     if (!known) {
         // Only an assignment makes a new name a variable; anything else was meant as a command.
-        const std::size_t save = m_nPos;
+        const std::size_t save = m_pos;
         int parens = 0;
-        std::size_t i = m_nPos;
+        std::size_t i = m_pos;
         while (i < m_tokens.size() && m_tokens[i].kind != Token::Kind::End) {
             const Token& k = m_tokens[i];
             if (k.Is("(")) ++parens;
@@ -319,7 +319,7 @@ void Parser::Statement()
         }
         if (i >= m_tokens.size() || !AssignmentOf(m_tokens[i]))
             Fail(Messages::Fill(Messages::kUnknownCommand, {base}));
-        m_nPos = save;
+        m_pos = save;
     }
     Assignment(target);
 }
@@ -330,7 +330,7 @@ void Parser::If()
     if (AtStatementEnd())
         Fail(std::string(Messages::kExpressionExpected));
     Expression();
-    Construct c{Kind::IfLine, static_cast<int>(m_nLine), {}, {}};
+    Construct c{Kind::IfLine, static_cast<int>(m_line), {}, {}};
     c.elseFixup = EmitFixup(Op::Jz);
     // "if c {" and "if c : {" open a block; "if c : ..." runs the rest of the line.
     const bool colon = Accept(":");
@@ -344,16 +344,16 @@ void Parser::If()
 void Parser::Else()
 {
     Next();
-    if (!m_bPendingElse && !m_constructs.empty() && m_constructs.back().kind == Kind::IfLine) {
+    if (!m_elsePending && !m_constructs.empty() && m_constructs.back().kind == Kind::IfLine) {
         const Construct c = m_constructs.back();
         m_constructs.pop_back();
         FinishIfPart(c);
     }
-    if (!m_bPendingElse)
+    if (!m_elsePending)
         Fail(std::string(Messages::kElseWithoutIf));
-    Construct c{Kind::ElseLine, static_cast<int>(m_nLine), m_pendingElse, {}};
+    Construct c{Kind::ElseLine, static_cast<int>(m_line), m_pendingElse, {}};
     m_pendingElse.clear();
-    m_bPendingElse = false;
+    m_elsePending = false;
     // "else {", "else : {", "else if" and "else : if" continue past the end of the line; an if
     // that follows else makes a chain whose last part may have an else on a later line.
     Accept(":");
@@ -438,8 +438,8 @@ void Parser::Do()
 
 Parser::Construct Parser::OpenLoop(Kind kind, Op begin)
 {
-    Construct c{kind, static_cast<int>(m_nLine), {}, {}};
-    c.loopId = m_nLoops++;
+    Construct c{kind, static_cast<int>(m_line), {}, {}};
+    c.loopId = m_loops++;
     c.fixups.push_back(EmitFixup(begin, c.loopId));
     c.top = Pc();
     return c;
@@ -451,7 +451,7 @@ void Parser::For()
     Target t;
     if (Peek().kind != Token::Kind::Identifier || !TryTarget(t))
         Fail(Messages::Fill(Messages::kVariableExpected, {"for", "1"}));
-    Construct c{Kind::For, static_cast<int>(m_nLine), {}, {}};
+    Construct c{Kind::For, static_cast<int>(m_line), {}, {}};
     Expect(",", Messages::kSyntax);
     Expression();
     if (t.type == Target::Type::Var) {
@@ -471,7 +471,7 @@ void Parser::For()
         Emit(Op::PushInt, 1);
     c.forStep = HiddenVariable("for_step");
     Emit(Op::Store, c.forStep);
-    c.loopId = m_nLoops++;
+    c.loopId = m_loops++;
     Emit(Op::PushDefault);
     Emit(Op::PushDefault);
     c.fixups.push_back(EmitFixup(Op::RepeatBegin, c.loopId));
@@ -596,7 +596,7 @@ void Parser::Switch()
     Next();
     if (AtStatementEnd())
         Fail(std::string(Messages::kExpressionExpected));
-    Construct c{Kind::Switch, static_cast<int>(m_nLine), {}, {}};
+    Construct c{Kind::Switch, static_cast<int>(m_line), {}, {}};
     c.forEnd = HiddenVariable("switch");
     Expression();
     Emit(Op::Store, c.forEnd);
@@ -672,7 +672,7 @@ void Parser::Jump()
     if (!Accept("*") || Peek().kind != Token::Kind::Identifier)
         Fail(std::string(Messages::kLabelExpected));
     const std::string name = Next().text;
-    m_labelRefs.push_back({name, m_ns, EmitFixup(op), static_cast<int>(m_nLine)});
+    m_labelRefs.push_back({name, m_ns, EmitFixup(op), static_cast<int>(m_line)});
 }
 
 void Parser::Label()
@@ -820,7 +820,7 @@ int Parser::Arguments(const Signature& s, std::string_view shownName, bool isE3D
                 if (Peek().kind != Token::Kind::Identifier)
                     Fail(std::string(Messages::kLabelExpected));
                 const std::string label = Next().text;
-                m_labelRefs.push_back({label, m_ns, EmitFixup(Op::PushLabel), static_cast<int>(m_nLine)});
+                m_labelRefs.push_back({label, m_ns, EmitFixup(Op::PushLabel), static_cast<int>(m_line)});
             } else if (kind == 'l') {
                 Fail(std::string(Messages::kLabelExpected));
             } else {
@@ -933,7 +933,7 @@ void Parser::DeleteModule()
 void Parser::UserCall(std::int32_t function)
 {
     Next();
-    m_functionUses.emplace(function, static_cast<int>(m_nLine));
+    m_functionUses.emplace(function, static_cast<int>(m_line));
     const int n = UserArguments(m_program.functions[static_cast<std::size_t>(function)]);
     Emit(Op::CallCmd, function, n);
 }

@@ -184,7 +184,7 @@ bool SourceLoader::ReadFile(const std::filesystem::path& path, std::string& byte
     }
     // Read to the end rather than trusting the size the file system gives: files under /proc
     // say 0 and hold more.
-    const std::size_t room = kMaxTotalBytes - m_nTotalBytes;
+    const std::size_t room = kMaxTotalBytes - m_totalBytes;
     bytes.clear();
     // The size the file system gives is only a hint for the room to make at once.
     if (const auto hint = std::filesystem::file_size(path, ec); !ec)
@@ -197,7 +197,7 @@ bool SourceLoader::ReadFile(const std::filesystem::path& path, std::string& byte
             return false;
         }
     }
-    m_nTotalBytes += bytes.size();
+    m_totalBytes += bytes.size();
     return true;
 }
 
@@ -237,7 +237,7 @@ void SourceLoader::LoadText(const std::string& bytes, const std::string& display
         m_errors.push_back(d);
         return;
     }
-    m_nTotalBytes += bytes.size();
+    m_totalBytes += bytes.size();
     if (!IsText(bytes)) {
         m_fileNames.push_back(displayName);
         d.line = 1;

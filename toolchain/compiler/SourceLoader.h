@@ -72,7 +72,7 @@ private:
     std::vector<std::string> m_fileNames;
     std::vector<Diagnostic> m_errors;
     std::vector<Request> m_requests;
-    std::size_t m_nTotalBytes = 0;
+    std::size_t m_totalBytes = 0;
 };
 
 } // namespace hsp

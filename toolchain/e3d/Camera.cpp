@@ -9,12 +9,12 @@ Camera::Camera() = default;
 void Camera::SetPosition(const Vec3& eye)
 {
     m_eye = eye;
-    ++m_nVersion;
+    ++m_version;
 }
 
 void Camera::SetAngles(double degXZ, double degTilt)
 {
-    ++m_nVersion;
+    ++m_version;
     const double heading = Radians(degXZ);
     const double tilt = Radians(degTilt);
     m_forward = Normalized(Vec3{std::sin(heading) * std::cos(tilt), std::sin(tilt), -std::cos(heading) * std::cos(tilt)});
@@ -29,7 +29,7 @@ void Camera::SetAspect(double aspect)
 {
     if (std::isfinite(aspect) && aspect > 0) {
         m_aspect = aspect;
-        ++m_nVersion;
+        ++m_version;
     }
 }
 

@@ -32,7 +32,7 @@ public:
     const Vec3& Up() const { return m_up; }
     double Aspect() const { return m_aspect; }
     /// Changes with every placement, turn or aspect change, so that view tests can be kept.
-    std::uint64_t Version() const { return m_nVersion; }
+    std::uint64_t Version() const { return m_version; }
 
     /// A world point in view space.
     Vec3 ToView(const Vec3& world) const;
@@ -48,7 +48,7 @@ private:
     Vec3 m_right{1, 0, 0};
     Vec3 m_up{0, 1, 0};
     double m_aspect = 4.0 / 3.0;
-    std::uint64_t m_nVersion = 0;
+    std::uint64_t m_version = 0;
 };
 
 } // namespace e3d

@@ -323,11 +323,11 @@ void Scene::Impl::DrawModel(const Model& model, const Draw& draw, const Camera& 
     }
 }
 
-Scene::Scene() : m_pImpl(new Impl) {}
+Scene::Scene() : m_impl(new Impl) {}
 
 Scene::~Scene()
 {
-    delete m_pImpl;
+    delete m_impl;
 }
 
 bool Scene::Init(int& scid)
@@ -339,7 +339,7 @@ bool Scene::Init(int& scid)
 
 bool Scene::Bye()
 {
-    Impl& d = *m_pImpl;
+    Impl& d = *m_impl;
     d.models.clear();
     d.nextModelId = 1;
     d.pending.clear();
@@ -358,16 +358,16 @@ bool Scene::SigLoad(const std::string& path, int& hsid)
     if (!MqoReader::ReadFile(path, 1.0, model.mesh, m_lastError)) {
         return false;
     }
-    model.id = m_pImpl->nextModelId++;
+    model.id = m_impl->nextModelId++;
     hsid = model.id;
-    m_pImpl->models.emplace(model.id, std::move(model));
+    m_impl->models.emplace(model.id, std::move(model));
     m_lastError.clear();
     return true;
 }
 
 bool Scene::SetPos(int hsid, double x, double y, double z)
 {
-    Impl::Model* found = m_pImpl->Find(hsid, m_lastError);
+    Impl::Model* found = m_impl->Find(hsid, m_lastError);
     if (!found)
         return false;
     if (!IsFinite({x, y, z})) {
@@ -381,7 +381,7 @@ bool Scene::SetPos(int hsid, double x, double y, double z)
 
 bool Scene::GetPos(int hsid, double& x, double& y, double& z)
 {
-    Impl::Model* found = m_pImpl->Find(hsid, m_lastError);
+    Impl::Model* found = m_impl->Find(hsid, m_lastError);
     if (!found) {
         x = y = z = 0;
         return false;
@@ -395,7 +395,7 @@ bool Scene::GetPos(int hsid, double& x, double& y, double& z)
 
 bool Scene::RotateY(int hsid, double degrees)
 {
-    Impl::Model* found = m_pImpl->Find(hsid, m_lastError);
+    Impl::Model* found = m_impl->Find(hsid, m_lastError);
     if (!found)
         return false;
     if (!std::isfinite(degrees)) {
@@ -409,7 +409,7 @@ bool Scene::RotateY(int hsid, double degrees)
 
 bool Scene::PosForward(int hsid, double distance)
 {
-    Impl::Model* found = m_pImpl->Find(hsid, m_lastError);
+    Impl::Model* found = m_impl->Find(hsid, m_lastError);
     if (!found)
         return false;
     if (!std::isfinite(distance)) {
@@ -427,7 +427,7 @@ bool Scene::AddMotion(int hsid, const std::string& path, int& motid, int& framem
 {
     motid = 0;
     framemax = 0;
-    Impl::Model* found = m_pImpl->Find(hsid, m_lastError);
+    Impl::Model* found = m_impl->Find(hsid, m_lastError);
     if (!found)
         return false;
     Impl::BoundMotion bound;
@@ -453,7 +453,7 @@ bool Scene::AddMotion(int hsid, const std::string& path, int& motid, int& framem
 
 bool Scene::SetMotionKind(int hsid, int motid)
 {
-    Impl::Model* found = m_pImpl->Find(hsid, m_lastError);
+    Impl::Model* found = m_impl->Find(hsid, m_lastError);
     if (!found)
         return false;
     Impl::Model& model = *found;
@@ -472,7 +472,7 @@ bool Scene::SetMotionKind(int hsid, int motid)
 bool Scene::SetNewPose(int hsid, int& frameno)
 {
     frameno = 0;
-    Impl::Model* found = m_pImpl->Find(hsid, m_lastError);
+    Impl::Model* found = m_impl->Find(hsid, m_lastError);
     if (!found)
         return false;
     Impl::Model& model = *found;
@@ -492,19 +492,19 @@ bool Scene::ChkInView(int scid, int hsid)
         m_lastError = Messages::FillNumbers(Messages::kUnknownScene, {scid});
         return false;
     }
-    Impl::Model* found = m_pImpl->Find(hsid, m_lastError);
+    Impl::Model* found = m_impl->Find(hsid, m_lastError);
     if (!found)
         return false;
     m_lastError.clear();
-    return m_pImpl->WholeShape(*found).inView;
+    return m_impl->WholeShape(*found).inView;
 }
 
 bool Scene::ChkConflict2(int hsid1, int part1, int hsid2, int part2, int& confflag, int& inviewflag)
 {
     confflag = 0;
     inviewflag = 0;
-    Impl::Model* a = m_pImpl->Find(hsid1, m_lastError);
-    Impl::Model* b = a ? m_pImpl->Find(hsid2, m_lastError) : nullptr;
+    Impl::Model* a = m_impl->Find(hsid1, m_lastError);
+    Impl::Model* b = a ? m_impl->Find(hsid2, m_lastError) : nullptr;
     if (!a || !b)
         return false;
     const auto partOk = [](const Impl::Model& model, int part) {
@@ -515,10 +515,10 @@ bool Scene::ChkConflict2(int hsid1, int part1, int hsid2, int part2, int& conffl
         m_lastError = Messages::FillNumbers(Messages::kUnknownPart, {first ? hsid1 : hsid2, first ? part1 : part2});
         return false;
     }
-    const Impl::ShapeCache& shapeA = m_pImpl->WholeShape(*a);
-    const Impl::ShapeCache& shapeB = m_pImpl->WholeShape(*b);
+    const Impl::ShapeCache& shapeA = m_impl->WholeShape(*a);
+    const Impl::ShapeCache& shapeB = m_impl->WholeShape(*b);
     const auto partBounds = [this](const Impl::Model& model, int part, const Impl::ShapeCache& whole) {
-        return part < 0 ? std::pair{whole.lo, whole.hi} : Impl::Bounds(m_pImpl->WorldBox(model, part));
+        return part < 0 ? std::pair{whole.lo, whole.hi} : Impl::Bounds(m_impl->WorldBox(model, part));
     };
     const auto [loA, hiA] = partBounds(*a, part1, shapeA);
     const auto [loB, hiB] = partBounds(*b, part2, shapeB);
@@ -541,9 +541,9 @@ bool Scene::LoadMQOFileAsGround(const std::string& path, double scale, int& ghsi
     }
     model.isGround = true;
     model.ground = std::make_unique<GroundIndex>(model.mesh);
-    model.id = m_pImpl->nextModelId++;
+    model.id = m_impl->nextModelId++;
     ghsid = model.id;
-    m_pImpl->models.emplace(model.id, std::move(model));
+    m_impl->models.emplace(model.id, std::move(model));
     m_lastError.clear();
     return true;
 }
@@ -555,8 +555,8 @@ bool Scene::ChkConfGround(int hsid, int ghsid, int mode, double maxHeight, doubl
     adjustX = adjustY = adjustZ = 0;
     nx = nz = 0;
     ny = 1;
-    Impl::Model* found = m_pImpl->Find(hsid, m_lastError);
-    const Impl::Model* groundModel = found ? m_pImpl->Find(ghsid, m_lastError) : nullptr;
+    Impl::Model* found = m_impl->Find(hsid, m_lastError);
+    const Impl::Model* groundModel = found ? m_impl->Find(ghsid, m_lastError) : nullptr;
     if (!found || !groundModel)
         return false;
     if (!groundModel->isGround) {
@@ -623,7 +623,7 @@ bool Scene::SetCameraPos(double x, double y, double z)
         m_lastError = std::string(Messages::kBadCameraNumber);
         return false;
     }
-    m_pImpl->camera.SetPosition({x, y, z});
+    m_impl->camera.SetPosition({x, y, z});
     m_lastError.clear();
     return true;
 }
@@ -634,7 +634,7 @@ bool Scene::SetCameraDeg(double degXZ, double degTilt)
         m_lastError = std::string(Messages::kBadCameraNumber);
         return false;
     }
-    m_pImpl->camera.SetAngles(degXZ, std::clamp(degTilt, -89.9, 89.9));
+    m_impl->camera.SetAngles(degXZ, std::clamp(degTilt, -89.9, 89.9));
     m_lastError.clear();
     return true;
 }
@@ -645,8 +645,8 @@ bool Scene::BeginScene(int scid)
         m_lastError = Messages::FillNumbers(Messages::kUnknownScene, {scid});
         return false;
     }
-    m_pImpl->pending.clear();
-    m_pImpl->inScene = true;
+    m_impl->pending.clear();
+    m_impl->inScene = true;
     m_lastError.clear();
     return true;
 }
@@ -657,22 +657,22 @@ bool Scene::Render(int scid, int hsid, int, int frameno, int)
         m_lastError = Messages::FillNumbers(Messages::kUnknownScene, {scid});
         return false;
     }
-    if (!m_pImpl->inScene) {
+    if (!m_impl->inScene) {
         m_lastError = std::string(Messages::kRenderOutsideScene);
         return false;
     }
-    Impl::Model* found = m_pImpl->Find(hsid, m_lastError);
+    Impl::Model* found = m_impl->Find(hsid, m_lastError);
     if (!found)
         return false;
     // Only recorded here: the picture is made in Present, and not at all without a view.
-    m_pImpl->pending.push_back({hsid, found->pos, found->degY, frameno});
+    m_impl->pending.push_back({hsid, found->pos, found->degY, frameno});
     m_lastError.clear();
     return true;
 }
 
 bool Scene::EndScene()
 {
-    Impl& d = *m_pImpl;
+    Impl& d = *m_impl;
     if (!d.inScene) {
         m_lastError = std::string(Messages::kEndWithoutBegin);
         return false;
@@ -688,7 +688,7 @@ bool Scene::EndScene()
 
 const QImage& Scene::Present()
 {
-    Impl& d = *m_pImpl;
+    Impl& d = *m_impl;
     if (d.imageStale || d.image.size() != d.viewSize) {
         d.Rasterize();
         d.imageStale = false;
@@ -698,7 +698,7 @@ const QImage& Scene::Present()
 
 void Scene::SetViewSize(QSize size)
 {
-    Impl& d = *m_pImpl;
+    Impl& d = *m_impl;
     d.viewSize = size.isEmpty() ? QSize() : size;
     if (!d.viewSize.isEmpty()) {
         d.camera.SetAspect(static_cast<double>(size.width()) / size.height());
@@ -710,21 +710,21 @@ void Scene::SetViewSize(QSize size)
 void Scene::SetKeyDown(int vk, bool down)
 {
     if (vk >= 0 && vk < 256) {
-        m_pImpl->keys[static_cast<std::size_t>(vk)] = down;
+        m_impl->keys[static_cast<std::size_t>(vk)] = down;
     }
 }
 
 void Scene::GetKeyboardState(std::array<int, 256>& keys) const
 {
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        keys[i] = m_pImpl->keys[i] ? 1 : 0;
+        keys[i] = m_impl->keys[i] ? 1 : 0;
     }
 }
 
 std::vector<ModelState> Scene::Models() const
 {
     std::vector<ModelState> states;
-    for (const auto& [id, model] : m_pImpl->models) {
+    for (const auto& [id, model] : m_impl->models) {
         if (!model.isGround) {
             states.push_back({id, model.pos.x, model.pos.y, model.pos.z, model.degY});
         }

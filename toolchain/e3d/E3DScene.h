@@ -106,7 +106,7 @@ public:
 
 private:
     struct Impl;
-    Impl* m_pImpl;
+    Impl* m_impl;
     std::string m_lastError;
 };
 

@@ -38,7 +38,7 @@ GroundIndex::GroundIndex(const Mesh& mesh)
     }
     // About two triangles a cell keeps a ray's work small whatever the ground's size.
     const int side = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(m_faces.size()) / 2.0)), 1, 256);
-    m_nCellsX = m_nCellsZ = side;
+    m_cellsX = m_cellsZ = side;
     m_minX = minX;
     m_minZ = minZ;
     m_cellX = std::max((maxX - minX) / side, 1e-6);
@@ -49,13 +49,13 @@ GroundIndex::GroundIndex(const Mesh& mesh)
         const auto cell = [&](double v, double lo, double size, int count) {
             return std::clamp(static_cast<int>(std::floor((v - lo) / size)), 0, count - 1);
         };
-        const int x0 = cell(std::min({f.a.x, f.b.x, f.c.x}), m_minX, m_cellX, m_nCellsX);
-        const int x1 = cell(std::max({f.a.x, f.b.x, f.c.x}), m_minX, m_cellX, m_nCellsX);
-        const int z0 = cell(std::min({f.a.z, f.b.z, f.c.z}), m_minZ, m_cellZ, m_nCellsZ);
-        const int z1 = cell(std::max({f.a.z, f.b.z, f.c.z}), m_minZ, m_cellZ, m_nCellsZ);
+        const int x0 = cell(std::min({f.a.x, f.b.x, f.c.x}), m_minX, m_cellX, m_cellsX);
+        const int x1 = cell(std::max({f.a.x, f.b.x, f.c.x}), m_minX, m_cellX, m_cellsX);
+        const int z0 = cell(std::min({f.a.z, f.b.z, f.c.z}), m_minZ, m_cellZ, m_cellsZ);
+        const int z1 = cell(std::max({f.a.z, f.b.z, f.c.z}), m_minZ, m_cellZ, m_cellsZ);
         for (int z = z0; z <= z1; ++z) {
             for (int x = x0; x <= x1; ++x) {
-                m_cells[static_cast<std::size_t>(z * m_nCellsX + x)].push_back(static_cast<int>(i));
+                m_cells[static_cast<std::size_t>(z * m_cellsX + x)].push_back(static_cast<int>(i));
             }
         }
     }
@@ -69,14 +69,14 @@ std::optional<GroundIndex::Hit> GroundIndex::CastDown(double x, double z, double
     const double cx = std::floor((x - m_minX) / m_cellX);
     const double cz = std::floor((z - m_minZ) / m_cellZ);
     // A point on the far edge belongs to the last cell; anything further is off the ground.
-    if (!(cx >= 0 && cz >= 0 && cx <= m_nCellsX && cz <= m_nCellsZ)) {
+    if (!(cx >= 0 && cz >= 0 && cx <= m_cellsX && cz <= m_cellsZ)) {
         return std::nullopt;
     }
-    const int ix = std::min(static_cast<int>(cx), m_nCellsX - 1);
-    const int iz = std::min(static_cast<int>(cz), m_nCellsZ - 1);
+    const int ix = std::min(static_cast<int>(cx), m_cellsX - 1);
+    const int iz = std::min(static_cast<int>(cz), m_cellsZ - 1);
     std::optional<Hit> best;
     constexpr double eps = 1e-9;
-    for (int index : m_cells[static_cast<std::size_t>(iz * m_nCellsX + ix)]) {
+    for (int index : m_cells[static_cast<std::size_t>(iz * m_cellsX + ix)]) {
         const Face& f = m_faces[static_cast<std::size_t>(index)];
         // Barycentric weights of (x, z) in the triangle's shadow on the ground plane.
         const double d = (f.b.z - f.c.z) * (f.a.x - f.c.x) + (f.c.x - f.b.x) * (f.a.z - f.c.z);

@@ -35,7 +35,7 @@ private:
     std::vector<std::vector<int>> m_cells;
     double m_minX = 0, m_minZ = 0;
     double m_cellX = 1, m_cellZ = 1;
-    int m_nCellsX = 1, m_nCellsZ = 1;
+    int m_cellsX = 1, m_cellsZ = 1;
 };
 
 } // namespace e3d

@@ -122,7 +122,7 @@ bool Motion::Parse(std::string_view text, const std::string& name, double scale,
             // A label for people reading the file; nothing depends on it.
         } else if (keyword == "frames") {
             if (sawFrames || !result.m_parts.empty() || words.size() != 2 ||
-                !ToInt(words[1], result.m_nFrames) || result.m_nFrames < 1 || result.m_nFrames > kMaxFrames) {
+                !ToInt(words[1], result.m_frames) || result.m_frames < 1 || result.m_frames > kMaxFrames) {
                 return fail(Messages::kBadFrames);
             }
             sawFrames = true;
@@ -183,7 +183,7 @@ bool Motion::Parse(std::string_view text, const std::string& name, double scale,
                 }
             }
             std::vector<Key>& keys = result.m_parts.back().keys;
-            if (key.frame < 0 || key.frame >= result.m_nFrames || (!keys.empty() && key.frame <= keys.back().frame)) {
+            if (key.frame < 0 || key.frame >= result.m_frames || (!keys.empty() && key.frame <= keys.back().frame)) {
                 return fail(Messages::kKeyOrder);
             }
             keys.push_back(key);
@@ -238,11 +238,11 @@ Motion::Key Motion::Blend(const Part& part, int frame, int frameCount)
 
 void Motion::Pose(int frame, std::vector<Affine>& transforms) const
 {
-    const int f = Wrap(frame, m_nFrames);
+    const int f = Wrap(frame, m_frames);
     transforms.resize(m_parts.size());
     for (std::size_t i = 0; i < m_parts.size(); ++i) {
         const Part& part = m_parts[i];
-        const Key key = Blend(part, f, m_nFrames);
+        const Key key = Blend(part, f, m_frames);
         const Affine local = Affine::Translation(part.pivot + key.move) *
                              Affine::Rotation(key.rot.x, key.rot.y, key.rot.z) * Affine::Translation(-part.pivot);
         transforms[i] = part.parent >= 0 ? transforms[static_cast<std::size_t>(part.parent)] * local : local;

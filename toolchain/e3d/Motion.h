@@ -48,7 +48,7 @@ public:
                       std::string& error);
 
     /// Number of frames in one cycle (at least 1).
-    int FrameCount() const { return m_nFrames; }
+    int FrameCount() const { return m_frames; }
     /// The parts in file order; a parent always comes before its children.
     const std::vector<Part>& Parts() const { return m_parts; }
     /// The model-space transform of every part at frame (taken modulo the cycle).
@@ -57,7 +57,7 @@ public:
 private:
     static Key Blend(const Part& part, int frame, int frameCount);
 
-    int m_nFrames = 1;
+    int m_frames = 1;
     std::vector<Part> m_parts;
 };
 

@@ -123,7 +123,7 @@ MqoReader::MqoReader(std::string_view text, std::string name, double scale)
 
 bool MqoReader::Fail(std::string_view message)
 {
-    m_error = Messages::Fill(Messages::kInFileAtLine, {m_name, std::to_string(m_nLine), message});
+    m_error = Messages::Fill(Messages::kInFileAtLine, {m_name, std::to_string(m_line), message});
     return false;
 }
 
@@ -158,9 +158,9 @@ MqoReader::Tokens MqoReader::Tokenize(std::string_view line)
 
 bool MqoReader::NextLine(Tokens& tokens)
 {
-    while (m_nLine < m_lines.size()) {
-        tokens = Tokenize(m_lines[m_nLine]);
-        ++m_nLine;
+    while (m_line < m_lines.size()) {
+        tokens = Tokenize(m_lines[m_line]);
+        ++m_line;
         if (!tokens.empty()) {
             return true;
         }
@@ -171,10 +171,10 @@ bool MqoReader::NextLine(Tokens& tokens)
 bool MqoReader::ReadHeader()
 {
     if (m_lines.empty() || m_lines[0] != "Metasequoia Document") {
-        m_nLine = 1;
+        m_line = 1;
         return Fail(Messages::kNotMqo);
     }
-    m_nLine = 2;
+    m_line = 2;
     const Tokens format = m_lines.size() > 1 ? Tokenize(m_lines[1]) : Tokens{};
     if (format.size() != 4 || Lower(format[0].text) != "format" || Lower(format[2].text) != "ver") {
         return Fail(Messages::kBadFormatLine);
@@ -219,7 +219,7 @@ bool MqoReader::Run(Mesh& mesh)
         }
     }
     if (mesh.TriangleCount() == 0) {
-        m_nLine = m_lines.size();
+        m_line = m_lines.size();
         return Fail(Messages::kNoFaces);
     }
     ResolveColours(mesh);

@@ -43,7 +43,7 @@ private:
     static Tokens Tokenize(std::string_view line);
 
     std::vector<std::string_view> m_lines;
-    std::size_t m_nLine = 0;
+    std::size_t m_line = 0;
     std::string m_name;
     double m_scale = 1;
     std::string m_error;

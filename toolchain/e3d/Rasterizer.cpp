@@ -17,23 +17,23 @@ QRgb Mix(QRgb a, QRgb b, double t)
 
 void Rasterizer::Begin(QImage& image, double horizonY)
 {
-    m_pImage = &image;
-    m_nWidth = image.width();
-    m_nHeight = image.height();
-    m_depth.assign(static_cast<std::size_t>(m_nWidth) * static_cast<std::size_t>(m_nHeight), 0.0f);
-    for (int y = 0; y < m_nHeight; ++y) {
+    m_image = &image;
+    m_width = image.width();
+    m_height = image.height();
+    m_depth.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), 0.0f);
+    for (int y = 0; y < m_height; ++y) {
         // Deep blue overhead fading to haze at the horizon; below it the haze stays, so
         // the far edge of the ground melts into it.
         const double t = horizonY > 0 ? std::clamp((y + 0.5) / horizonY, 0.0, 1.0) : 1.0;
         const QRgb colour = Mix(kSkyTop, kSkyHorizon, t * t * (3 - 2 * t));
         QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        std::fill(row, row + m_nWidth, colour);
+        std::fill(row, row + m_width, colour);
     }
 }
 
 void Rasterizer::Fill(const Vertex& a, const Vertex& bIn, const Vertex& cIn, QRgb colour)
 {
-    if (!m_pImage) {
+    if (!m_image) {
         return;
     }
     const auto edge = [](const Vertex& u, const Vertex& v, double px, double py) {
@@ -54,14 +54,14 @@ void Rasterizer::Fill(const Vertex& a, const Vertex& bIn, const Vertex& cIn, QRg
     const double minY = std::min({a.y, b->y, c->y});
     const double maxY = std::max({a.y, b->y, c->y});
     // Off the picture, or so far out that the numbers no longer mean pixels.
-    if (!(maxX >= 0 && minX < m_nWidth && maxY >= 0 && minY < m_nHeight) ||
+    if (!(maxX >= 0 && minX < m_width && maxY >= 0 && minY < m_height) ||
         !std::isfinite(area) || !std::isfinite(minX + maxX + minY + maxY)) {
         return;
     }
     const int x0 = static_cast<int>(std::max(0.0, std::floor(minX)));
-    const int x1 = static_cast<int>(std::min(m_nWidth - 1.0, std::ceil(maxX)));
+    const int x1 = static_cast<int>(std::min(m_width - 1.0, std::ceil(maxX)));
     const int y0 = static_cast<int>(std::max(0.0, std::floor(minY)));
-    const int y1 = static_cast<int>(std::min(m_nHeight - 1.0, std::ceil(maxY)));
+    const int y1 = static_cast<int>(std::min(m_height - 1.0, std::ceil(maxY)));
     // Each weight changes by a fixed step per pixel to the right.
     const double stepA = -(c->y - b->y);
     const double stepB = -(a.y - c->y);
@@ -95,8 +95,8 @@ void Rasterizer::Fill(const Vertex& a, const Vertex& bIn, const Vertex& cIn, QRg
         const int first = x0 + static_cast<int>(lo);
         const int last = x0 + static_cast<int>(hi);
         double depth = (wa * a.invDepth + wb * b->invDepth + wc * c->invDepth) * inv + depthStep * lo;
-        QRgb* row = reinterpret_cast<QRgb*>(m_pImage->scanLine(y));
-        float* depthRow = m_depth.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth);
+        QRgb* row = reinterpret_cast<QRgb*>(m_image->scanLine(y));
+        float* depthRow = m_depth.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width);
         for (int x = first; x <= last; ++x, depth += depthStep) {
             const float d = static_cast<float>(depth);
             if (d > depthRow[x]) {

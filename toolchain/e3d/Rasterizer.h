@@ -27,10 +27,10 @@ public:
     void Fill(const Vertex& a, const Vertex& b, const Vertex& c, QRgb colour);
 
 private:
-    QImage* m_pImage = nullptr;
+    QImage* m_image = nullptr;
     std::vector<float> m_depth;
-    int m_nWidth = 0;
-    int m_nHeight = 0;
+    int m_width = 0;
+    int m_height = 0;
 };
 
 } // namespace e3d

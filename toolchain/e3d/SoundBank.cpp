@@ -56,7 +56,7 @@ struct SoundBank::Impl {
     }
 };
 
-SoundBank::SoundBank() : m_pImpl(std::make_unique<Impl>()) {}
+SoundBank::SoundBank() : m_impl(std::make_unique<Impl>()) {}
 
 SoundBank::~SoundBank()
 {
@@ -103,7 +103,7 @@ bool SoundBank::Load(int buffer, const std::string& path, int mode)
 
     Impl::Slot slot;
     slot.mode = mode;
-    if (m_pImpl->HasAudio()) {
+    if (m_impl->HasAudio()) {
         QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
         if (packed != nullptr) {
             // The suffix stays: the players tell the kind of a sound by it.
@@ -130,25 +130,25 @@ bool SoundBank::Load(int buffer, const std::string& path, int mode)
         }
     }
     // Loading into a buffer in use replaces its sound, as mmload does.
-    const auto old = m_pImpl->buffers.find(buffer);
-    if (old != m_pImpl->buffers.end()) {
+    const auto old = m_impl->buffers.find(buffer);
+    if (old != m_impl->buffers.end()) {
         if (old->second.effect) {
             old->second.effect->stop();
         }
         if (old->second.player) {
             old->second.player->stop();
         }
-        m_pImpl->buffers.erase(old);
+        m_impl->buffers.erase(old);
     }
-    m_pImpl->buffers.emplace(buffer, std::move(slot));
+    m_impl->buffers.emplace(buffer, std::move(slot));
     m_lastError.clear();
     return true;
 }
 
 bool SoundBank::Play(int buffer)
 {
-    const auto it = m_pImpl->buffers.find(buffer);
-    if (it == m_pImpl->buffers.end()) {
+    const auto it = m_impl->buffers.find(buffer);
+    if (it == m_impl->buffers.end()) {
         m_lastError = Messages::FillNumbers(Messages::kNothingLoaded, {buffer});
         return false;
     }
@@ -177,7 +177,7 @@ bool SoundBank::Play(int buffer)
 
 void SoundBank::Stop()
 {
-    for (auto& [buffer, slot] : m_pImpl->buffers) {
+    for (auto& [buffer, slot] : m_impl->buffers) {
         if (slot.effect) {
             slot.effect->stop();
         }

@@ -28,7 +28,7 @@ public:
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> m_pImpl;
+    std::unique_ptr<Impl> m_impl;
     std::string m_lastError;
 };
 

@@ -70,24 +70,24 @@ void WriteBack(Interpreter& vm, const Value& ref, std::int32_t number)
 
 GraphicsCommands::GraphicsCommands(RuntimeWindow* main, bool canDrawText)
     : m_screens(canDrawText)
-    , m_pMain(main)
+    , m_main(main)
 {
-    if (m_pMain)
-        m_pMain->ShowScreen(&m_screens.Find(0)->image);
+    if (m_main)
+        m_main->ShowScreen(&m_screens.Find(0)->image);
 }
 
 GraphicsCommands::~GraphicsCommands()
 {
     // Objects go before their windows; the main window outlives this and shows its canvas again.
     m_objects.clear();
-    if (m_pMain)
-        m_pMain->ShowScreen(nullptr);
+    if (m_main)
+        m_main->ShowScreen(nullptr);
 }
 
 RuntimeWindow* GraphicsCommands::WindowOf(int id) const
 {
     if (id == 0)
-        return m_pMain;
+        return m_main;
     const auto it = m_windows.find(id);
     return it == m_windows.end() ? nullptr : it->second.get();
 }
@@ -95,7 +95,7 @@ RuntimeWindow* GraphicsCommands::WindowOf(int id) const
 RuntimeWindow* GraphicsCommands::ActiveWindow() const
 {
     RuntimeWindow* w = WindowOf(m_screens.CurrentId());
-    return w ? w : m_pMain;
+    return w ? w : m_main;
 }
 
 ObjectLayer* GraphicsCommands::ObjectsOf(int id) const
@@ -114,7 +114,7 @@ ObjectLayer& GraphicsCommands::Objects(int id)
 
 bool GraphicsCommands::AnyWindowClosed() const
 {
-    if (m_pMain && m_pMain->IsClosed())
+    if (m_main && m_main->IsClosed())
         return true;
     for (const auto& [id, w] : m_windows)
         if (w->IsClosed())
@@ -144,8 +144,8 @@ void GraphicsCommands::ShowFrame(const QImage& frame)
         return;
     PixelCopy::Copy(s->image, QPoint(), frame.format() == QImage::Format_RGB32 ? frame : frame.convertToFormat(QImage::Format_RGB32),
                     frame.rect(), CopyStyle());
-    if (m_pMain)
-        m_pMain->update();
+    if (m_main)
+        m_main->update();
 }
 
 int GraphicsCommands::ScreenId(std::span<Value> args, std::size_t i, int fallback, Interpreter& vm) const
@@ -206,7 +206,7 @@ void GraphicsCommands::OpenScreen(std::span<Value> args, Interpreter& vm, Screen
     Screen& s = m_screens.Create(id, QSize(w, h), kind);
     // A screen made afresh has no objects, and the next ones go on its (perhaps new) window.
     m_objects.erase(id);
-    if (kind == Screen::Kind::Buffer || !m_pMain)
+    if (kind == Screen::Kind::Buffer || !m_main)
         return;
     // A window for the screen: the main one for 0, a new one for any other id.
     RuntimeWindow* window = WindowOf(id);
@@ -322,7 +322,7 @@ bool GraphicsCommands::Run(hsp::Command id, std::span<Value> args, Interpreter& 
     }
     case C::Width: {
         RuntimeWindow* w = WindowOf(current);
-        if (!w && m_pMain)
+        if (!w && m_main)
             vm.Fail(Messages::Fill(Messages::kRtNotAWindow, {std::to_string(current), "width"}));
         const QSize full = s.image.size();
         const QSize now = s.client.isEmpty() ? full : s.client;
@@ -383,7 +383,7 @@ bool GraphicsCommands::Run(hsp::Command id, std::span<Value> args, Interpreter& 
     case C::Mes: {
         const std::string text = vm.StringArg(args, 0, "");
         const int option = vm.IntArg(args, 1, 0);
-        if (!m_pMain && m_bPrintsMes)
+        if (!m_main && m_printsMes)
             std::printf((option & 1) ? "%s" : "%s\n", text.c_str());
         m_screens.Mes(Text(text), option);
         Shown(current);
@@ -611,7 +611,7 @@ std::int32_t GraphicsCommands::Info(std::int32_t type) const
     case 0: return gui ? QCursor::pos().x() : 0;
     case 1: return gui ? QCursor::pos().y() : 0;
     case 2: {
-        if (m_pMain && m_pMain->isActiveWindow())
+        if (m_main && m_main->isActiveWindow())
             return 0;
         for (const auto& [id, win] : m_windows)
             if (win->isActiveWindow())

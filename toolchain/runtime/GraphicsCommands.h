@@ -39,7 +39,7 @@ public:
     /// True once the user closed any of the program's windows.
     bool AnyWindowClosed() const;
     /// Test mode prints what mes shows (--mes); without it mes only moves the position.
-    void SetPrintsMes(bool on) { m_bPrintsMes = on; }
+    void SetPrintsMes(bool on) { m_printsMes = on; }
     /// Called with every window made after the main one and its id, so the host can take its keys.
     void SetWindowHandler(std::function<void(RuntimeWindow&, int)> handler) { m_onWindow = std::move(handler); }
     /// The window of screen id (null for buffers and in test mode).
@@ -61,11 +61,11 @@ private:
     QImage LoadPicture(const std::string& name, Interpreter& vm) const;
 
     ScreenSet m_screens;
-    RuntimeWindow* m_pMain;
+    RuntimeWindow* m_main;
     std::map<int, std::unique_ptr<RuntimeWindow>> m_windows;
     std::map<int, std::unique_ptr<ObjectLayer>> m_objects;
     std::function<void(RuntimeWindow&, int)> m_onWindow;
-    bool m_bPrintsMes = false;
+    bool m_printsMes = false;
 };
 
 } // namespace hsp

@@ -107,7 +107,7 @@ void Interpreter::Fail(const std::string& message) const
 
 int Interpreter::CurrentLine() const
 {
-    const LineInfo* l = m_program.LineAt(m_nPc);
+    const LineInfo* l = m_program.LineAt(m_pc);
     return l ? l->line : 0;
 }
 
@@ -118,7 +118,7 @@ std::string Interpreter::WarningText(const std::string& message) const
 
 std::pair<std::string, int> Interpreter::CurrentPlace() const
 {
-    const LineInfo* l = m_program.LineAt(m_nPc);
+    const LineInfo* l = m_program.LineAt(m_pc);
     const std::string file = l && static_cast<std::size_t>(l->file) < m_program.files.size()
                                  ? m_program.files[static_cast<std::size_t>(l->file)]
                                  : "";
@@ -128,7 +128,7 @@ std::pair<std::string, int> Interpreter::CurrentPlace() const
 // The form of the compiler's messages: the file and line, the label, the message, the line's text.
 std::string Interpreter::LocatedText(std::string_view label, const std::string& message) const
 {
-    const LineInfo* l = m_program.LineAt(m_nPc);
+    const LineInfo* l = m_program.LineAt(m_pc);
     const auto [file, line] = CurrentPlace();
     const std::string text = l ? m_program.lineTexts[static_cast<std::size_t>(l->text)] : "";
     return file + "(" + std::to_string(line) + ") : " + std::string(label) + " : " + message + " : " + text;
@@ -136,8 +136,8 @@ std::string Interpreter::LocatedText(std::string_view label, const std::string& 
 
 void Interpreter::RequestEnd(int status)
 {
-    m_bEndRequested = true;
-    m_nEndStatus = status;
+    m_endRequested = true;
+    m_endStatus = status;
 }
 
 std::string Interpreter::FilePath(const std::string& scriptPath)
@@ -366,19 +366,19 @@ void Interpreter::Store(Variable& v, std::size_t flat, const Value& value, const
 
 Interpreter::ParamSlot& Interpreter::Param(std::int32_t p)
 {
-    if (p < 0 || static_cast<std::size_t>(p) >= m_nParamCount)
+    if (p < 0 || static_cast<std::size_t>(p) >= m_paramCount)
         Fail(std::string(Messages::kRtBadParameter));
-    return m_params[m_nParamBase + static_cast<std::size_t>(p)];
+    return m_params[m_paramBase + static_cast<std::size_t>(p)];
 }
 
 void Interpreter::LoadSys(SysVar id, Value& out)
 {
     switch (id) {
     case SysVar::Cnt: out.SetInt(m_loops.empty() ? 0 : m_loops.back().cnt); break;
-    case SysVar::Stat: out.SetInt(m_nStat); break;
+    case SysVar::Stat: out.SetInt(m_stat); break;
     case SysVar::Refstr: out.SetString(m_refstr); break;
     case SysVar::Refdval: out.SetDouble(m_refdval); break;
-    case SysVar::Strsize: out.SetInt(m_nStrsize); break;
+    case SysVar::Strsize: out.SetInt(m_strsize); break;
     case SysVar::DirCur: {
         std::error_code ec;
         out.SetString(std::filesystem::current_path(ec).string());
@@ -424,7 +424,7 @@ void Interpreter::Call(std::int32_t function, int n, std::int32_t ret, bool want
         Fail(Messages::Fill(Messages::kFunctionUndefined, {f.name}));
     if (m_calls.size() >= kMaxCalls)
         Fail(std::string(Messages::kRtStackOverflow));
-    Value* args = &m_stack[m_nSp - static_cast<std::size_t>(n)];
+    Value* args = &m_stack[m_sp - static_cast<std::size_t>(n)];
     const std::size_t base = m_params.size();
     std::shared_ptr<ModuleInstance> instance;
     int next = 0;
@@ -482,12 +482,12 @@ void Interpreter::Call(std::int32_t function, int n, std::int32_t ret, bool want
         }
         m_params.push_back(std::move(slot));
     }
-    m_nSp -= static_cast<std::size_t>(n);
-    m_calls.push_back({ret, function, wantsValue, m_loops.size(), base, m_nParamBase, m_nParamCount, instance});
-    m_nParamBase = base;
-    m_nParamCount = m_params.size() - base;
-    if (m_stack.size() < m_nSp + kStackReserve)
-        m_stack.resize(m_nSp + kStackReserve * 2);
+    m_sp -= static_cast<std::size_t>(n);
+    m_calls.push_back({ret, function, wantsValue, m_loops.size(), base, m_paramBase, m_paramCount, instance});
+    m_paramBase = base;
+    m_paramCount = m_params.size() - base;
+    if (m_stack.size() < m_sp + kStackReserve)
+        m_stack.resize(m_sp + kStackReserve * 2);
 }
 
 std::shared_ptr<ModuleInstance> Interpreter::InstanceOf(const Value& ref, std::int32_t module) const
@@ -540,7 +540,7 @@ std::int32_t Interpreter::Return(bool hasValue)
         Fail(std::string(Messages::kRtReturnWithoutGosub));
     Value result;
     if (hasValue)
-        result = std::move(m_stack[--m_nSp]);
+        result = std::move(m_stack[--m_sp]);
     const CallFrame f = m_calls.back();
     m_calls.pop_back();
     if (f.function >= 0) {
@@ -548,8 +548,8 @@ std::int32_t Interpreter::Return(bool hasValue)
             if (m_params[i].owned)
                 m_freeLocals.push_back(std::move(m_params[i].owned));
         m_params.resize(f.paramBase);
-        m_nParamBase = f.savedParamBase;
-        m_nParamCount = f.savedParamCount;
+        m_paramBase = f.savedParamBase;
+        m_paramCount = f.savedParamCount;
     }
     if (m_loops.size() > f.loopBase)
         m_loops.resize(f.loopBase);
@@ -557,14 +557,14 @@ std::int32_t Interpreter::Return(bool hasValue)
     // the function says of itself.
     if (f.wantsValue) {
         if (hasValue)
-            m_stack[m_nSp++] = std::move(result);
+            m_stack[m_sp++] = std::move(result);
         else
-            m_stack[m_nSp++].SetInt(0);
+            m_stack[m_sp++].SetInt(0);
     } else if (hasValue) {
         switch (result.type) {
         case ValueType::String: m_refstr = result.s; break;
         case ValueType::Double: m_refdval = result.d; break;
-        default: m_nStat = ToInt(result); break;
+        default: m_stat = ToInt(result); break;
         }
     }
     return f.ret;
@@ -633,9 +633,9 @@ int Interpreter::Run()
         const EventHandler& onError = m_events[static_cast<std::size_t>(Event::Error)];
         // An error inside the handler itself ends the program, or it could loop for ever; a
         // program the verifier refused never starts.
-        if (!onError.enabled || m_bInErrorHandler || m_errorMessage == Messages::kRtCodeDamaged)
+        if (!onError.enabled || m_inErrorHandler || m_errorMessage == Messages::kRtCodeDamaged)
             break;
-        m_bInErrorHandler = true;
+        m_inErrorHandler = true;
         m_iparam = 0;
         m_wparam = ErrorNumberOf(m_errorMessage);
         m_lparam = CurrentLine();
@@ -643,7 +643,7 @@ int Interpreter::Run()
         m_pending.clear();
         start = onError.address;
     }
-    m_bFailed = true;
+    m_failed = true;
     m_errorText = LocatedText(Messages::kRtErrorLabel, m_errorMessage);
     return 1;
 }
@@ -651,22 +651,22 @@ int Interpreter::Run()
 void Interpreter::NeedMemory(std::size_t more) const
 {
     const std::size_t held = m_memoryMeter ? m_memoryMeter() : 0;
-    if (more > m_nMemoryLimit || held > m_nMemoryLimit - more)
+    if (more > m_memoryLimit || held > m_memoryLimit - more)
         Fail(std::string(Messages::kRtOutOfMemory));
 }
 
 bool Interpreter::MayContinue()
 {
-    if ((++m_nTicks & kPollInterval) != 0)
+    if ((++m_ticks & kPollInterval) != 0)
         return true;
     // What the host or a command took since the last look counts too.
     NeedMemory(0);
-    return m_host.Poll(*this) && !m_bEndRequested;
+    return m_host.Poll(*this) && !m_endRequested;
 }
 
 int Interpreter::EndStatus() const
 {
-    return m_bEndRequested ? m_nEndStatus : 0;
+    return m_endRequested ? m_endStatus : 0;
 }
 
 void Interpreter::Unwind()
@@ -677,9 +677,9 @@ void Interpreter::Unwind()
     m_params.clear();
     m_calls.clear();
     m_loops.clear();
-    m_nParamBase = 0;
-    m_nParamCount = 0;
-    m_nSp = 0;
+    m_paramBase = 0;
+    m_paramCount = 0;
+    m_sp = 0;
 }
 
 void Interpreter::SetEventHandler(Event e, bool gosub, const Value& target)
@@ -722,14 +722,14 @@ std::int32_t Interpreter::TakePendingJump(std::int32_t next)
     const PendingJump j = m_pending.front();
     m_pending.pop_front();
     if (j.setsStat)
-        m_nStat = j.stat;
+        m_stat = j.stat;
     m_iparam = j.iparam;
     m_wparam = j.wparam;
     m_lparam = j.lparam;
     if (j.gosub) {
         if (m_calls.size() >= kMaxCalls)
             Fail(std::string(Messages::kRtStackOverflow));
-        m_calls.push_back({next, -1, false, m_loops.size(), m_nParamBase, m_nParamBase, m_nParamCount, nullptr});
+        m_calls.push_back({next, -1, false, m_loops.size(), m_paramBase, m_paramBase, m_paramCount, nullptr});
     }
     return j.address;
 }
@@ -738,14 +738,14 @@ int Interpreter::Execute(std::int32_t start)
 {
     const std::int32_t* code = m_code.data();
     std::int32_t pc = start;
-    std::uint64_t stepsLeft = m_nStepLimit;
+    std::uint64_t stepsLeft = m_stepLimit;
     // Every transfer of control back to an earlier place (or the same one) passes through
     // MayContinue, so that no loop, whichever instruction closes it, keeps the window from
     // answering or the test mode's time guard from acting.
     for (;;) {
-        m_nPc = pc;
+        m_pc = pc;
         if (--stepsLeft == 0) {
-            m_bStepLimitReached = true;
+            m_stepLimitReached = true;
             return 0;
         }
         const Op op = static_cast<Op>(code[pc]);
@@ -754,27 +754,27 @@ int Interpreter::Execute(std::int32_t start)
         const std::int32_t a = code[pc + 1];
         switch (op) {
         case Op::PushInt:
-            m_stack[m_nSp++].SetInt(a);
+            m_stack[m_sp++].SetInt(a);
             pc = next;
             break;
         case Op::PushDouble:
-            m_stack[m_nSp++].SetDouble(m_program.doubles[static_cast<std::size_t>(a)]);
+            m_stack[m_sp++].SetDouble(m_program.doubles[static_cast<std::size_t>(a)]);
             pc = next;
             break;
         case Op::PushString: {
-            Value& v = m_stack[m_nSp++];
+            Value& v = m_stack[m_sp++];
             v.type = ValueType::String;
             v.s = m_program.strings[static_cast<std::size_t>(a)];
             pc = next;
             break;
         }
         case Op::PushDefault:
-            m_stack[m_nSp++].type = ValueType::Default;
+            m_stack[m_sp++].type = ValueType::Default;
             pc = next;
             break;
         case Op::LoadVar: {
             const Variable& v = m_vars[static_cast<std::size_t>(a)];
-            Value& out = m_stack[m_nSp++];
+            Value& out = m_stack[m_sp++];
             if (v.Type() == ValueType::Int)
                 out.SetInt(const_cast<Variable&>(v).IntAt(0));
             else
@@ -784,11 +784,11 @@ int Interpreter::Execute(std::int32_t start)
         }
         case Op::LoadElem: {
             const int n = code[pc + 2];
-            Value* idx = &m_stack[m_nSp - static_cast<std::size_t>(n)];
+            Value* idx = &m_stack[m_sp - static_cast<std::size_t>(n)];
             const std::size_t flat = FlatAt(a, idx, n, false);
             Variable& v = m_vars[static_cast<std::size_t>(a)];
-            m_nSp -= static_cast<std::size_t>(n);
-            Value& out = m_stack[m_nSp++];
+            m_sp -= static_cast<std::size_t>(n);
+            Value& out = m_stack[m_sp++];
             if (v.Type() == ValueType::Int)
                 out.SetInt(v.IntAt(flat));
             else
@@ -799,7 +799,7 @@ int Interpreter::Execute(std::int32_t start)
         case Op::LoadParam: {
             ParamSlot& s = Param(a);
             Variable& v = s.owned ? *s.owned : *s.var;
-            Load(v, s.owned ? 0 : static_cast<std::size_t>(s.elem), m_stack[m_nSp++]);
+            Load(v, s.owned ? 0 : static_cast<std::size_t>(s.elem), m_stack[m_sp++]);
             pc = next;
             break;
         }
@@ -807,19 +807,19 @@ int Interpreter::Execute(std::int32_t start)
             const int n = code[pc + 2];
             ParamSlot& s = Param(a);
             Variable& v = s.owned ? *s.owned : *s.var;
-            Value* idx = &m_stack[m_nSp - static_cast<std::size_t>(n)];
+            Value* idx = &m_stack[m_sp - static_cast<std::size_t>(n)];
             const std::size_t flat = Flat(v, idx, n, false, VarName(&v));
-            m_nSp -= static_cast<std::size_t>(n);
-            Load(v, flat, m_stack[m_nSp++]);
+            m_sp -= static_cast<std::size_t>(n);
+            Load(v, flat, m_stack[m_sp++]);
             pc = next;
             break;
         }
         case Op::LoadSys:
-            LoadSys(static_cast<SysVar>(a), m_stack[m_nSp++]);
+            LoadSys(static_cast<SysVar>(a), m_stack[m_sp++]);
             pc = next;
             break;
         case Op::RefVar: {
-            Value& out = m_stack[m_nSp++];
+            Value& out = m_stack[m_sp++];
             out.type = ValueType::Ref;
             out.var = &m_vars[static_cast<std::size_t>(a)];
             out.i = 0;
@@ -828,10 +828,10 @@ int Interpreter::Execute(std::int32_t start)
         }
         case Op::RefElem: {
             const int n = code[pc + 2];
-            Value* idx = &m_stack[m_nSp - static_cast<std::size_t>(n)];
+            Value* idx = &m_stack[m_sp - static_cast<std::size_t>(n)];
             const std::size_t flat = FlatAt(a, idx, n, true);
-            m_nSp -= static_cast<std::size_t>(n);
-            Value& out = m_stack[m_nSp++];
+            m_sp -= static_cast<std::size_t>(n);
+            Value& out = m_stack[m_sp++];
             out.type = ValueType::Ref;
             out.var = &m_vars[static_cast<std::size_t>(a)];
             out.i = static_cast<std::int32_t>(flat);
@@ -840,7 +840,7 @@ int Interpreter::Execute(std::int32_t start)
         }
         case Op::RefParam: {
             ParamSlot& s = Param(a);
-            Value& out = m_stack[m_nSp++];
+            Value& out = m_stack[m_sp++];
             out.type = ValueType::Ref;
             out.var = s.owned ? s.owned.get() : s.var;
             out.i = s.owned ? 0 : s.elem;
@@ -851,10 +851,10 @@ int Interpreter::Execute(std::int32_t start)
             const int n = code[pc + 2];
             ParamSlot& s = Param(a);
             Variable& v = s.owned ? *s.owned : *s.var;
-            Value* idx = &m_stack[m_nSp - static_cast<std::size_t>(n)];
+            Value* idx = &m_stack[m_sp - static_cast<std::size_t>(n)];
             const std::size_t flat = Flat(v, idx, n, true, VarName(&v));
-            m_nSp -= static_cast<std::size_t>(n);
-            Value& out = m_stack[m_nSp++];
+            m_sp -= static_cast<std::size_t>(n);
+            Value& out = m_stack[m_sp++];
             out.type = ValueType::Ref;
             out.var = &v;
             out.i = static_cast<std::int32_t>(flat);
@@ -863,18 +863,18 @@ int Interpreter::Execute(std::int32_t start)
         }
         case Op::Neg:
         case Op::Not:
-            if (Arithmetic::Unary(static_cast<Op>(code[pc]), m_stack[m_nSp - 1]) != Arithmetic::Fault::None)
+            if (Arithmetic::Unary(static_cast<Op>(code[pc]), m_stack[m_sp - 1]) != Arithmetic::Fault::None)
                 Fail(std::string(Messages::kRtStringOperator));
             pc = next;
             break;
         case Op::CallFunc: {
             const int n = code[pc + 2];
-            Value* args = &m_stack[m_nSp - static_cast<std::size_t>(n)];
+            Value* args = &m_stack[m_sp - static_cast<std::size_t>(n)];
             Value result;
             const auto f = static_cast<Function>(a);
             functions::HandlerOf(f)(*this, f, std::span<Value>(args, static_cast<std::size_t>(n)), result);
-            m_nSp -= static_cast<std::size_t>(n);
-            m_stack[m_nSp++] = std::move(result);
+            m_sp -= static_cast<std::size_t>(n);
+            m_stack[m_sp++] = std::move(result);
             pc = next;
             break;
         }
@@ -888,10 +888,10 @@ int Interpreter::Execute(std::int32_t start)
             break;
         }
         case Op::Store:
-            --m_nSp;
+            --m_sp;
             {
                 Variable& v = m_vars[static_cast<std::size_t>(a)];
-                const Value& val = m_stack[m_nSp];
+                const Value& val = m_stack[m_sp];
                 if (val.type == ValueType::Int && v.Type() == ValueType::Int)
                     v.IntAt(0) = val.i;
                 else
@@ -901,18 +901,18 @@ int Interpreter::Execute(std::int32_t start)
             break;
         case Op::StoreElem: {
             const int n = code[pc + 2];
-            Value* idx = &m_stack[m_nSp - 1 - static_cast<std::size_t>(n)];
+            Value* idx = &m_stack[m_sp - 1 - static_cast<std::size_t>(n)];
             const std::size_t flat = FlatAt(a, idx, n, true);
-            Store(m_vars[static_cast<std::size_t>(a)], flat, m_stack[m_nSp - 1], m_program.variables[static_cast<std::size_t>(a)]);
-            m_nSp -= static_cast<std::size_t>(n) + 1;
+            Store(m_vars[static_cast<std::size_t>(a)], flat, m_stack[m_sp - 1], m_program.variables[static_cast<std::size_t>(a)]);
+            m_sp -= static_cast<std::size_t>(n) + 1;
             pc = next;
             break;
         }
         case Op::StoreParam: {
             ParamSlot& s = Param(a);
             Variable& v = s.owned ? *s.owned : *s.var;
-            Store(v, s.owned ? 0 : static_cast<std::size_t>(s.elem), m_stack[m_nSp - 1], VarName(&v));
-            --m_nSp;
+            Store(v, s.owned ? 0 : static_cast<std::size_t>(s.elem), m_stack[m_sp - 1], VarName(&v));
+            --m_sp;
             pc = next;
             break;
         }
@@ -920,10 +920,10 @@ int Interpreter::Execute(std::int32_t start)
             const int n = code[pc + 2];
             ParamSlot& s = Param(a);
             Variable& v = s.owned ? *s.owned : *s.var;
-            Value* idx = &m_stack[m_nSp - 1 - static_cast<std::size_t>(n)];
+            Value* idx = &m_stack[m_sp - 1 - static_cast<std::size_t>(n)];
             const std::size_t flat = Flat(v, idx, n, true, VarName(&v));
-            Store(v, flat, m_stack[m_nSp - 1], VarName(&v));
-            m_nSp -= static_cast<std::size_t>(n) + 1;
+            Store(v, flat, m_stack[m_sp - 1], VarName(&v));
+            m_sp -= static_cast<std::size_t>(n) + 1;
             pc = next;
             break;
         }
@@ -933,7 +933,7 @@ int Interpreter::Execute(std::int32_t start)
             const Op op = static_cast<Op>(code[pc + 3]);
             Variable* v = nullptr;
             std::size_t flat = 0;
-            Value* idx = &m_stack[m_nSp - 1 - static_cast<std::size_t>(n)];
+            Value* idx = &m_stack[m_sp - 1 - static_cast<std::size_t>(n)];
             if (static_cast<Op>(code[pc]) == Op::Compound) {
                 v = &m_vars[static_cast<std::size_t>(a)];
                 flat = n == 0 ? 0 : FlatAt(a, idx, n, false);
@@ -944,9 +944,9 @@ int Interpreter::Execute(std::int32_t start)
             }
             Value current;
             Load(*v, flat, current);
-            Binary(op, current, m_stack[m_nSp - 1]);
+            Binary(op, current, m_stack[m_sp - 1]);
             Store(*v, flat, current, VarName(v));
-            m_nSp -= static_cast<std::size_t>(n) + 1;
+            m_sp -= static_cast<std::size_t>(n) + 1;
             pc = next;
             break;
         }
@@ -956,7 +956,7 @@ int Interpreter::Execute(std::int32_t start)
             pc = a;
             break;
         case Op::Jz: {
-            const Value& v = m_stack[--m_nSp];
+            const Value& v = m_stack[--m_sp];
             bool zero;
             if (v.type == ValueType::Int)
                 zero = v.i == 0;
@@ -972,10 +972,10 @@ int Interpreter::Execute(std::int32_t start)
         case Op::Cmd: {
             const int n = code[pc + 2];
             const auto c = static_cast<Command>(a);
-            commands::HandlerOf(c)(*this, c, std::span<Value>(&m_stack[m_nSp - static_cast<std::size_t>(n)], static_cast<std::size_t>(n)));
-            m_nSp -= static_cast<std::size_t>(n);
-            if (m_bEndRequested)
-                return m_nEndStatus;
+            commands::HandlerOf(c)(*this, c, std::span<Value>(&m_stack[m_sp - static_cast<std::size_t>(n)], static_cast<std::size_t>(n)));
+            m_sp -= static_cast<std::size_t>(n);
+            if (m_endRequested)
+                return m_endStatus;
             pc = next;
             // Interrupts (buttons, onkey, ...) are taken between statements, where the stack is empty.
             if (!m_pending.empty())
@@ -984,10 +984,10 @@ int Interpreter::Execute(std::int32_t start)
         }
         case Op::ExtCmd: {
             const int n = code[pc + 2];
-            m_host.E3D(a, std::span<Value>(&m_stack[m_nSp - static_cast<std::size_t>(n)], static_cast<std::size_t>(n)), *this);
-            m_nSp -= static_cast<std::size_t>(n);
-            if (m_bEndRequested)
-                return m_nEndStatus;
+            m_host.E3D(a, std::span<Value>(&m_stack[m_sp - static_cast<std::size_t>(n)], static_cast<std::size_t>(n)), *this);
+            m_sp -= static_cast<std::size_t>(n);
+            if (m_endRequested)
+                return m_endStatus;
             pc = next;
             break;
         }
@@ -996,7 +996,7 @@ int Interpreter::Execute(std::int32_t start)
                 Fail(std::string(Messages::kRtStackOverflow));
             if (!MayContinue())
                 return EndStatus();
-            m_calls.push_back({next, -1, false, m_loops.size(), m_nParamBase, m_nParamBase, m_nParamCount, nullptr});
+            m_calls.push_back({next, -1, false, m_loops.size(), m_paramBase, m_paramBase, m_paramCount, nullptr});
             pc = a;
             break;
         case Op::Return: {
@@ -1007,24 +1007,24 @@ int Interpreter::Execute(std::int32_t start)
             break;
         }
         case Op::End:
-            return ToInt(m_stack[--m_nSp]);
+            return ToInt(m_stack[--m_sp]);
         case Op::Stop:
             m_host.Stopped(*this);
-            if (m_bEndRequested || m_pending.empty())
+            if (m_endRequested || m_pending.empty())
                 return EndStatus();
             // A gosub from an interrupt comes back to the stop and waits again.
             pc = TakePendingJump(pc);
             break;
         case Op::PushLabel: {
-            Value& v = m_stack[m_nSp++];
+            Value& v = m_stack[m_sp++];
             v.type = ValueType::Label;
             v.i = a;
             pc = next;
             break;
         }
         case Op::RepeatBegin: {
-            m_nSp -= 2;
-            RepeatBegin(a, m_stack[m_nSp], m_stack[m_nSp + 1], next);
+            m_sp -= 2;
+            RepeatBegin(a, m_stack[m_sp], m_stack[m_sp + 1], next);
             const LoopFrame& f = m_loops.back();
             if (f.end >= 0 && f.cnt >= f.end) {
                 m_loops.pop_back();
@@ -1037,7 +1037,7 @@ int Interpreter::Execute(std::int32_t start)
             break;
         }
         case Op::ForeachBegin: {
-            const Value& ref = m_stack[--m_nSp];
+            const Value& ref = m_stack[--m_sp];
             Variable& v = Referenced(ref);
             Value omitted;
             omitted.type = ValueType::Default;
@@ -1084,27 +1084,27 @@ int Interpreter::Execute(std::int32_t start)
             break;
         }
         case Op::Dup:
-            m_stack[m_nSp] = m_stack[m_nSp - 1];
-            ++m_nSp;
+            m_stack[m_sp] = m_stack[m_sp - 1];
+            ++m_sp;
             pc = next;
             break;
         case Op::NewMod: {
-            const Value ref = m_stack[--m_nSp];
-            NewModule(a, ref, &m_stack[m_nSp++]);
+            const Value ref = m_stack[--m_sp];
+            NewModule(a, ref, &m_stack[m_sp++]);
             pc = next;
             break;
         }
         case Op::Pop:
-            --m_nSp;
+            --m_sp;
             pc = next;
             break;
         case Op::CallTerm: {
             // delmod runs the instance's #modterm first, when its module has one.
-            const std::shared_ptr<ModuleInstance> instance = InstanceOf(m_stack[m_nSp - 1], -1);
+            const std::shared_ptr<ModuleInstance> instance = InstanceOf(m_stack[m_sp - 1], -1);
             const std::int32_t term =
                 instance ? m_program.modules[static_cast<std::size_t>(instance->module)].term : -1;
             if (term < 0) {
-                --m_nSp;
+                --m_sp;
                 pc = next;
                 break;
             }
@@ -1116,7 +1116,7 @@ int Interpreter::Execute(std::int32_t start)
             break;
         }
         case Op::DelMod: {
-            const Value& ref = m_stack[--m_nSp];
+            const Value& ref = m_stack[--m_sp];
             Variable& v = Referenced(ref);
             if (v.Type() != ValueType::Module)
                 Fail(std::string(Messages::kRtNotAnInstance));
@@ -1126,14 +1126,14 @@ int Interpreter::Execute(std::int32_t start)
         }
         case Op::SetCnt: {
             const std::size_t i = FindLoop(a, "continue");
-            m_loops[i].cnt = ToInt(m_stack[--m_nSp]) - 1;
+            m_loops[i].cnt = ToInt(m_stack[--m_sp]) - 1;
             pc = next;
             break;
         }
         default: {
             const Op op = static_cast<Op>(code[pc]);
-            Value& x = m_stack[m_nSp - 2];
-            const Value& y = m_stack[m_nSp - 1];
+            Value& x = m_stack[m_sp - 2];
+            const Value& y = m_stack[m_sp - 1];
             // Two ints, the common case, skip the conversions.
             if (x.type == ValueType::Int && y.type == ValueType::Int) {
                 if (!Arithmetic::IntOperator(op, x.i, y.i, x.i))
@@ -1141,7 +1141,7 @@ int Interpreter::Execute(std::int32_t start)
             } else {
                 Binary(op, x, y);
             }
-            --m_nSp;
+            --m_sp;
             pc = next;
             break;
         }

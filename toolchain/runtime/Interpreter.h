@@ -36,7 +36,7 @@ public:
     /// status: the value of "end", 0 for stop or a closed window, 1 after an error.
     int Run();
     /// True when the run ended with a runtime error.
-    bool Failed() const { return m_bFailed; }
+    bool Failed() const { return m_failed; }
     /// "NAME(LINE) : 実行時エラー : message : line", after an error.
     const std::string& ErrorText() const { return m_errorText; }
     /// The error's message alone.
@@ -69,17 +69,17 @@ public:
     /// bytes. Without a meter only what the script asks for at one time counts.
     void SetMemoryLimit(std::size_t bytes, MemoryMeter meter)
     {
-        m_nMemoryLimit = bytes;
+        m_memoryLimit = bytes;
         m_memoryMeter = std::move(meter);
     }
     /// Ends the run quietly after this many instructions (for fuzzing and tests).
-    void SetStepLimit(std::uint64_t steps) { m_nStepLimit = steps == 0 ? 1 : steps; }
+    void SetStepLimit(std::uint64_t steps) { m_stepLimit = steps == 0 ? 1 : steps; }
     /// True when the run ended because it used up its instructions.
-    bool StepLimitReached() const { return m_bStepLimitReached; }
+    bool StepLimitReached() const { return m_stepLimitReached; }
 
     /// Makes "randomize" without a seed repeatable (test mode).
-    void SetRepeatableRandom(bool on) { m_bRepeatableRandom = on; }
-    bool IsRepeatableRandom() const { return m_bRepeatableRandom; }
+    void SetRepeatableRandom(bool on) { m_repeatableRandom = on; }
+    bool IsRepeatableRandom() const { return m_repeatableRandom; }
     void SetDirExe(std::string dir) { m_dirExe = std::move(dir); }
     /// Starts the random numbers anew from seed.
     void SeedRandom(std::uint64_t seed);
@@ -114,8 +114,8 @@ public:
     /// The error number that onerror reports for a runtime error's message (1 when none fits).
     static std::int32_t ErrorNumberOf(const std::string& message);
 
-    void SetStat(std::int32_t v) { m_nStat = v; }
-    void SetStrsize(std::int32_t v) { m_nStrsize = v; }
+    void SetStat(std::int32_t v) { m_stat = v; }
+    void SetStrsize(std::int32_t v) { m_strsize = v; }
     void SetRefstr(std::string s) { m_refstr = std::move(s); }
     /// The line number of the instruction being run (0 when unknown).
     int CurrentLine() const;
@@ -196,7 +196,7 @@ private:
     std::vector<std::int32_t> m_code;
     std::vector<Variable> m_vars;
     std::vector<Value> m_stack;
-    std::size_t m_nSp = 0;
+    std::size_t m_sp = 0;
     std::vector<LoopFrame> m_loops;
     std::vector<CallFrame> m_calls;
     std::vector<ParamSlot> m_params;
@@ -205,30 +205,30 @@ private:
     /// members (a member given thismod) are let go when the program ends.
     std::vector<std::weak_ptr<ModuleInstance>> m_instances;
     std::size_t m_instancesKept = 0;
-    std::size_t m_nParamBase = 0;
-    std::size_t m_nParamCount = 0;
-    std::int32_t m_nPc = 0;
-    std::int32_t m_nStat = 0;
-    std::int32_t m_nStrsize = 0;
+    std::size_t m_paramBase = 0;
+    std::size_t m_paramCount = 0;
+    std::int32_t m_pc = 0;
+    std::int32_t m_stat = 0;
+    std::int32_t m_strsize = 0;
     double m_refdval = 0;
     std::string m_refstr;
     std::string m_dirExe;
     std::uint64_t m_random = 0x853c49e6748fea9bULL;
-    bool m_bRepeatableRandom = false;
-    bool m_bEndRequested = false;
-    int m_nEndStatus = 0;
-    bool m_bFailed = false;
+    bool m_repeatableRandom = false;
+    bool m_endRequested = false;
+    int m_endStatus = 0;
+    bool m_failed = false;
     std::string m_errorText;
     std::string m_errorMessage;
-    std::uint32_t m_nTicks = 0;
-    std::size_t m_nMemoryLimit = std::numeric_limits<std::size_t>::max();
+    std::uint32_t m_ticks = 0;
+    std::size_t m_memoryLimit = std::numeric_limits<std::size_t>::max();
     MemoryMeter m_memoryMeter;
-    std::uint64_t m_nStepLimit = std::numeric_limits<std::uint64_t>::max();
-    bool m_bStepLimitReached = false;
+    std::uint64_t m_stepLimit = std::numeric_limits<std::uint64_t>::max();
+    bool m_stepLimitReached = false;
     std::int32_t m_iparam = 0, m_wparam = 0, m_lparam = 0;
     std::array<EventHandler, static_cast<std::size_t>(Event::Count_)> m_events{};
     std::deque<PendingJump> m_pending;
-    bool m_bInErrorHandler = false;
+    bool m_inErrorHandler = false;
     LibraryState m_library;
 };
 

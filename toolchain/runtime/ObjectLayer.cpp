@@ -25,21 +25,21 @@ ObjectLayer::~ObjectLayer()
 void ObjectLayer::SetSize(QSize size, int space)
 {
     m_size = QSize(std::max(1, size.width()), std::max(1, size.height()));
-    m_nSpace = std::max(0, space);
+    m_space = std::max(0, space);
 }
 
 void ObjectLayer::SetMode(int mode, bool tab)
 {
-    m_nFontMode = mode;
-    m_bTab = tab;
+    m_fontMode = mode;
+    m_tab = tab;
 }
 
 QFont ObjectLayer::ObjectFont() const
 {
-    if (m_nFontMode == 2)
+    if (m_fontMode == 2)
         return m_scriptFont;
-    QFont f = m_nFontMode == 1 ? QFontDatabase::systemFont(QFontDatabase::GeneralFont) : QFont();
-    if (m_nFontMode != 1)
+    QFont f = m_fontMode == 1 ? QFontDatabase::systemFont(QFontDatabase::GeneralFont) : QFont();
+    if (m_fontMode != 1)
         f.setPixelSize(12);
     return f;
 }
@@ -53,7 +53,7 @@ int ObjectLayer::Place(QWidget* widget, QPoint at, QSize size)
     if (widget) {
         widget->setFont(ObjectFont());
         widget->setGeometry(QRect(at, size));
-        widget->setFocusPolicy(m_bTab ? Qt::StrongFocus : Qt::ClickFocus);
+        widget->setFocusPolicy(m_tab ? Qt::StrongFocus : Qt::ClickFocus);
         widget->show();
     }
     m_objects.push_back({widget, true});

@@ -31,7 +31,7 @@ public:
     void SetSize(QSize size, int space);
     QSize Size() const { return m_size; }
     /// The height that pos moves down by after an object.
-    int Advance(int height) const { return std::max(height, m_nSpace); }
+    int Advance(int height) const { return std::max(height, m_space); }
     /// objmode: which font the next objects use (0 the standard one, 1 the GUI one, 2 font's);
     /// tab lets the Tab key move between them.
     void SetMode(int mode, bool tab);
@@ -73,9 +73,9 @@ private:
     QPointer<QWidget> m_window;
     std::vector<Object> m_objects;
     QSize m_size{64, 24};
-    int m_nSpace = 0;
-    int m_nFontMode = 0;
-    bool m_bTab = true;
+    int m_space = 0;
+    int m_fontMode = 0;
+    bool m_tab = true;
     QFont m_scriptFont;
 };
 

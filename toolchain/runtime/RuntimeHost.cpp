@@ -35,9 +35,9 @@ bool HasGuiApplication()
 
 RuntimeHost::RuntimeHost(e3d::Scene& scene, RuntimeWindow* window, e3d::SoundBank* sound, TestMode* test)
     : m_scene(scene)
-    , m_pWindow(window)
-    , m_pSound(sound)
-    , m_pTest(test)
+    , m_window(window)
+    , m_sound(sound)
+    , m_test(test)
     , m_binding(scene)
     // Test mode never draws text, so that what it leaves on its screens is the same everywhere.
     , m_graphics(std::make_unique<GraphicsCommands>(window, window && HasGuiApplication()))
@@ -47,8 +47,8 @@ RuntimeHost::RuntimeHost(e3d::Scene& scene, RuntimeWindow* window, e3d::SoundBan
     QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), {"Noto Sans CJK JP", "IPAPGothic", "IPAGothic"});
     QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"), {"Noto Serif CJK JP", "IPAMincho", "Noto Sans CJK JP"});
     QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐ明朝"), {"Noto Serif CJK JP", "IPAPMincho", "Noto Sans CJK JP"});
-    if (m_pWindow)
-        WatchWindow(*m_pWindow, 0);
+    if (m_window)
+        WatchWindow(*m_window, 0);
     m_graphics->SetWindowHandler([this](RuntimeWindow& w, int id) { WatchWindow(w, id); });
 }
 
@@ -59,16 +59,16 @@ void RuntimeHost::WatchWindow(RuntimeWindow& window, int id)
     window.SetKeyHandler([this](int vk, bool down) {
         SetKey(vk, down);
         // Mouse buttons come as keys too; onkey is for the keyboard.
-        if (down && m_pVm && vk != 0x01 && vk != 0x02 && vk != 0x04)
-            m_pVm->RaiseEvent(Interpreter::Event::Key, vk, vk, 0);
+        if (down && m_vm && vk != 0x01 && vk != 0x02 && vk != 0x04)
+            m_vm->RaiseEvent(Interpreter::Event::Key, vk, vk, 0);
     });
     window.SetClickHandler([this](int button, QPoint at) {
-        if (m_pVm)
-            m_pVm->RaiseEvent(Interpreter::Event::Click, button, button, (at.y() << 16) | (at.x() & 0xFFFF));
+        if (m_vm)
+            m_vm->RaiseEvent(Interpreter::Event::Click, button, button, (at.y() << 16) | (at.x() & 0xFFFF));
     });
     window.SetCloseFilter([this, id]() {
         // With onexit the program decides; it ends itself with "end".
-        return m_pVm && m_pVm->RaiseEvent(Interpreter::Event::Exit, 0, id, 0);
+        return m_vm && m_vm->RaiseEvent(Interpreter::Event::Exit, 0, id, 0);
     });
 }
 
@@ -87,9 +87,9 @@ void RuntimeHost::SetKey(int vk, bool down)
 
 void RuntimeHost::StartTestFrame()
 {
-    if (!m_pTest)
+    if (!m_test)
         return;
-    for (const auto& k : m_pTest->KeysAt(m_pTest->FramesDone()))
+    for (const auto& k : m_test->KeysAt(m_test->FramesDone()))
         SetKey(k.vk, k.down);
 }
 
@@ -121,7 +121,7 @@ std::int32_t RuntimeHost::SysVarValue(SysVar id)
 
 void RuntimeHost::Function(hsp::Function id, std::span<Value> args, Value& result, Interpreter& vm)
 {
-    m_pVm = &vm;
+    m_vm = &vm;
     if (id == hsp::Function::Ginfo) {
         result.SetInt(m_graphics->Info(vm.IntArg(args, 0, 0)));
         return;
@@ -131,7 +131,7 @@ void RuntimeHost::Function(hsp::Function id, std::span<Value> args, Value& resul
 
 void RuntimeHost::Sleep(Clock::time_point until, Interpreter& vm)
 {
-    if (!m_pWindow)
+    if (!m_window)
         return;
     m_graphics->Refresh();
     do {
@@ -153,11 +153,11 @@ void RuntimeHost::Sleep(Clock::time_point until, Interpreter& vm)
 
 bool RuntimeHost::Poll(Interpreter& vm)
 {
-    m_pVm = &vm;
+    m_vm = &vm;
     const auto now = Clock::now();
-    if (!m_pWindow) {
-        if (m_pTest && now - m_lastFrame > std::chrono::seconds(m_pTest->FrameTimeout()))
-            vm.Fail(Messages::Fill(Messages::kRtTestFrameTimeout, {std::to_string(m_pTest->FrameTimeout())}));
+    if (!m_window) {
+        if (m_test && now - m_lastFrame > std::chrono::seconds(m_test->FrameTimeout()))
+            vm.Fail(Messages::Fill(Messages::kRtTestFrameTimeout, {std::to_string(m_test->FrameTimeout())}));
         return true;
     }
     if (now - m_lastPoll >= std::chrono::milliseconds(20)) {
@@ -169,23 +169,23 @@ bool RuntimeHost::Poll(Interpreter& vm)
 
 void RuntimeHost::Stopped(Interpreter& vm)
 {
-    m_pVm = &vm;
-    if (!m_pWindow)
+    m_vm = &vm;
+    if (!m_window)
         return;
     m_graphics->Refresh();
-    m_pWindow->update();
+    m_window->update();
     while (!WindowClosed() && !vm.HasPendingJump())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void RuntimeHost::Command(hsp::Command id, std::span<Value> args, Interpreter& vm)
 {
-    m_pVm = &vm;
+    m_vm = &vm;
     if (id == hsp::Command::Mes)
-        m_graphics->SetPrintsMes(m_pTest && m_pTest->PrintsMes());
+        m_graphics->SetPrintsMes(m_test && m_test->PrintsMes());
     if (m_graphics->Run(id, args, vm)) {
         if (id == hsp::Command::Screen && m_graphics->Screens().CurrentId() == 0)
-            m_scene.SetViewSize(m_pWindow ? m_graphics->Screens().Current().image.size() : QSize());
+            m_scene.SetViewSize(m_window ? m_graphics->Screens().Current().image.size() : QSize());
         // Mode 1 shows what was drawn, which ends a frame of test mode; adding 2 only sets the mode.
         if (id == hsp::Command::Redraw) {
             const int mode = vm.IntArg(args, 0, 1);
@@ -214,17 +214,17 @@ void RuntimeHost::Command(hsp::Command id, std::span<Value> args, Interpreter& v
         // On the disk, or packed into the built game.
         if (!FileSource::Exists(path))
             vm.Fail(Messages::Fill(Messages::kRtFileMissing, {name}));
-        if (m_pSound && !m_pSound->Load(vm.IntArg(args, 1, 0), path, vm.IntArg(args, 2, 0)))
-            std::fprintf(stderr, "%s\n", vm.WarningText(m_pSound->LastError()).c_str());
+        if (m_sound && !m_sound->Load(vm.IntArg(args, 1, 0), path, vm.IntArg(args, 2, 0)))
+            std::fprintf(stderr, "%s\n", vm.WarningText(m_sound->LastError()).c_str());
         return;
     }
     case hsp::Command::Mmplay:
-        if (m_pSound)
-            m_pSound->Play(vm.IntArg(args, 0, 0));
+        if (m_sound)
+            m_sound->Play(vm.IntArg(args, 0, 0));
         return;
     case hsp::Command::Mmstop:
-        if (m_pSound)
-            m_pSound->Stop();
+        if (m_sound)
+            m_sound->Stop();
         return;
     case hsp::Command::Dialog: {
         const std::string text = vm.StringArg(args, 0, "");
@@ -232,7 +232,7 @@ void RuntimeHost::Command(hsp::Command id, std::span<Value> args, Interpreter& v
         // File and colour choosers would hand the program paths and more; only message boxes exist.
         if (type < 0 || type > 3)
             vm.Fail(Messages::Fill(Messages::kRtNotYet, {"dialog", "種類 " + std::to_string(type)}));
-        if (!m_pWindow) {
+        if (!m_window) {
             std::fprintf(stderr, "dialog: %s\n", text.c_str());
             vm.SetStat(type == 2 || type == 3 ? 6 : 1);
             return;
@@ -240,14 +240,14 @@ void RuntimeHost::Command(hsp::Command id, std::span<Value> args, Interpreter& v
         const QString title = QString::fromStdString(vm.StringArg(args, 2, ""));
         const QString message = QString::fromStdString(text);
         if (type == 2 || type == 3) {
-            const auto answer = type == 2 ? QMessageBox::question(m_pWindow, title, message)
-                                          : QMessageBox::warning(m_pWindow, title, message, QMessageBox::Yes | QMessageBox::No);
+            const auto answer = type == 2 ? QMessageBox::question(m_window, title, message)
+                                          : QMessageBox::warning(m_window, title, message, QMessageBox::Yes | QMessageBox::No);
             vm.SetStat(answer == QMessageBox::Yes ? 6 : 7);
         } else {
             if (type == 1)
-                QMessageBox::warning(m_pWindow, title, message);
+                QMessageBox::warning(m_window, title, message);
             else
-                QMessageBox::information(m_pWindow, title, message);
+                QMessageBox::information(m_window, title, message);
             vm.SetStat(1);
         }
         return;
@@ -261,8 +261,8 @@ void RuntimeHost::Command(hsp::Command id, std::span<Value> args, Interpreter& v
         const std::int32_t now = StickBits();
         const std::int32_t held = vm.IntArg(args, 1, 0);
         // Keys in the mask count while held; the others only when they go down.
-        vm.AssignInt(args[0], (now & ~m_nStickPrevious) | (now & held));
-        m_nStickPrevious = now;
+        vm.AssignInt(args[0], (now & ~m_stickPrevious) | (now & held));
+        m_stickPrevious = now;
         return;
     }
     default:
@@ -273,7 +273,7 @@ void RuntimeHost::Command(hsp::Command id, std::span<Value> args, Interpreter& v
 void RuntimeHost::Present(Interpreter& vm)
 {
     const QImage& image = m_scene.Present();
-    if (m_pWindow) {
+    if (m_window) {
         m_graphics->ShowFrame(image);
         return;
     }
@@ -282,11 +282,11 @@ void RuntimeHost::Present(Interpreter& vm)
 
 void RuntimeHost::ReachFrameMark(TestMode::FrameMark mark, Interpreter& vm)
 {
-    if (!m_pTest || !m_pTest->EndsFrame(mark))
+    if (!m_test || !m_test->EndsFrame(mark))
         return;
-    m_pTest->EndFrame(m_scene.Models());
+    m_test->EndFrame(m_scene.Models());
     m_lastFrame = Clock::now();
-    if (m_pTest->FramesDone() >= m_pTest->FrameLimit())
+    if (m_test->FramesDone() >= m_test->FrameLimit())
         vm.RequestEnd(0);
     else
         StartTestFrame();
@@ -295,7 +295,7 @@ void RuntimeHost::ReachFrameMark(TestMode::FrameMark mark, Interpreter& vm)
 void RuntimeHost::WaitByFps(std::span<Value> args, Interpreter& vm)
 {
     const int fps = std::clamp(vm.IntArg(args, 0, 60), 1, 1000);
-    if (!m_pWindow) {
+    if (!m_window) {
         vm.AssignInt(args[1], fps);
         return;
     }
@@ -313,7 +313,7 @@ void RuntimeHost::WaitByFps(std::span<Value> args, Interpreter& vm)
 
 void RuntimeHost::E3D(std::int32_t id, std::span<Value> args, Interpreter& vm)
 {
-    m_pVm = &vm;
+    m_vm = &vm;
     switch (static_cast<E3DCommand>(id)) {
     case E3DCommand::Present:
         vm.SetStat(0);

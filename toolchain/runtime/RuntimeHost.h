@@ -51,15 +51,15 @@ private:
     std::int32_t StickBits() const;
 
     e3d::Scene& m_scene;
-    RuntimeWindow* m_pWindow;
-    e3d::SoundBank* m_pSound;
-    TestMode* m_pTest;
+    RuntimeWindow* m_window;
+    e3d::SoundBank* m_sound;
+    TestMode* m_test;
     E3DBinding m_binding;
     std::unique_ptr<GraphicsCommands> m_graphics;
     /// The program being run, known from its first call (window events report to it).
-    Interpreter* m_pVm = nullptr;
+    Interpreter* m_vm = nullptr;
     std::array<bool, 256> m_keys{};
-    std::int32_t m_nStickPrevious = 0;
+    std::int32_t m_stickPrevious = 0;
     Clock::time_point m_lastAwait = Clock::now();
     Clock::time_point m_lastFrame = Clock::now();
     Clock::time_point m_lastPoll = Clock::now();

@@ -28,14 +28,14 @@ void RuntimeWindow::SetClientSize(QSize size, QSize view)
 
 void RuntimeWindow::ShowScreen(const QImage* picture)
 {
-    m_pShown = picture;
+    m_shown = picture;
     update();
 }
 
 void RuntimeWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const QImage& shown = m_pShown ? *m_pShown : m_canvas;
+    const QImage& shown = m_shown ? *m_shown : m_canvas;
     const QRect area = event->rect().intersected(shown.rect());
     painter.drawImage(area.topLeft(), shown, area);
     // Beyond a smaller screen the window shows white, as a fresh screen is.
@@ -50,20 +50,20 @@ void RuntimeWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    m_bClosed = true;
+    m_closed = true;
     event->accept();
 }
 
 int RuntimeWindow::TakeWheel()
 {
-    const int turned = m_nWheel;
-    m_nWheel = 0;
+    const int turned = m_wheel;
+    m_wheel = 0;
     return turned;
 }
 
 void RuntimeWindow::wheelEvent(QWheelEvent* event)
 {
-    m_nWheel += event->angleDelta().y();
+    m_wheel += event->angleDelta().y();
 }
 
 int RuntimeWindow::VirtualKeyOf(int qtKey)

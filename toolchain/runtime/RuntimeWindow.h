@@ -24,7 +24,7 @@ public:
     /// A canvas of size, shown in a window of view (the canvas's top left part when smaller).
     void SetClientSize(QSize size, QSize view = QSize());
     /// True once the user has closed the window.
-    bool IsClosed() const { return m_bClosed; }
+    bool IsClosed() const { return m_closed; }
     /// Asked when the user closes the window: true keeps it open (the program handles it).
     void SetCloseFilter(std::function<bool()> filter) { m_closeFilter = std::move(filter); }
     /// Called with (button 0 left / 1 right / 2 middle, position) when a mouse button goes down.
@@ -55,9 +55,9 @@ private:
     void SetKey(int vk, bool down);
 
     QImage m_canvas;
-    const QImage* m_pShown = nullptr;
-    bool m_bClosed = false;
-    int m_nWheel = 0;
+    const QImage* m_shown = nullptr;
+    bool m_closed = false;
+    int m_wheel = 0;
     std::function<bool()> m_closeFilter;
     std::function<void(int, QPoint)> m_onClick;
     std::array<bool, 256> m_keys{};

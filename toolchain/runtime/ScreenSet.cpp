@@ -38,7 +38,7 @@ QImage AsScreen(const QImage& picture)
 } // namespace
 
 ScreenSet::ScreenSet(bool canDrawText)
-    : m_bCanDrawText(canDrawText)
+    : m_canDrawText(canDrawText)
 {
     // A program that never opens a screen still draws on window 0, 640 x 480.
     Create(0, QSize(640, 480), Screen::Kind::Window);
@@ -62,7 +62,7 @@ Screen& ScreenSet::Create(int id, QSize size, Screen::Kind kind)
     s.image = std::move(keep);
     s.kind = kind;
     s.font = DefaultFont();
-    m_nCurrent = id;
+    m_current = id;
     return s;
 }
 
@@ -84,7 +84,7 @@ bool ScreenSet::Select(int id)
 {
     if (!Find(id))
         return false;
-    m_nCurrent = id;
+    m_current = id;
     return true;
 }
 
@@ -239,7 +239,7 @@ void ScreenSet::Mes(const QString& text, int option)
     int widest = 0;
     std::unique_ptr<QPainter> painter;
     std::unique_ptr<QFontMetrics> metrics;
-    if (m_bCanDrawText) {
+    if (m_canDrawText) {
         metrics = std::make_unique<QFontMetrics>(s.font);
         height = metrics->height();
         painter = std::make_unique<QPainter>(&s.image);
@@ -388,7 +388,7 @@ void ScreenSet::Picture(const QImage& picture, int mode)
     }
     // The screen takes the picture's size, keeping what kind of screen it is.
     const Screen::Kind kind = s.kind;
-    Create(m_nCurrent, pixels.size(), kind);
+    Create(m_current, pixels.size(), kind);
     if (mode == 2)
         Current().image.fill(qRgb(0, 0, 0));
     PixelCopy::Copy(Current().image, QPoint(), pixels, pixels.rect(), CopyStyle());
@@ -396,13 +396,13 @@ void ScreenSet::Picture(const QImage& picture, int mode)
 
 void ScreenSet::LoadCells(int id, const QImage& picture)
 {
-    const int current = m_nCurrent;
+    const int current = m_current;
     const QImage pixels = AsScreen(picture);
     Screen& s = Create(id, pixels.size(), Screen::Kind::Buffer);
     PixelCopy::Copy(s.image, QPoint(), pixels, pixels.rect(), CopyStyle());
     // celload leaves drawing where it was.
     if (current != id)
-        m_nCurrent = current;
+        m_current = current;
 }
 
 QRgb ScreenSet::HsvColour(int h, int s, int v)

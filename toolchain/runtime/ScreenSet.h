@@ -59,8 +59,8 @@ public:
     const Screen* Find(int id) const;
     /// gsel: draws on screen id from now on; false when there is none.
     bool Select(int id);
-    Screen& Current() { return *m_screens[static_cast<std::size_t>(m_nCurrent)]; }
-    int CurrentId() const { return m_nCurrent; }
+    Screen& Current() { return *m_screens[static_cast<std::size_t>(m_current)]; }
+    int CurrentId() const { return m_current; }
     /// The lowest id above 0 that no screen has (celload without an id).
     int UnusedId() const;
     /// True once screen 0 has been made (the window shows nothing before).
@@ -107,8 +107,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<Screen>> m_screens;
-    int m_nCurrent = 0;
-    bool m_bCanDrawText;
+    int m_current = 0;
+    bool m_canDrawText;
 };
 
 } // namespace hsp

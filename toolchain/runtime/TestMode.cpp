@@ -55,7 +55,7 @@ bool TestMode::ParseKeys(const std::string& keyList, std::vector<KeyEvent>& even
 }
 
 TestMode::TestMode(int frames, std::vector<KeyEvent> keys, std::string dumpPath)
-    : m_nFrames(frames)
+    : m_frameLimit(frames)
     , m_keys(std::move(keys))
     , m_dumpPath(std::move(dumpPath))
 {
@@ -64,9 +64,9 @@ TestMode::TestMode(int frames, std::vector<KeyEvent> keys, std::string dumpPath)
 bool TestMode::EndsFrame(FrameMark mark)
 {
     const int m = static_cast<int>(mark);
-    const bool ends = m_nMark < 0 || m_nMark == m || ++m_reached[m] >= 2;
+    const bool ends = m_mark < 0 || m_mark == m || ++m_reached[m] >= 2;
     if (ends) {
-        m_nMark = m;
+        m_mark = m;
         for (int& n : m_reached)
             n = 0;
     }

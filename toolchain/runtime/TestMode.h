@@ -34,11 +34,11 @@ public:
     /// first one).
     bool EndsFrame(FrameMark mark);
     /// Whether mes prints its text on the standard output (off: a busy loop cannot flood it).
-    void SetPrintMes(bool on) { m_bPrintMes = on; }
-    bool PrintsMes() const { return m_bPrintMes; }
+    void SetPrintMes(bool on) { m_printMes = on; }
+    bool PrintsMes() const { return m_printMes; }
     /// Seconds that one frame may take before the program is stopped.
-    void SetFrameTimeout(int seconds) { m_nFrameTimeout = seconds; }
-    int FrameTimeout() const { return m_nFrameTimeout; }
+    void SetFrameTimeout(int seconds) { m_frameTimeout = seconds; }
+    int FrameTimeout() const { return m_frameTimeout; }
 
     /// The key changes due at the start of frame (0-based), in order.
     std::vector<KeyEvent> KeysAt(int frame) const;
@@ -46,7 +46,7 @@ public:
     void EndFrame(const std::vector<e3d::ModelState>& models);
     /// The number of frames finished so far.
     int FramesDone() const { return static_cast<int>(m_frames.size()); }
-    int FrameLimit() const { return m_nFrames; }
+    int FrameLimit() const { return m_frameLimit; }
     /// Writes the JSON dump (when a file was named); false when it cannot.
     bool WriteDump() const;
 
@@ -55,10 +55,10 @@ private:
         int hsid;
         double x, y, z, degY;
     };
-    int m_nFrames;
-    int m_nFrameTimeout = 20;
-    bool m_bPrintMes = false;
-    int m_nMark = -1;
+    int m_frameLimit;
+    int m_frameTimeout = 20;
+    bool m_printMes = false;
+    int m_mark = -1;
     int m_reached[static_cast<int>(FrameMark::Count_)] = {};
     std::vector<KeyEvent> m_keys;
     std::string m_dumpPath;

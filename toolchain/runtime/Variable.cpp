@@ -22,10 +22,10 @@ bool Variable::Dim(ValueType t, const std::array<std::int32_t, 4>& lengths, int 
             return false;
     }
     m_type = t;
-    m_nStringBytes = kDefaultStringBytes;
-    m_nDims = dims;
+    m_stringBytes = kDefaultStringBytes;
+    m_dimCount = dims;
     m_dims = d;
-    m_nSize = total;
+    m_size = total;
     m_ints.clear();
     m_doubles.clear();
     m_strings.clear();
@@ -44,9 +44,9 @@ bool Variable::Dim(ValueType t, const std::array<std::int32_t, 4>& lengths, int 
 
 bool Variable::Grow(std::size_t n)
 {
-    if (n <= m_nSize)
+    if (n <= m_size)
         return true;
-    if (n > kMaxElements || m_nDims != 1)
+    if (n > kMaxElements || m_dimCount != 1)
         return false;
     switch (m_type) {
     case ValueType::Double: m_doubles.resize(n, 0.0); break;
@@ -54,7 +54,7 @@ bool Variable::Grow(std::size_t n)
     case ValueType::Module: m_modules.resize(n); break;
     default: m_ints.resize(n, 0); break;
     }
-    m_nSize = n;
+    m_size = n;
     m_dims[0] = static_cast<std::int32_t>(n);
     return true;
 }
@@ -87,15 +87,15 @@ void Variable::Get(std::size_t i, Value& v) const
 std::size_t Variable::BytesSize(std::size_t i) const
 {
     switch (m_type) {
-    case ValueType::Double: return (m_nSize - i) * sizeof(double);
+    case ValueType::Double: return (m_size - i) * sizeof(double);
     case ValueType::String: {
         const std::string& s = m_strings[i];
         const bool widened = s.find('\0') != std::string::npos;
-        return std::max(m_nStringBytes, widened ? s.size() : s.size() + 1);
+        return std::max(m_stringBytes, widened ? s.size() : s.size() + 1);
     }
     // A module instance has no bytes a program may see.
     case ValueType::Module: return 0;
-    default: return (m_nSize - i) * sizeof(std::int32_t);
+    default: return (m_size - i) * sizeof(std::int32_t);
     }
 }
 
@@ -103,7 +103,7 @@ std::span<std::uint8_t> Variable::Bytes(std::size_t i)
 {
     switch (m_type) {
     case ValueType::Double:
-        return {reinterpret_cast<std::uint8_t*>(m_doubles.data() + i), (m_nSize - i) * sizeof(double)};
+        return {reinterpret_cast<std::uint8_t*>(m_doubles.data() + i), (m_size - i) * sizeof(double)};
     case ValueType::String: {
         // A text without a zero byte still owns one after it; a buffer that memory commands
         // already widened keeps its size.
@@ -113,7 +113,7 @@ std::span<std::uint8_t> Variable::Bytes(std::size_t i)
     }
     case ValueType::Module: return {};
     default:
-        return {reinterpret_cast<std::uint8_t*>(m_ints.data() + i), (m_nSize - i) * sizeof(std::int32_t)};
+        return {reinterpret_cast<std::uint8_t*>(m_ints.data() + i), (m_size - i) * sizeof(std::int32_t)};
     }
 }
 

@@ -24,10 +24,10 @@ public:
     Variable() { Reset(ValueType::Int); }
 
     ValueType Type() const { return m_type; }
-    std::size_t Size() const { return m_nSize; }
-    int Dimensions() const { return m_nDims; }
+    std::size_t Size() const { return m_size; }
+    int Dimensions() const { return m_dimCount; }
     /// Length of dimension k (0-based); 0 beyond the variable's dimensions.
-    std::int32_t Length(int k) const { return k < m_nDims ? m_dims[static_cast<std::size_t>(k)] : 0; }
+    std::int32_t Length(int k) const { return k < m_dimCount ? m_dims[static_cast<std::size_t>(k)] : 0; }
 
     /// Makes the variable one element of type t (0, 0.0 or "").
     void Reset(ValueType t);
@@ -51,7 +51,7 @@ public:
     void Get(std::size_t i, Value& v) const;
 
     /// Makes every string element's buffer at least n bytes (sdim's size).
-    void SetStringBytes(std::size_t n) { m_nStringBytes = n < 1 ? 1 : n; }
+    void SetStringBytes(std::size_t n) { m_stringBytes = n < 1 ? 1 : n; }
     /// The bytes that the memory commands see from element i on: the rest of a number array, or
     /// the whole buffer of one string element (its text, a zero byte and whatever follows).
     std::span<std::uint8_t> Bytes(std::size_t i);
@@ -62,10 +62,10 @@ public:
 
 private:
     ValueType m_type = ValueType::Int;
-    int m_nDims = 1;
+    int m_dimCount = 1;
     std::array<std::int32_t, 4> m_dims{1, 0, 0, 0};
-    std::size_t m_nSize = 1;
-    std::size_t m_nStringBytes = kDefaultStringBytes;
+    std::size_t m_size = 1;
+    std::size_t m_stringBytes = kDefaultStringBytes;
     std::vector<std::int32_t> m_ints;
     std::vector<double> m_doubles;
     std::vector<std::string> m_strings;
