@@ -252,6 +252,7 @@ void MainWindow::createStatusBar()
     setStatusBar(m_statusBar);
     m_idlePane = new QLabel(QString::fromUtf8(kIdleMessage), m_statusBar);
     m_statusBar->addWidget(m_idlePane, 1);
+    connect(m_statusBar, &QStatusBar::messageChanged, this, &MainWindow::keepCheckStatus);
 
     // A pane of its own, so that a message in the pane on the left never hides it.
     m_caretPane = new QLabel(m_statusBar);
@@ -353,7 +354,7 @@ void MainWindow::showCaretPosition()
 void MainWindow::showStatusText(const QString& text)
 {
     // A message stays until a menu or toolbar prompt replaces it; after the prompt the pane
-    // falls back to "レディ".
+    // falls back to "レディ", or to what the check of the script says.
     m_statusBar->showMessage(text);
 }
 
@@ -365,13 +366,22 @@ QString MainWindow::statusText() const
 
 void MainWindow::showCheckStatus(const QString& text)
 {
+    const QString previous = m_checkStatus;
+    m_checkStatus = text;
     if (!text.isEmpty()) {
         showStatusText(text);
-    } else if (!m_checkStatus.isEmpty() && m_statusBar->currentMessage() == m_checkStatus) {
+    } else if (!previous.isEmpty() && m_statusBar->currentMessage() == previous) {
         // The check has nothing more to say: its own words go, anybody else's stay.
         m_statusBar->clearMessage();
     }
-    m_checkStatus = text;
+}
+
+void MainWindow::keepCheckStatus(const QString& message)
+{
+    // A menu's prompt empties the message pane when the pointer leaves the command; what the
+    // check says still holds then, so it comes back instead of "レディ".
+    if (message.isEmpty() && !m_checkStatus.isEmpty())
+        m_statusBar->showMessage(m_checkStatus);
 }
 
 void MainWindow::compareWithAnswer()

@@ -133,6 +133,7 @@ private:
     void makeExecutable();
     void compareWithAnswer();
     void showCheckStatus(const QString& text);
+    void keepCheckStatus(const QString& message);
     void startHspCommand(HspCommands::Command command);
     void showCompileProgress();
     void closeCompileProgress();

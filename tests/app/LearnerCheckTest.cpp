@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusTipEvent>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -77,6 +78,12 @@ TEST_F(LearnerCheckTest, TheLearnerIsToldWhenAStepIsDoneAndWhereAScriptSlipped)
     ASSERT_EQ(SourceName(), "add_character.html");
     EnterAt(0);
     ASSERT_TRUE(QTest::qWaitFor([] { return Window()->statusText() == Drift(1); }, 2000));
+    // A menu command's prompt shows while it is highlighted; then the warning is back.
+    Window()->commandAction(Command::Find)->showStatusText(Window());
+    EXPECT_EQ(Window()->statusText(), QStringLiteral("スクリプトの中の文字列を探す"));
+    QStatusTipEvent leave{QString()};
+    QApplication::sendEvent(Window(), &leave);
+    EXPECT_EQ(Window()->statusText(), Drift(1));
     QTest::mouseClick(Tutorial()->viewport(), Qt::LeftButton, {}, PaneTest::kPlainPoint);
     const QString copied = Window()->statusText();
     EXPECT_NE(copied, Drift(1));
