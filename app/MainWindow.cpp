@@ -129,13 +129,17 @@ MainWindow::MainWindow(ScriptModel& model, const std::string& htmlFolder, QWidge
     setAcceptDrops(true);
     // Nothing in the window offers the bars' own show-or-hide menu; the View menu does that.
     setContextMenuPolicy(Qt::NoContextMenu);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { onFocusChanged(now); });
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
+                           [this](QWidget*, QWidget* now) { onFocusChanged(now); });
     qApp->installEventFilter(this);
     updateLockKeys();
 }
 
 MainWindow::~MainWindow()
 {
+    // The panes are deleted after this body, and the focus moves while they go: by then this
+    // is no longer a main window, and its panes are no longer there to compare with.
+    disconnect(m_focusWatch);
     qApp->removeEventFilter(this);
 }
 

@@ -163,6 +163,7 @@ private:
     ScriptEditor* m_scriptEditor = nullptr;
     ScriptColumn* m_scriptColumn = nullptr;
     QWidget* m_activePane = nullptr;
+    QMetaObject::Connection m_focusWatch;
     std::map<Command, QAction*> m_actions;
     std::vector<QObject*> m_buttonsWithoutToolTip;
     std::shared_ptr<CompilerLibrary> m_compilerLibrary;
