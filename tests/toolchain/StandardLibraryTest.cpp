@@ -79,6 +79,41 @@ const ProgramCase kNotesAndStrings[] = {
 INSTANTIATE_TEST_SUITE_P(Table, NotesAndStrings, testing::ValuesIn(kNotesAndStrings),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class SortsAndSearches : public StandardProgram {};
+TEST_P(SortsAndSearches, PrintWhatTheCommandsMean)
+{
+    Check();
+}
+
+// sortget's rows show where each element came from; equal values keep their order both ways.
+const ProgramCase kSortsAndSearches[] = {
+    {"sortval_ascending_ints", "a = 5, -2, 9, 0\nsortval a\nmes \"\" + a(0) + \",\" + a(1) + \",\" + a(2) + \",\" + a(3)",
+     "-2,0,5,9\n"},
+    {"sortval_descending_doubles", "ddim d, 3\nd = 0.5, 2.25, -1.0\nsortval d, 1\nmes \"\" + d(0) + \" \" + d(1) + \" \" + d(2)",
+     "2.250000 0.500000 -1.000000\n"},
+    {"sortget_after_sortval_keeps_ties_in_order", "a = 3, 1, 3, 1\nsortval a\nrepeat 4\nsortget k, cnt\nmes k\nloop",
+     "1\n3\n0\n2\n"},
+    {"sortget_after_descending_keeps_ties_in_order", "a = 3, 1, 3, 1\nsortval a, 1\nrepeat 4\nsortget k, cnt\nmes k\nloop",
+     "0\n2\n1\n3\n"},
+    {"sortstr_by_character_code", "s = \"pear\", \"Apple\", \"apple\", \"あ\", \"\"\nsortstr s\nrepeat 5\nmes \"[\" + s(cnt) + \"]\"\nloop",
+     "[]\n[Apple]\n[apple]\n[pear]\n[あ]\n"},
+    {"sortstr_descending_and_sortget", "s = \"b\", \"c\", \"a\"\nsortstr s, 1\nsortget k, 0\nmes s(0) + s(1) + s(2) + k", "cba1\n"},
+    {"sortstr_keeps_each_buffer", "sdim s, 200, 2\ns = \"z\", \"y\"\nsortstr s\npoke s(1), 150, 7\nmes s(0) + s(1) + peek(s(1), 150)",
+     "yz7\n"},
+    {"sortnote_sorts_lines", "t = \"cherry\\nbanana\\napple\"\nsortnote t\nmes t\nsortget k, 0\nmes k", "apple\nbanana\ncherry\n\n2\n"},
+    {"sortnote_descending_keeps_its_line_count", "notesel t\nnoteadd \"1\"\nnoteadd \"3\"\nnoteadd \"2\"\nsortnote t, 1\nmes notemax\nnoteget l, 0\nmes l",
+     "3\n3\n"},
+    {"sortnote_of_an_empty_text", "t = \"\"\nsortnote t\nmes \"[\" + t + \"]\"", "[]\n"},
+    {"notefind_modes", "notesel t\nt = \"apple pie\\napple\\npineapple\"\nmes notefind(\"apple\")\nmes notefind(\"apple\", notefind_first)\n"
+                       "mes notefind(\"neap\", notefind_instr)\nmes notefind(\"pie\", notefind_match)",
+     "1\n0\n2\n-1\n"},
+    {"notefind_ignores_the_line_break", "notesel t\nt = \"a\\r\\nb\\r\\n\"\nmes notefind(\"b\")", "1\n"},
+    {"getpath_in_a_program", "f = \"save\\\\Slot1.DAT\"\nmes getpath(f, 8 + 1 + 16) + \" \" + getpath(f, 2) + \" \" + getpath(f, 32)",
+     "slot1 .DAT save\\\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, SortsAndSearches, testing::ValuesIn(kSortsAndSearches),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class MemoryAndFiles : public StandardProgram {};
 TEST_P(MemoryAndFiles, PrintWhatTheCommandsMean)
 {
@@ -176,6 +211,20 @@ const ErrorCase kStandardErrors[] = {
     {"delete_of_a_missing_file", "delete \"none.txt\"\n",
      "test.hsp(1) : 実行時エラー : ファイル「none.txt」を削除できません : delete \"none.txt\""},
     {"chdir_nowhere", "chdir \"nowhere\"\n", "test.hsp(1) : 実行時エラー : フォルダ「nowhere」に移動できません : chdir \"nowhere\""},
+    {"sortval_of_strings", "s = \"b\", \"a\"\nsortval s\n", "test.hsp(2) : 実行時エラー : 変数「s」は数値型ではありません : sortval s"},
+    {"sortstr_of_numbers", "a = 2, 1\nmes a\nsortstr a\n", "test.hsp(3) : 実行時エラー : 変数「a」は文字列型ではありません : sortstr a"},
+    {"sort_with_another_direction", "a = 2, 1\nsortval a, 2\n",
+     "test.hsp(2) : 実行時エラー : 「sortval」の並べ替えの向き 2 は使えません（0 から 1 までです） : sortval a, 2"},
+    {"sort_of_a_two_dimensional_array", "dim a, 2, 2\nsortval a\n",
+     "test.hsp(2) : 実行時エラー : 変数「a」は 2 次元以上の配列なので「sortval」で並べ替えられません : sortval a"},
+    {"sortget_before_any_sort", "sortget k, 0\n",
+     "test.hsp(1) : 実行時エラー : 「sortget」の前に、sortval、sortstr か sortnote で並べ替えてください : sortget k, 0"},
+    {"sortget_past_the_sorted", "a = 2, 1\nsortval a\nsortget k, 2\n",
+     "test.hsp(3) : 実行時エラー : sortget の番号 2 は範囲外です（並べ替えたのは 2 個です） : sortget k, 2"},
+    {"notefind_with_an_unknown_mode", "notesel t\nn = notefind(\"x\", 3)\n",
+     "test.hsp(2) : 実行時エラー : 「notefind」のモード 3 は使えません（0 から 2 までです） : n = notefind(\"x\", 3)"},
+    {"notefind_without_notesel", "n = notefind(\"x\")\n",
+     "test.hsp(1) : 実行時エラー : 「notefind」の前に、notesel で変数を選んでください : n = notefind(\"x\")"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, StandardErrors, testing::ValuesIn(kStandardErrors),
                          [](const auto& info) { return std::string(info.param.name); });

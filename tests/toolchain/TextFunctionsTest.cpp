@@ -44,6 +44,44 @@ INSTANTIATE_TEST_SUITE_P(
                     TrimCase{"only_that_character_gives_empty", "   ", Where::Ends, ' ', ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct PathCase {
+    const char* name;
+    const char* path;
+    int mode;
+    const char* result;
+};
+
+void PrintTo(const PathCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Getpath : public testing::TestWithParam<PathCase> {};
+
+TEST_P(Getpath, CutsThePartTheModeAsksFor)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ(hsp::TextFunctions::PathPart(c.path, c.mode), c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Getpath,
+    testing::Values(PathCase{"zero_copies", "C:\\Game\\Data.TXT", 0, "C:\\Game\\Data.TXT"},
+                    PathCase{"one_drops_the_extension", "C:\\Game\\Data.TXT", 1, "C:\\Game\\Data"},
+                    PathCase{"two_is_the_extension_with_its_dot", "C:\\Game\\Data.TXT", 2, ".TXT"},
+                    PathCase{"eight_drops_the_folder", "C:\\Game\\Data.TXT", 8, "Data.TXT"},
+                    PathCase{"nine_is_the_bare_name", "C:\\Game\\Data.TXT", 9, "Data"},
+                    PathCase{"sixteen_lowers_ascii_only", "C:\\ゲーム\\Data.TXT", 16, "c:\\ゲーム\\data.txt"},
+                    PathCase{"thirty_two_is_the_folder_with_its_separator", "C:\\Game\\Data.TXT", 32, "C:\\Game\\"},
+                    PathCase{"slashes_separate_too", "img/chara/hero.png", 8 + 1, "hero"},
+                    PathCase{"mixed_separators", "img\\chara/hero.png", 32, "img\\chara/"},
+                    PathCase{"a_dot_in_a_folder_is_no_extension", "v1.2\\readme", 2, ""},
+                    PathCase{"a_dot_in_a_folder_stays_without_extension", "v1.2\\readme", 1, "v1.2\\readme"},
+                    PathCase{"no_folder_gives_an_empty_folder", "hero.png", 32, ""},
+                    PathCase{"last_dot_starts_the_extension", "a.tar.gz", 2, ".gz"},
+                    PathCase{"empty_path", "", 9, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Strrep, ReplacesEveryOccurrenceAndCountsThem)
 {
     std::string s = "a.b.c";

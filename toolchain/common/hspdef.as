@@ -40,6 +40,11 @@
 #define global objmode_usefont 2
 #define global objmode_usecolor 4
 
+; How notefind compares a line: the whole line, its start, anywhere in it.
+#define global notefind_match 0
+#define global notefind_first 1
+#define global notefind_instr 2
+
 ; The Japanese fonts by their Windows names; the runtime shows them with a Japanese font of the
 ; machine it runs on.
 #define global msgothic "ＭＳ ゴシック"

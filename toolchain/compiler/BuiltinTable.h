@@ -101,6 +101,10 @@
     X(mkdir,     Mkdir,     1, 1, "s",      Library)   \
     X(delete,    Delete,    1, 1, "s",      Library)   \
     X(bcopy,     Bcopy,     2, 2, "s",      Library)   \
+    X(sortval,   Sortval,   1, 2, "ai",     Library)   \
+    X(sortstr,   Sortstr,   1, 2, "ai",     Library)   \
+    X(sortnote,  Sortnote,  1, 2, "vi",     Library)   \
+    X(sortget,   Sortget,   2, 2, "vi",     Library)   \
     X(onkey,     Onkey,     2, 2, "jL",     Interrupt) \
     X(onclick,   Onclick,   2, 2, "jL",     Interrupt) \
     X(onexit,    Onexit,    2, 2, "jL",     Interrupt) \
@@ -142,6 +146,8 @@
     X(noteinfo,  Noteinfo,  0, 1, "i",      Library)   \
     X(strtrim,   Strtrim,   1, 3, "sii",    Library)   \
     X(cnvwtos,   Cnvwtos,   1, 1, "v",      Library)   \
+    X(notefind,  Notefind,  1, 2, "si",     Library)   \
+    X(getpath,   Getpath,   2, 2, "si",     Library)   \
     X(ginfo,     Ginfo,     1, 1, "i",      Host)
 
 // System variables: name, Id.
@@ -158,12 +164,12 @@
     X(axobj) X(bmpsave) X(chgdisp) X(groll) X(palcolor) X(palette) X(syscolor) X(sendmsg)       \
     X(objenable) X(objskip) X(objimage) X(objcolor)                                              \
     X(alloc) X(dimtype) X(dup) X(dupptr) X(ldim) X(newlab)                                       \
-    X(sortval) X(sortstr) X(sortnote) X(sortget) X(chdpm) X(memfile)                             \
+    X(chdpm) X(memfile)                                                                          \
     X(mci) X(mmvol) X(mmpan) X(exec) X(oncmd) X(run) X(exgoto) X(assert) X(setease)
 
 #define HSP_PLANNED_FUNCTION_LIST(X)                                                               \
-    X(callfunc) X(cnvatos) X(cnvstoa) X(dirinfo) X(libptr) X(notefind) X(objinfo) X(sysinfo)     \
-    X(varptr) X(vartype) X(varsize) X(getpath) X(getease) X(geteasef) X(mmstat)
+    X(callfunc) X(cnvatos) X(cnvstoa) X(dirinfo) X(libptr) X(objinfo) X(sysinfo)     \
+    X(varptr) X(vartype) X(varsize) X(getease) X(geteasef) X(mmstat)
 
 #define HSP_PLANNED_SYSVAR_LIST(X)                                                                 \
     X(hspstat) X(hspver) X(err) X(dir_win) X(dir_sys) X(dir_cmdline) X(dir_desktop) X(dir_mydoc) \

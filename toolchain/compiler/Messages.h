@@ -136,6 +136,11 @@ inline constexpr std::string_view kRtObjectId = "オブジェクト ID %s はあ
 inline constexpr std::string_view kRtTooManyObjects = "オブジェクトが多すぎます（1 つのウィンドウに %s 個までです）";
 inline constexpr std::string_view kRtFilesLocked = "命令「%s」はここではファイルを変えられません";
 inline constexpr std::string_view kRtNotYet = "命令「%s」の%s はまだ使えません";
+inline constexpr std::string_view kRtModeRange = "「%s」の%s %s は使えません（%s から %s までです）";
+inline constexpr std::string_view kRtNotNumber = "変数「%s」は数値型ではありません";
+inline constexpr std::string_view kRtSortDimensions = "変数「%s」は 2 次元以上の配列なので「%s」で並べ替えられません";
+inline constexpr std::string_view kRtSortgetBeforeSort = "「sortget」の前に、sortval、sortstr か sortnote で並べ替えてください";
+inline constexpr std::string_view kRtSortgetIndex = "sortget の番号 %s は範囲外です（並べ替えたのは %s 個です）";
 
 /// The text with each "%s" / "%d" replaced by the next value.
 std::string Fill(std::string_view text, std::initializer_list<std::string_view> values);

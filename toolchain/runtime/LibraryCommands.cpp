@@ -1,5 +1,6 @@
 #include "LibraryCommands.h"
 
+#include "ArraySort.h"
 #include "BuiltinHandlers.h"
 #include "ByteBlock.h"
 #include "Encoding.h"
@@ -255,6 +256,100 @@ void Dirlist(std::span<Value> args, Interpreter& vm)
     vm.SetStat(static_cast<std::int32_t>(names.size()));
 }
 
+// Sort modes: 0 smallest first, 1 largest first.
+bool Descending(std::span<Value> args, const char* command, Interpreter& vm)
+{
+    const std::int32_t mode = vm.IntArg(args, 1, 0);
+    if (mode != 0 && mode != 1)
+        vm.Fail(Messages::Fill(Messages::kRtModeRange, {command, "並べ替えの向き", std::to_string(mode), "0", "1"}));
+    return mode == 1;
+}
+
+template <typename T>
+void Permute(std::vector<T>& values, const std::vector<std::int32_t>& order)
+{
+    std::vector<T> sorted;
+    sorted.reserve(values.size());
+    for (const std::int32_t from : order)
+        sorted.push_back(std::move(values[static_cast<std::size_t>(from)]));
+    values = std::move(sorted);
+}
+
+// sortval and sortstr: the whole one-dimensional array, in place.
+void SortArray(Command c, std::span<Value> args, Interpreter& vm)
+{
+    const char* command = c == Command::Sortval ? "sortval" : "sortstr";
+    Variable& v = vm.Referenced(args[0]);
+    const bool descending = Descending(args, command, vm);
+    if (v.Dimensions() > 1)
+        vm.Fail(Messages::Fill(Messages::kRtSortDimensions, {vm.VariableName(v), command}));
+    const bool isNumber = v.Type() == ValueType::Int || v.Type() == ValueType::Double;
+    if (c == Command::Sortval && !isNumber)
+        vm.Fail(Messages::Fill(Messages::kRtNotNumber, {vm.VariableName(v)}));
+    if (c == Command::Sortstr && v.Type() != ValueType::String)
+        vm.Fail(Messages::Fill(Messages::kRtNotString, {vm.VariableName(v)}));
+    const std::size_t n = v.Size();
+    std::vector<std::int32_t> order;
+    if (v.Type() == ValueType::Int) {
+        std::vector<std::int32_t> values(n);
+        for (std::size_t k = 0; k < n; ++k)
+            values[k] = v.IntAt(k);
+        order = ArraySort::Order(std::span<const std::int32_t>(values), descending);
+        Permute(values, order);
+        for (std::size_t k = 0; k < n; ++k)
+            v.IntAt(k) = values[k];
+    } else if (v.Type() == ValueType::Double) {
+        std::vector<double> values(n);
+        for (std::size_t k = 0; k < n; ++k)
+            values[k] = v.DoubleAt(k);
+        order = ArraySort::Order(std::span<const double>(values), descending);
+        Permute(values, order);
+        for (std::size_t k = 0; k < n; ++k)
+            v.DoubleAt(k) = values[k];
+    } else {
+        // Whole buffers move, so each element keeps its sdim size and any bytes after its text.
+        std::vector<std::string> values(n);
+        for (std::size_t k = 0; k < n; ++k)
+            values[k] = std::move(v.StringAt(k));
+        order = ArraySort::Order(std::span<const std::string>(values), descending);
+        Permute(values, order);
+        for (std::size_t k = 0; k < n; ++k)
+            v.StringAt(k) = std::move(values[k]);
+    }
+    vm.Library().sortOrder = std::move(order);
+    vm.Library().sorted = true;
+}
+
+// sortnote: the lines of a note; each line keeps its own break afterwards, as noteadd writes it.
+void SortNote(std::span<Value> args, Interpreter& vm)
+{
+    const bool descending = Descending(args, "sortnote", vm);
+    std::string& text = TextOf(args[0], vm);
+    std::vector<std::string> lines = NoteBuffer::Lines(text);
+    std::vector<std::int32_t> order = ArraySort::Order(std::span<const std::string>(lines), descending);
+    Permute(lines, order);
+    std::string sorted;
+    sorted.reserve(text.size() + lines.size());
+    for (const auto& line : lines) {
+        sorted += line;
+        sorted += '\n';
+    }
+    text = std::move(sorted);
+    vm.Library().sortOrder = std::move(order);
+    vm.Library().sorted = true;
+}
+
+void Sortget(std::span<Value> args, Interpreter& vm)
+{
+    const LibraryState& state = vm.Library();
+    if (!state.sorted)
+        vm.Fail(std::string(Messages::kRtSortgetBeforeSort));
+    const std::int32_t index = vm.IntArg(args, 1, 0);
+    if (index < 0 || static_cast<std::size_t>(index) >= state.sortOrder.size())
+        vm.Fail(Messages::Fill(Messages::kRtSortgetIndex, {std::to_string(index), std::to_string(state.sortOrder.size())}));
+    vm.AssignInt(args[0], state.sortOrder[static_cast<std::size_t>(index)]);
+}
+
 } // namespace
 
 std::int32_t LibraryCommands::NoteInfo(Interpreter& vm, std::int32_t type)
@@ -376,6 +471,16 @@ bool LibraryCommands::Run(Command c, std::span<Value> args, Interpreter& vm)
             vm.Fail(Messages::Fill(Messages::kRtFileNotCopied, {from, to}));
         return true;
     }
+    case Command::Sortval:
+    case Command::Sortstr:
+        SortArray(c, args, vm);
+        return true;
+    case Command::Sortnote:
+        SortNote(args, vm);
+        return true;
+    case Command::Sortget:
+        Sortget(args, vm);
+        return true;
     default:
         return false;
     }
@@ -406,6 +511,17 @@ bool LibraryCommands::Call(Function f, std::span<Value> args, Interpreter& vm, V
     }
     case Function::Cnvwtos:
         result.SetString(TextFunctions::FromUtf16(MemoryOf(args[0], vm)));
+        return true;
+    case Function::Notefind: {
+        const std::string what = vm.StringArg(args, 0, "");
+        const std::int32_t mode = vm.IntArg(args, 1, 0);
+        if (mode < 0 || mode > 2)
+            vm.Fail(Messages::Fill(Messages::kRtModeRange, {"notefind", "モード", std::to_string(mode), "0", "2"}));
+        result.SetInt(NoteBuffer::FindLine(SelectedNote(vm, "notefind"), what, static_cast<NoteBuffer::Match>(mode)));
+        return true;
+    }
+    case Function::Getpath:
+        result.SetString(TextFunctions::PathPart(vm.StringArg(args, 0, ""), vm.IntArg(args, 1, 0)));
         return true;
     default:
         return false;

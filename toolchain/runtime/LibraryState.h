@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace hsp {
@@ -19,6 +20,9 @@ struct LibraryState {
     NoteTarget note;
     /// The earlier choices that noteunsel goes back to, latest last.
     std::vector<NoteTarget> previousNotes;
+    /// Where each element of the last sort came from (sortget), empty before any sort.
+    std::vector<std::int32_t> sortOrder;
+    bool sorted = false;
     /// False where a program must not change the file system (the fuzzers run random programs).
     bool changesFiles = true;
 };

@@ -77,4 +77,27 @@ void NoteBuffer::Delete(std::string& text, std::int32_t index)
     text.erase(start, next - start);
 }
 
+std::vector<std::string> NoteBuffer::Lines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0, end = 0;
+    for (std::int32_t i = 0; Find(text, i, start, end); ++i)
+        lines.emplace_back(text.substr(start, end - start));
+    return lines;
+}
+
+std::int32_t NoteBuffer::FindLine(std::string_view text, std::string_view what, Match how)
+{
+    std::size_t start = 0, end = 0;
+    for (std::int32_t i = 0; Find(text, i, start, end); ++i) {
+        const std::string_view line = text.substr(start, end - start);
+        const bool found = how == Match::Whole   ? line == what
+                           : how == Match::Start ? line.substr(0, what.size()) == what
+                                                 : line.find(what) != std::string_view::npos;
+        if (found)
+            return i;
+    }
+    return -1;
+}
+
 } // namespace hsp

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hsp {
 
@@ -19,6 +20,12 @@ public:
     static void Add(std::string& text, std::string_view line, std::int32_t index, bool overwrite);
     /// Removes line index; nothing happens when there is no such line.
     static void Delete(std::string& text, std::int32_t index);
+    /// Every line, without its break.
+    static std::vector<std::string> Lines(std::string_view text);
+    /// How notefind compares a line with the text it looks for.
+    enum class Match : std::int32_t { Whole, Start, Anywhere };
+    /// The first line that matches what, or -1.
+    static std::int32_t FindLine(std::string_view text, std::string_view what, Match how);
 
 private:
     /// Where line index starts and where its break begins (npos when the text has fewer lines).

@@ -198,4 +198,31 @@ std::string TextFunctions::FromUtf16(std::span<const std::uint8_t> block)
     return out;
 }
 
+std::string TextFunctions::PathPart(std::string_view path, std::int32_t mode)
+{
+    const std::size_t separator = path.find_last_of("\\/");
+    const std::size_t nameStart = separator == std::string_view::npos ? 0 : separator + 1;
+    // The extension is the last dot's part of the name; a dot in a folder's name is no extension.
+    const std::size_t dot = path.find_last_of('.');
+    const std::size_t extStart = dot != std::string_view::npos && dot >= nameStart ? dot : path.size();
+    std::string_view part = path;
+    if (mode & 32) {
+        part = path.substr(0, nameStart);
+    } else {
+        const std::size_t from = (mode & 8) ? nameStart : 0;
+        if (mode & 2)
+            part = path.substr(extStart);
+        else if (mode & 1)
+            part = path.substr(from, extStart - from);
+        else
+            part = path.substr(from);
+    }
+    std::string result(part);
+    if (mode & 16)
+        for (char& c : result)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+    return result;
+}
+
 } // namespace hsp

@@ -30,6 +30,11 @@ public:
     static std::vector<std::uint8_t> ToUtf16(std::string_view text);
     /// cnvwtos: the UTF-8 of UTF-16 units up to the first zero unit or the end of the block.
     static std::string FromUtf16(std::span<const std::uint8_t> block);
+    /// getpath: a part of a file path, by the mode's bits: 32 the folder (with its closing
+    /// separator), 8 the name without the folder, 1 without the extension, 2 the extension only
+    /// (with its dot), 16 in lower case (ASCII letters); 0 the path as it is. A backslash and "/"
+    /// both separate folders.
+    static std::string PathPart(std::string_view path, std::int32_t mode);
     /// The UTF-8 bytes of a code point (invalid ones give U+FFFD).
     static std::string Utf8Of(std::uint32_t codePoint);
 };
