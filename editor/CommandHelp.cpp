@@ -166,6 +166,11 @@ constexpr CommandHelpEntry kEntries[] = {
     {"clrobj", "clrobj p1, p2", "[p1]消し始めるオブジェクト ID\n[p2]消し終わりのオブジェクト ID", "置いたボタンや入力欄を消します。"},
 
     // The memo pad: a text handled line by line.
+    {"objcolor", "objcolor p1, p2, p3", "[p1][p2][p3]背景の色（赤、緑、青。0～255）", "objmode 4 のときに、このあと作るオブジェクトの背景の色を決めます（文字の色は color の色です）。"},
+    {"objenable", "objenable p1, p2", "[p1]オブジェクト ID\n[p2]0 なら使えなくする、1 なら使えるようにする", "オブジェクトを使えなくしたり（灰色になります）、使えるようにしたりします。"},
+    {"objskip", "objskip p1, p2", "[p1]オブジェクト ID\n[p2]1 なら Tab キーで止まる、2 か 3 なら Tab キーで飛ばす", "Tab キーでオブジェクトを移るときに、そのオブジェクトに止まるかどうかを決めます。"},
+    {"objimage", "objimage p1, p2, p3, p4, p5, p6, p7", "[p1]絵のある画面の ID（-1 で元に戻す）\n[p2][p3]ふだんの絵の左上\n[p4][p5]押したときの絵の左上\n[p6][p7]マウスが乗ったときの絵の左上",
+     "このあと作るボタンを、画面の絵で描くようにします。絵の大きさは objsize の大きさです。"},
     {"notesel", "notesel p1", "[p1]メモ帳にする文字列の変数", "文字列の変数を、1 行ずつ扱えるメモ帳として選びます。"},
     {"noteunsel", "noteunsel", "", "notesel で選ぶ前のメモ帳に戻します。"},
     {"noteadd", "noteadd p1, p2, p3", "[p1]書き加える文字列\n[p2]書き加える行の番号（-1 なら最後）\n[p3]0 なら挿入、1 なら上書き",

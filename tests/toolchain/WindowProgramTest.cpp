@@ -236,6 +236,83 @@ TEST(Await, PacesFramesInWindowMode)
     EXPECT_GE(took, std::chrono::milliseconds(180));
 }
 
+TEST(ObjectWidgets, ObjenableObjskipAndObjcolorChangeTheWidgets)
+{
+    hsptest::RuntimeRun run("input a\ninput b\nobjmode 4\ncolor 255, 0, 0\nobjcolor 0, 0, 255\nmesbox t, 100, 40\n"
+                            "objenable 0, 0\nobjskip 1, 3\nobjskip 2, 1\nstop\n");
+    ASSERT_TRUE(run.compiled) << run.messages;
+    run.InWindow({{50, [](hsp::RuntimeWindow& w, hsp::RuntimeHost& host) {
+                       QWidget* a = Object(host, 0);
+                       QWidget* b = Object(host, 1);
+                       auto* box = qobject_cast<QPlainTextEdit*>(Object(host, 2));
+                       ASSERT_TRUE(a && b && box);
+                       EXPECT_FALSE(a->isEnabled());
+                       EXPECT_TRUE(b->isEnabled());
+                       // Tab passes the second input by, but stops at the mesbox and goes on from it.
+                       EXPECT_EQ(b->focusPolicy(), Qt::ClickFocus);
+                       EXPECT_EQ(box->focusPolicy(), Qt::StrongFocus);
+                       EXPECT_TRUE(box->tabChangesFocus());
+                       // Only the object made after objmode 4 takes color's and objcolor's colours.
+                       EXPECT_EQ(box->palette().color(QPalette::Text), QColor(255, 0, 0));
+                       EXPECT_EQ(box->palette().color(QPalette::Base), QColor(0, 0, 255));
+                       EXPECT_NE(a->palette().color(QPalette::Base), QColor(0, 0, 255));
+                       w.SetCloseFilter(nullptr);
+                       w.close();
+                   }}});
+    EXPECT_FALSE(run.failed) << run.error;
+}
+
+// objimage's button shows the part of the buffer for its state, taken when the button was made.
+TEST(ObjectWidgets, ObjimageButtonsShowTheirPictures)
+{
+    hsptest::RuntimeRun run("buffer 1, 12, 3\ncolor 255, 0, 0 : boxf 0, 0, 3, 2\ncolor 0, 255, 0 : boxf 4, 0, 7, 2\n"
+                            "color 0, 0, 255 : boxf 8, 0, 11, 2\ngsel 0\nobjsize 4, 3\nobjimage 1, 0, 0, 4, 0, 8, 0\n"
+                            "button \"\", *x\nobjimage -1\nbutton \"plain\", *x\ngsel 1 : color 0, 0, 0 : boxf\nstop\n*x\nstop\n");
+    ASSERT_TRUE(run.compiled) << run.messages;
+    run.InWindow({{50, [](hsp::RuntimeWindow& w, hsp::RuntimeHost& host) {
+                       auto* b = qobject_cast<QPushButton*>(Object(host, 0));
+                       ASSERT_NE(b, nullptr);
+                       const auto shown = [b] {
+                           return hsptest::Rows(b->grab().toImage().convertToFormat(QImage::Format_RGB32));
+                       };
+                       const std::vector<std::string> red(3, "RRRR"), green(3, "GGGG"), blue(3, "BBBB");
+                       EXPECT_EQ(shown(), red);
+                       b->setDown(true);
+                       EXPECT_EQ(shown(), green);
+                       b->setDown(false);
+                       b->setAttribute(Qt::WA_UnderMouse, true);
+                       EXPECT_EQ(shown(), blue);
+                       // After objimage -1 buttons are the style's again.
+                       auto* plain = qobject_cast<QPushButton*>(Object(host, 1));
+                       ASSERT_NE(plain, nullptr);
+                       EXPECT_NE(hsptest::Rows(plain->grab().toImage().convertToFormat(QImage::Format_RGB32)).front(), "RRRR");
+                       w.SetCloseFilter(nullptr);
+                       w.close();
+                   }}});
+    EXPECT_FALSE(run.failed) << run.error;
+}
+
+TEST(ObjectErrors, ObjectCommandsNameTheMissingObjectOrScreen)
+{
+    const struct {
+        const char* source;
+        const char* error;
+    } cases[] = {
+        {"input a\nobjenable 1, 0\n", "test.hsp(2) : 実行時エラー : オブジェクト ID 1 はありません : objenable 1, 0"},
+        {"objskip 0, 2\n", "test.hsp(1) : 実行時エラー : オブジェクト ID 0 はありません : objskip 0, 2"},
+        {"objimage 3, 0, 0\nbutton \"a\", *x\n*x\nstop\n",
+         "test.hsp(2) : 実行時エラー : ウィンドウ ID 3 の画面はまだ作られていません : button \"a\", *x"},
+        {"objimage 600\n", "test.hsp(1) : 実行時エラー : ウィンドウ ID 600 は使えません（0 から 511 までです） : objimage 600"},
+    };
+    for (const auto& c : cases) {
+        hsptest::RuntimeRun run(c.source);
+        ASSERT_TRUE(run.compiled) << run.messages;
+        run.InWindow();
+        EXPECT_TRUE(run.failed) << c.source;
+        EXPECT_EQ(run.error, c.error);
+    }
+}
+
 TEST(WindowPicture, ShowsItsScreenAndWidthCropsIt)
 {
     hsptest::RuntimeRun run("screen 0, 6, 4\ncolor 255, 0, 0 : boxf 0, 0, 1, 1\ncolor 0, 0, 255 : boxf 4, 0, 5, 3\nwidth 5, 3\nstop\n");

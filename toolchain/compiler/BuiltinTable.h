@@ -77,6 +77,10 @@
     X(objmode,   Objmode,   0, 2, "i",      Host)      \
     X(objsel,    Objsel,    0, 1, "i",      Host)      \
     X(clrobj,    Clrobj,    0, 2, "i",      Host)      \
+    X(objcolor,  Objcolor,  0, 3, "i",      Host)      \
+    X(objenable, Objenable, 1, 2, "i",      Host)      \
+    X(objskip,   Objskip,   1, 2, "i",      Host)      \
+    X(objimage,  Objimage,  0, 7, "i",      Host)      \
     X(notesel,   Notesel,   1, 1, "v",      Library)   \
     X(noteunsel, Noteunsel, 0, 0, "i",      Library)   \
     X(noteadd,   Noteadd,   1, 3, "sii",    Library)   \
@@ -162,7 +166,6 @@
 // names that are not the language's at all. A row moves up into the lists above when it is built.
 #define HSP_PLANNED_COMMAND_LIST(X)                                                                \
     X(axobj) X(bmpsave) X(chgdisp) X(groll) X(palcolor) X(palette) X(syscolor) X(sendmsg)       \
-    X(objenable) X(objskip) X(objimage) X(objcolor)                                              \
     X(alloc) X(dimtype) X(dup) X(dupptr) X(ldim) X(newlab)                                       \
     X(chdpm) X(memfile)                                                                          \
     X(mci) X(mmvol) X(mmpan) X(exec) X(oncmd) X(run) X(exgoto) X(assert) X(setease)

@@ -14,6 +14,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace hsp {
@@ -242,13 +243,28 @@ void GraphicsCommands::MakeObject(hsp::Command id, std::span<Value> args, Interp
     Interpreter* machine = &vm;
     int made = -1;
     int height = size.height();
+    // Objects made with objmode's colours write in the current colour.
+    objects.SetColours(QColor::fromRgb(s.colour), objects.Background());
     switch (id) {
     case hsp::Command::Button: {
         const bool gosub = vm.IntArg(args, 0, 0) != 0;
         const Value label = args[2];
         const int next = objects.Count();
+        // objimage's pictures are taken now, at the button's size: the button keeps them even
+        // when their screen is drawn over or made again.
+        const ObjectLayer::ButtonPicture& picture = objects.GetButtonPicture();
+        std::array<QImage, 3> pictures;
+        if (picture.screen >= 0) {
+            const Screen* from = m_screens.Find(picture.screen);
+            if (!from)
+                vm.Fail(Messages::Fill(Messages::kRtScreenMissing, {std::to_string(picture.screen)}));
+            const QPoint corners[] = {picture.normal, picture.pressed, picture.hover};
+            for (std::size_t k = 0; k < pictures.size(); ++k)
+                pictures[k] = from->image.copy(QRect(corners[k], size));
+        }
         made = objects.AddButton(s.pos, size, Text(vm.StringArg(args, 1, "")),
-                                 [machine, label, gosub, next]() { machine->RequestJump(label, gosub, next); });
+                                 [machine, label, gosub, next]() { machine->RequestJump(label, gosub, next); },
+                                 picture.screen >= 0 ? &pictures : nullptr);
         break;
     }
     case hsp::Command::Input:
@@ -597,6 +613,30 @@ bool GraphicsCommands::Run(hsp::Command id, std::span<Value> args, Interpreter& 
     case C::Clrobj:
         Objects(current).Clear(vm.IntArg(args, 0, 0), vm.IntArg(args, 1, -1));
         return true;
+    case C::Objcolor: {
+        ObjectLayer& objects = Objects(current);
+        const auto level = [&](std::size_t i) { return std::clamp(vm.IntArg(args, i, 0), 0, 255); };
+        objects.SetColours(QColor::fromRgb(s.colour), QColor(level(0), level(1), level(2)));
+        return true;
+    }
+    case C::Objenable:
+    case C::Objskip: {
+        ObjectLayer& objects = Objects(current);
+        const int object = vm.IntArg(args, 0, 0);
+        const bool known = id == C::Objenable ? objects.Enable(object, vm.IntArg(args, 1, 1) != 0)
+                                              : objects.SetSkip(object, vm.IntArg(args, 1, 2));
+        if (!known)
+            vm.Fail(Messages::Fill(Messages::kRtObjectId, {std::to_string(object)}));
+        return true;
+    }
+    case C::Objimage: {
+        const int from = vm.IntArg(args, 0, -1);
+        if (from >= 0)
+            ScreenId(args, 0, -1, vm);
+        const auto corner = [&](std::size_t i) { return QPoint(vm.IntArg(args, i, 0), vm.IntArg(args, i + 1, 0)); };
+        Objects(current).SetButtonPicture({from < 0 ? -1 : from, corner(1), corner(3), corner(5)});
+        return true;
+    }
     default:
         return false;
     }

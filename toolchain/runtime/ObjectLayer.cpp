@@ -1,5 +1,7 @@
 #include "ObjectLayer.h"
 
+#include "PictureButton.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -30,8 +32,15 @@ void ObjectLayer::SetSize(QSize size, int space)
 
 void ObjectLayer::SetMode(int mode, bool tab)
 {
-    m_fontMode = mode;
+    m_fontMode = mode & 3;
+    m_useColours = (mode & 4) != 0;
     m_tab = tab;
+}
+
+void ObjectLayer::SetColours(QColor text, QColor background)
+{
+    m_text = text;
+    m_background = background;
 }
 
 QFont ObjectLayer::ObjectFont() const
@@ -54,17 +63,27 @@ int ObjectLayer::Place(QWidget* widget, QPoint at, QSize size)
         widget->setFont(ObjectFont());
         widget->setGeometry(QRect(at, size));
         widget->setFocusPolicy(m_tab ? Qt::StrongFocus : Qt::ClickFocus);
+        if (m_useColours) {
+            QPalette colours = widget->palette();
+            for (const QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+                colours.setColor(role, m_text);
+            for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window})
+                colours.setColor(role, m_background);
+            widget->setPalette(colours);
+            widget->setAutoFillBackground(true);
+        }
         widget->show();
     }
     m_objects.push_back({widget, true});
     return static_cast<int>(m_objects.size()) - 1;
 }
 
-int ObjectLayer::AddButton(QPoint at, QSize size, const QString& text, std::function<void()> clicked)
+int ObjectLayer::AddButton(QPoint at, QSize size, const QString& text, std::function<void()> clicked,
+                           const std::array<QImage, 3>* pictures)
 {
     QPushButton* b = nullptr;
     if (m_window) {
-        b = new QPushButton(text, m_window);
+        b = pictures ? new PictureButton(text, *pictures, m_window) : new QPushButton(text, m_window);
         QObject::connect(b, &QPushButton::clicked, b, [clicked]() { clicked(); });
     }
     return Place(b, at, size);
@@ -188,6 +207,30 @@ bool ObjectLayer::Focus(int id)
         return false;
     if (QWidget* w = Widget(id))
         w->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool ObjectLayer::Enable(int id, bool on)
+{
+    if (!Has(id))
+        return false;
+    if (QWidget* w = Widget(id))
+        w->setEnabled(on);
+    return true;
+}
+
+bool ObjectLayer::SetSkip(int id, int mode)
+{
+    if (!Has(id))
+        return false;
+    QWidget* w = Widget(id);
+    if (!w)
+        return true;
+    const bool tabStops = (mode & 3) == 1;
+    w->setFocusPolicy(tabStops ? Qt::StrongFocus : Qt::ClickFocus);
+    // In a mesbox that the Tab key stops at, Tab goes on to the next object instead of typing.
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w))
+        e->setTabChangesFocus(tabStops);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPoint>
 #include <QPointer>
 #include <QSize>
@@ -8,6 +10,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -32,13 +35,27 @@ public:
     QSize Size() const { return m_size; }
     /// The height that pos moves down by after an object.
     int Advance(int height) const { return std::max(height, m_space); }
-    /// objmode: which font the next objects use (0 the standard one, 1 the GUI one, 2 font's);
-    /// tab lets the Tab key move between them.
+    /// objmode: which font the next objects use (0 the standard one, 1 the GUI one, 2 font's),
+    /// plus 4 for the colours of SetColours instead of the style's; tab lets the Tab key move
+    /// between them.
     void SetMode(int mode, bool tab);
+    /// The text colour (color's) and the background colour (objcolor's) that the next objects
+    /// take when objmode asked for colours.
+    void SetColours(QColor text, QColor background);
+    QColor Background() const { return m_background; }
+    /// objimage: where the next buttons' pictures come from (screen -1: the style's buttons).
+    struct ButtonPicture {
+        int screen = -1;
+        QPoint normal, pressed, hover;
+    };
+    void SetButtonPicture(const ButtonPicture& picture) { m_buttonPicture = picture; }
+    const ButtonPicture& GetButtonPicture() const { return m_buttonPicture; }
     /// The font objmode 2 takes.
     void SetScriptFont(const QFont& font) { m_scriptFont = font; }
 
-    int AddButton(QPoint at, QSize size, const QString& text, std::function<void()> clicked);
+    /// A button; with pictures (normal, pressed, mouse over) it is drawn from them.
+    int AddButton(QPoint at, QSize size, const QString& text, std::function<void()> clicked,
+                  const std::array<QImage, 3>* pictures = nullptr);
     /// input (one line) or mesbox (several lines; readOnly for style 0 of mesbox).
     int AddText(QPoint at, QSize size, const QString& text, int maxLength, bool multiLine, bool readOnly,
                 std::function<void(const QString&)> changed);
@@ -54,6 +71,11 @@ public:
     bool SetNumber(int id, int value);
     /// objsel: gives object id the keyboard focus.
     bool Focus(int id);
+    /// objenable: lets object id take input or greys it out.
+    bool Enable(int id, bool on);
+    /// objskip: 1 the Tab key stops at object id; 2 and 3 it passes it by (a click still gives
+    /// it the focus).
+    bool SetSkip(int id, int mode);
     /// clrobj: removes objects from to last (-1: to the end).
     void Clear(int from, int last);
     /// True when id names an object.
@@ -75,6 +97,10 @@ private:
     QSize m_size{64, 24};
     int m_space = 0;
     int m_fontMode = 0;
+    bool m_useColours = false;
+    QColor m_text{Qt::black};
+    QColor m_background{Qt::white};
+    ButtonPicture m_buttonPicture;
     bool m_tab = true;
     QFont m_scriptFont;
 };
