@@ -140,8 +140,10 @@ TEST(CommandHelpRegistryTest, TheRegistrysAvailableNamesAreColouredAndThePlanned
         state = LineState::Normal;
         EXPECT_EQ(ColourLine(upper, state).size(), 1U) << upper.toStdString();
     }
+    // Both halves of the check must have had names to look at; the planned ones shrink as
+    // the runtime learns them.
     EXPECT_GT(available, 80);
-    EXPECT_GT(planned, 50);
+    EXPECT_GT(planned, 0);
 }
 
 // Every command and function of the tutorial's own code is explained.
