@@ -327,6 +327,21 @@ TEST(WindowPicture, ShowsItsScreenAndWidthCropsIt)
     EXPECT_FALSE(run.failed) << run.error;
 }
 
+TEST(WindowPicture, GrollMovesTheViewAndStaysOnTheScreen)
+{
+    hsptest::RuntimeRun run("screen 0, 6, 4\ncolor 255, 0, 0 : pset 2, 1\ncolor 0, 0, 255 : boxf 4, 2, 5, 3\nwidth 3, 2\n"
+                            "groll 9, 9\nmes \"\" + ginfo(8) + \",\" + ginfo(9)\ngroll 2, 1\nmes \"\" + ginfo(8) + \",\" + ginfo(9)\nstop\n");
+    ASSERT_TRUE(run.compiled) << run.messages;
+    run.InWindow({{50, [](hsp::RuntimeWindow& w, hsp::RuntimeHost&) {
+                       const QImage shown = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+                       EXPECT_EQ(hsptest::Rows(shown), (std::vector<std::string>{"R..", "..B"}));
+                       w.SetCloseFilter(nullptr);
+                       w.close();
+                   }}});
+    EXPECT_FALSE(run.failed) << run.error;
+    EXPECT_EQ(run.Output(), "3,2\n2,1\n");
+}
+
 TEST(WindowPicture, RedrawZeroHoldsTheWindowUntilRedrawOne)
 {
     hsptest::RuntimeRun run("screen 0, 2, 1\nredraw 0\ncolor 255, 0, 0 : boxf\nwait 5\nredraw 1\nstop\n");

@@ -224,6 +224,7 @@ void GraphicsCommands::OpenScreen(std::span<Value> args, Interpreter& vm, Screen
     s.client = client;
     window->SetClientSize(client);
     window->ShowScreen(&s.image);
+    window->SetViewOrigin(s.view);
     const int x = vm.IntArg(args, 4, -1), y = vm.IntArg(args, 5, -1);
     if (x >= 0 && y >= 0)
         window->move(x, y);
@@ -350,6 +351,15 @@ bool GraphicsCommands::Run(hsp::Command id, std::span<Value> args, Interpreter& 
             if (x >= 0 && y >= 0)
                 w->move(x, y);
         }
+        return true;
+    }
+    case C::Groll: {
+        // The view stays on the screen: a window never shows past its right or bottom edge.
+        const QSize shown = s.client.isEmpty() ? s.image.size() : s.client;
+        s.view = QPoint(std::clamp(vm.IntArg(args, 0, 0), 0, std::max(0, s.image.width() - shown.width())),
+                        std::clamp(vm.IntArg(args, 1, 0), 0, std::max(0, s.image.height() - shown.height())));
+        if (RuntimeWindow* w = WindowOf(current))
+            w->SetViewOrigin(s.view);
         return true;
     }
     case C::Title:
@@ -663,7 +673,8 @@ std::int32_t GraphicsCommands::Info(std::int32_t type) const
     case 5: return w ? w->frameGeometry().top() : 0;
     case 6: return w ? w->frameGeometry().right() : 0;
     case 7: return w ? w->frameGeometry().bottom() : 0;
-    case 8: case 9: return 0;
+    case 8: return s ? s->view.x() : 0;
+    case 9: return s ? s->view.y() : 0;
     case 10: return w ? w->frameGeometry().width() : (s ? s->image.width() : 0);
     case 11: return w ? w->frameGeometry().height() : (s ? s->image.height() : 0);
     case 12: return s ? (s->client.isEmpty() ? s->image.width() : s->client.width()) : 0;

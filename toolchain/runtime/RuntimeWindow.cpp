@@ -32,14 +32,22 @@ void RuntimeWindow::ShowScreen(const QImage* picture)
     update();
 }
 
+void RuntimeWindow::SetViewOrigin(QPoint origin)
+{
+    m_origin = origin;
+    update();
+}
+
 void RuntimeWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QImage& shown = m_shown ? *m_shown : m_canvas;
-    const QRect area = event->rect().intersected(shown.rect());
-    painter.drawImage(area.topLeft(), shown, area);
+    // The picture's part in the window's coordinates, moved by the view's origin.
+    const QRect placed = shown.rect().translated(-m_origin);
+    const QRect area = event->rect().intersected(placed);
+    painter.drawImage(area.topLeft(), shown, area.translated(m_origin));
     // Beyond a smaller screen the window shows white, as a fresh screen is.
-    const QRegion rest = QRegion(event->rect()).subtracted(QRegion(shown.rect()));
+    const QRegion rest = QRegion(event->rect()).subtracted(QRegion(placed));
     for (const QRect& r : rest)
         painter.fillRect(r, Qt::white);
 }

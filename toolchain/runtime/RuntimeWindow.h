@@ -23,6 +23,8 @@ public:
     /// Gives the window and its canvas a new client size (the canvas is cleared to white).
     /// A canvas of size, shown in a window of view (the canvas's top left part when smaller).
     void SetClientSize(QSize size, QSize view = QSize());
+    /// The picture's point that the window's top left corner shows (groll).
+    void SetViewOrigin(QPoint origin);
     /// True once the user has closed the window.
     bool IsClosed() const { return m_closed; }
     /// Asked when the user closes the window: true keeps it open (the program handles it).
@@ -56,6 +58,7 @@ private:
 
     QImage m_canvas;
     const QImage* m_shown = nullptr;
+    QPoint m_origin;
     bool m_closed = false;
     int m_wheel = 0;
     std::function<bool()> m_closeFilter;

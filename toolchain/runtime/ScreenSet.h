@@ -37,6 +37,8 @@ struct Screen {
     bool continuesLine = false;
     /// The part of the screen a window shows (width); the whole screen when empty.
     QSize client;
+    /// groll: the screen's point at the window's top left corner.
+    QPoint view;
     /// redraw 0 stops showing each drawing at once until redraw 1.
     bool showsAtOnce = true;
 };
