@@ -102,6 +102,10 @@ const DrawingCase kDrawing[] = {
      std::vector<std::string>(480, std::string(640, '.')), "1\n3\n2\n4\n"},
     {"picload_resizes_the_screen", "screen 0, 8, 8\npicload \"four.bmp\"\nmes \"\" + ginfo(26) + \"x\" + ginfo(27)", 0, {"GB", "YR"},
      "2x2\n"},
+    {"bmpsave_writes_what_picload_reads_back",
+     "screen 0, 3, 2\ncolor 255, 0, 0 : pset 0, 0\ncolor 0, 0, 255 : pset 2, 1\nmkdir \"shots\"\nbmpsave \"shots\\\\a.bmp\"\n"
+     "buffer 2, 8, 8\npicload \"shots/a.bmp\"\nmes \"\" + ginfo(26) + \"x\" + ginfo(27)",
+     2, {"R..", "..B"}, "3x2\n"},
     {"picload_mode_one_draws_at_pos", "screen 0, 3, 3\npos 1, 1\npicload \"four.bmp\", 1", 0, {"...", ".GB", ".YR"}, ""},
     {"gzoom_scales_a_rect", "screen 0, 4, 2\ncelload \"four.bmp\", 1\ngsel 0\ngzoom 4, 2, 1, 0, 0, 2, 1", 0, {"GGBB", "GGBB"}, ""},
     {"grotate_turns_about_pos",
@@ -214,6 +218,8 @@ const WindowErrorCase kDrawingErrors[] = {
     {"picload_of_a_missing_file", "picload \"none.png\"\n", "test.hsp(1) : 実行時エラー : ファイル「none.png」が見つかりません : picload \"none.png\""},
     {"picload_of_something_else", "celload \"notapicture.png\", 1\n",
      "test.hsp(1) : 実行時エラー : 画像ファイル「notapicture.png」を読み込めません（BMP、PNG、JPEG が使えます） : celload \"notapicture.png\", 1"},
+    {"bmpsave_into_a_missing_folder", "bmpsave \"nowhere/a.bmp\"\n",
+     "test.hsp(1) : 実行時エラー : ファイル「nowhere/a.bmp」に書き込めません : bmpsave \"nowhere/a.bmp\""},
     {"dialog_beyond_message_boxes", "dialog \"*.txt\", 16\n",
      "test.hsp(1) : 実行時エラー : 命令「dialog」の種類 16 はまだ使えません : dialog \"*.txt\", 16"},
 };
@@ -240,6 +246,31 @@ TEST(Picload, ReadsBmpPngAndJpeg)
     std::filesystem::current_path(old);
     ASSERT_FALSE(run.failed) << run.error;
     EXPECT_EQ(run.Output(), "1118\n1118\n1118\n1118\n");
+}
+
+// The file is a BMP of 24 bits a pixel, the screen's size, bottom row first.
+TEST(Bmpsave, WritesATwentyFourBitBmp)
+{
+    TemporaryFolder dir;
+    const auto old = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    hsptest::RuntimeRun run("screen 0, 5, 3\ncolor 0, 255, 0 : pset 0, 2\nbmpsave \"s.bmp\"\n");
+    ASSERT_TRUE(run.compiled) << run.messages;
+    run.InTestMode();
+    std::ifstream file("s.bmp", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::filesystem::current_path(old);
+    ASSERT_FALSE(run.failed) << run.error;
+    ASSERT_GT(bytes.size(), 54U);
+    const auto u16 = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8; };
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    EXPECT_EQ(u16(18), 5);  // width
+    EXPECT_EQ(u16(22), 3);  // height, positive: the bottom row comes first
+    EXPECT_EQ(u16(28), 24); // bits a pixel
+    // The first pixel stored is the bottom left one, green, as blue, green, red bytes.
+    const std::size_t pixels = u16(10);
+    ASSERT_GE(bytes.size(), pixels + 3);
+    EXPECT_EQ(bytes.substr(pixels, 3), std::string("\x00\xff\x00", 3));
 }
 
 } // namespace

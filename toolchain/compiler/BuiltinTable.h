@@ -46,6 +46,7 @@
     X(logmes,    Logmes,    1, 1, "s",      Logmes)    \
     X(exist,     Exist,     1, 1, "s",      Exist)     \
     X(picload,   Picload,   1, 2, "si",     Host)      \
+    X(bmpsave,   Bmpsave,   1, 1, "s",      Host)      \
     X(gsel,      Gsel,      0, 2, "i",      Host)      \
     X(gmode,     Gmode,     0, 4, "i",      Host)      \
     X(buffer,    Buffer,    0, 4, "i",      Host)      \
@@ -166,7 +167,7 @@
 // ("命令「gsel」はまだ使えません") instead of calling them unknown; the editor can tell them from
 // names that are not the language's at all. A row moves up into the lists above when it is built.
 #define HSP_PLANNED_COMMAND_LIST(X)                                                                \
-    X(axobj) X(bmpsave) X(chgdisp) X(palcolor) X(palette) X(syscolor) X(sendmsg)       \
+    X(axobj) X(chgdisp) X(palcolor) X(palette) X(syscolor) X(sendmsg)       \
     X(alloc) X(dimtype) X(dup) X(dupptr) X(ldim) X(newlab)                                       \
     X(chdpm) X(memfile)                                                                          \
     X(mci) X(mmvol) X(mmpan) X(exec) X(oncmd) X(run) X(exgoto) X(assert) X(setease)

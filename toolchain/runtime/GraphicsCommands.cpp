@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QScreen>
 
 #include <algorithm>
@@ -547,6 +548,20 @@ bool GraphicsCommands::Run(hsp::Command id, std::span<Value> args, Interpreter& 
                 w->SetClientSize(m_screens.Current().image.size());
             }
         Shown(current);
+        return true;
+    }
+    case C::Bmpsave: {
+        if (!vm.Library().changesFiles)
+            vm.Fail(Messages::Fill(Messages::kRtFilesLocked, {"bmpsave"}));
+        const std::string name = vm.StringArg(args, 0, "");
+        // 24 bits a pixel whatever the screen holds: the format that every reader of BMP knows.
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "bmp");
+        if (!writer.write(s.image.convertToFormat(QImage::Format_RGB888)) ||
+            !ScriptFolder::Write(name, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), -1))
+            vm.Fail(Messages::Fill(Messages::kRtFileNotWritten, {name}));
         return true;
     }
     case C::Celload: {
