@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -76,6 +78,41 @@ TEST(ScreenSet, MesMovesDownOrAlongTheLine)
     screens.Mes("xyz", 1);
     EXPECT_EQ(s.pos, QPoint(10 + width, 20 + 2 * height));
     EXPECT_EQ(s.lastText.width(), width);
+}
+
+// The light form (option 8) draws fewer dark copies than the full one, and only where the full
+// one draws them too; without 2 or 4 it changes nothing.
+TEST(ScreenSet, MesOptionEightDrawsALighterShadowOrOutline)
+{
+    const auto dark = [](int option) {
+        hsp::ScreenSet screens(true);
+        hsp::Screen& s = screens.Current();
+        screens.Create(0, QSize(80, 40), hsp::Screen::Kind::Window);
+        s.font.setPixelSize(20);
+        s.decorationWidth = 3;
+        s.colour = qRgb(255, 0, 0);
+        s.pos = QPoint(8, 8);
+        screens.Mes("HI", option);
+        std::vector<bool> black;
+        for (int y = 0; y < s.image.height(); ++y)
+            for (int x = 0; x < s.image.width(); ++x)
+                black.push_back(hsptest::PixelAt(s.image, x, y) == 0);
+        return black;
+    };
+    const auto count = [](const std::vector<bool>& v) { return std::count(v.begin(), v.end(), true); };
+    const auto within = [](const std::vector<bool>& part, const std::vector<bool>& whole) {
+        for (std::size_t i = 0; i < part.size(); ++i)
+            if (part[i] && !whole[i])
+                return false;
+        return true;
+    };
+    EXPECT_EQ(count(dark(8)), 0);
+    for (const int kind : {2, 4}) {
+        const auto full = dark(kind), light = dark(kind | 8);
+        EXPECT_GT(count(light), 0) << kind;
+        EXPECT_LT(count(light), count(full)) << kind;
+        EXPECT_TRUE(within(light, full)) << kind;
+    }
 }
 
 TEST(ScreenSet, PictureModesSizeOrPlaceThePicture)

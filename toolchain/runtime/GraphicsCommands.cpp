@@ -400,6 +400,7 @@ bool GraphicsCommands::Run(hsp::Command id, std::span<Value> args, Interpreter& 
         f.setStrikeOut(style & 8);
         // Smoothing (16) is what Qt does anyway.
         s.font = f;
+        s.decorationWidth = std::clamp(vm.IntArg(args, 3, 1), 1, 32);
         Objects(current).SetScriptFont(f);
         return true;
     }

@@ -227,6 +227,26 @@ void ScreenSet::Pget(QPoint at)
                                            : qRgb(255, 255, 255);
 }
 
+std::vector<QPoint> ScreenSet::DecorationOffsets(int option, int width)
+{
+    std::vector<QPoint> offsets;
+    const bool light = (option & 8) != 0;
+    if (option & 4) {
+        if (light)
+            return {{-width, 0}, {width, 0}, {0, -width}, {0, width}};
+        for (int dy = -width; dy <= width; ++dy)
+            for (int dx = -width; dx <= width; ++dx)
+                if (dx != 0 || dy != 0)
+                    offsets.emplace_back(dx, dy);
+    } else if (option & 2) {
+        if (light)
+            return {{width, width}};
+        for (int k = 1; k <= width; ++k)
+            offsets.emplace_back(k, k);
+    }
+    return offsets;
+}
+
 void ScreenSet::Mes(const QString& text, int option)
 {
     Screen& s = Current();
@@ -254,15 +274,8 @@ void ScreenSet::Mes(const QString& text, int option)
             if (option & (2 | 4)) {
                 // Shadowed or outlined text: the dark copies first, the text over them.
                 painter->setPen(Qt::black);
-                static const QPoint kShadow[] = {{1, 1}};
-                static const QPoint kOutline[] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
-                if (option & 4) {
-                    for (const QPoint& d : kOutline)
-                        painter->drawText(area.translated(d), flags, line);
-                } else {
-                    for (const QPoint& d : kShadow)
-                        painter->drawText(area.translated(d), flags, line);
-                }
+                for (const QPoint& d : DecorationOffsets(option, s.decorationWidth))
+                    painter->drawText(area.translated(d), flags, line);
             }
             painter->setPen(QColor::fromRgb(s.colour));
             painter->drawText(area, flags, line);

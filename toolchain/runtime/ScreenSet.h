@@ -30,6 +30,8 @@ struct Screen {
     QSize cell;
     QPoint cellCentre;
     QFont font;
+    /// How far mes's shadow and outline reach, in pixels (font's fourth parameter).
+    int decorationWidth = 1;
     /// The size of what mes drew last (ginfo 14 and 15).
     QSize lastText;
     /// After texts kept on one line (mes option 1) the next line starts where they started.
@@ -76,7 +78,9 @@ public:
     void Pset(QPoint at);
     /// pget: the pixel becomes the current colour (white outside the screen).
     void Pget(QPoint at);
-    /// mes: the text at pos, line by line; option 1 stays on the line, 2 shadow, 4 outline.
+    /// mes: the text at pos, line by line; option 1 stays on the line, 2 shadow, 4 outline,
+    /// and 8 draws the shadow or outline light: one copy at the full width for the shadow, the
+    /// four straight directions for the outline, instead of every step and direction.
     void Mes(const QString& text, int option);
     /// gcopy: rect of screen from at pos, in the copy style.
     bool Copy(int from, QRect rect);
@@ -110,6 +114,8 @@ public:
 private:
     std::vector<std::unique_ptr<Screen>> m_screens;
     int m_current = 0;
+    /// Where mes draws the dark copies of a text for option's shadow (2) or outline (4).
+    static std::vector<QPoint> DecorationOffsets(int option, int width);
     bool m_canDrawText;
 };
 
