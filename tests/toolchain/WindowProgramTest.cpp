@@ -355,6 +355,36 @@ TEST(WindowPicture, RedrawZeroHoldsTheWindowUntilRedrawOne)
     EXPECT_FALSE(run.failed) << run.error;
 }
 
+// screen's modes: the user may make a window smaller unless mode 4 fixes it; 8 makes a tool
+// window; 2 keeps it hidden. bgscr's window keeps its size.
+TEST(SecondWindow, ScreenModesAreHonoured)
+{
+    hsptest::RuntimeRun run("screen 0, 200, 100\nscreen 1, 120, 60, 4\nscreen 2, 90, 40, 8\nscreen 3, 50, 50, 2\n"
+                            "bgscr 4, 60, 30\nstop\n");
+    ASSERT_TRUE(run.compiled) << run.messages;
+    run.InWindow({{50, [](hsp::RuntimeWindow& w, hsp::RuntimeHost& host) {
+                       EXPECT_EQ(w.size(), QSize(200, 100));
+                       EXPECT_EQ(w.maximumSize(), QSize(200, 100));
+                       EXPECT_LT(w.minimumSize().width(), 200);
+                       hsp::RuntimeWindow* fixed = host.Graphics().WindowOf(1);
+                       hsp::RuntimeWindow* tool = host.Graphics().WindowOf(2);
+                       hsp::RuntimeWindow* hidden = host.Graphics().WindowOf(3);
+                       hsp::RuntimeWindow* borderless = host.Graphics().WindowOf(4);
+                       ASSERT_TRUE(fixed && tool && hidden && borderless);
+                       EXPECT_EQ(fixed->minimumSize(), QSize(120, 60));
+                       EXPECT_EQ(fixed->maximumSize(), QSize(120, 60));
+                       EXPECT_FALSE(fixed->windowFlags().testFlag(Qt::Tool));
+                       EXPECT_TRUE(tool->windowFlags().testFlag(Qt::Tool));
+                       EXPECT_TRUE(tool->isVisible());
+                       EXPECT_FALSE(hidden->isVisible());
+                       EXPECT_EQ(borderless->minimumSize(), borderless->maximumSize());
+                       EXPECT_TRUE(borderless->windowFlags().testFlag(Qt::FramelessWindowHint));
+                       w.SetCloseFilter(nullptr);
+                       w.close();
+                   }}});
+    EXPECT_FALSE(run.failed) << run.error;
+}
+
 TEST(SecondWindow, ScreenOneOpensAnotherWindow)
 {
     hsptest::RuntimeRun run("screen 1, 100, 50\ntitle \"second\"\nmes ginfo(3)\ngsel 0\nmes ginfo(3)\nstop\n");

@@ -221,6 +221,12 @@ void GraphicsCommands::OpenScreen(std::span<Value> args, Interpreter& vm, Screen
     }
     if (kind == Screen::Kind::Borderless)
         window->setWindowFlag(Qt::FramelessWindowHint, true);
+    // A window of screen can be drawn smaller by the user, up to its screen's size, unless
+    // mode 4 fixes its size; mode 8 makes it a tool window. bgscr's windows keep their size.
+    const bool resizable = kind == Screen::Kind::Window && !(mode & 4);
+    window->SetLargestSize(resizable ? QSize(w, h) : QSize());
+    if (kind == Screen::Kind::Window)
+        window->setWindowFlag(Qt::Tool, (mode & 8) != 0);
     const QSize client(std::clamp(vm.IntArg(args, 6, w), 1, w), std::clamp(vm.IntArg(args, 7, h), 1, h));
     s.client = client;
     window->SetClientSize(client);

@@ -22,8 +22,26 @@ void RuntimeWindow::SetClientSize(QSize size, QSize view)
 {
     m_canvas = QImage(size, QImage::Format_RGB32);
     m_canvas.fill(Qt::white);
-    setFixedSize(view.isValid() ? view : size);
+    const QSize shown = view.isValid() ? view : size;
+    if (m_largest.isValid()) {
+        setMinimumSize(1, 1);
+        setMaximumSize(m_largest.expandedTo(shown));
+        resize(shown);
+    } else {
+        setFixedSize(shown);
+    }
     update();
+}
+
+void RuntimeWindow::SetLargestSize(QSize largest)
+{
+    m_largest = largest;
+    if (largest.isValid()) {
+        setMinimumSize(1, 1);
+        setMaximumSize(largest.expandedTo(size()));
+    } else {
+        setFixedSize(size());
+    }
 }
 
 void RuntimeWindow::ShowScreen(const QImage* picture)

@@ -23,6 +23,9 @@ public:
     /// Gives the window and its canvas a new client size (the canvas is cleared to white).
     /// A canvas of size, shown in a window of view (the canvas's top left part when smaller).
     void SetClientSize(QSize size, QSize view = QSize());
+    /// Lets the user make the window smaller than its client size, or as large as largest
+    /// again; an invalid size keeps the window at its client size (screen's fixed-size mode).
+    void SetLargestSize(QSize largest);
     /// The picture's point that the window's top left corner shows (groll).
     void SetViewOrigin(QPoint origin);
     /// True once the user has closed the window.
@@ -59,6 +62,7 @@ private:
     QImage m_canvas;
     const QImage* m_shown = nullptr;
     QPoint m_origin;
+    QSize m_largest;
     bool m_closed = false;
     int m_wheel = 0;
     std::function<bool()> m_closeFilter;
