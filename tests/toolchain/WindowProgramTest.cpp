@@ -200,6 +200,10 @@ const EventCase kEvents[] = {
            EXPECT_FALSE(w.IsClosed());
        }}},
      "closing 0\n"},
+    {"ginfo_24_names_the_window_of_the_interrupt", "screen 1, 100, 50\ngsel 0\nonclick gosub *c\nstop\n*c\nmes ginfo(24)\nn++\nif n = 2 : end\nreturn",
+     {{40, [](hsp::RuntimeWindow&, hsp::RuntimeHost& host) { QTest::mouseClick(host.Graphics().WindowOf(1), Qt::LeftButton); }},
+      {80, [](hsp::RuntimeWindow& w, hsp::RuntimeHost&) { QTest::mouseClick(&w, Qt::LeftButton); }}},
+     "1\n0\n"},
     {"onkey_interrupts_a_wait", "onkey gosub *k\nrepeat\nwait 1\nif done : break\nloop\nmes \"after\"\nend\n*k\ndone = 1\nmes \"key\"\nreturn",
      {Key(50, Qt::Key_Space)}, "key\nafter\n"},
     {"getkey_reads_mouse_buttons", "*l\nawait 5\ngetkey a, 1\ngetkey b, 2\nif a | b {\nmes \"\" + a + b\nend\n}\ngoto *l",

@@ -716,7 +716,7 @@ std::int32_t GraphicsCommands::Info(std::int32_t type) const
     }
     case 22: return s ? s->pos.x() : 0;
     case 23: return s ? s->pos.y() : 0;
-    case 24: return 0;
+    case 24: return m_interruptWindow;
     case 25: return m_screens.UnusedId();
     case 26: return s ? s->image.width() : 0;
     case 27: return s ? s->image.height() : 0;

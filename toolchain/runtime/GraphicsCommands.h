@@ -32,6 +32,9 @@ public:
     bool Run(hsp::Command id, std::span<Value> args, Interpreter& vm);
     /// ginfo(type).
     std::int32_t Info(std::int32_t type) const;
+    /// The window whose key, click or closing the program's interrupt handler was called for
+    /// last (ginfo 24).
+    void SetInterruptWindow(int id) { m_interruptWindow = id; }
     /// Puts a 3D frame on screen 0 and shows it.
     void ShowFrame(const QImage& frame);
     /// Shows what was drawn on every window that shows drawing at once (before waiting).
@@ -66,6 +69,7 @@ private:
     std::map<int, std::unique_ptr<ObjectLayer>> m_objects;
     std::function<void(RuntimeWindow&, int)> m_onWindow;
     bool m_printsMes = false;
+    int m_interruptWindow = 0;
 };
 
 } // namespace hsp

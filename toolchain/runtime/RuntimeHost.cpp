@@ -56,19 +56,23 @@ RuntimeHost::~RuntimeHost() = default;
 
 void RuntimeHost::WatchWindow(RuntimeWindow& window, int id)
 {
-    window.SetKeyHandler([this](int vk, bool down) {
+    // ginfo(24) tells a handler which window its interrupt came from.
+    window.SetKeyHandler([this, id](int vk, bool down) {
         SetKey(vk, down);
         // Mouse buttons come as keys too; onkey is for the keyboard.
-        if (down && m_vm && vk != 0x01 && vk != 0x02 && vk != 0x04)
-            m_vm->RaiseEvent(Interpreter::Event::Key, vk, vk, 0);
+        if (down && m_vm && vk != 0x01 && vk != 0x02 && vk != 0x04 && m_vm->RaiseEvent(Interpreter::Event::Key, vk, vk, 0))
+            m_graphics->SetInterruptWindow(id);
     });
-    window.SetClickHandler([this](int button, QPoint at) {
-        if (m_vm)
-            m_vm->RaiseEvent(Interpreter::Event::Click, button, button, (at.y() << 16) | (at.x() & 0xFFFF));
+    window.SetClickHandler([this, id](int button, QPoint at) {
+        if (m_vm && m_vm->RaiseEvent(Interpreter::Event::Click, button, button, (at.y() << 16) | (at.x() & 0xFFFF)))
+            m_graphics->SetInterruptWindow(id);
     });
     window.SetCloseFilter([this, id]() {
         // With onexit the program decides; it ends itself with "end".
-        return m_vm && m_vm->RaiseEvent(Interpreter::Event::Exit, 0, id, 0);
+        const bool handled = m_vm && m_vm->RaiseEvent(Interpreter::Event::Exit, 0, id, 0);
+        if (handled)
+            m_graphics->SetInterruptWindow(id);
+        return handled;
     });
 }
 
