@@ -106,6 +106,13 @@ const DrawingCase kDrawing[] = {
      "screen 0, 3, 2\ncolor 255, 0, 0 : pset 0, 0\ncolor 0, 0, 255 : pset 2, 1\nmkdir \"shots\"\nbmpsave \"shots\\\\a.bmp\"\n"
      "buffer 2, 8, 8\npicload \"shots/a.bmp\"\nmes \"\" + ginfo(26) + \"x\" + ginfo(27)",
      2, {"R..", "..B"}, "3x2\n"},
+    {"palette_entries_become_the_drawing_colour",
+     "screen 0, 3, 1\npalette 5, 255, 0, 0\npalette 6, 0, 0, 255, 1\npalcolor 5 : pset 0, 0\npalcolor 6 : pset 2, 0\n"
+     "color 0, 255, 0\ngetpal 5\nmes \"\" + ginfo(16) + \",\" + ginfo(17) + \",\" + ginfo(18) + \",\" + ginfo(19)",
+     0, {"R.B"}, "255,0,0,0\n"},
+    {"palette_clamps_levels_and_starts_black", "screen 0, 2, 1\npalette 1, 300, -5, 0\npalcolor 1 : pset 0, 0\npalcolor 2 : pset 1, 0",
+     0, {"R#"}, ""},
+    {"each_screen_keeps_its_own_palette", "screen 0, 1, 1\nbuffer 1, 1, 1\npalette 3, 0, 0, 255\ngsel 0\npalcolor 3 : pset 0, 0", 0, {"#"}, ""},
     {"picload_mode_one_draws_at_pos", "screen 0, 3, 3\npos 1, 1\npicload \"four.bmp\", 1", 0, {"...", ".GB", ".YR"}, ""},
     {"gzoom_scales_a_rect", "screen 0, 4, 2\ncelload \"four.bmp\", 1\ngsel 0\ngzoom 4, 2, 1, 0, 0, 2, 1", 0, {"GGBB", "GGBB"}, ""},
     {"grotate_turns_about_pos",
@@ -220,6 +227,9 @@ const WindowErrorCase kDrawingErrors[] = {
      "test.hsp(1) : 実行時エラー : 画像ファイル「notapicture.png」を読み込めません（BMP、PNG、JPEG が使えます） : celload \"notapicture.png\", 1"},
     {"bmpsave_into_a_missing_folder", "bmpsave \"nowhere/a.bmp\"\n",
      "test.hsp(1) : 実行時エラー : ファイル「nowhere/a.bmp」に書き込めません : bmpsave \"nowhere/a.bmp\""},
+    {"palette_code_out_of_range", "palette 256, 0, 0, 0\n",
+     "test.hsp(1) : 実行時エラー : パレット番号 256 は使えません（0 から 255 までです） : palette 256, 0, 0, 0"},
+    {"palcolor_code_below_zero", "mes 1\npalcolor -1\n", "test.hsp(2) : 実行時エラー : パレット番号 -1 は使えません（0 から 255 までです） : palcolor -1"},
     {"dialog_beyond_message_boxes", "dialog \"*.txt\", 16\n",
      "test.hsp(1) : 実行時エラー : 命令「dialog」の種類 16 はまだ使えません : dialog \"*.txt\", 16"},
 };

@@ -67,6 +67,9 @@
     X(sysfont,   Sysfont,   0, 1, "i",      Host)      \
     X(width,     Width,     0, 5, "i",      Host)      \
     X(groll,     Groll,     0, 2, "i",      Host)      \
+    X(palette,   Palette,   0, 5, "i",      Host)      \
+    X(palcolor,  Palcolor,  0, 1, "i",      Host)      \
+    X(getpal,    Getpal,    0, 1, "i",      Host)      \
     X(mouse,     Mouse,     0, 3, "i",      Host)      \
     X(button,    Button,    3, 3, "jsl",    Host)      \
     X(input,     Input,     1, 4, "vi",     Host)      \
@@ -167,7 +170,7 @@
 // ("命令「gsel」はまだ使えません") instead of calling them unknown; the editor can tell them from
 // names that are not the language's at all. A row moves up into the lists above when it is built.
 #define HSP_PLANNED_COMMAND_LIST(X)                                                                \
-    X(axobj) X(chgdisp) X(palcolor) X(palette) X(syscolor) X(sendmsg)       \
+    X(axobj) X(chgdisp) X(syscolor) X(sendmsg)       \
     X(alloc) X(dimtype) X(dup) X(dupptr) X(ldim) X(newlab)                                       \
     X(chdpm) X(memfile)                                                                          \
     X(mci) X(mmvol) X(mmpan) X(exec) X(oncmd) X(run) X(exgoto) X(assert) X(setease)

@@ -136,6 +136,7 @@ inline constexpr std::string_view kRtObjectId = "オブジェクト ID %s はあ
 inline constexpr std::string_view kRtTooManyObjects = "オブジェクトが多すぎます（1 つのウィンドウに %s 個までです）";
 inline constexpr std::string_view kRtFilesLocked = "命令「%s」はここではファイルを変えられません";
 inline constexpr std::string_view kRtNotYet = "命令「%s」の%s はまだ使えません";
+inline constexpr std::string_view kRtPaletteCode = "パレット番号 %s は使えません（0 から 255 までです）";
 inline constexpr std::string_view kRtModeRange = "「%s」の%s %s は使えません（%s から %s までです）";
 inline constexpr std::string_view kRtNotNumber = "変数「%s」は数値型ではありません";
 inline constexpr std::string_view kRtSortDimensions = "変数「%s」は 2 次元以上の配列なので「%s」で並べ替えられません";

@@ -360,6 +360,23 @@ bool GraphicsCommands::Run(hsp::Command id, std::span<Value> args, Interpreter& 
         }
         return true;
     }
+    case C::Palette:
+    case C::Palcolor:
+    case C::Getpal: {
+        // Screens are full colour: the palette only keeps colours for palcolor and getpal,
+        // which both make its entry the drawing colour (ginfo 16 to 18 read it back).
+        const int code = vm.IntArg(args, 0, 0);
+        if (code < 0 || code > 255)
+            vm.Fail(Messages::Fill(Messages::kRtPaletteCode, {std::to_string(code)}));
+        QRgb& entry = s.palette[static_cast<std::size_t>(code)];
+        if (id == C::Palette) {
+            const auto level = [&](std::size_t i) { return std::clamp(vm.IntArg(args, i, 0), 0, 255); };
+            entry = qRgb(level(1), level(2), level(3));
+        } else {
+            s.colour = entry | 0xFF000000u;
+        }
+        return true;
+    }
     case C::Groll: {
         // The view stays on the screen: a window never shows past its right or bottom edge.
         const QSize shown = s.client.isEmpty() ? s.image.size() : s.client;

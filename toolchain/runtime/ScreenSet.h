@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <array>
 #include <vector>
 
 namespace hsp {
@@ -41,6 +42,8 @@ struct Screen {
     QSize client;
     /// groll: the screen's point at the window's top left corner.
     QPoint view;
+    /// palette: 256 colours kept for palcolor and getpal (the screen itself is full colour).
+    std::array<QRgb, 256> palette{};
     /// redraw 0 stops showing each drawing at once until redraw 1.
     bool showsAtOnce = true;
 };
