@@ -90,6 +90,7 @@ const GreedyCase kGreedy[] = {
     {"array_growing_one_element_at_a_time", "repeat\na(cnt) = cnt\nloop\n",
      "test.hsp(2) : 実行時エラー : メモリが足りません : a(cnt) = cnt"},
     {"array_made_too_large", "mes 1\nddim d, 4000000\n", "test.hsp(2) : 実行時エラー : メモリが足りません : ddim d, 4000000"},
+    {"sorting_a_large_array", "dim a, 1000000\nsortval a\n", "test.hsp(2) : 実行時エラー : メモリが足りません : sortval a"},
     {"string_copied_into_each_call",
      "s = \"x\"\nrepeat 20 : s += s : loop\nf s, 1000\nend\n#deffunc f str p, int n\nif n > 0 : f p, n - 1\nreturn\n",
      "test.hsp(6) : 実行時エラー : メモリが足りません : if n > 0 : f p, n - 1"},

@@ -289,6 +289,8 @@ void SortArray(Command c, std::span<Value> args, Interpreter& vm)
     if (c == Command::Sortstr && v.Type() != ValueType::String)
         vm.Fail(Messages::Fill(Messages::kRtNotString, {vm.VariableName(v)}));
     const std::size_t n = v.Size();
+    // The order and a copy of the values are held while sorting: they count against the limit.
+    vm.NeedMemory(n * (sizeof(std::int32_t) + std::max(sizeof(double), sizeof(std::string))));
     std::vector<std::int32_t> order;
     if (v.Type() == ValueType::Int) {
         std::vector<std::int32_t> values(n);
@@ -325,6 +327,8 @@ void SortNote(std::span<Value> args, Interpreter& vm)
 {
     const bool descending = Descending(args, "sortnote", vm);
     std::string& text = TextOf(args[0], vm);
+    // The lines are held apart and joined again: about twice the text while sorting.
+    vm.NeedMemory(2 * text.size() + static_cast<std::size_t>(NoteBuffer::LineCount(text)) * (sizeof(std::string) + 4));
     std::vector<std::string> lines = NoteBuffer::Lines(text);
     std::vector<std::int32_t> order = ArraySort::Order(std::span<const std::string>(lines), descending);
     Permute(lines, order);
