@@ -21,6 +21,8 @@ const char* const kScripts[] = {
     "gosub *sub\nmes stat\nend 3\n*sub\nreturn 7\n",
     "s = \"ab\"\nrepeat 6\ns += s\nloop\nsdim t, 8, 4\nt(3) = s\nforeach t\nmes strlen(t(cnt))\nloop\n",
     "dim a, 2, 3\na(1, 2) = 5\nd = 1.5\nd *= a(1, 2)\nrepeat 3, 1\nif cnt = 2 : continue\nmes d + cnt\nloop\n",
+    "a = 3, 1, 2\nsortval a, 1\nsortget k, 0\ns = \"b\", \"a\"\nsortstr s\nnotesel t\nnoteadd \"y\"\nnoteadd \"x\"\n"
+    "sortnote t\nmes \"\" + notefind(\"x\", 0) + getpath(\"a\\\\b.c\", 9) + k\n",
     "n = 0\ndo\nn++\nuntil n >= 10\nwhile n > 0 : n -= 3 : wend\nfor i, 0, 5, 2 : mes i : next\nswitch n\ncase -2\nmes \"x\"\nswbreak\nswend\n",
 };
 
