@@ -334,7 +334,8 @@ TEST(WindowPicture, ShowsItsScreenAndWidthCropsIt)
 TEST(WindowPicture, GrollMovesTheViewAndStaysOnTheScreen)
 {
     hsptest::RuntimeRun run("screen 0, 6, 4\ncolor 255, 0, 0 : pset 2, 1\ncolor 0, 0, 255 : boxf 4, 2, 5, 3\nwidth 3, 2\n"
-                            "groll 9, 9\nmes \"\" + ginfo(8) + \",\" + ginfo(9)\ngroll 2, 1\nmes \"\" + ginfo(8) + \",\" + ginfo(9)\nstop\n");
+                            "groll 9, 9\nmes \"\" + ginfo(8) + \",\" + ginfo(9)\nwidth 5, 3\nmes \"\" + ginfo(8) + \",\" + ginfo(9)\nwidth 3, 2\n"
+                            "groll 2, 1\nmes \"\" + ginfo(8) + \",\" + ginfo(9)\nstop\n");
     ASSERT_TRUE(run.compiled) << run.messages;
     run.InWindow({{50, [](hsp::RuntimeWindow& w, hsp::RuntimeHost&) {
                        const QImage shown = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -343,7 +344,8 @@ TEST(WindowPicture, GrollMovesTheViewAndStaysOnTheScreen)
                        w.close();
                    }}});
     EXPECT_FALSE(run.failed) << run.error;
-    EXPECT_EQ(run.Output(), "3,2\n2,1\n");
+    // Widening the window to 5 × 3 brings the view back to 1, 1 so it stays on the screen.
+    EXPECT_EQ(run.Output(), "3,2\n1,1\n2,1\n");
 }
 
 TEST(WindowPicture, RedrawZeroHoldsTheWindowUntilRedrawOne)

@@ -242,6 +242,14 @@ void GraphicsCommands::OpenScreen(std::span<Value> args, Interpreter& vm, Screen
         window->show();
 }
 
+// The view stays on the screen: a window never shows past the screen's right or bottom edge.
+QPoint GraphicsCommands::ViewWithin(const Screen& s, QPoint wanted)
+{
+    const QSize shown = s.client.isEmpty() ? s.image.size() : s.client;
+    return QPoint(std::clamp(wanted.x(), 0, std::max(0, s.image.width() - shown.width())),
+                  std::clamp(wanted.y(), 0, std::max(0, s.image.height() - shown.height())));
+}
+
 void GraphicsCommands::MakeObject(hsp::Command id, std::span<Value> args, Interpreter& vm)
 {
     const int windowId = m_screens.CurrentId();
@@ -352,8 +360,11 @@ bool GraphicsCommands::Run(hsp::Command id, std::span<Value> args, Interpreter& 
         const QSize now = s.client.isEmpty() ? full : s.client;
         s.client = QSize(std::clamp(vm.IntArg(args, 0, now.width()), 1, full.width()),
                          std::clamp(vm.IntArg(args, 1, now.height()), 1, full.height()));
+        // A larger window may now reach past the screen's edge from where groll left the view.
+        s.view = ViewWithin(s, s.view);
         if (w) {
             w->SetClientSize(s.client);
+            w->SetViewOrigin(s.view);
             const int x = vm.IntArg(args, 2, -1), y = vm.IntArg(args, 3, -1);
             if (x >= 0 && y >= 0)
                 w->move(x, y);
@@ -377,15 +388,11 @@ bool GraphicsCommands::Run(hsp::Command id, std::span<Value> args, Interpreter& 
         }
         return true;
     }
-    case C::Groll: {
-        // The view stays on the screen: a window never shows past its right or bottom edge.
-        const QSize shown = s.client.isEmpty() ? s.image.size() : s.client;
-        s.view = QPoint(std::clamp(vm.IntArg(args, 0, 0), 0, std::max(0, s.image.width() - shown.width())),
-                        std::clamp(vm.IntArg(args, 1, 0), 0, std::max(0, s.image.height() - shown.height())));
+    case C::Groll:
+        s.view = ViewWithin(s, QPoint(vm.IntArg(args, 0, 0), vm.IntArg(args, 1, 0)));
         if (RuntimeWindow* w = WindowOf(current))
             w->SetViewOrigin(s.view);
         return true;
-    }
     case C::Title:
         if (RuntimeWindow* w = ActiveWindow())
             w->setWindowTitle(Text(vm.StringArg(args, 0, "")));

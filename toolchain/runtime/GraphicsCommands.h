@@ -60,6 +60,8 @@ private:
     void Shown(int id);
     ObjectLayer& Objects(int id);
     int ScreenId(std::span<Value> args, std::size_t i, int fallback, Interpreter& vm) const;
+    /// wanted, moved so that the window's view of screen s stays on the screen (groll).
+    static QPoint ViewWithin(const Screen& s, QPoint wanted);
     const Screen& SourceScreen(int id, Interpreter& vm);
     QImage LoadPicture(const std::string& name, Interpreter& vm) const;
 
