@@ -140,7 +140,7 @@ void Parser::CompileTokens(std::size_t index)
     // A line the loader passed on unread is read now, into the buffer of the last line, so
     // that no line's tokens outlive it.
     const std::vector<Token>* tokens = &line.tokens;
-    std::string lexError = line.lexError;
+    std::string lexError(line.lexError);
     if (line.lexLater) {
         m_lexer.SetInBlockComment(line.commentAtStart);
         if (!m_lexer.Tokenize(line.text, m_lineTokens, lexError) && lexError.empty())

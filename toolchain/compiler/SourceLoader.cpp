@@ -51,25 +51,43 @@ std::string LowerAscii(std::string s)
     return s;
 }
 
+// What ReadLogicalLine found beyond the line's tokens.
+struct LogicalLine {
+    /// The index of the last physical line read.
+    std::size_t last = 0;
+    bool ok = true;
+    /// Set when the line was joined from several: its text, for the loader to keep.
+    bool joined = false;
+    std::string text;
+    std::string error;
+};
+
 // Reads the line that starts at raw[k] into line: a line that ends in "\\" goes on with the next
 // one, and a {"..."} text left open goes on, with line breaks, to the line that closes it.
-// Returns the index of the last physical line read. Every piece is read once.
-std::size_t ReadLogicalLine(const std::vector<std::string_view>& raw, std::size_t k, Lexer& lexer, SourceLine& line)
+// Every piece is read once. A line of one piece keeps viewing raw[k].
+LogicalLine ReadLogicalLine(const std::vector<std::string_view>& raw, std::size_t k, Lexer& lexer, SourceLine& line)
 {
-    line.text.assign(raw[k]);
-    std::string error;
-    bool ok = lexer.Tokenize(raw[k], line.tokens, error);
+    LogicalLine result;
+    line.text = raw[k];
+    std::string& text = result.text;
+    auto join = [&] {
+        if (!result.joined)
+            text.assign(line.text);
+        result.joined = true;
+    };
+    bool ok = lexer.Tokenize(raw[k], line.tokens, result.error);
     while (true) {
         if (ok && lexer.ContinuationColumn() >= 0) {
             if (k + 1 >= raw.size()) {
                 ok = false;
-                error = std::string(Messages::kContinuationAtEnd);
+                result.error = std::string(Messages::kContinuationAtEnd);
                 break;
             }
-            line.text.resize(static_cast<std::size_t>(lexer.ContinuationColumn()));
-            const int base = static_cast<int>(line.text.size());
-            line.text += raw[++k];
-            ok = lexer.TokenizeMore(raw[k], base, line.tokens, error);
+            join();
+            text.resize(static_cast<std::size_t>(lexer.ContinuationColumn()));
+            const int base = static_cast<int>(text.size());
+            text += raw[++k];
+            ok = lexer.TokenizeMore(raw[k], base, line.tokens, result.error);
             continue;
         }
         if (!ok && lexer.InMultilineString()) {
@@ -80,23 +98,24 @@ std::size_t ReadLogicalLine(const std::vector<std::string_view>& raw, std::size_
                 ++close;
             if (close >= raw.size())
                 break;
+            join();
             const int open = lexer.MultilineStringColumn();
-            std::string piece = line.text.substr(static_cast<std::size_t>(open));
+            std::string piece = text.substr(static_cast<std::size_t>(open));
             for (std::size_t j = k + 1; j <= close; ++j) {
                 piece += '\n';
                 piece += raw[j];
             }
-            line.text.resize(static_cast<std::size_t>(open));
-            line.text += piece;
+            text.resize(static_cast<std::size_t>(open));
+            text += piece;
             k = close;
-            ok = lexer.TokenizeMore(piece, open, line.tokens, error);
+            ok = lexer.TokenizeMore(piece, open, line.tokens, result.error);
             continue;
         }
         break;
     }
-    if (!ok)
-        line.lexError = error;
-    return k;
+    result.ok = ok;
+    result.last = k;
+    return result;
 }
 
 
@@ -168,6 +187,12 @@ bool NeedsReading(std::string_view raw)
 SourceLoader::SourceLoader(std::filesystem::path commonFolder)
     : m_commonFolder(std::move(commonFolder))
 {
+}
+
+const std::string& SourceLoader::Keep(std::string text)
+{
+    // A deque never moves what it holds, so the views into it stay valid as it grows.
+    return m_texts.emplace_back(std::move(text));
 }
 
 bool SourceLoader::ReadFile(const std::filesystem::path& path, std::string& bytes, std::string& error)
@@ -351,7 +376,7 @@ void SourceLoader::AddFile(const std::string& bytes, const std::string& displayN
         fileIndex = static_cast<int>(m_fileNames.size());
         m_fileNames.push_back(displayName);
     }
-    const std::string text = Encoding::SourceToUtf8(bytes);
+    const std::string& text = Keep(Encoding::SourceToUtf8(bytes));
     Lexer lexer;
     int lineNo = 0;
     int conditions = 0;
@@ -365,16 +390,20 @@ void SourceLoader::AddFile(const std::string& bytes, const std::string& displayN
         line.file = fileIndex;
         line.line = lineNo;
         if (!lexer.InBlockComment() && !NeedsReading(rawLines[k])) {
-            line.text.assign(rawLines[k]);
+            line.text = rawLines[k];
             line.lexLater = true;
             out.push_back(std::move(line));
             continue;
         }
         const bool commentAtStart = lexer.InBlockComment();
-        const std::size_t last = ReadLogicalLine(rawLines, k, lexer, line);
-        lineNo += static_cast<int>(last - k);
-        k = last;
-        const std::string& raw = line.text;
+        LogicalLine read = ReadLogicalLine(rawLines, k, lexer, line);
+        if (read.joined)
+            line.text = Keep(std::move(read.text));
+        if (!read.ok && !read.error.empty())
+            line.lexError = Keep(std::move(read.error));
+        lineNo += static_cast<int>(read.last - k);
+        k = read.last;
+        const std::string_view raw = line.text;
         if (lexer.InBlockComment() && lexer.OpenedComment()) {
             commentLine = lineNo;
             commentText = Lexer::TrimForMessage(raw);

@@ -4,6 +4,7 @@
 #include "Lexer.h"
 #include "SourceLine.h"
 
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -66,9 +67,13 @@ private:
     std::string Include(const Request& r, std::vector<SourceLine>& out);
     bool ReadFile(const std::filesystem::path& path, std::string& bytes, std::string& error);
     std::filesystem::path FindInclude(const std::string& name, const std::filesystem::path& folder) const;
+    /// Holds text that lines view for as long as the loader lives; the reference stays valid.
+    const std::string& Keep(std::string text);
 
     std::filesystem::path m_commonFolder;
     std::vector<SourceLine> m_lines;
+    /// Every file's text, and the lines joined from several, that the lines view.
+    std::deque<std::string> m_texts;
     std::vector<std::string> m_fileNames;
     std::vector<Diagnostic> m_errors;
     std::vector<Request> m_requests;
