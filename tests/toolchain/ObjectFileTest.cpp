@@ -38,6 +38,35 @@ TEST(ObjectFile, RoundTripKeepsTheProgram)
     ASSERT_EQ(back.lines.size(), p.lines.size());
 }
 
+struct SizeCase {
+    const char* name;
+    const char* source;
+};
+
+class ObjectSize : public testing::TestWithParam<SizeCase> {};
+
+// The compiler checks the object's size against the limit, and makes the object's buffer, by
+// this count: it must be the size of the bytes to the byte.
+TEST_P(ObjectSize, IsTheSizeOfTheBytes)
+{
+    const hsp::Program p = Compiled(GetParam().source);
+    EXPECT_EQ(hsp::ObjectFile::SizeOf(p), hsp::ObjectFile::Serialize(p).size());
+}
+
+const SizeCase kSizes[] = {
+    {"empty", ""},
+    {"texts_doubles_and_runtime", kSample},
+    {"functions_with_parameters",
+     "#deffunc show int a, str b, var c\n\tmes b\n\treturn\n#defcfunc twice double x\n\treturn x * 2\n"
+     "show 1, \"x\", v\nmes twice(2.5)\n"},
+    {"modules_with_members",
+     "#module counter value, step\n#modinit int start\n\tvalue = start\n\treturn\n#modfunc bump\n"
+     "\tvalue += 1\n\treturn\n#global\n#module empty\n#global\nnewmod c, counter, 5\nbump c\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ObjectSize, testing::ValuesIn(kSizes),
+                         [](const testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+
 TEST(ObjectFile, DamageAnywhereIsNoticed)
 {
     const std::string bytes = hsp::ObjectFile::Serialize(Compiled(kSample));

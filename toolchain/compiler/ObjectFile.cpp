@@ -205,8 +205,13 @@ std::size_t ObjectFile::SizeOf(const Program& p)
     };
     std::size_t n = kHeaderSize + 4 + 4 * p.code.size() + 4 + 8 * p.doubles.size() + strings(p.strings) +
                     strings(p.variables) + 4;
+    // Each row as Serialize writes it: a function's name, entry, kind, parameters and module;
+    // a module's name, members, init and term.
     for (const auto& f : p.functions)
-        n += 4 + f.name.size() + 12 + 4 * f.params.size();
+        n += 4 + f.name.size() + 12 + 4 * f.params.size() + 4;
+    n += 4;
+    for (const auto& m : p.modules)
+        n += 4 + m.name.size() + strings(m.members) + 8;
     n += strings(p.files) + strings(p.lineTexts) + 4 + 16 * p.lines.size() + 4 + p.runtime.size();
     return n;
 }
