@@ -196,6 +196,16 @@ std::string SourceToUtf8(std::string_view bytes)
     return Cp932ToUtf8WithReplacement(bytes);
 }
 
+std::string SourceToUtf8(std::string&& bytes)
+{
+    const std::string_view view = std::string_view(bytes).substr(bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0);
+    if (!IsValidUtf8(view))
+        return SourceToUtf8(view);
+    if (view.size() < bytes.size())
+        bytes.erase(0, bytes.size() - view.size());
+    return std::move(bytes);
+}
+
 std::size_t Cp932CharLength(unsigned char leadByte)
 {
     const bool lead = (leadByte >= 0x81 && leadByte <= 0x9F) || (leadByte >= 0xE0 && leadByte <= 0xFC);

@@ -27,6 +27,8 @@ bool IsMostlyUtf8(std::string_view bytes);
 /// few stray bytes keeps its text with U+FFFD for each of them, anything else is read as CP932,
 /// the code page the editor saves scripts in.
 std::string SourceToUtf8(std::string_view bytes);
+/// The same for bytes the caller gives up: valid UTF-8 is handed back without a copy.
+std::string SourceToUtf8(std::string&& bytes);
 
 /// Length in bytes of the CP932 character that starts with this byte (1 or 2).
 std::size_t Cp932CharLength(unsigned char leadByte);

@@ -165,6 +165,8 @@ const SemanticsCase kSemantics[] = {
     {"windows_path_join", "pathbuf = \"C:\\\\data\" + \"\\\\Jersey.sig\"\nmes pathbuf", "C:\\data\\Jersey.sig\n"},
     {"japanese_text_utf8", "mes \"こんにちは\"", "こんにちは\n"},
     {"japanese_text_cp932", "mes \"\x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd\"", "こんにちは\n"},
+    {"utf8_byte_order_mark", "\xEF\xBB\xBFmes \"bom\"\nmes __line__", "bom\n2\n"},
+    {"utf8_with_a_stray_byte", "mes \"こんにちは\xFF\"", "こんにちは\xEF\xBF\xBD\n"},
     {"crlf_source", "a = 1\r\nif a {\r\n mes \"crlf\"\r\n}\r\n", "crlf\n"},
     {"cr_and_mixed_line_breaks", "a = 1\rmes a\n\rmes __line__\r\n\r\nmes __line__\r", "1\n4\n6\n"},
 };

@@ -248,7 +248,7 @@ bool SourceLoader::Load(const std::filesystem::path& path, const std::string& di
         m_errors.push_back(d);
         return true;
     }
-    AddMainFile(bytes, displayName, path.parent_path());
+    AddMainFile(std::move(bytes), displayName, path.parent_path());
     return true;
 }
 
@@ -273,7 +273,7 @@ void SourceLoader::LoadText(const std::string& bytes, const std::string& display
     AddMainFile(bytes, displayName, folder);
 }
 
-void SourceLoader::AddMainFile(const std::string& bytes, const std::string& displayName,
+void SourceLoader::AddMainFile(std::string bytes, const std::string& displayName,
                                const std::filesystem::path& folder)
 {
     // The standard header's lines come before the script's own; the script keeps the first file
@@ -285,8 +285,8 @@ void SourceLoader::AddMainFile(const std::string& bytes, const std::string& disp
     std::error_code ec;
     if (!prelude.empty() && std::filesystem::is_regular_file(prelude, ec) && ReadFile(prelude, preludeBytes, error) &&
         IsText(preludeBytes))
-        AddFile(preludeBytes, std::string(kPrelude), m_commonFolder, 1, m_lines);
-    AddFile(bytes, displayName, folder, 0, m_lines, 0);
+        AddFile(std::move(preludeBytes), std::string(kPrelude), m_commonFolder, 1, m_lines);
+    AddFile(std::move(bytes), displayName, folder, 0, m_lines, 0);
 }
 
 std::filesystem::path SourceLoader::FindIgnoringCase(const std::filesystem::path& folder, const std::filesystem::path& relative)
@@ -354,7 +354,7 @@ std::string SourceLoader::Include(const Request& r, std::vector<SourceLine>& out
     // Told at the #include, which the learner wrote; the file's own lines mean nothing here.
     if (!IsText(included))
         return Messages::Fill(Messages::kIncludeNotScript, {r.name});
-    AddFile(included, found.filename().string(), found.parent_path(), r.depth, out);
+    AddFile(std::move(included), found.filename().string(), found.parent_path(), r.depth, out);
     return {};
 }
 
@@ -369,21 +369,26 @@ bool SourceLoader::ReadInclude(int request, std::vector<SourceLine>& lines, std:
     return error.empty();
 }
 
-void SourceLoader::AddFile(const std::string& bytes, const std::string& displayName,
+void SourceLoader::AddFile(std::string bytes, const std::string& displayName,
                            const std::filesystem::path& folder, int depth, std::vector<SourceLine>& out, int fileIndex)
 {
     if (fileIndex < 0) {
         fileIndex = static_cast<int>(m_fileNames.size());
         m_fileNames.push_back(displayName);
     }
-    const std::string& text = Keep(Encoding::SourceToUtf8(bytes));
+    const std::string& text = Keep(Encoding::SourceToUtf8(std::move(bytes)));
     Lexer lexer;
     int lineNo = 0;
     int conditions = 0;
     int commentLine = 0;
     std::string commentText;
     const std::vector<std::string_view> rawLines = SplitLines(text);
-    out.reserve(out.size() + rawLines.size());
+    // Room for this file's lines and for those of the files that include it still to come, so
+    // that an #include near the top does not make the whole list move once it is long. Room
+    // grows at least twofold, so that many small includes do not move it each time.
+    const std::size_t needed = out.size() + rawLines.size() + m_linesToFollow;
+    if (needed > out.capacity())
+        out.reserve(std::max(needed, 2 * out.capacity()));
     for (std::size_t k = 0; k < rawLines.size(); ++k) {
         ++lineNo;
         SourceLine line;
@@ -441,7 +446,10 @@ void SourceLoader::AddFile(const std::string& bytes, const std::string& displayN
             continue;
         }
         out.push_back(std::move(placeholder));
+        const std::size_t following = m_linesToFollow;
+        m_linesToFollow += rawLines.size() - (k + 1);
         const std::string problem = Include(r, out);
+        m_linesToFollow = following;
         if (!problem.empty()) {
             Diagnostic d;
             d.file = displayName;

@@ -57,9 +57,10 @@ private:
         std::string error;
     };
 
-    void AddMainFile(const std::string& bytes, const std::string& displayName, const std::filesystem::path& folder);
-    /// Adds a file's lines to out; fileIndex < 0 gives it the next file number.
-    void AddFile(const std::string& bytes, const std::string& displayName, const std::filesystem::path& folder,
+    void AddMainFile(std::string bytes, const std::string& displayName, const std::filesystem::path& folder);
+    /// Adds a file's lines to out; fileIndex < 0 gives it the next file number. The loader
+    /// keeps the bytes, as the lines' text.
+    void AddFile(std::string bytes, const std::string& displayName, const std::filesystem::path& folder,
                  int depth, std::vector<SourceLine>& out, int fileIndex = -1);
     /// The file relative under folder, each part of its name matched without regard to case.
     static std::filesystem::path FindIgnoringCase(const std::filesystem::path& folder, const std::filesystem::path& relative);
@@ -78,6 +79,8 @@ private:
     std::vector<Diagnostic> m_errors;
     std::vector<Request> m_requests;
     std::size_t m_totalBytes = 0;
+    /// While an #include is read: how many lines of the files that include it come after it.
+    std::size_t m_linesToFollow = 0;
 };
 
 } // namespace hsp
