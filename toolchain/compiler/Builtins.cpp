@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 namespace hsp {
@@ -102,19 +102,76 @@ const std::vector<BuiltinName>& SortedNames()
 // What one name is, found with one lookup: every identifier the compiler reads asks.
 using Entry = BuiltinInfo;
 
-const std::unordered_map<std::string_view, Entry>& Index()
+// The names are fixed once built, so they live in one open-addressed table of a power-of-two
+// size, at most half full: a lookup hashes the name once, inline, and most often compares it
+// with a single slot.
+class NameIndex {
+public:
+    Entry& Add(std::string_view name)
+    {
+        if (2 * (m_names.size() + 1) > m_slots.size())
+            Grow();
+        std::size_t at = Probe(name);
+        if (m_slots[at] < 0) {
+            m_slots[at] = static_cast<std::int32_t>(m_names.size());
+            m_names.push_back(name);
+            m_entries.emplace_back();
+        }
+        return m_entries[static_cast<std::size_t>(m_slots[at])];
+    }
+
+    const Entry* Find(std::string_view name) const
+    {
+        const std::int32_t k = m_slots[Probe(name)];
+        return k < 0 ? nullptr : &m_entries[static_cast<std::size_t>(k)];
+    }
+
+private:
+    static std::size_t Hash(std::string_view name)
+    {
+        // FNV-1a: names are short, and this is cheaper than the library's hash of a string.
+        std::uint64_t h = 14695981039346656037ull;
+        for (const char c : name)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+
+    // The slot that holds name, or the empty one where it would go.
+    std::size_t Probe(std::string_view name) const
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t at = Hash(name) & mask;; at = (at + 1) & mask) {
+            const std::int32_t k = m_slots[at];
+            if (k < 0 || m_names[static_cast<std::size_t>(k)] == name)
+                return at;
+        }
+    }
+
+    void Grow()
+    {
+        m_slots.assign(m_slots.empty() ? 64 : 2 * m_slots.size(), -1);
+        for (std::size_t k = 0; k < m_names.size(); ++k)
+            m_slots[Probe(m_names[k])] = static_cast<std::int32_t>(k);
+    }
+
+    std::vector<std::int32_t> m_slots;
+    std::vector<std::string_view> m_names;
+    std::vector<Entry> m_entries;
+};
+
+const NameIndex& Index()
 {
-    static const std::unordered_map<std::string_view, Entry> index = [] {
-        std::unordered_map<std::string_view, Entry> ix;
+    static const NameIndex index = [] {
+        NameIndex ix;
         for (const auto& n : SortedNames())
-            ix[n.name].name = &n;
+            ix.Add(n.name).name = &n;
         for (const auto& c : kCommands)
-            ix[c.name].command = &c;
-        ix["print"].command = &kCommands[static_cast<std::size_t>(Command::Mes)];
+            ix.Add(c.name).command = &c;
+        ix.Add("print").command = &kCommands[static_cast<std::size_t>(Command::Mes)];
         for (const auto& f : kFunctions)
-            ix[f.name].function = &f;
+            ix.Add(f.name).function = &f;
         for (std::size_t i = 0; i < std::size(kSysVars); ++i)
-            ix[kSysVars[i]].sysVar = static_cast<int>(i);
+            ix.Add(kSysVars[i]).sysVar = static_cast<int>(i);
         return ix;
     }();
     return index;
@@ -122,9 +179,7 @@ const std::unordered_map<std::string_view, Entry>& Index()
 
 const Entry* EntryOf(std::string_view name)
 {
-    const auto& ix = Index();
-    const auto it = ix.find(name);
-    return it == ix.end() ? nullptr : &it->second;
+    return Index().Find(name);
 }
 
 } // namespace

@@ -222,7 +222,13 @@ std::string Parser::MacroNote() const
 bool Parser::Run()
 {
     // About what a line makes, so that the program's tables grow a few times, not at every size.
-    m_program.code.reserve(m_lines.size() * 8);
+    // The code gets room for a word per two bytes of source, more than ordinary statements make
+    // (about one per three): growing it near the end would copy it all into a block twice as
+    // large, while room that is never written takes no memory.
+    std::size_t sourceBytes = 0;
+    for (const SourceLine& l : m_lines)
+        sourceBytes += l.text.size() + 1;
+    m_program.code.reserve(std::max(m_lines.size() * 8, sourceBytes / 2));
     m_program.lines.reserve(m_lines.size());
     m_program.lineTexts.reserve(m_lines.size());
     PreScanFunctions(0, m_lines.size());
