@@ -2,6 +2,7 @@
 
 #include "Messages.h"
 
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -10,14 +11,27 @@ namespace hsp {
 
 namespace {
 
+// What each byte may be in a name, looked up once per byte: 1 starts a name, 2 goes on one.
+constexpr auto kNameBytes = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (std::size_t c = 0; c < 256; ++c) {
+        const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+        if (start)
+            table[c] = 1 | 2;
+        else if ((c >= '0' && c <= '9') || c == '@')
+            table[c] = 2;
+    }
+    return table;
+}();
+
 bool IsIdentStart(unsigned char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+    return (kNameBytes[c] & 1) != 0;
 }
 
 bool IsIdentChar(unsigned char c)
 {
-    return IsIdentStart(c) || (c >= '0' && c <= '9') || c == '@';
+    return (kNameBytes[c] & 2) != 0;
 }
 
 bool IsDigit(char c)
@@ -150,6 +164,19 @@ bool Lexer::Scan(std::string_view line, int columnBase, std::vector<Token>& toke
             error = std::string(message);
             return finish(false);
         };
+        // Names are most of a line's tokens: they are looked at first. No other token starts
+        // with a letter, '_' or a byte beyond ASCII (a wide space was passed over above).
+        if (IsIdentStart(uc)) {
+            const std::size_t start = i;
+            while (i < n && IsIdentChar(static_cast<unsigned char>(line[i])) && !IsWideSpace(line, i))
+                ++i;
+            t.kind = Token::Kind::Identifier;
+            t.text.assign(line.data() + start, i - start);
+            for (char& ch : t.text)
+                if (ch >= 'A' && ch <= 'Z')
+                    ch = static_cast<char>(ch - 'A' + 'a');
+            continue;
+        }
         if (defineLine && c == '%' && i + 1 < n && IsDigit(line[i + 1])) {
             // A parameter of the macro being defined: %1, %2, ...
             ++i;
@@ -290,17 +317,6 @@ bool Lexer::Scan(std::string_view line, int columnBase, std::vector<Token>& toke
                 t.kind = Token::Kind::Integer;
                 t.intValue = static_cast<std::int32_t>(value);
             }
-            continue;
-        }
-        if (IsIdentStart(uc)) {
-            std::size_t start = i;
-            while (i < n && IsIdentChar(static_cast<unsigned char>(line[i])) && !IsWideSpace(line, i))
-                ++i;
-            t.kind = Token::Kind::Identifier;
-            t.text.assign(line.substr(start, i - start));
-            for (char& ch : t.text)
-                if (ch >= 'A' && ch <= 'Z')
-                    ch = static_cast<char>(ch - 'A' + 'a');
             continue;
         }
         const std::size_t length = PunctLength(line.substr(i));

@@ -8,6 +8,8 @@
 #include "Opcode.h"
 #include "Token.h"
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -60,15 +62,35 @@ inline constexpr BinaryOperator kBinaryOperators[] = {
     {"*", 4, Op::Mul, false}, {"/", 4, Op::Div, false},  {"\\", 4, Op::Mod, false},
 };
 
+/// For each first byte, the rows of kBinaryOperators that start with it (-1 ends the list):
+/// the table is asked after every operand, mostly about a token that is no operator at all.
+inline constexpr auto kBinaryOperatorsByFirstByte = [] {
+    std::array<std::array<std::int8_t, 4>, 256> rows{};
+    for (auto& r : rows)
+        r.fill(-1);
+    for (std::size_t k = 0; k < std::size(kBinaryOperators); ++k) {
+        auto& r = rows[static_cast<unsigned char>(kBinaryOperators[k].text[0])];
+        std::size_t used = 0;
+        while (r[used] >= 0)
+            ++used;
+        r[used] = static_cast<std::int8_t>(k);
+    }
+    return rows;
+}();
+
 /// The binary operator that token t is, or null.
 inline const BinaryOperator* BinaryOperatorOf(const Token& t)
 {
     const bool word = t.kind == Token::Kind::Identifier;
     if ((!word && t.kind != Token::Kind::Punct) || t.text.empty())
         return nullptr;
-    for (const BinaryOperator& o : kBinaryOperators)
-        if (o.word == word && o.text[0] == t.text[0] && o.text == t.text)
+    for (const std::int8_t k : kBinaryOperatorsByFirstByte[static_cast<unsigned char>(t.text[0])]) {
+        if (k < 0)
+            break;
+        const BinaryOperator& o = kBinaryOperators[static_cast<std::size_t>(k)];
+        if (o.word == word && o.text == t.text)
             return &o;
+    }
     return nullptr;
 }
 
