@@ -171,7 +171,9 @@ bool Lexer::Scan(std::string_view line, int columnBase, std::vector<Token>& toke
             while (i < n && IsIdentChar(static_cast<unsigned char>(line[i])) && !IsWideSpace(line, i))
                 ++i;
             t.kind = Token::Kind::Identifier;
-            t.text.assign(line.data() + start, i - start);
+            // The new token's text is empty: appending to it is cheaper than assigning, which
+            // must allow for a source that overlaps the string.
+            t.text.append(line.data() + start, i - start);
             for (char& ch : t.text)
                 if (ch >= 'A' && ch <= 'Z')
                     ch = static_cast<char>(ch - 'A' + 'a');
@@ -322,7 +324,7 @@ bool Lexer::Scan(std::string_view line, int columnBase, std::vector<Token>& toke
         const std::size_t length = PunctLength(line.substr(i));
         if (length > 0) {
             t.kind = Token::Kind::Punct;
-            t.text.assign(line.substr(i, length));
+            t.text.append(line.data() + i, length);
             i += length;
         } else {
             return fail(Messages::kBadCharacter);
