@@ -123,8 +123,9 @@ void Parser::CompileTokens(std::size_t index)
 {
     const SourceLine& line = m_lines[index];
     const int lineIndex = static_cast<int>(index);
-    if (!line.tokens.empty() && line.tokens[0].Is("#") && line.lexError.empty()) {
-        m_tokens = line.tokens;
+    const std::vector<Token>& kept = line.Tokens();
+    if (!kept.empty() && kept[0].Is("#") && !line.lexError) {
+        m_tokens = kept;
         m_pos = 0;
         try {
             Directive();
@@ -139,8 +140,8 @@ void Parser::CompileTokens(std::size_t index)
         return;
     // A line the loader passed on unread is read now, into the buffer of the last line, so
     // that no line's tokens outlive it.
-    const std::vector<Token>* tokens = &line.tokens;
-    std::string lexError(line.lexError);
+    const std::vector<Token>* tokens = &kept;
+    std::string lexError = line.lexError ? *line.lexError : std::string();
     if (line.lexLater) {
         m_lexer.SetInBlockComment(line.commentAtStart);
         if (!m_lexer.Tokenize(line.text, m_lineTokens, lexError) && lexError.empty())

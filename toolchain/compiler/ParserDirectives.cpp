@@ -289,7 +289,7 @@ void Parser::PreScanFunctions(std::size_t begin, std::size_t end)
     // those of a file that an #if reads in, before its first line).
     std::int32_t module = m_inModule ? m_module : -1;
     for (std::size_t i = begin; i < end; ++i) {
-        const auto& toks = m_lines[i].tokens;
+        const auto& toks = m_lines[i].Tokens();
         if (toks.size() < 3 || !toks[0].Is("#") || toks[1].kind != Token::Kind::Identifier)
             continue;
         const std::string& word = toks[1].text;

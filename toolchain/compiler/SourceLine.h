@@ -2,6 +2,7 @@
 
 #include "Token.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,9 +14,10 @@ namespace hsp {
 struct SourceLine {
     /// The line as written (UTF-8), for messages.
     std::string_view text;
-    std::vector<Token> tokens;
-    /// Non-empty when the line could not be split into tokens.
-    std::string_view lexError;
+    /// The tokens the loader kept, or null (see lexLater).
+    const std::vector<Token>* tokens = nullptr;
+    /// Why the line could not be split into tokens, or null.
+    const std::string* lexError = nullptr;
     /// Index into the loader's file names.
     int file = 0;
     /// 1-based line number in that file.
@@ -29,6 +31,13 @@ struct SourceLine {
     /// For an #include inside an #if: the loader's request for the file, read only when the
     /// parser reaches the line with the #if holding; -1 for every other line.
     int include = -1;
+
+    /// The kept tokens, or none.
+    const std::vector<Token>& Tokens() const
+    {
+        static const std::vector<Token> none;
+        return tokens ? *tokens : none;
+    }
 };
 
 } // namespace hsp

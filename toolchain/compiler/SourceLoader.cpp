@@ -65,7 +65,8 @@ struct LogicalLine {
 // Reads the line that starts at raw[k] into line: a line that ends in "\\" goes on with the next
 // one, and a {"..."} text left open goes on, with line breaks, to the line that closes it.
 // Every piece is read once. A line of one piece keeps viewing raw[k].
-LogicalLine ReadLogicalLine(const std::vector<std::string_view>& raw, std::size_t k, Lexer& lexer, SourceLine& line)
+LogicalLine ReadLogicalLine(const std::vector<std::string_view>& raw, std::size_t k, Lexer& lexer, SourceLine& line,
+                            std::vector<Token>& tokens)
 {
     LogicalLine result;
     line.text = raw[k];
@@ -75,7 +76,7 @@ LogicalLine ReadLogicalLine(const std::vector<std::string_view>& raw, std::size_
             text.assign(line.text);
         result.joined = true;
     };
-    bool ok = lexer.Tokenize(raw[k], line.tokens, result.error);
+    bool ok = lexer.Tokenize(raw[k], tokens, result.error);
     while (true) {
         if (ok && lexer.ContinuationColumn() >= 0) {
             if (k + 1 >= raw.size()) {
@@ -87,7 +88,7 @@ LogicalLine ReadLogicalLine(const std::vector<std::string_view>& raw, std::size_
             text.resize(static_cast<std::size_t>(lexer.ContinuationColumn()));
             const int base = static_cast<int>(text.size());
             text += raw[++k];
-            ok = lexer.TokenizeMore(raw[k], base, line.tokens, result.error);
+            ok = lexer.TokenizeMore(raw[k], base, tokens, result.error);
             continue;
         }
         if (!ok && lexer.InMultilineString()) {
@@ -108,7 +109,7 @@ LogicalLine ReadLogicalLine(const std::vector<std::string_view>& raw, std::size_
             text.resize(static_cast<std::size_t>(open));
             text += piece;
             k = close;
-            ok = lexer.TokenizeMore(piece, open, line.tokens, result.error);
+            ok = lexer.TokenizeMore(piece, open, tokens, result.error);
             continue;
         }
         break;
@@ -120,10 +121,9 @@ LogicalLine ReadLogicalLine(const std::vector<std::string_view>& raw, std::size_
 
 
 // How a line changes the nesting of #if: +1 for #if, #ifdef and #ifndef, -1 for #endif.
-int ConditionStep(const SourceLine& line)
+int ConditionStep(const SourceLine& line, const std::vector<Token>& t)
 {
-    const auto& t = line.tokens;
-    if (!line.lexError.empty() || t.size() < 2 || !t[0].Is("#"))
+    if (line.lexError || t.size() < 2 || !t[0].Is("#"))
         return 0;
     if (t[1].IsWord("if") || t[1].IsWord("ifdef") || t[1].IsWord("ifndef"))
         return 1;
@@ -193,6 +193,11 @@ const std::string& SourceLoader::Keep(std::string text)
 {
     // A deque never moves what it holds, so the views into it stay valid as it grows.
     return m_texts.emplace_back(std::move(text));
+}
+
+const std::vector<Token>& SourceLoader::Keep(std::vector<Token> tokens)
+{
+    return m_tokenLists.emplace_back(std::move(tokens));
 }
 
 bool SourceLoader::ReadFile(const std::filesystem::path& path, std::string& bytes, std::string& error)
@@ -383,6 +388,8 @@ void SourceLoader::AddFile(std::string bytes, const std::string& displayName,
     int commentLine = 0;
     std::string commentText;
     const std::vector<std::string_view> rawLines = SplitLines(text);
+    // The tokens of the line being read; the few lines that keep theirs move them out.
+    std::vector<Token> tokens;
     // Room for this file's lines and for those of the files that include it still to come, so
     // that an #include near the top does not make the whole list move once it is long. Room
     // grows at least twofold, so that many small includes do not move it each time.
@@ -401,11 +408,11 @@ void SourceLoader::AddFile(std::string bytes, const std::string& displayName,
             continue;
         }
         const bool commentAtStart = lexer.InBlockComment();
-        LogicalLine read = ReadLogicalLine(rawLines, k, lexer, line);
+        LogicalLine read = ReadLogicalLine(rawLines, k, lexer, line, tokens);
         if (read.joined)
             line.text = Keep(std::move(read.text));
         if (!read.ok && !read.error.empty())
-            line.lexError = Keep(std::move(read.error));
+            line.lexError = &Keep(std::move(read.error));
         lineNo += static_cast<int>(read.last - k);
         k = read.last;
         const std::string_view raw = line.text;
@@ -413,15 +420,17 @@ void SourceLoader::AddFile(std::string bytes, const std::string& displayName,
             commentLine = lineNo;
             commentText = Lexer::TrimForMessage(raw);
         }
-        conditions = std::max(0, conditions + ConditionStep(line));
-        const auto& t = line.tokens;
-        const bool isInclude = line.lexError.empty() && t.size() >= 3 && t[0].Is("#") &&
+        conditions = std::max(0, conditions + ConditionStep(line, tokens));
+        const auto& t = tokens;
+        const bool isInclude = !line.lexError && t.size() >= 3 && t[0].Is("#") &&
                                (t[1].IsWord("include") || t[1].IsWord("addition"));
         if (!isInclude) {
-            if (line.lexError.empty() && !(!t.empty() && t[0].Is("#"))) {
+            if (!line.lexError && !(!t.empty() && t[0].Is("#"))) {
                 line.lexLater = true;
                 line.commentAtStart = commentAtStart;
-                std::vector<Token>().swap(line.tokens);
+            } else {
+                line.tokens = &Keep(std::move(tokens));
+                tokens.clear();
             }
             out.push_back(std::move(line));
             continue;
@@ -438,7 +447,7 @@ void SourceLoader::AddFile(std::string bytes, const std::string& displayName,
         placeholder.file = fileIndex;
         placeholder.line = lineNo;
         placeholder.text = line.text;
-        placeholder.tokens.push_back(Token{});
+        placeholder.tokens = &Keep(std::vector<Token>(1));
         if (conditions > 0) {
             placeholder.include = static_cast<int>(m_requests.size());
             m_requests.push_back(std::move(r));

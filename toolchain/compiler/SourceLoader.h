@@ -70,11 +70,15 @@ private:
     std::filesystem::path FindInclude(const std::string& name, const std::filesystem::path& folder) const;
     /// Holds text that lines view for as long as the loader lives; the reference stays valid.
     const std::string& Keep(std::string text);
+    /// The same for the tokens of a line that keeps them.
+    const std::vector<Token>& Keep(std::vector<Token> tokens);
 
     std::filesystem::path m_commonFolder;
     std::vector<SourceLine> m_lines;
     /// Every file's text, and the lines joined from several, that the lines view.
     std::deque<std::string> m_texts;
+    /// The tokens of the lines that keep theirs: directives and lines that could not be read.
+    std::deque<std::vector<Token>> m_tokenLists;
     std::vector<std::string> m_fileNames;
     std::vector<Diagnostic> m_errors;
     std::vector<Request> m_requests;
