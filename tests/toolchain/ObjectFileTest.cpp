@@ -6,8 +6,12 @@
 #include "Crc32.h"
 #include "ObjectFile.h"
 #include "Opcode.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -45,12 +49,48 @@ struct SizeCase {
 
 class ObjectSize : public testing::TestWithParam<SizeCase> {};
 
+std::string FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
 // The compiler checks the object's size against the limit, and makes the object's buffer, by
 // this count: it must be the size of the bytes to the byte.
 TEST_P(ObjectSize, IsTheSizeOfTheBytes)
 {
     const hsp::Program p = Compiled(GetParam().source);
     EXPECT_EQ(hsp::ObjectFile::SizeOf(p), hsp::ObjectFile::Serialize(p).size());
+}
+
+// Writing sends the object out piece by piece with its checksum counted along: the file holds
+// exactly the bytes made in memory.
+TEST_P(ObjectSize, IsWrittenAsSerialized)
+{
+    const hsp::Program p = Compiled(GetParam().source);
+    TemporaryFolder folder;
+    const auto path = folder.Path() / "start.ax";
+    ASSERT_TRUE(hsp::ObjectFile::Write(path, p));
+    EXPECT_EQ(FileBytes(path), hsp::ObjectFile::Serialize(p));
+}
+
+// A program whose code and line texts run to many times the writer's buffer.
+TEST(ObjectFile, LongProgramIsWrittenAsSerialized)
+{
+    std::string source = "#deffunc show str s\n\tmes s\n\treturn\n";
+    for (int n = 0; n < 6000; ++n)
+        source += "*at" + std::to_string(n) + "\n\tshow \"line " + std::to_string(n) + "\" + str(" + std::to_string(n) +
+                  " * 3)\n\tif " + std::to_string(n) + " = cnt : goto *at0\n";
+    const hsp::Program p = Compiled(source);
+    ASSERT_GT(hsp::ObjectFile::Serialize(p).size(), 4u * 64u * 1024u);
+    TemporaryFolder folder;
+    const auto path = folder.Path() / "long.ax";
+    ASSERT_TRUE(hsp::ObjectFile::Write(path, p));
+    EXPECT_EQ(FileBytes(path), hsp::ObjectFile::Serialize(p));
+    hsp::Program back;
+    EXPECT_EQ(hsp::ObjectFile::Read(path, back), hsp::ObjectFile::Status::Ok);
 }
 
 const SizeCase kSizes[] = {
@@ -183,6 +223,16 @@ TEST(ObjectChecksum, IsTheStandardCrc32AtEveryLength)
         }
         EXPECT_EQ(hsp::Crc32::Of(bytes), c ^ 0xFFFFFFFFu) << n << " bytes";
         bytes += static_cast<char>(n * 37 + 11);
+    }
+}
+
+TEST(ObjectChecksum, GoesOnFromTheChecksumOfTheBytesBefore)
+{
+    const std::string bytes = "The object goes out piece by piece, 0123456789.";
+    for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+        const std::string_view all(bytes);
+        EXPECT_EQ(hsp::Crc32::Of(all.substr(cut), hsp::Crc32::Of(all.substr(0, cut))), hsp::Crc32::Of(all))
+            << "cut at " << cut;
     }
 }
 

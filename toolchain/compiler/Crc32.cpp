@@ -27,9 +27,9 @@ constexpr auto kTables = MakeTables();
 
 } // namespace
 
-std::uint32_t Crc32::Of(std::string_view bytes)
+std::uint32_t Crc32::Of(std::string_view bytes, std::uint32_t before)
 {
-    std::uint32_t c = 0xFFFFFFFFu;
+    std::uint32_t c = before ^ 0xFFFFFFFFu;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t n = bytes.size();
     for (; n >= 8; n -= 8, p += 8) {

@@ -16,8 +16,16 @@ namespace hsp {
 
 namespace {
 
+// Puts the object's words and texts together, in memory or, given a stream, out to it as they
+// come: then only a small buffer is held, and the checksum is counted along.
 class Writer {
 public:
+    Writer() = default;
+    explicit Writer(std::ostream& sink)
+        : m_sink(&sink)
+    {
+    }
+
     void U32(std::uint32_t v)
     {
         const char bytes[4] = {static_cast<char>(v & 0xFFu), static_cast<char>((v >> 8) & 0xFFu),
@@ -28,6 +36,14 @@ public:
     void Words(const std::vector<std::int32_t>& words)
     {
         U32(static_cast<std::uint32_t>(words.size()));
+        if constexpr (std::endian::native == std::endian::little) {
+            // The words lie in memory as the file holds them: they go out without a copy.
+            if (m_sink) {
+                Drain();
+                Send(std::string_view(reinterpret_cast<const char*>(words.data()), words.size() * 4));
+                return;
+            }
+        }
         const std::size_t at = m_out.size();
         m_out.resize(at + words.size() * 4);
         char* out = m_out.data() + at;
@@ -50,6 +66,7 @@ public:
     {
         U32(static_cast<std::uint32_t>(s.size()));
         m_out += s;
+        Spill();
     }
     void Strings(const std::vector<std::string>& list)
     {
@@ -59,8 +76,38 @@ public:
     }
     std::string& Out() { return m_out; }
 
+    /// With a stream, sends the buffer on once it holds enough to be worth a write.
+    void Spill()
+    {
+        if (m_sink && m_out.size() >= kSpillBytes)
+            Drain();
+    }
+    /// With a stream, sends what the buffer holds.
+    void Drain()
+    {
+        if (m_sink && !m_out.empty()) {
+            Send(m_out);
+            m_out.clear();
+        }
+    }
+    /// The bytes sent to the stream so far, and their checksum.
+    std::size_t Sent() const { return m_sent; }
+    std::uint32_t SentCrc() const { return m_crc; }
+
 private:
+    static constexpr std::size_t kSpillBytes = 64 * 1024;
+
+    void Send(std::string_view bytes)
+    {
+        m_crc = Crc32::Of(bytes, m_crc);
+        m_sent += bytes.size();
+        m_sink->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
     std::string m_out;
+    std::ostream* m_sink = nullptr;
+    std::size_t m_sent = 0;
+    std::uint32_t m_crc = 0;
 };
 
 class Reader {
@@ -132,17 +179,16 @@ private:
 
 } // namespace
 
-std::string ObjectFile::Serialize(const Program& p)
+namespace {
+
+// Everything after the header, in the order a runtime reads it.
+void PutProgram(Writer& w, const Program& p)
 {
-    // The header goes first and is filled in at the end, so that the object is made in one
-    // buffer of its final size.
-    Writer w;
-    w.Out().reserve(SizeOf(p));
-    w.Out().assign(kHeaderSize, '\0');
     w.Words(p.code);
     w.U32(static_cast<std::uint32_t>(p.doubles.size()));
     for (auto d : p.doubles)
         w.F64(d);
+    w.Spill();
     w.Strings(p.strings);
     w.Strings(p.variables);
     w.U32(static_cast<std::uint32_t>(p.functions.size()));
@@ -170,29 +216,43 @@ std::string ObjectFile::Serialize(const Program& p)
         w.I32(l.file);
         w.I32(l.line);
         w.I32(l.text);
+        w.Spill();
     }
     w.Str(p.runtime);
+}
 
+// The header before a payload of size bytes with the checksum crc.
+std::string Header(std::size_t size, std::uint32_t crc)
+{
+    Writer h;
+    h.Out().append(ObjectFile::kMagic, 4);
+    h.U32(ObjectFile::kVersion);
+    h.U32(static_cast<std::uint32_t>(size));
+    h.U32(crc);
+    return std::move(h.Out());
+}
+
+} // namespace
+
+std::string ObjectFile::Serialize(const Program& p)
+{
+    // The header goes first and is filled in at the end, so that the object is made in one
+    // buffer of its final size.
+    Writer w;
+    w.Out().reserve(SizeOf(p));
+    w.Out().assign(kHeaderSize, '\0');
+    PutProgram(w, p);
     std::string& out = w.Out();
     const std::string_view payload = std::string_view(out).substr(kHeaderSize);
-    Writer h;
-    h.Out().append(kMagic, 4);
-    h.U32(kVersion);
-    h.U32(static_cast<std::uint32_t>(payload.size()));
-    h.U32(Crc32::Of(payload));
-    out.replace(0, kHeaderSize, h.Out());
+    out.replace(0, kHeaderSize, Header(payload.size(), Crc32::Of(payload)));
     return std::move(out);
 }
 
 std::string ObjectFile::Frame(const std::string& payload)
 {
-    Writer h;
-    h.Out().append(kMagic, 4);
-    h.U32(kVersion);
-    h.U32(static_cast<std::uint32_t>(payload.size()));
-    h.U32(Crc32::Of(payload));
-    h.Out() += payload;
-    return std::move(h.Out());
+    std::string out = Header(payload.size(), Crc32::Of(payload));
+    out += payload;
+    return out;
 }
 
 std::size_t ObjectFile::SizeOf(const Program& p)
@@ -444,14 +504,21 @@ bool ObjectFile::Verify(const Program& p, std::int32_t* faultPc)
 
 bool ObjectFile::Write(const std::filesystem::path& path, const Program& program)
 {
-    const std::string bytes = Serialize(program);
     std::filesystem::path temp = path;
     temp += ".tmp" + std::to_string(::getpid());
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out)
             return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        // The object goes out as it is put together, so that it is never held whole in memory;
+        // the header, which counts and checks what follows, is written over its room last.
+        out.write(std::string(kHeaderSize, '\0').data(), static_cast<std::streamsize>(kHeaderSize));
+        Writer w(out);
+        PutProgram(w, program);
+        w.Drain();
+        const std::string header = Header(w.Sent(), w.SentCrc());
+        out.seekp(0);
+        out.write(header.data(), static_cast<std::streamsize>(header.size()));
         out.flush();
         if (!out) {
             std::error_code ec;
