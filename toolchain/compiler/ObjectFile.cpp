@@ -407,8 +407,13 @@ bool ObjectFile::Verify(const Program& p, std::int32_t* faultPc)
     const auto size = static_cast<std::int32_t>(p.code.size());
     const std::int32_t* code = p.code.data();
 
+    // The stack depth at each instruction as the paths below find it: kUnreached until then;
+    // an operand's word stays kNotAnInstruction. One table answers both questions (kMaxStack
+    // keeps a depth small).
+    constexpr std::int16_t kNotAnInstruction = -2;
+    constexpr std::int16_t kUnreached = -1;
+    std::vector<std::int16_t> depthAt(p.code.size(), kNotAnInstruction);
     // Every word is an instruction or one of its operands, and every operand means something.
-    std::vector<bool> isStart(p.code.size(), false);
     for (std::int32_t pc = 0; pc < size;) {
         const std::int32_t word = code[pc];
         if (word < 0 || word >= static_cast<std::int32_t>(Op::Count_))
@@ -419,18 +424,18 @@ bool ObjectFile::Verify(const Program& p, std::int32_t* faultPc)
         for (int k = 0; k < info.operandCount; ++k)
             if (!OperandOk(p, info, k, code + pc + 1))
                 return refuse(pc);
-        isStart[static_cast<std::size_t>(pc)] = true;
+        depthAt[static_cast<std::size_t>(pc)] = kUnreached;
         pc += InstructionSize(info.op);
     }
-    auto isInstruction = [&](std::int32_t at) { return at >= 0 && at < size && isStart[static_cast<std::size_t>(at)]; };
+    auto isInstruction = [&](std::int32_t at) {
+        return at >= 0 && at < size && depthAt[static_cast<std::size_t>(at)] != kNotAnInstruction;
+    };
 
     // Then every path from the start and from each function's entry: each instruction is
     // reached with one stack depth whichever way control comes to it, never takes more than
     // is there, and control moves between statements only, where the stack is empty. A call
     // runs the function from an empty stack of its own and comes back with the value it
     // returns, when the call wants one.
-    // The depth at each word (-1 not reached yet); kMaxStack keeps it small.
-    std::vector<std::int16_t> depthAt(p.code.size(), -1);
     // Each instruction is put on the list at most once.
     std::vector<std::int32_t> work;
     work.reserve(p.code.size());
