@@ -276,13 +276,13 @@ bool Parser::Run()
     return m_errors.empty();
 }
 
-void Parser::SplitName(const std::string& text, std::string& base, bool& explicitNs, std::string& ns)
+void Parser::SplitName(std::string_view text, std::string_view& base, bool& explicitNs, std::string_view& ns)
 {
     const std::size_t at = text.find('@');
-    if (at == std::string::npos) {
+    if (at == std::string_view::npos) {
         base = text;
         explicitNs = false;
-        ns.clear();
+        ns = {};
         return;
     }
     base = text.substr(0, at);
@@ -377,7 +377,7 @@ bool Parser::TryTarget(Target& t)
     const Token& tok = Peek();
     if (tok.kind != Token::Kind::Identifier)
         return false;
-    std::string base, ns;
+    std::string_view base, ns;
     bool explicitNs = false;
     SplitName(tok.text, base, explicitNs, ns);
     if (!explicitNs) {

@@ -242,7 +242,7 @@ private:
     void PushConst(const ConstValue& v);
 
     // Names.
-    static void SplitName(const std::string& text, std::string& base, bool& explicitNs, std::string& ns);
+    static void SplitName(std::string_view text, std::string_view& base, bool& explicitNs, std::string_view& ns);
     const ConstValue* FindConst(const std::string& text) const;
     const Macro* FindMacro(const std::string& text) const;
     /// __line__, __file__, __hspver__, __date__, __time__ as a token; false for any other name.

@@ -109,7 +109,7 @@ void Parser::Primary()
     case Token::Kind::Identifier:
         break;
     }
-    std::string base, ns;
+    std::string_view base, ns;
     bool explicitNs = false;
     SplitName(t.text, base, explicitNs, ns);
     if (explicitNs && ns == kBuiltinSpace)
@@ -118,7 +118,7 @@ void Parser::Primary()
     const BuiltinInfo* builtin = explicitNs ? nullptr : Builtins::Lookup(base);
     if (builtin && builtin->name) {
         const BuiltinName& b = *builtin->name;
-        if (base == "thismod" && FindParam(base) < 0)
+        if (base == "thismod" && FindParam(std::string(base)) < 0)
             Fail(std::string(Messages::kThismodOutside));
         if (b.category == BuiltinName::Category::Keyword && base != "thismod")
             Fail(Messages::Fill(Messages::kUnexpected, {base}));
@@ -156,7 +156,7 @@ void Parser::Primary()
                     if (Peek().Is(",") || Peek().Is(")"))
                         Emit(Op::PushDefault);
                     else if (Builtins::IsReference(kind))
-                        VariableReference(base, n + 1);
+                        VariableReference(std::string(base), n + 1);
                     else
                         Expression();
                     ++n;

@@ -242,7 +242,7 @@ void Parser::Statement()
         Fail(t.kind == Token::Kind::Punct ? Messages::Fill(Messages::kUnexpected, {t.text})
                                           : Messages::Fill(Messages::kUnexpected, {ShownText(t)}));
     const std::string text = t.text;
-    std::string base, ns;
+    std::string_view base, ns;
     bool explicitNs = false;
     SplitName(text, base, explicitNs, ns);
     // "name@hsp" is the language's own name even where a macro has taken it over.
@@ -296,7 +296,7 @@ void Parser::Statement()
         }
     }
     const Token& after = Peek(1);
-    const bool known = m_variables.count(base + "@" + (explicitNs ? ns : m_ns)) != 0;
+    const bool known = m_variables.count(std::string(base).append("@").append(explicitNs ? ns : std::string_view(m_ns))) != 0;
     if (!AssignmentOf(after) && !after.Is("(") && !after.Is(".")) {
         if (known)
             Fail(std::string(Messages::kAssignExpected));
@@ -710,7 +710,7 @@ int Parser::Indexes()
             Expression();
             Expect(")", Messages::kCloseParenExpected);
         } else if (t.kind == Token::Kind::Identifier) {
-            std::string base, ns;
+            std::string_view base, ns;
             bool explicitNs = false;
             SplitName(t.text, base, explicitNs, ns);
             if (const int sys = explicitNs ? -1 : Builtins::FindSysVar(base); sys >= 0) {
