@@ -215,18 +215,24 @@ bool SourceLoader::ReadFile(const std::filesystem::path& path, std::string& byte
     // Read to the end rather than trusting the size the file system gives: files under /proc
     // say 0 and hold more.
     const std::size_t room = kMaxTotalBytes - m_totalBytes;
-    bytes.clear();
-    // The size the file system gives is only a hint for the room to make at once.
+    // The size the file system gives is only a hint for the room to make at once; the bytes
+    // are read straight into the text, a byte more than the hint so that the end is seen.
+    std::size_t step = 65536;
     if (const auto hint = std::filesystem::file_size(path, ec); !ec)
-        bytes.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(hint, room) + 1));
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > room) {
+        step = static_cast<std::size_t>(std::min<std::uintmax_t>(hint, room)) + 1;
+    bytes.clear();
+    std::size_t got = 0;
+    while (in) {
+        bytes.resize(got + step);
+        in.read(bytes.data() + got, static_cast<std::streamsize>(step));
+        got += static_cast<std::size_t>(in.gcount());
+        if (got > room) {
             error = "large";
             return false;
         }
+        step = std::max<std::size_t>(65536, got);
     }
+    bytes.resize(got);
     m_totalBytes += bytes.size();
     return true;
 }
