@@ -349,7 +349,7 @@ private:
     std::map<std::string, std::int32_t, std::less<>> m_functionNames;
     std::map<std::size_t, std::int32_t> m_functionAtLine;
     std::map<std::string, std::int32_t, std::less<>> m_e3dNames;
-    std::map<std::string, std::int32_t> m_labels;
+    std::unordered_map<std::string, std::int32_t> m_labels;
     std::vector<LabelRef> m_labelRefs;
     std::map<std::int32_t, int> m_functionUses;
     std::set<std::int32_t> m_brokenFunctions;

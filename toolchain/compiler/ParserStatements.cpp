@@ -681,10 +681,8 @@ void Parser::Label()
     if (Peek().kind != Token::Kind::Identifier)
         Fail(std::string(Messages::kLabelExpected));
     const std::string name = Next().text;
-    const std::string key = name + "@" + m_ns;
-    if (m_labels.count(key))
+    if (!m_labels.try_emplace(name + "@" + m_ns, Pc()).second)
         Fail(Messages::Fill(Messages::kLabelDuplicate, {name}));
-    m_labels[key] = Pc();
 }
 
 int Parser::Indexes()
