@@ -306,10 +306,10 @@ std::uint8_t Parser::UsesOf(std::string_view base) const
 
 const Parser::ConstValue* Parser::FindConst(const std::string& text) const
 {
-    if (!(UsesOf(std::string_view(text).substr(0, text.find('@'))) & kConstName))
+    const std::size_t at = text.find('@');
+    if (!(UsesOf(std::string_view(text).substr(0, at)) & kConstName))
         return nullptr;
     // Every identifier passes here: the keys are built in one buffer, without allocating.
-    const std::size_t at = text.find('@');
     if (at != std::string::npos) {
         const auto it = m_consts.find(text);
         return it == m_consts.end() ? nullptr : &it->second;
@@ -335,17 +335,19 @@ int Parser::FindParam(const std::string& text) const
 std::int32_t Parser::FindFunction(const std::string& text) const
 {
     // Functions are global: a name space written after the name changes nothing.
-    if (!(UsesOf(std::string_view(text).substr(0, text.find('@'))) & kFunctionName))
+    const std::string_view base = std::string_view(text).substr(0, text.find('@'));
+    if (!(UsesOf(base) & kFunctionName))
         return -1;
-    const auto it = m_functionNames.find(std::string_view(text).substr(0, text.find('@')));
+    const auto it = m_functionNames.find(base);
     return it == m_functionNames.end() ? -1 : it->second;
 }
 
 std::int32_t Parser::FindE3D(const std::string& text) const
 {
-    if (!(UsesOf(std::string_view(text).substr(0, text.find('@'))) & kE3DName))
+    const std::string_view base = std::string_view(text).substr(0, text.find('@'));
+    if (!(UsesOf(base) & kE3DName))
         return -1;
-    const auto it = m_e3dNames.find(std::string_view(text).substr(0, text.find('@')));
+    const auto it = m_e3dNames.find(base);
     return it == m_e3dNames.end() ? -1 : it->second;
 }
 
