@@ -125,6 +125,12 @@ bool Lexer::Scan(std::string_view line, int columnBase, std::vector<Token>& toke
         tokens.push_back(end);
         return ok;
     };
+    // Takes back the token begun and ends the line with the message.
+    auto fail = [&](std::string_view message) {
+        tokens.pop_back();
+        error = std::string(message);
+        return finish(false);
+    };
     while (i < n) {
         if (m_inBlockComment) {
             const std::size_t close = line.find("*/", i);
@@ -159,11 +165,6 @@ bool Lexer::Scan(std::string_view line, int columnBase, std::vector<Token>& toke
         // Each token is made where it stays; a mistake takes back the one begun.
         Token& t = tokens.emplace_back();
         t.column = columnBase + static_cast<int>(i);
-        auto fail = [&](std::string_view message) {
-            tokens.pop_back();
-            error = std::string(message);
-            return finish(false);
-        };
         // Names are most of a line's tokens: they are looked at first. No other token starts
         // with a letter, '_' or a byte beyond ASCII (a wide space was passed over above).
         if (IsIdentStart(uc)) {
