@@ -90,6 +90,15 @@ const ErrorCase kErrors[] = {
     {"define_a_keyword", "#define repeat 1\n", 1, "「repeat」は予約語かすでに使われている名前です"},
     {"bad_character_in_a_plain_line", "mes 1\na = 1 ` 2\n", 2, "使えない文字があります"},
     {"comment_opened_in_a_line_hides_the_next", "a = 1 /* open\nfoo\n*/ mes a\nbar\n", 4, "命令「bar」が見つかりません"},
+    {"on_without_goto", "on 1 *a\n*a\n", 1, "「on」の後の式の次に「goto」か「gosub」を書いてください"},
+    {"on_without_a_value", "mes 1\non goto *a\n*a\n", 2, "式がありません"},
+    {"on_with_a_plain_name", "on 1 goto a, *b\n*b\n", 1, "「*」で始まるラベル名を書いてください"},
+    {"on_with_a_missing_label", "on 1 gosub *a, *nowhere\n*a\n", 1, "ラベル「*nowhere」が見つかりません"},
+    {"goto_without_a_target", "mes 1\ngoto\n", 2, "「*」で始まるラベル名を書いてください"},
+    {"label_value_missing", "a = *nowhere\n", 1, "ラベル「*nowhere」が見つかりません"},
+    {"button_with_a_number", "button \"ok\", 3\n", 1, "「*」で始まるラベル名を書いてください"},
+    {"vartype_of_an_unknown_type_name", "mes 1\nmes vartype(\"float\")\n", 2, "型の名前「float」はありません"},
+    {"vartype_of_a_value", "mes vartype(1 + 2)\n", 1, "変数を書いてください"},
     {"deep_nesting", "a = ((((((((((((((((((((((((((((((((((((((((((((((((((1))))))))))))))))))))))))))))))))))))))))))))))))))\n", 1, "式が複雑すぎます"},
 };
 

@@ -169,6 +169,33 @@ const SemanticsCase kSemantics[] = {
     {"utf8_with_a_stray_byte", "mes \"こんにちは\xFF\"", "こんにちは\xEF\xBF\xBD\n"},
     {"crlf_source", "a = 1\r\nif a {\r\n mes \"crlf\"\r\n}\r\n", "crlf\n"},
     {"cr_and_mixed_line_breaks", "a = 1\rmes a\n\rmes __line__\r\n\r\nmes __line__\r", "1\n4\n6\n"},
+    // Labels as values.
+    {"label_in_an_ldim_array", "ldim a, 2\na(0) = *x : a(1) = *y\ngosub a(1)\ngosub a(0)\nend\n*x\nmes \"x\"\nreturn\n*y\nmes \"y\"\nreturn",
+     "y\nx\n"},
+    {"label_in_a_plain_variable", "l = *x\ngoto l\nmes \"skipped\"\n*x\nmes \"here\"", "here\n"},
+    {"label_array_grows_on_write", "ldim a\na(2) = *x\nmes length(a)\ngoto a(2)\n*x\nmes \"x\"", "3\nx\n"},
+    {"label_copied_between_variables", "a = *x\nb = a\ngosub b\nmes \"back\"\nend\n*x\nmes \"x\"\nreturn", "x\nback\n"},
+    {"label_passed_to_a_function", "#module\n#deffunc jump int n, var l\ngosub l\nreturn\n#global\nl = *x\njump 0, l\nmes \"done\"\nend\n*x\nmes \"x\"\nreturn",
+     "x\ndone\n"},
+    {"label_of_a_module_reached_from_its_value", "#module m\n#deffunc go\nmes \"in\"\nreturn\n#global\nt = *z\ngosub t\nend\n*z\ngo\nreturn",
+     "in\n"},
+    {"on_goto_takes_the_chosen_label", "repeat 3\non cnt goto *a, *b, *c\n*a\nmes \"a\" : continue\n*b\nmes \"b\" : continue\n*c\nmes \"c\"\nloop",
+     "a\nb\nc\n"},
+    {"on_gosub_comes_back_after_the_statement", "on 1 gosub *a, *b\nmes \"after\"\nend\n*a\nmes \"a\"\nreturn\n*b\nmes \"b\"\nreturn",
+     "b\nafter\n"},
+    {"on_out_of_range_does_nothing", "on 2 gosub *a, *b\non -1 goto *a\non 1 goto *a\nmes \"fell through\"\nend\n*a\nmes \"a\"\nreturn\n*b\nreturn",
+     "fell through\n"},
+    {"on_with_a_double_and_a_text", "on 1.7 gosub *a, *b\non \"0\" gosub *a, *b\nend\n*a\nmes \"a\"\nreturn\n*b\nmes \"b\"\nreturn", "b\na\n"},
+    {"on_in_a_one_line_if", "n = 1\nif n : on n - 1 gosub *a : mes \"then\"\nend\n*a\nmes \"a\"\nreturn", "a\nthen\n"},
+    // Types of variables.
+    {"vartype_of_each_kind", "a = 1\nb = 1.5\nc = \"t\"\nldim d\n#module m v\n#global\nnewmod e, m\nmes vartype(a)\nmes vartype(b)\nmes vartype(c)\nmes vartype(d)\nmes vartype(e)",
+     "4\n3\n2\n1\n5\n"},
+    {"vartype_of_a_type_name", "mes vartype(\"label\")\nmes vartype(\"STR\")\nmes vartype(\"double\")\nmes vartype(\"int\")\nmes vartype(\"struct\")\nmes vartype(\"comobj\")",
+     "1\n2\n3\n4\n5\n6\n"},
+    {"vartype_of_a_text_variable_is_its_type", "s = \"int\"\nmes vartype(s)", "2\n"},
+    {"dimtype_makes_each_type", "dimtype a, vartype(\"double\"), 3\na(2) = 1\nmes a(2)\ndimtype s, 2, 2, 2\ns(1, 1) = \"x\"\nmes s(1, 1) + length2(s)\n"
+     "dimtype i, 4, 2\ni(1) = 2.9\nmes i(1)\ndimtype l, 1\nl = *x\ngoto l\n*x\nmes vartype(l)",
+     "1.000000\nx2\n2\n1\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, LanguageSemantics, testing::ValuesIn(kSemantics),

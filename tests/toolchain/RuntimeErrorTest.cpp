@@ -49,6 +49,15 @@ const RuntimeErrorCase kRuntimeErrors[] = {
     {"number_into_a_module_array", "#module m v\n#global\nnewmod a, m\nnewmod a, m\na(1) = 5\n",
      "test.hsp(5) : 実行時エラー : モジュール型変数とほかの型の値は混ぜられません : a(1) = 5"},
     {"constant_division_by_zero_stops_when_run", "mes 1\nb = 10 / (2 - 2)\n", "test.hsp(2) : 実行時エラー : 0 で割り算をしました : b = 10 / (2 - 2)"},
+    {"goto_a_number", "a = 5\ngoto a\n",
+     "test.hsp(2) : 実行時エラー : ラベルではない値へは飛べません（「*」で始まるラベルかラベル型変数を書いてください） : goto a"},
+    {"gosub_an_empty_label", "ldim a, 3\na(0) = *x\ngosub a(1)\n*x\nreturn\n",
+     "test.hsp(3) : 実行時エラー : ラベルが入っていないラベル型変数へ飛ぼうとしました : gosub a(1)"},
+    {"number_into_a_label_array", "ldim a, 2\na(1) = 5\n", "test.hsp(2) : 実行時エラー : ラベル型変数とほかの型の値は混ぜられません : a(1) = 5"},
+    {"label_into_a_number_array", "dim a, 2\na(1) = *x\n*x\n", "test.hsp(2) : 実行時エラー : ラベル型変数とほかの型の値は混ぜられません : a(1) = *x"},
+    {"onkey_with_an_empty_label", "ldim a\nonkey gosub a\n", "test.hsp(2) : 実行時エラー : ラベルが入っていないラベル型変数へ飛ぼうとしました : onkey gosub a"},
+    {"dimtype_of_an_unknown_number", "dimtype a, 9, 2\n",
+     "test.hsp(1) : 実行時エラー : 型の番号 9 の変数は作れません（1 ラベル、2 文字列、3 実数、4 整数、5 モジュール型です） : dimtype a, 9, 2"},
     {"rnd_of_zero", "a = rnd(0)\n", "test.hsp(1) : 実行時エラー : パラメータの値が正しくありません : rnd(0) : a = rnd(0)"},
 };
 

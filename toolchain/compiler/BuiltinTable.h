@@ -43,6 +43,8 @@
     X(dim,       Dim,       1, 5, "ai",     Dim)       \
     X(ddim,      Ddim,      1, 5, "ai",     Dim)       \
     X(sdim,      Sdim,      1, 6, "ai",     Dim)       \
+    X(ldim,      Ldim,      1, 5, "ai",     Dim)       \
+    X(dimtype,   Dimtype,   2, 6, "aii",    Dim)       \
     X(logmes,    Logmes,    1, 1, "s",      Logmes)    \
     X(exist,     Exist,     1, 1, "s",      Exist)     \
     X(picload,   Picload,   1, 2, "si",     Host)      \
@@ -147,6 +149,7 @@
     X(rad2deg,   Rad2deg,   1, 1, "d",      Rad2deg)   \
     X(strf,      Strf,      1, 16, "se",    Strf)      \
     X(varuse,    Varuse,    1, 1, "v",      Varuse)    \
+    X(vartype,   Vartype,   1, 1, "a",      Vartype)   \
     X(length3,   Length3,   1, 1, "a",      Length)    \
     X(length4,   Length4,   1, 1, "a",      Length)    \
     X(peek,      Peek,      1, 2, "vi",     Library)   \
@@ -171,13 +174,13 @@
 // names that are not the language's at all. A row moves up into the lists above when it is built.
 #define HSP_PLANNED_COMMAND_LIST(X)                                                                \
     X(axobj) X(chgdisp) X(syscolor) X(sendmsg)       \
-    X(alloc) X(dimtype) X(dup) X(dupptr) X(ldim) X(newlab)                                       \
+    X(alloc) X(dup) X(dupptr) X(newlab)                                       \
     X(chdpm) X(memfile)                                                                          \
     X(mci) X(mmvol) X(mmpan) X(exec) X(oncmd) X(run) X(exgoto) X(assert) X(setease)
 
 #define HSP_PLANNED_FUNCTION_LIST(X)                                                               \
     X(callfunc) X(cnvatos) X(cnvstoa) X(dirinfo) X(libptr) X(objinfo) X(sysinfo)     \
-    X(varptr) X(vartype) X(varsize) X(getease) X(geteasef) X(mmstat)
+    X(varptr) X(varsize) X(getease) X(geteasef) X(mmstat)
 
 #define HSP_PLANNED_SYSVAR_LIST(X)                                                                 \
     X(hspstat) X(hspver) X(err) X(dir_win) X(dir_sys) X(dir_cmdline) X(dir_desktop) X(dir_mydoc) \

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BuiltinTable.h"
+#include "Value.h"
 
 #include <cstdint>
 #include <span>
@@ -66,6 +67,20 @@ struct BuiltinInfo {
     const Signature* command = nullptr;
     const Signature* function = nullptr;
     int sysVar = -1;
+};
+
+/// A type as vartype gives it and dimtype takes it: its number and its name in vartype("int").
+struct TypeCode {
+    std::string_view name;
+    std::int32_t code;
+    /// The type a variable of this number holds; Default for one this runtime cannot make.
+    ValueType type;
+};
+inline constexpr TypeCode kTypeCodes[] = {
+    {"label", 1, ValueType::Label},    {"str", 2, ValueType::String}, {"double", 3, ValueType::Double},
+    {"int", 4, ValueType::Int},        {"struct", 5, ValueType::Module},
+    // COM objects exist only on Windows: the number is known, no variable can be one.
+    {"comobj", 6, ValueType::Default},
 };
 
 /// Lookup of the built-in names of the language (names in lower case).

@@ -106,7 +106,9 @@ enum class Flow : std::uint8_t {
     X(NewMod,        1, Module,       Int,             Int,      1, 0, 1, Next,       0) /* module  ref -> ref to the new element */ \
     X(CallTerm,      0, Int,          Int,             Int,      1, 0, 0, Next,       0) /* ref -> (runs its #modterm) */ \
     X(DelMod,        0, Int,          Int,             Int,      1, 0, 0, Next,       0) /* ref -> */                  \
-    X(PushLabel,     1, Label,        Int,             Int,      0, 0, 1, Next,       0) /* address -> label (a command's label parameter) */
+    X(PushLabel,     1, Label,        Int,             Int,      0, 0, 1, Next,       0) /* address -> label (a value, or a command's label parameter) */ \
+    X(JmpLabel,      0, Int,          Int,             Int,      1, 0, 0, Jump,       0) /* label -> (to a label that PushLabel made) */ \
+    X(GosubLabel,    0, Int,          Int,             Int,      1, 0, 0, Subroutine, 0) /* label -> (gosub to it) */
 
 /// The instructions, in the order of their rows.
 enum class Op : std::int32_t {

@@ -218,6 +218,11 @@ private:
     void SwitchEnd();
     Construct& OpenSwitch(const char* keyword);
     void Jump();
+    /// The target of a goto or gosub: "*name", or a value that holds a label.
+    void JumpTo(bool gosub);
+    /// "name" after a "*" where a value is: pushes the label.
+    void LabelValue();
+    void OnJump();
     void Label();
     void Assignment(const Target& t);
     void CommandCall(const Signature& s, Op op, std::string_view shownName);

@@ -100,6 +100,13 @@ void Parser::Primary()
             Expect(")", Messages::kCloseParenExpected);
             return;
         }
+        // Where a value begins, "*name" is a label: a value that goto, gosub and the commands
+        // that take a label can jump to.
+        if (t.Is("*") && Peek(1).kind == Token::Kind::Identifier) {
+            Next();
+            LabelValue();
+            return;
+        }
         Fail(t.Is(":") || t.Is("}") || t.Is(",") || t.Is(")") ? std::string(Messages::kExpressionExpected)
                                                                 : Messages::Fill(Messages::kUnexpected, {t.text}));
     case Token::Kind::MacroParam:
@@ -146,6 +153,25 @@ void Parser::Primary()
     }
     if (builtin) {
         if (const Signature* s = builtin->function) {
+            // vartype("int") names a type instead of asking a variable's: a constant.
+            if (s->id == static_cast<std::int32_t>(Function::Vartype) && Peek(1).Is("(") &&
+                Peek(2).kind == Token::Kind::String && Peek(3).Is(")")) {
+                const std::string typeName = Peek(2).text;
+                std::string lower = typeName;
+                for (char& ch : lower)
+                    if (ch >= 'A' && ch <= 'Z')
+                        ch = static_cast<char>(ch - 'A' + 'a');
+                const TypeCode* found = nullptr;
+                for (const TypeCode& c : kTypeCodes)
+                    if (c.name == lower)
+                        found = &c;
+                if (!found)
+                    Fail(Messages::Fill(Messages::kUnknownTypeName, {typeName}));
+                for (int k = 0; k < 4; ++k)
+                    Next();
+                Emit(Op::PushInt, found->code);
+                return;
+            }
             Next();
             if (!Accept("("))
                 Fail(Messages::Fill(Messages::kFunctionNeedsParen, {base}));

@@ -32,6 +32,7 @@ const Parser::StatementWord Parser::kStatementWords[] = {
     {"continue", &Parser::Continue},
     {"goto", &Parser::Jump},
     {"gosub", &Parser::Jump},
+    {"on", &Parser::OnJump},
     {"return", &Parser::ReturnStatement},
     {"end", &Parser::EndStatement},
     {"stop", &Parser::StopStatement},
@@ -668,11 +669,66 @@ void Parser::SwitchEnd()
 
 void Parser::Jump()
 {
-    const Op op = Next().IsWord("gosub") ? Op::Gosub : Op::Jmp;
-    if (!Accept("*") || Peek().kind != Token::Kind::Identifier)
+    const bool gosub = Next().IsWord("gosub");
+    JumpTo(gosub);
+}
+
+void Parser::JumpTo(bool gosub)
+{
+    if (Accept("*")) {
+        if (Peek().kind != Token::Kind::Identifier)
+            Fail(std::string(Messages::kLabelExpected));
+        const std::string name = Next().text;
+        m_labelRefs.push_back({name, m_ns, EmitFixup(gosub ? Op::Gosub : Op::Jmp), static_cast<int>(m_line)});
+        return;
+    }
+    // "goto a(1)": a variable that holds a label; what it holds is known only when it runs.
+    if (AtStatementEnd())
         Fail(std::string(Messages::kLabelExpected));
-    const std::string name = Next().text;
-    m_labelRefs.push_back({name, m_ns, EmitFixup(op), static_cast<int>(m_line)});
+    Expression();
+    Emit(gosub ? Op::GosubLabel : Op::JmpLabel);
+}
+
+void Parser::LabelValue()
+{
+    if (Peek().kind != Token::Kind::Identifier)
+        Fail(std::string(Messages::kLabelExpected));
+    const std::string label = Next().text;
+    m_labelRefs.push_back({label, m_ns, EmitFixup(Op::PushLabel), static_cast<int>(m_line)});
+}
+
+// on n goto *a, *b, ...: the jump to the n-th label (from 0); a number past the labels, or
+// below 0, goes on to the next statement. After an "on ... gosub" comes back, so does the
+// program.
+void Parser::OnJump()
+{
+    Next();
+    if (AtStatementEnd() || Peek().IsWord("goto") || Peek().IsWord("gosub"))
+        Fail(std::string(Messages::kExpressionExpected));
+    Expression();
+    Emit(Op::CallFunc, static_cast<std::int32_t>(Function::Int), 1);
+    const bool gosub = Peek().IsWord("gosub");
+    if (!gosub && !Peek().IsWord("goto"))
+        Fail(std::string(Messages::kOnNeedsJump));
+    Next();
+    const std::int32_t chosen = HiddenVariable("on");
+    Emit(Op::Store, chosen);
+    std::vector<std::int32_t> toEnd;
+    std::int32_t k = 0;
+    do {
+        if (!Peek().Is("*"))
+            Fail(std::string(Messages::kLabelExpected));
+        Emit(Op::LoadVar, chosen);
+        Emit(Op::PushInt, k++);
+        Emit(Op::Eq);
+        const std::int32_t skip = EmitFixup(Op::Jz);
+        JumpTo(gosub);
+        if (gosub)
+            toEnd.push_back(EmitFixup(Op::Jmp));
+        Patch(skip, Pc());
+    } while (Accept(","));
+    for (const std::int32_t at : toEnd)
+        Patch(at, Pc());
 }
 
 void Parser::Label()
@@ -815,13 +871,11 @@ int Parser::Arguments(const Signature& s, std::string_view shownName, bool isE3D
                 VariableReference(name, shownNumber);
             } else if ((kind == 'l' || kind == 'L') && Peek().Is("*")) {
                 Next();
-                if (Peek().kind != Token::Kind::Identifier)
-                    Fail(std::string(Messages::kLabelExpected));
-                const std::string label = Next().text;
-                m_labelRefs.push_back({label, m_ns, EmitFixup(Op::PushLabel), static_cast<int>(m_line)});
-            } else if (kind == 'l') {
+                LabelValue();
+            } else if (kind == 'l' && Peek().kind != Token::Kind::Identifier) {
                 Fail(std::string(Messages::kLabelExpected));
             } else {
+                // A label parameter may also be a variable that holds one (checked when it runs).
                 Expression();
             }
             ++n;

@@ -10,8 +10,8 @@ class Variable;
 struct ModuleInstance;
 
 /// The type of a value or of a variable's elements. Module is an instance of a module class
-/// (newmod), shared by every variable it is assigned to. Labels only ever reach commands that
-/// take one as a parameter; no variable holds one.
+/// (newmod), shared by every variable it is assigned to. A label is a place in the code that
+/// goto, gosub and the commands that take one can jump to; a variable can hold labels (ldim).
 enum class ValueType : std::uint8_t { Int, Double, String, Default, Ref, Module, Label };
 
 /// One value on the interpreter's stack: a number, a text, an omitted argument, a reference

@@ -29,8 +29,20 @@ void Randomize(Interpreter& vm, Command, std::span<Value> args)
 void Dim(Interpreter& vm, Command id, std::span<Value> args)
 {
     Variable& v = vm.Referenced(args[0]);
-    // sdim's second parameter is the size of each text's buffer, which the memory commands see.
-    const std::size_t first = id == Command::Sdim ? 2 : 1;
+    // sdim's second parameter is the size of each text's buffer, which the memory commands see;
+    // dimtype's the number of the type (as vartype gives it).
+    const std::size_t first = id == Command::Sdim || id == Command::Dimtype ? 2 : 1;
+    ValueType t = id == Command::Dim ? ValueType::Int : id == Command::Ddim ? ValueType::Double
+                : id == Command::Ldim ? ValueType::Label : ValueType::String;
+    if (id == Command::Dimtype) {
+        const std::int32_t code = vm.IntArg(args, 1, 0);
+        t = ValueType::Default;
+        for (const TypeCode& c : kTypeCodes)
+            if (c.code == code)
+                t = c.type;
+        if (t == ValueType::Default)
+            vm.Fail(Messages::Fill(Messages::kRtBadTypeCode, {std::to_string(code)}));
+    }
     std::array<std::int32_t, 4> lengths{1, 0, 0, 0};
     int dims = 0;
     for (std::size_t i = first; i < args.size() && dims < 4; ++i) {
@@ -43,7 +55,6 @@ void Dim(Interpreter& vm, Command id, std::span<Value> args)
     }
     if (dims == 0)
         dims = 1;
-    const ValueType t = id == Command::Dim ? ValueType::Int : id == Command::Ddim ? ValueType::Double : ValueType::String;
     std::size_t elements = 1;
     for (int k = 0; k < dims && elements <= Variable::kMaxElements; ++k)
         elements *= static_cast<std::size_t>(std::max(lengths[static_cast<std::size_t>(k)], 1));

@@ -23,6 +23,16 @@ void Varuse(Interpreter& vm, Function, std::span<Value> args, Value& result)
     result.SetInt(v.Type() != ValueType::Module || vm.InstanceOf(args[0], -1) ? 1 : 0);
 }
 
+void Vartype(Interpreter& vm, Function, std::span<Value> args, Value& result)
+{
+    const Variable& v = vm.Referenced(args[0]);
+    std::int32_t code = 4;
+    for (const TypeCode& c : kTypeCodes)
+        if (c.type == v.Type())
+            code = c.code;
+    result.SetInt(code);
+}
+
 void Gettime(Interpreter& vm, Function, std::span<Value> args, Value& result)
 {
     const auto now = std::chrono::system_clock::now();

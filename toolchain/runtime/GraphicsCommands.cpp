@@ -264,7 +264,9 @@ void GraphicsCommands::MakeObject(hsp::Command id, std::span<Value> args, Interp
     switch (id) {
     case hsp::Command::Button: {
         const bool gosub = vm.IntArg(args, 0, 0) != 0;
-        const Value label = args[2];
+        Value label;
+        label.type = ValueType::Label;
+        label.i = vm.LabelTarget(args[2]);
         const int next = objects.Count();
         // objimage's pictures are taken now, at the button's size: the button keeps them even
         // when their screen is drawn over or made again.

@@ -352,8 +352,11 @@ void Interpreter::Store(Variable& v, std::size_t flat, const Value& value, const
         v.Reset(t);
     if ((t == ValueType::Module) != (v.Type() == ValueType::Module))
         Fail(std::string(Messages::kRtModuleMismatch));
+    if ((t == ValueType::Label) != (v.Type() == ValueType::Label))
+        Fail(std::string(Messages::kRtLabelMismatch));
     switch (v.Type()) {
     case ValueType::Int: v.IntAt(flat) = t == ValueType::Int ? value.i : ToInt(value); break;
+    case ValueType::Label: v.IntAt(flat) = value.i; break;
     case ValueType::Double: v.DoubleAt(flat) = t == ValueType::Double ? value.d : ToDouble(value); break;
     case ValueType::Module: v.ModuleAt(flat) = value.mod; break;
     default:
@@ -686,7 +689,7 @@ void Interpreter::SetEventHandler(Event e, bool gosub, const Value& target)
 {
     EventHandler& h = m_events[static_cast<std::size_t>(e)];
     if (target.type == ValueType::Label) {
-        h.address = target.i;
+        h.address = LabelTarget(target);
         h.gosub = gosub;
         h.enabled = true;
         return;
@@ -710,9 +713,25 @@ bool Interpreter::RaiseEvent(Event e, std::int32_t iparam, std::int32_t wparam, 
     return true;
 }
 
+std::int32_t Interpreter::LabelTarget(const Value& label) const
+{
+    Value plain = label;
+    if (label.type == ValueType::Ref)
+        Load(Referenced(label), static_cast<std::size_t>(label.i), plain);
+    if (plain.type != ValueType::Label)
+        Fail(std::string(Messages::kRtNotALabel));
+    // Every label value starts as a place the object's verifier checked; an element that was
+    // never given one holds none.
+    if (plain.i < 0 || static_cast<std::size_t>(plain.i) >= m_program.code.size())
+        Fail(std::string(Messages::kRtEmptyLabel));
+    return plain.i;
+}
+
 void Interpreter::RequestJump(const Value& label, bool gosub, std::int32_t statValue)
 {
-    if (label.type != ValueType::Label || m_pending.size() >= 16)
+    // A click comes from outside the program's run, where no error can be raised: the command
+    // that made the button checked the label.
+    if (label.type != ValueType::Label || label.i < 0 || m_pending.size() >= 16)
         return;
     m_pending.push_back({label.i, gosub, true, statValue, m_iparam, m_wparam, m_lparam});
 }
@@ -1020,6 +1039,19 @@ int Interpreter::Execute(std::int32_t start)
             v.type = ValueType::Label;
             v.i = a;
             pc = next;
+            break;
+        }
+        case Op::JmpLabel:
+        case Op::GosubLabel: {
+            const std::int32_t target = LabelTarget(m_stack[--m_sp]);
+            if (op == Op::GosubLabel) {
+                if (m_calls.size() >= kMaxCalls)
+                    Fail(std::string(Messages::kRtStackOverflow));
+                m_calls.push_back({next, -1, false, m_loops.size(), m_paramBase, m_paramBase, m_paramCount, nullptr});
+            }
+            if (!MayContinue())
+                return EndStatus();
+            pc = target;
             break;
         }
         case Op::RepeatBegin: {

@@ -60,6 +60,9 @@ public:
     bool RaiseEvent(Event e, std::int32_t iparam, std::int32_t wparam, std::int32_t lparam);
     /// Queues a jump to a label value (a button's), setting stat to statValue when taken.
     void RequestJump(const Value& label, bool gosub, std::int32_t statValue);
+    /// The place in the code that a label value (or an element holding one) names; a runtime
+    /// error for any other value and for an element that holds no label yet.
+    std::int32_t LabelTarget(const Value& label) const;
     /// True while a jump waits to be taken: waits and stop return early for it.
     bool HasPendingJump() const { return !m_pending.empty(); }
     /// Stops the program with a runtime error at the current line.

@@ -34,6 +34,8 @@ bool Variable::Dim(ValueType t, const std::array<std::int32_t, 4>& lengths, int 
     case ValueType::Double: m_doubles.assign(total, 0.0); break;
     case ValueType::String: m_strings.assign(total, std::string()); break;
     case ValueType::Module: m_modules.assign(total, nullptr); break;
+    // A label element holds its place in the code; a new one holds none.
+    case ValueType::Label: m_ints.assign(total, kNoLabel); break;
     default:
         m_type = ValueType::Int;
         m_ints.assign(total, 0);
@@ -52,6 +54,7 @@ bool Variable::Grow(std::size_t n)
     case ValueType::Double: m_doubles.resize(n, 0.0); break;
     case ValueType::String: m_strings.resize(n); break;
     case ValueType::Module: m_modules.resize(n); break;
+    case ValueType::Label: m_ints.resize(n, kNoLabel); break;
     default: m_ints.resize(n, 0); break;
     }
     m_size = n;
@@ -80,6 +83,10 @@ void Variable::Get(std::size_t i, Value& v) const
         break;
     }
     case ValueType::Module: v.SetModule(m_modules[i]); break;
+    case ValueType::Label:
+        v.type = ValueType::Label;
+        v.i = m_ints[i];
+        break;
     default: v.SetInt(m_ints[i]); break;
     }
 }
@@ -93,8 +100,8 @@ std::size_t Variable::BytesSize(std::size_t i) const
         const bool widened = s.find('\0') != std::string::npos;
         return std::max(m_stringBytes, widened ? s.size() : s.size() + 1);
     }
-    // A module instance has no bytes a program may see.
-    case ValueType::Module: return 0;
+    // A module instance or a label has no bytes a program may see.
+    case ValueType::Module: case ValueType::Label: return 0;
     default: return (m_size - i) * sizeof(std::int32_t);
     }
 }
@@ -111,7 +118,7 @@ std::span<std::uint8_t> Variable::Bytes(std::size_t i)
         s.resize(BytesSize(i), '\0');
         return {reinterpret_cast<std::uint8_t*>(s.data()), s.size()};
     }
-    case ValueType::Module: return {};
+    case ValueType::Module: case ValueType::Label: return {};
     default:
         return {reinterpret_cast<std::uint8_t*>(m_ints.data() + i), (m_size - i) * sizeof(std::int32_t)};
     }

@@ -18,6 +18,8 @@ public:
     static constexpr std::size_t kMaxElements = 8u * 1024u * 1024u;
     /// The buffer of a string element when nothing asked for another size.
     static constexpr std::size_t kDefaultStringBytes = 64;
+    /// What a label element holds before a label is put in (ldim, dimtype).
+    static constexpr std::int32_t kNoLabel = -1;
     /// Most bytes one string element's buffer may hold.
     static constexpr std::size_t kMaxStringBytes = 256u * 1024u * 1024u;
 
