@@ -99,6 +99,10 @@ const ErrorCase kErrors[] = {
     {"button_with_a_number", "button \"ok\", 3\n", 1, "「*」で始まるラベル名を書いてください"},
     {"vartype_of_an_unknown_type_name", "mes 1\nmes vartype(\"float\")\n", 2, "型の名前「float」はありません"},
     {"vartype_of_a_value", "mes vartype(1 + 2)\n", 1, "変数を書いてください"},
+    {"dup_onto_an_element", "dim a, 3\ndup b(1), a\n", 2, "命令「dup」の 1 番目のパラメータには、添字のない変数を書いてください"},
+    {"dup_onto_a_parameter", "#module\n#deffunc f var v\ndup v, a\nreturn\n#global\n", 3, "命令「dup」の 1 番目のパラメータには"},
+    {"dup_of_a_value", "dup p, 1 + 2\n", 1, "命令「dup」の 2 番目のパラメータには変数を書いてください"},
+    {"dup_without_a_source", "dup p\n", 1, "命令「dup」の 1 番目のパラメータには"},
     {"deep_nesting", "a = ((((((((((((((((((((((((((((((((((((((((((((((((((1))))))))))))))))))))))))))))))))))))))))))))))))))\n", 1, "式が複雑すぎます"},
 };
 

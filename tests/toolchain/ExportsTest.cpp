@@ -194,6 +194,15 @@ TEST(CompilerLibraryAlone, MakeFailsWithoutARuntimeBesideTheLibrary)
     dlclose(h);
 }
 
+TEST_F(CompilerLibrary, DebugIsDefinedOnlyForACompilationToRun)
+{
+    // The line under #ifdef _debug is compiled, and fails, only when it is defined.
+    const std::string source = "#ifdef _debug\r\nnot_a_command\r\n#endif\r\nmes 1\r\n";
+    EXPECT_NE(Compile(source, "run.ax", 1, 0), 0);
+    EXPECT_NE(Messages().find("not_a_command"), std::string::npos);
+    EXPECT_EQ(Compile(source, "start.ax", 0, 4), 0) << Messages();
+}
+
 TEST_F(CompilerLibrary, RunStartsTheProgramDetachedWithoutAShell)
 {
     EXPECT_NE(Call("hsc3_run", P("\"/nonexistent/hsp3.exe\" obj")), 0);

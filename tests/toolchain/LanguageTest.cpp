@@ -196,6 +196,21 @@ const SemanticsCase kSemantics[] = {
     {"dimtype_makes_each_type", "dimtype a, vartype(\"double\"), 3\na(2) = 1\nmes a(2)\ndimtype s, 2, 2, 2\ns(1, 1) = \"x\"\nmes s(1, 1) + length2(s)\n"
      "dimtype i, 4, 2\ni(1) = 2.9\nmes i(1)\ndimtype l, 1\nl = *x\ngoto l\n*x\nmes vartype(l)",
      "1.000000\nx2\n2\n1\n"},
+    // dup: one variable seen through another.
+    {"dup_writes_reach_the_original", "dim a, 5\na = 1, 2, 3, 4, 5\ndup p, a(2)\nmes p\np = 30\np(1) = 40\np += 5\nmes a(2)\nmes a(3)",
+     "3\n35\n40\n"},
+    {"dup_again_in_a_loop", "dim a, 3\nrepeat 3\ndup q, a(cnt)\nq = cnt * 10 + 1\nloop\nmes \"\" + a(0) + a(1) + a(2)", "11121\n"},
+    {"dup_of_a_text_and_a_double", "sdim s, 32, 2\ns(1) = \"hi\"\ndup t, s(1)\nt += \"!\"\nmes s(1)\nddim d, 2\ndup e, d\ne(1) = 2.5\nmes d(1)",
+     "hi!\n2.500000\n"},
+    {"dup_passed_as_a_var_parameter", "#module\n#deffunc twice var v\nv *= 2\nreturn\n#global\na = 1, 7\ndup p, a(1)\ntwice p\nmes a(1)", "14\n"},
+    {"dup_of_a_whole_array_follows_its_new_type", "dup p, a\na = \"text\"\nmes p", "text\n"},
+    // Macros that the compiler defines.
+    {"predefined_version_and_runtime",
+     "#ifdef __hspver__\nmes \"v\"\n#endif\n#if __hspver__ >= 0x3500\nmes \"3.5+\"\n#endif\nmes __runtime__\n#ifdef __hsp30__\nmes \"hsp3\"\n#endif",
+     "v\n3.5+\nhsp3\nhsp3\n"},
+    {"runtime_macro_names_the_runtime_chosen", "#runtime \"hsp3cl\"\nmes __runtime__", "hsp3cl\n"},
+    {"debug_not_defined_by_default", "#ifdef _debug\nmes \"debug\"\n#else\nmes \"plain\"\n#endif", "plain\n"},
+    {"cmpopt_is_accepted", "#cmpopt varinit 1\n#cmpopt optcode 1\nmes 1", "1\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, LanguageSemantics, testing::ValuesIn(kSemantics),

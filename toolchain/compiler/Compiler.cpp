@@ -63,6 +63,7 @@ bool Compiler::Finish(SourceLoader& loader, Program& out)
     Program program;
     Parser parser(loader.Lines(), loader.FileNames(), program, &loader);
     parser.SetObjectLimit(m_objectLimit);
+    parser.SetDebugMode(m_debug);
     parser.Run();
     for (const auto& d : parser.Errors())
         m_errors.push_back(d);

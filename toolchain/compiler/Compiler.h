@@ -26,6 +26,8 @@ public:
     const std::vector<Diagnostic>& Errors() const { return m_errors; }
     /// The largest object a program may make: what a runtime reads, unless set smaller.
     void SetObjectLimit(std::size_t bytes) { m_objectLimit = bytes; }
+    /// A compilation for running from the studio, where _debug is defined (not for a built game).
+    void SetDebugMode(bool debug) { m_debug = debug; }
     /// Every message, one per line ("NAME(LINE) : error : ... : ...\n").
     std::string MessageText() const;
 
@@ -37,6 +39,7 @@ private:
     std::filesystem::path m_commonFolder;
     std::vector<Diagnostic> m_errors;
     std::size_t m_objectLimit;
+    bool m_debug = false;
 };
 
 } // namespace hsp

@@ -54,7 +54,7 @@ void CompilerSession::SetObjectName(std::string name)
     m_objectName = std::move(name);
 }
 
-int CompilerSession::Compile()
+int CompilerSession::Compile(bool debug)
 {
     m_messages.clear();
     if (m_source.empty()) {
@@ -63,6 +63,7 @@ int CompilerSession::Compile()
     }
     const std::string refName = m_refName.empty() ? std::filesystem::path(m_source).filename().string() : m_refName;
     Compiler compiler(m_toolFolder / "common");
+    compiler.SetDebugMode(debug);
     Program program;
     if (!compiler.CompileFile(m_source, refName, program)) {
         m_messages = compiler.MessageText();

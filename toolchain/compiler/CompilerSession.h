@@ -16,8 +16,9 @@ public:
     void SetSource(std::string path);
     void SetRefName(std::string name);
     void SetObjectName(std::string name);
-    /// Compiles the source and writes the object file; 0 on success.
-    int Compile();
+    /// Compiles the source and writes the object file; 0 on success. debug: a compilation for
+    /// running (hsc_comp's first argument 1), where _debug is defined.
+    int Compile(bool debug = false);
     /// Builds hsptmp.exe in the current directory from start.ax; 0 on success.
     int MakeExecutable(const char* packList);
     /// The runtime an object file names with #runtime, or empty.

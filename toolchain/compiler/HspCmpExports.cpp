@@ -76,11 +76,13 @@ HSPCMP_EXPORT int HSPCMP_CALL hsc_objname(std::intptr_t, std::intptr_t name, std
     return 0;
 }
 
-HSPCMP_EXPORT int HSPCMP_CALL hsc_comp(std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t)
+HSPCMP_EXPORT int HSPCMP_CALL hsc_comp(std::intptr_t mode, std::intptr_t, std::intptr_t, std::intptr_t)
 {
     auto& s = Session();
     std::lock_guard lock(s.Mutex());
-    return s.Compile();
+    // Bit 0 of the first argument asks for a compilation with debug information: a run from
+    // the editor, as opposed to a built game.
+    return s.Compile((mode & 1) != 0);
 }
 
 HSPCMP_EXPORT int HSPCMP_CALL hsc_getmes(std::intptr_t buffer, std::intptr_t size, std::intptr_t, std::intptr_t)

@@ -108,7 +108,8 @@ enum class Flow : std::uint8_t {
     X(DelMod,        0, Int,          Int,             Int,      1, 0, 0, Next,       0) /* ref -> */                  \
     X(PushLabel,     1, Label,        Int,             Int,      0, 0, 1, Next,       0) /* address -> label (a value, or a command's label parameter) */ \
     X(JmpLabel,      0, Int,          Int,             Int,      1, 0, 0, Jump,       0) /* label -> (to a label that PushLabel made) */ \
-    X(GosubLabel,    0, Int,          Int,             Int,      1, 0, 0, Subroutine, 0) /* label -> (gosub to it) */
+    X(GosubLabel,    0, Int,          Int,             Int,      1, 0, 0, Subroutine, 0) /* label -> (gosub to it) */ \
+    X(Alias,         1, Variable,     Int,             Int,      1, 0, 0, Next,       0) /* var  ref -> (dup: var sees that element on) */
 
 /// The instructions, in the order of their rows.
 enum class Op : std::int32_t {

@@ -26,6 +26,14 @@ Parser::Parser(std::vector<SourceLine>& lines, const std::vector<std::string>& f
     AddMacroName("__hsp30__");
 }
 
+void Parser::SetDebugMode(bool debug)
+{
+    if (!debug || m_macros.count("_debug@"))
+        return;
+    m_macros.emplace("_debug@", Macro{});
+    AddMacroName("_debug");
+}
+
 void Parser::Report(int lineIndex, std::string message)
 {
     Diagnostic d;

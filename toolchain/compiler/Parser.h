@@ -30,6 +30,8 @@ public:
     static constexpr std::size_t kMaxErrors = 100;
     /// The version of the language, as __hspver__ gives it: the 3.6 language.
     static constexpr std::int32_t kLanguageVersion = 0x3600;
+    /// The runtime a program runs on unless #runtime names another, as __runtime__ gives it.
+    static constexpr std::string_view kDefaultRuntimeName = "hsp3";
 
     /// includes reads the files of #include lines inside #if when they are reached; may be null
     /// when there are none.
@@ -40,6 +42,9 @@ public:
     const std::vector<Diagnostic>& Errors() const { return m_errors; }
     /// The largest object the program may make; what a runtime reads unless set smaller.
     void SetObjectLimit(std::size_t bytes) { m_objectLimit = bytes; }
+    /// Defines _debug, which a program tests with #ifdef to tell a run from the studio from a
+    /// built game.
+    void SetDebugMode(bool debug);
 
     /// A directive that defines a command or function.
     struct FunctionWord {
@@ -231,6 +236,7 @@ private:
     int UserArguments(const FunctionInfo& f, std::size_t firstParam = 0);
     void NewModule();
     void DeleteModule();
+    void DupStatement();
     void VariableReference(const std::string& shownName, int argNumber);
     int Indexes();
 

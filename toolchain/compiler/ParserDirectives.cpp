@@ -144,6 +144,12 @@ bool Parser::PredefinedMacro(const std::string& name, Token& out) const
         out.intValue = kLanguageVersion;
         return true;
     }
+    // The runtime that will run the program: ours, or the one #runtime named above.
+    if (name == "__runtime__") {
+        out.kind = Token::Kind::String;
+        out.text = m_program.runtime.empty() ? std::string(kDefaultRuntimeName) : m_program.runtime;
+        return true;
+    }
     if (name == "__date__" || name == "__time__") {
         const std::time_t now = std::time(nullptr);
         std::tm tm{};
@@ -447,6 +453,9 @@ const Parser::DirectiveWord Parser::kDirectiveWords[] = {
     {"packopt", &Parser::IgnoredDirective, false},
     {"pack", &Parser::IgnoredDirective, false},
     {"epack", &Parser::IgnoredDirective, false},
+    // #cmpopt's options shape the Windows compiler's output (a preprocessed copy, shorter code,
+    // variable names kept for its debugger, warnings of unset variables, UTF-8 texts): this
+    // compiler always keeps names and reads texts as the source gives them, so none applies.
     {"cmpopt", &Parser::IgnoredDirective, false},
     {"bootopt", &Parser::IgnoredDirective, false},
     // Calls into Windows libraries, which this system cannot make.
@@ -489,7 +498,8 @@ void Parser::ConditionDirective(const std::string& name)
         const Token& t = Next();
         if (t.kind != Token::Kind::Identifier)
             Fail(Messages::Fill(Messages::kBadDirective, {name}));
-        value = FindMacro(t.text) != nullptr || FindConst(t.text) != nullptr;
+        Token predefined;
+        value = FindMacro(t.text) != nullptr || FindConst(t.text) != nullptr || PredefinedMacro(t.text, predefined);
         if (name == "ifndef")
             value = !value;
     }

@@ -33,6 +33,7 @@ const Parser::StatementWord Parser::kStatementWords[] = {
     {"goto", &Parser::Jump},
     {"gosub", &Parser::Jump},
     {"on", &Parser::OnJump},
+    {"dup", &Parser::DupStatement},
     {"return", &Parser::ReturnStatement},
     {"end", &Parser::EndStatement},
     {"stop", &Parser::StopStatement},
@@ -968,6 +969,21 @@ void Parser::NewModule()
     if (Accept(","))
         n = UserArguments(m_program.functions[static_cast<std::size_t>(init)], 1);
     Emit(Op::CallCmd, init, n + 1);
+}
+
+// dup alias, source(i): from here on the program variable alias reads and writes the elements
+// of source from element i on.
+void Parser::DupStatement()
+{
+    Next();
+    Target t;
+    if (Peek().kind != Token::Kind::Identifier || !TryTarget(t) || t.type != Target::Type::Var || !Peek().Is(","))
+        Fail(std::string(Messages::kDupTarget));
+    Next();
+    if (AtStatementEnd())
+        Fail(Messages::Fill(Messages::kArgumentMissing, {"dup", "2"}));
+    VariableReference("dup", 2);
+    Emit(Op::Alias, t.index);
 }
 
 // delmod var(i): the instance's #modterm, then the element is empty.

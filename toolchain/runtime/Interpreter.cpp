@@ -81,6 +81,9 @@ Interpreter::Interpreter(const Program& program, Host& host)
 {
     // A spare word lets the loop read an operand slot even after the last instruction.
     m_code.push_back(0);
+    m_places.reserve(m_vars.size());
+    for (Variable& v : m_vars)
+        m_places.push_back({&v, 0});
 }
 
 Interpreter::~Interpreter()
@@ -312,10 +315,28 @@ std::size_t Interpreter::Flat(const Variable& v, const Value* idx, int n, bool f
 
 std::size_t Interpreter::FlatAt(std::int32_t var, const Value* idx, int n, bool forWrite)
 {
-    const Variable& v = m_vars[static_cast<std::size_t>(var)];
-    if (n == 1 && idx[0].type == ValueType::Int && idx[0].i >= 0 && idx[0].i < v.Length(0))
-        return static_cast<std::size_t>(idx[0].i);
-    return Flat(v, idx, n, forWrite, m_program.variables[static_cast<std::size_t>(var)]);
+    const VarPlace& place = m_places[static_cast<std::size_t>(var)];
+    const Variable& v = *place.var;
+    if (n == 1 && idx[0].type == ValueType::Int && idx[0].i >= 0 &&
+        place.base + static_cast<std::size_t>(idx[0].i) < static_cast<std::size_t>(v.Length(0)))
+        return place.base + static_cast<std::size_t>(idx[0].i);
+    const std::string& name = m_program.variables[static_cast<std::size_t>(var)];
+    const std::size_t flat = place.base + Flat(v, idx, n, forWrite, name);
+    // Through dup the indexes count from another element: they may pass the end the original
+    // has, which only a write to a one-dimensional array may do (it grows).
+    if (place.base != 0 && flat >= v.Size() && !(forWrite && v.Dimensions() == 1))
+        Fail(Messages::Fill(Messages::kRtArrayRange, {VarName(&v) + "(" + std::to_string(flat) + ")"}));
+    return flat;
+}
+
+void Interpreter::MakeAlias(std::int32_t var, const Value& ref)
+{
+    Variable& source = Referenced(ref);
+    // Only a program variable lives as long as the alias: a function's local or a module
+    // instance's member may go away while the alias still names it.
+    if (&source < m_vars.data() || &source >= m_vars.data() + m_vars.size())
+        Fail(std::string(Messages::kRtDupSource));
+    m_places[static_cast<std::size_t>(var)] = {&source, static_cast<std::size_t>(ref.i)};
 }
 
 void Interpreter::Load(const Variable& v, std::size_t flat, Value& out) const
@@ -792,12 +813,13 @@ int Interpreter::Execute(std::int32_t start)
             pc = next;
             break;
         case Op::LoadVar: {
-            const Variable& v = m_vars[static_cast<std::size_t>(a)];
+            const VarPlace& place = m_places[static_cast<std::size_t>(a)];
+            Variable& v = *place.var;
             Value& out = m_stack[m_sp++];
-            if (v.Type() == ValueType::Int)
-                out.SetInt(const_cast<Variable&>(v).IntAt(0));
+            if (v.Type() == ValueType::Int && place.base == 0)
+                out.SetInt(v.IntAt(0));
             else
-                Load(v, 0, out);
+                Load(v, place.base, out);
             pc = next;
             break;
         }
@@ -805,7 +827,7 @@ int Interpreter::Execute(std::int32_t start)
             const int n = code[pc + 2];
             Value* idx = &m_stack[m_sp - static_cast<std::size_t>(n)];
             const std::size_t flat = FlatAt(a, idx, n, false);
-            Variable& v = m_vars[static_cast<std::size_t>(a)];
+            Variable& v = *m_places[static_cast<std::size_t>(a)].var;
             m_sp -= static_cast<std::size_t>(n);
             Value& out = m_stack[m_sp++];
             if (v.Type() == ValueType::Int)
@@ -839,9 +861,10 @@ int Interpreter::Execute(std::int32_t start)
             break;
         case Op::RefVar: {
             Value& out = m_stack[m_sp++];
+            const VarPlace& place = m_places[static_cast<std::size_t>(a)];
             out.type = ValueType::Ref;
-            out.var = &m_vars[static_cast<std::size_t>(a)];
-            out.i = 0;
+            out.var = place.var;
+            out.i = static_cast<std::int32_t>(place.base);
             pc = next;
             break;
         }
@@ -852,7 +875,7 @@ int Interpreter::Execute(std::int32_t start)
             m_sp -= static_cast<std::size_t>(n);
             Value& out = m_stack[m_sp++];
             out.type = ValueType::Ref;
-            out.var = &m_vars[static_cast<std::size_t>(a)];
+            out.var = m_places[static_cast<std::size_t>(a)].var;
             out.i = static_cast<std::int32_t>(flat);
             pc = next;
             break;
@@ -909,12 +932,13 @@ int Interpreter::Execute(std::int32_t start)
         case Op::Store:
             --m_sp;
             {
-                Variable& v = m_vars[static_cast<std::size_t>(a)];
+                const VarPlace& place = m_places[static_cast<std::size_t>(a)];
+                Variable& v = *place.var;
                 const Value& val = m_stack[m_sp];
-                if (val.type == ValueType::Int && v.Type() == ValueType::Int)
+                if (val.type == ValueType::Int && v.Type() == ValueType::Int && place.base == 0)
                     v.IntAt(0) = val.i;
                 else
-                    Store(v, 0, val, m_program.variables[static_cast<std::size_t>(a)]);
+                    Store(v, place.base, val, m_program.variables[static_cast<std::size_t>(a)]);
             }
             pc = next;
             break;
@@ -922,7 +946,7 @@ int Interpreter::Execute(std::int32_t start)
             const int n = code[pc + 2];
             Value* idx = &m_stack[m_sp - 1 - static_cast<std::size_t>(n)];
             const std::size_t flat = FlatAt(a, idx, n, true);
-            Store(m_vars[static_cast<std::size_t>(a)], flat, m_stack[m_sp - 1], m_program.variables[static_cast<std::size_t>(a)]);
+            Store(*m_places[static_cast<std::size_t>(a)].var, flat, m_stack[m_sp - 1], m_program.variables[static_cast<std::size_t>(a)]);
             m_sp -= static_cast<std::size_t>(n) + 1;
             pc = next;
             break;
@@ -954,8 +978,8 @@ int Interpreter::Execute(std::int32_t start)
             std::size_t flat = 0;
             Value* idx = &m_stack[m_sp - 1 - static_cast<std::size_t>(n)];
             if (static_cast<Op>(code[pc]) == Op::Compound) {
-                v = &m_vars[static_cast<std::size_t>(a)];
-                flat = n == 0 ? 0 : FlatAt(a, idx, n, false);
+                v = m_places[static_cast<std::size_t>(a)].var;
+                flat = n == 0 ? m_places[static_cast<std::size_t>(a)].base : FlatAt(a, idx, n, false);
             } else {
                 ParamSlot& s = Param(a);
                 v = s.owned ? s.owned.get() : s.var;
@@ -1041,6 +1065,10 @@ int Interpreter::Execute(std::int32_t start)
             pc = next;
             break;
         }
+        case Op::Alias:
+            MakeAlias(a, m_stack[--m_sp]);
+            pc = next;
+            break;
         case Op::JmpLabel:
         case Op::GosubLabel: {
             const std::int32_t target = LabelTarget(m_stack[--m_sp]);

@@ -192,12 +192,22 @@ private:
     ParamSlot& Param(std::int32_t p);
     const std::string& VarName(const Variable* v) const;
     void LoadSys(SysVar id, Value& out);
+    /// dup: the program variable var sees the elements of what ref names, from that element on.
+    void MakeAlias(std::int32_t var, const Value& ref);
     std::unique_ptr<Variable> NewLocal();
 
     const Program& m_program;
     Host& m_host;
     std::vector<std::int32_t> m_code;
     std::vector<Variable> m_vars;
+    /// Where each program variable's elements are: its own from element 0, or after dup
+    /// another's from the element it named on. Every instruction that names a variable goes
+    /// through this.
+    struct VarPlace {
+        Variable* var;
+        std::size_t base;
+    };
+    std::vector<VarPlace> m_places;
     std::vector<Value> m_stack;
     std::size_t m_sp = 0;
     std::vector<LoopFrame> m_loops;
