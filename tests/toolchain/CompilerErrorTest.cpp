@@ -103,6 +103,13 @@ const ErrorCase kErrors[] = {
     {"dup_onto_a_parameter", "#module\n#deffunc f var v\ndup v, a\nreturn\n#global\n", 3, "命令「dup」の 1 番目のパラメータには"},
     {"dup_of_a_value", "dup p, 1 + 2\n", 1, "命令「dup」の 2 番目のパラメータには変数を書いてください"},
     {"dup_without_a_source", "dup p\n", 1, "命令「dup」の 1 番目のパラメータには"},
+    {"local_command_called_outside_its_module", "#module m\n#deffunc local hid\nreturn\n#global\nmes 1\nhid\n", 6,
+     "「hid」はモジュール「m」の中でしか使えません（local で定義されています）"},
+    {"local_function_called_from_another_module",
+     "#module m\n#defcfunc local f\nreturn 1\n#global\n#module other\n#deffunc g\nmes f()\nreturn\n#global\n", 7,
+     "「f」はモジュール「m」の中でしか使えません"},
+    {"local_command_called_by_its_qualified_name", "#module m\n#deffunc local hid\nreturn\n#global\nhid@m\n", 5,
+     "「hid」はモジュール「m」の中でしか使えません"},
     {"deep_nesting", "a = ((((((((((((((((((((((((((((((((((((((((((((((((((1))))))))))))))))))))))))))))))))))))))))))))))))))\n", 1, "式が複雑すぎます"},
 };
 

@@ -104,7 +104,7 @@ const SemanticsCase kSemantics[] = {
      "#module item id\n#modinit int i\nid = i\nreturn\n#modterm\nmes \"term \" + id\nreturn\n#modcfunc getid\nreturn id\n#global\n"
      "repeat 3\nnewmod it, item, cnt\nloop\ndelmod it(1)\nmes varuse(it(1))\nforeach it\nmes getid(it(cnt))\nloop\n"
      "newmod it, item, 9\nmes getid(it(1))",
-     "term 1\n0\n0\n2\n9\n"},
+     "term 1\n0\n0\n2\n9\nterm 0\nterm 2\nterm 9\n"},
     // A command given an element past the end of an array makes it, as an assignment would.
     {"commands_make_the_element_past_the_end_they_are_given",
      "#module cell v\n#global\nnewmod m, cell\ndelmod m(3)\nmes length(m)\ndim buf, 2\npoke buf(5), 0, 65\n"
@@ -211,6 +211,20 @@ const SemanticsCase kSemantics[] = {
     {"runtime_macro_names_the_runtime_chosen", "#runtime \"hsp3cl\"\nmes __runtime__", "hsp3cl\n"},
     {"debug_not_defined_by_default", "#ifdef _debug\nmes \"debug\"\n#else\nmes \"plain\"\n#endif", "plain\n"},
     {"cmpopt_is_accepted", "#cmpopt varinit 1\n#cmpopt optcode 1\nmes 1", "1\n"},
+    // Functions private to their module, and instances let go when the program ends.
+    {"local_functions_inside_their_module",
+     "#module m\n#deffunc local hidden int v\nmes \"hidden \" + v\nreturn\n#defcfunc local twice int v\nreturn v * 2\n#deffunc shown\nhidden twice(4)\nreturn\n#global\nshown",
+     "hidden 8\n"},
+    {"modterm_runs_at_the_end_for_live_instances",
+     "#module c n\n#modinit int v\nn = v\nreturn\n#modterm\nmes \"term \" + n\nreturn\n#global\nnewmod a, c, 1\nnewmod a, c, 2\nmes \"end\"",
+     "end\nterm 1\nterm 2\n"},
+    {"modterm_once_after_delmod_even_when_still_held",
+     "#module c n\n#modinit int v\nn = v\nreturn\n#modterm\nmes \"term \" + n\nreturn\n#global\nnewmod a, c, 1\nb = a\ndelmod a(0)\nmes \"end\"",
+     "term 1\nend\n"},
+    {"modterm_at_the_end_statement_too",
+     "#module c n\n#modinit\nreturn\n#modterm\nmes \"bye\"\nreturn\n#global\nnewmod a, c\nend\nmes \"not here\"", "bye\n"},
+    {"modterm_not_run_for_a_deleted_instance_at_the_end",
+     "#module c n\n#modterm\nmes \"term\"\nreturn\n#global\nnewmod a, c\nnewmod a, c\ndelmod a(1)\nmes \"end\"", "term\nend\nterm\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, LanguageSemantics, testing::ValuesIn(kSemantics),

@@ -62,6 +62,8 @@ const RuntimeErrorCase kRuntimeErrors[] = {
      "test.hsp(3) : 実行時エラー : dup の元にできるのはプログラムの変数だけです（関数の local やモジュールのメンバ変数はできません） : dup p@, l"},
     {"dup_past_the_end_of_a_grid", "dim a, 2, 2\ndup p, a(1, 1)\nmes p(1)\n",
      "test.hsp(3) : 実行時エラー : 配列の要素「a(4)」が範囲外です（要素数を超えています） : mes p(1)"},
+    {"error_in_a_modterm_run_at_the_end", "#module c n\n#modterm\nn = 1 / n\nreturn\n#global\nnewmod a, c\nmes 1\n",
+     "test.hsp(3) : 実行時エラー : 0 で割り算をしました : n = 1 / n"},
     {"rnd_of_zero", "a = rnd(0)\n", "test.hsp(1) : 実行時エラー : パラメータの値が正しくありません : rnd(0) : a = rnd(0)"},
 };
 

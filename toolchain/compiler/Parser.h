@@ -184,6 +184,8 @@ private:
     std::vector<ParamKind> ParseParamList(std::size_t& pos, const std::vector<Token>& toks,
                                           std::vector<std::string>* names);
     void CloseFunction();
+    /// Fails when the function is local to a module (#deffunc local) and the line is outside it.
+    void CheckReachable(std::int32_t function) const;
     void CloseOpenConstructs();
     bool IsSkipping() const;
     void PushCondition(bool active, bool taken);
@@ -364,6 +366,8 @@ private:
     std::vector<LabelRef> m_labelRefs;
     std::map<std::int32_t, int> m_functionUses;
     std::set<std::int32_t> m_brokenFunctions;
+    /// The functions defined with "local", and the module each belongs to.
+    std::map<std::int32_t, std::int32_t> m_localFunctions;
 
     // The function being compiled.
     std::int32_t m_function = -1;

@@ -314,8 +314,10 @@ void Parser::PreScanFunctions(std::size_t begin, std::size_t end)
         std::size_t pos = 2;
         FunctionInfo f;
         f.returnsValue = kind->returnsValue;
+        bool isLocal = false;
         if (kind->named) {
-            if (toks[pos].IsWord("local"))
+            isLocal = toks[pos].IsWord("local");
+            if (isLocal)
                 ++pos;
             if (toks[pos].kind != Token::Kind::Identifier)
                 continue;
@@ -344,6 +346,9 @@ void Parser::PreScanFunctions(std::size_t begin, std::size_t end)
             m_functionNames[f.name] = index;
             AddUse(f.name, kFunctionName);
         }
+        // "#deffunc local" keeps the name to its module; outside any module it changes nothing.
+        if (isLocal && module >= 0)
+            m_localFunctions.emplace(index, module);
         if (broken)
             m_brokenFunctions.insert(index);
         ModuleInfo* owner = module >= 0 ? &m_program.modules[static_cast<std::size_t>(module)] : nullptr;
@@ -414,6 +419,15 @@ void Parser::DefineFunction(const FunctionWord& kind)
     for (std::size_t i = 0; i < names.size(); ++i)
         if (!names[i].empty())
             m_params[names[i]] = first + static_cast<int>(i);
+}
+
+void Parser::CheckReachable(std::int32_t function) const
+{
+    const auto it = m_localFunctions.find(function);
+    if (it == m_localFunctions.end() || (m_inModule && m_module == it->second))
+        return;
+    Fail(Messages::Fill(Messages::kLocalFunction, {m_program.functions[static_cast<std::size_t>(function)].name,
+                                                   m_program.modules[static_cast<std::size_t>(it->second)].name}));
 }
 
 void Parser::CloseFunction()

@@ -206,6 +206,7 @@ void Parser::Primary()
         const FunctionInfo& info = m_program.functions[static_cast<std::size_t>(f)];
         if (!info.returnsValue)
             Fail(Messages::Fill(Messages::kNotAValue, {base}));
+        CheckReachable(f);
         Next();
         if (!Accept("("))
             Fail(Messages::Fill(Messages::kFunctionNeedsParen, {base}));

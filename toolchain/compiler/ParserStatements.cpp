@@ -1000,6 +1000,7 @@ void Parser::DeleteModule()
 
 void Parser::UserCall(std::int32_t function)
 {
+    CheckReachable(function);
     Next();
     m_functionUses.emplace(function, static_cast<int>(m_line));
     const int n = UserArguments(m_program.functions[static_cast<std::size_t>(function)]);

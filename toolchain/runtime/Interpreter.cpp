@@ -79,8 +79,11 @@ Interpreter::Interpreter(const Program& program, Host& host)
     , m_vars(program.variables.size())
     , m_stack(8192)
 {
-    // A spare word lets the loop read an operand slot even after the last instruction.
-    m_code.push_back(0);
+    // A spare word lets the loop read an operand slot even after the last instruction; the
+    // end stub follows it (PushInt is 0, so the spare word stays what it was).
+    m_endStub = static_cast<std::int32_t>(m_code.size());
+    for (const std::int32_t word : {static_cast<std::int32_t>(Op::PushInt), 0, static_cast<std::int32_t>(Op::End), 0})
+        m_code.push_back(word);
     m_places.reserve(m_vars.size());
     for (Variable& v : m_vars)
         m_places.push_back({&v, 0});
@@ -646,7 +649,9 @@ int Interpreter::Run()
             // Execute trusts the code it runs; it runs only code that the verifier has passed.
             if (start == 0 && !ObjectFile::Verify(m_program))
                 Fail(std::string(Messages::kRtCodeDamaged));
-            return Execute(start);
+            const int status = Execute(start);
+            TerminateInstances();
+            return status;
         } catch (const RuntimeError& e) {
             m_errorMessage = e.what();
         } catch (const std::bad_alloc&) {
@@ -670,6 +675,41 @@ int Interpreter::Run()
     m_failed = true;
     m_errorText = LocatedText(Messages::kRtErrorLabel, m_errorMessage);
     return 1;
+}
+
+void Interpreter::TerminateInstances()
+{
+    // A run cut short by its step limit did not end: its instances are left as they are.
+    if (m_stepLimitReached)
+        return;
+    // Nothing may jump away from the #modterm code: no click or key waits any more.
+    m_pending.clear();
+    for (EventHandler& h : m_events)
+        h.enabled = false;
+    std::vector<std::shared_ptr<ModuleInstance>> alive;
+    for (const std::weak_ptr<ModuleInstance>& instance : m_instances)
+        if (std::shared_ptr<ModuleInstance> held = instance.lock())
+            alive.push_back(std::move(held));
+    for (const std::shared_ptr<ModuleInstance>& instance : alive) {
+        const std::int32_t term = m_program.modules[static_cast<std::size_t>(instance->module)].term;
+        if (term < 0 || instance->terminated)
+            continue;
+        instance->terminated = true;
+        // The instance is handed to its #modterm as delmod hands it: through an element.
+        Variable holder;
+        holder.Reset(ValueType::Module);
+        holder.ModuleAt(0) = instance;
+        Unwind();
+        Value& ref = m_stack[m_sp++];
+        ref.type = ValueType::Ref;
+        ref.var = &holder;
+        ref.i = 0;
+        Call(term, 1, m_endStub, false);
+        Execute(m_program.functions[static_cast<std::size_t>(term)].entry);
+        Unwind();
+        if (m_stepLimitReached)
+            return;
+    }
 }
 
 void Interpreter::NeedMemory(std::size_t more) const
@@ -1161,8 +1201,11 @@ int Interpreter::Execute(std::int32_t start)
         case Op::CallTerm: {
             // delmod runs the instance's #modterm first, when its module has one.
             const std::shared_ptr<ModuleInstance> instance = InstanceOf(m_stack[m_sp - 1], -1);
-            const std::int32_t term =
-                instance ? m_program.modules[static_cast<std::size_t>(instance->module)].term : -1;
+            const std::int32_t term = instance && !instance->terminated
+                                          ? m_program.modules[static_cast<std::size_t>(instance->module)].term
+                                          : -1;
+            if (instance)
+                instance->terminated = true;
             if (term < 0) {
                 --m_sp;
                 pc = next;

@@ -192,6 +192,8 @@ private:
     ParamSlot& Param(std::int32_t p);
     const std::string& VarName(const Variable* v) const;
     void LoadSys(SysVar id, Value& out);
+    /// Runs the #modterm of every instance still alive when the program has ended, once each.
+    void TerminateInstances();
     /// dup: the program variable var sees the elements of what ref names, from that element on.
     void MakeAlias(std::int32_t var, const Value& ref);
     std::unique_ptr<Variable> NewLocal();
@@ -208,6 +210,9 @@ private:
         std::size_t base;
     };
     std::vector<VarPlace> m_places;
+    /// Where a #modterm run at the end of the program returns to: code of the interpreter's
+    /// own behind the program's, that ends the run.
+    std::int32_t m_endStub = 0;
     std::vector<Value> m_stack;
     std::size_t m_sp = 0;
     std::vector<LoopFrame> m_loops;

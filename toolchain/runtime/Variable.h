@@ -78,6 +78,8 @@ private:
 struct ModuleInstance {
     std::int32_t module = 0;
     std::vector<Variable> members;
+    /// Its #modterm has run (delmod, or the end of the program): it never runs again.
+    bool terminated = false;
 };
 
 } // namespace hsp
