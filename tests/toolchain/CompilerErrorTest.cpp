@@ -110,6 +110,12 @@ const ErrorCase kErrors[] = {
      "「f」はモジュール「m」の中でしか使えません"},
     {"local_command_called_by_its_qualified_name", "#module m\n#deffunc local hid\nreturn\n#global\nhid@m\n", 5,
      "「hid」はモジュール「m」の中でしか使えません"},
+    {"macro_unknown_code", "#define f mes %x\n", 1, "マクロ「f」の「%x」は使えません"},
+    {"macro_pops_an_empty_tag", "#define closer %tblock *%o\nmes 1\ncloser\n", 3,
+     "マクロ「closer」の「%o」で取り出すものがありません（タグ「block」に %i か %s で積まれていません）"},
+    {"macro_opened_and_never_closed", "#define opener %tblock *%i\nmes 1\nopener\nmes 2\n", 3,
+     "マクロのタグ「block」に積んだものが取り出されないまま終わりました"},
+    {"macro_pushes_a_missing_argument", "#define f %s1\n", 1, "マクロ「f」にパラメータ %1 はありません"},
     {"deep_nesting", "a = ((((((((((((((((((((((((((((((((((((((((((((((((((1))))))))))))))))))))))))))))))))))))))))))))))))))\n", 1, "式が複雑すぎます"},
 };
 

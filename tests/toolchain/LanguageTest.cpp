@@ -225,6 +225,25 @@ const SemanticsCase kSemantics[] = {
      "#module c n\n#modinit\nreturn\n#modterm\nmes \"bye\"\nreturn\n#global\nnewmod a, c\nend\nmes \"not here\"", "bye\n"},
     {"modterm_not_run_for_a_deleted_instance_at_the_end",
      "#module c n\n#modterm\nmes \"term\"\nreturn\n#global\nnewmod a, c\nnewmod a, c\ndelmod a(1)\nmes \"end\"", "term\nend\nterm\n"},
+    // The codes of #define: tags, their stacks of names, line breaks.
+    {"macro_loop_with_a_label_of_its_own",
+     "#define xrepeat(%1) %txrep %i0 repeat %1\n#define xcontinue %txrep goto *%p\n#define xloop %txrep *%o : loop\n"
+     "xrepeat 3\nif cnt = 1 : xcontinue\nmes cnt\nxloop",
+     "0\n2\n"},
+    {"macro_loops_nest_by_their_stack",
+     "#define xrepeat(%1) %txrep %i0 repeat %1\n#define xloop %txrep *%o : loop\nxrepeat 2\nxrepeat 2\nmes \"\" + cnt\nxloop\nxloop",
+     "0\n1\n0\n1\n"},
+    {"macro_do_until_with_a_unique_label",
+     "#define mydo %tdo *%i\n#define myuntil(%1) %tdo if (%1) = 0 : goto *%o\ni = 0\nmydo\ni++\nmyuntil i >= 3\nmes i\nmydo\ni--\nmyuntil i = 0\nmes i",
+     "3\n0\n"},
+    {"macro_line_break_ends_a_one_line_if", "#define ifline(%1) if %1 : mes \"yes\" %c mes \"always\"\nifline 0\nifline 1",
+     "always\nyes\nalways\n"},
+    {"macro_pushes_arguments_and_pops_them_last_first",
+     "#define push(%1) %tst %s1\n#define pop %tst %o\npush 42\npush 6 + 1\nmes pop\nmes pop", "7\n42\n"},
+    {"macro_name_joined_to_a_code", "#define mkvar(%1) %tv %i0 v_%p = %1\n#define getvar %tv v_%o\nmkvar 5\nmes getvar", "5\n"},
+    {"macro_unique_names_differ", "#define mk %tq %n = 1 %c %i0 %p = 2\n#define rd %tq %o\nmk\nmk\nmes rd + rd", "4\n"},
+    {"macro_peek_below_the_top", "#define put(%1) %tk %s1\n#define under %tk %p1\nput 1\nput 2\nmes under\n#define drop %tk %o0\ndrop\ndrop",
+     "1\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, LanguageSemantics, testing::ValuesIn(kSemantics),

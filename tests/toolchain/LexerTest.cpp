@@ -24,7 +24,7 @@ std::string Shown(const hsp::Token& t)
 {
     switch (t.kind) {
     case hsp::Token::Kind::Integer: return std::to_string(t.intValue);
-    case hsp::Token::Kind::MacroParam: return "%" + std::to_string(t.intValue);
+    case hsp::Token::Kind::MacroParam: return "%" + (t.intValue == 0 ? t.text : std::to_string(t.intValue));
     case hsp::Token::Kind::String: return "\"" + t.text + "\"";
     default: return t.text;
     }
@@ -55,6 +55,7 @@ const LexCase kLines[] = {
     {"increments_and_shifts", "a++:b--:c<<d>>e", {"a", "++", ":", "b", "--", ":", "c", "<<", "d", ">>", "e"}},
     {"single_marks", "(a,b).c{}#!<>&|^ =+-*/\\ x", {"(", "a", ",", "b", ")", ".", "c", "{", "}", "#", "!", "<", ">", "&", "|", "^", "=", "+", "-", "*", "/", "\\", "x"}},
     {"macro_parameters_in_a_define", "#define f(%1, %12) %1 + %12 * %101", {"#", "define", "f", "(", "%1", ",", "%12", ")", "%1", "+", "%12", "*", "%101"}},
+    {"macro_codes_in_a_define", "#define w %tLoop *%i0 _v%P12 %c", {"#", "define", "w", "%tloop", "*", "%i0", "_v", "%p12", "%c"}},
     {"percent_is_binary_outside_a_define", "a = %101", {"a", "=", "5"}},
     {"text_in_braces", "mes {\"a\\tb\"} + \"c\"", {"mes", "\"a\tb\"", "+", "\"c\""}},
     {"numbers", "$ff 0x10 %101 'A' 12", {"255", "16", "5", "65", "12"}},

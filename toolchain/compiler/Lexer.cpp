@@ -190,6 +190,19 @@ bool Lexer::Scan(std::string_view line, int columnBase, std::vector<Token>& toke
             t.intValue = number;
             continue;
         }
+        if (defineLine && c == '%' && i + 1 < n && std::isalpha(static_cast<unsigned char>(line[i + 1]))) {
+            // A code of the macro being defined (%t, %i, %o, ...): its letter and the digits
+            // after it; %t takes the whole name after it, the tag. intValue 0 tells it from %1.
+            ++i;
+            const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(line[i++])));
+            t.kind = Token::Kind::MacroParam;
+            t.intValue = 0;
+            t.text.assign(1, letter);
+            while (i < n && (letter == 't' ? IsIdentChar(static_cast<unsigned char>(line[i])) && !IsWideSpace(line, i)
+                                           : IsDigit(line[i])))
+                t.text += static_cast<char>(std::tolower(static_cast<unsigned char>(line[i++])));
+            continue;
+        }
         if (c == '{' && i + 1 < n && line[i + 1] == '"') {
             // {"..."}: a text over several lines, which the loader joins with line breaks.
             i += 2;

@@ -64,7 +64,7 @@ void Parser::Expect(const char* punct, std::string_view message)
 bool Parser::AtStatementEnd() const
 {
     const Token& t = Peek();
-    return t.kind == Token::Kind::End || t.Is(":") || t.Is("}");
+    return t.kind == Token::Kind::End || t.Is(":") || t.Is("}") || t.Is("\n");
 }
 
 void Parser::CompileLine(std::size_t index)
@@ -189,6 +189,11 @@ void Parser::CompileTokens(std::size_t index)
         while (Peek().kind != Token::Kind::End) {
             if (Accept(":"))
                 continue;
+            // A macro's %c: a new line begins, which ends the one-line ifs of the line before.
+            if (Accept("\n")) {
+                EndOfLine();
+                continue;
+            }
             statementStart = m_pos;
             constructsBefore = m_constructs.size();
             Statement();
@@ -197,7 +202,7 @@ void Parser::CompileTokens(std::size_t index)
             const bool opened = m_pos > 0 && (previous.Is("{") || previous.Is(":") || previous.IsWord("else"));
             if (t.Is(":")) {
                 Next();
-            } else if (!opened && !(t.kind == Token::Kind::End || t.Is("}") || t.IsWord("else"))) {
+            } else if (!opened && !(t.kind == Token::Kind::End || t.Is("}") || t.Is("\n") || t.IsWord("else"))) {
                 Fail(Messages::Fill(Messages::kUnexpected, {ShownText(t)}));
             }
         }
@@ -265,6 +270,10 @@ bool Parser::Run()
             }
             Patch(ref.at, it->second);
         }
+        // What a macro put on a tag and no macro took back: an opening macro without its closing one.
+        for (const auto& [tag, stack] : m_tagStacks)
+            if (!stack.empty())
+                Report(stack.back().line, Messages::Fill(Messages::kMacroStackLeft, {tag}));
         for (const auto& [function, line] : m_functionUses)
             if (m_program.functions[static_cast<std::size_t>(function)].entry < 0)
                 Report(line, Messages::Fill(Messages::kFunctionUndefined,

@@ -73,6 +73,17 @@ private:
         /// Its definition had a mistake (already reported): a line that uses it is given up
         /// without a second message.
         bool broken = false;
+        /// Its body uses the codes %t, %i, %o, ... (see MacroCode).
+        bool hasCodes = false;
+        /// For each token of the body: written right after the one before it, with no space,
+        /// so that a name a code or an argument makes joins it ("_sw%p").
+        std::vector<bool> glued;
+    };
+    /// What a tag's stack holds: the tokens put there (a name %i made, an argument %s gave),
+    /// and the line that put them, for the message when nothing takes them off.
+    struct TagEntry {
+        std::vector<Token> tokens;
+        int line;
     };
     enum class Kind { IfLine, IfBlock, ElseLine, ElseBlock, ElseChain, Switch, Repeat, Foreach, While, Do, For };
     /// One row per construct that a word opens and another closes: the statement that opens
@@ -263,6 +274,13 @@ private:
     /// The number of a macro's name for Token::macro.
     std::int32_t ExpandedMacro(const std::string& name);
     void DefineMacro();
+    /// The tokens that a use of m makes, its arguments put in and its codes carried out.
+    std::vector<Token> MacroBody(const Macro& m, const std::string& name, const std::vector<std::vector<Token>>& args);
+    /// Appends what one code of a macro's body makes (%n, %i, %o, %p, %c; %t and %s make nothing).
+    void MacroCode(const Token& code, const std::string& name, const std::vector<std::vector<Token>>& args,
+                   std::string& tag, std::vector<Token>& out, bool glued);
+    /// A name that no program can write, for the labels that macros make.
+    Token UniqueName();
     /// The arguments of a use of m at run[i] (the macro's name); i moves to the last token used.
     std::vector<std::vector<Token>> MacroArguments(const Macro& m, const std::string& name, const std::vector<Token>& run,
                                                    std::size_t& i, std::size_t end);
@@ -337,6 +355,10 @@ private:
         m_lastUseKnown = false;
     }
     std::unordered_map<std::string, Macro> m_macros;
+    /// The stacks of the macros' tags (%t): names and arguments that one macro puts there and
+    /// a later one takes, as a loop's opening and closing macros share a label.
+    std::map<std::string, std::vector<TagEntry>> m_tagStacks;
+    int m_uniqueNames = 0;
     /// The names that some macro has, whatever its name space: most names are none.
     std::unordered_map<std::string, int> m_macroNames;
     /// A bit for each name in m_macroNames, by NameFilterSlot: a clear bit says, without

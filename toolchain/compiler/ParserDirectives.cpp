@@ -77,25 +77,20 @@ std::vector<Token> Parser::Expand(const std::vector<Token>& tokens, std::size_t 
                 Fail(Messages::Fill(Messages::kMacroTooDeep, {t.text}));
             const std::string name = t.text;
             std::vector<Token> made;
-            if (!macro->hasParams) {
+            if (!macro->hasParams && !macro->hasCodes) {
                 made = macro->body;
             } else {
-                // Arguments are expanded first, so that sq(sq(2)) works as it reads.
-                auto args = MacroArguments(*macro, name, run, i, end);
-                for (auto& arg : args) {
-                    std::vector<Token> expanded;
-                    self(self, expanded, arg, 0, arg.size(), depth + 1, origin);
-                    arg = std::move(expanded);
-                }
-                for (const Token& b : macro->body) {
-                    if (b.kind != Token::Kind::MacroParam) {
-                        made.push_back(b);
-                        continue;
+                std::vector<std::vector<Token>> args;
+                if (macro->hasParams) {
+                    // Arguments are expanded first, so that sq(sq(2)) works as it reads.
+                    args = MacroArguments(*macro, name, run, i, end);
+                    for (auto& arg : args) {
+                        std::vector<Token> expanded;
+                        self(self, expanded, arg, 0, arg.size(), depth + 1, origin);
+                        arg = std::move(expanded);
                     }
-                    const auto k = static_cast<std::size_t>(b.intValue - 1);
-                    const std::vector<Token>& given = k < args.size() && !args[k].empty() ? args[k] : macro->defaults[k];
-                    made.insert(made.end(), given.begin(), given.end());
                 }
+                made = MacroBody(*macro, name, args);
             }
             // Work, not only output: macros that expand to nothing can still double.
             m_expansion += 1 + made.size();
@@ -113,6 +108,98 @@ std::vector<Token> Parser::Expand(const std::vector<Token>& tokens, std::size_t 
     end.kind = Token::Kind::End;
     out.push_back(end);
     return out;
+}
+
+std::vector<Token> Parser::MacroBody(const Macro& m, const std::string& name, const std::vector<std::vector<Token>>& args)
+{
+    std::vector<Token> made;
+    // A token written against the one before it joins it when both are names: "_sw%p" is one
+    // name, whatever %p gives.
+    auto append = [&made](const Token& t, bool glued) {
+        if (glued && t.kind == Token::Kind::Identifier && !made.empty() && made.back().kind == Token::Kind::Identifier)
+            made.back().text += t.text;
+        else
+            made.push_back(t);
+    };
+    // A tag names the stack a macro's codes use; until %t says otherwise it is the macro's name.
+    std::string tag = name;
+    for (std::size_t k = 0; k < m.body.size(); ++k) {
+        const Token& b = m.body[k];
+        const bool glued = m.glued[k];
+        if (b.kind != Token::Kind::MacroParam) {
+            append(b, glued);
+        } else if (b.intValue == 0) {
+            std::vector<Token> out;
+            MacroCode(b, name, args, tag, out, glued);
+            for (std::size_t j = 0; j < out.size(); ++j)
+                append(out[j], glued && j == 0);
+        } else {
+            const auto p = static_cast<std::size_t>(b.intValue - 1);
+            const std::vector<Token>& given = p < args.size() && !args[p].empty() ? args[p] : m.defaults[p];
+            for (std::size_t j = 0; j < given.size(); ++j)
+                append(given[j], glued && j == 0);
+        }
+    }
+    return made;
+}
+
+Token Parser::UniqueName()
+{
+    // "%" cannot begin a name the learner writes, so no name of the program is ever this one.
+    Token t;
+    t.kind = Token::Kind::Identifier;
+    t.text = "%m" + ToText(++m_uniqueNames);
+    return t;
+}
+
+void Parser::MacroCode(const Token& code, const std::string& name, const std::vector<std::vector<Token>>& args,
+                       std::string& tag, std::vector<Token>& out, bool)
+{
+    const char letter = code.text[0];
+    const std::string digits = code.text.substr(1);
+    // "%i0" and "%o0": the same work without putting anything in the line.
+    const bool silent = digits == "0";
+    std::vector<TagEntry>& stack = m_tagStacks[tag];
+    switch (letter) {
+    case 't':
+        tag = digits.empty() ? name : digits;
+        return;
+    case 'n':
+        out.push_back(UniqueName());
+        return;
+    case 'i': {
+        const Token unique = UniqueName();
+        stack.push_back({{unique}, static_cast<int>(m_line)});
+        if (!silent)
+            out.push_back(unique);
+        return;
+    }
+    case 's': {
+        const auto k = static_cast<std::size_t>(std::stoi(digits.substr(0, 4)) - 1);
+        stack.push_back({k < args.size() ? args[k] : std::vector<Token>{}, static_cast<int>(m_line)});
+        return;
+    }
+    case 'o':
+    case 'p': {
+        const std::size_t depth = letter == 'p' && !digits.empty() ? static_cast<std::size_t>(std::stoi(digits.substr(0, 4))) : 0;
+        if (depth >= stack.size())
+            Fail(Messages::Fill(Messages::kMacroStackEmpty, {name, code.text.substr(0, 1), tag}));
+        const TagEntry& entry = stack[stack.size() - 1 - depth];
+        if (letter == 'p' || !silent)
+            out.insert(out.end(), entry.tokens.begin(), entry.tokens.end());
+        if (letter == 'o')
+            stack.pop_back();
+        return;
+    }
+    default: {
+        // %c: what follows in the macro is a line of its own.
+        Token lineBreak;
+        lineBreak.kind = Token::Kind::Punct;
+        lineBreak.text = "\n";
+        out.push_back(lineBreak);
+        return;
+    }
+    }
 }
 
 std::int32_t Parser::ExpandedMacro(const std::string& name)
@@ -748,10 +835,30 @@ void Parser::DefineMacro()
                 Accept(",");
             }
         }
+        // Where a token ends in the line, to tell which ones touch.
+        auto endOf = [](const Token& t) {
+            if (t.kind == Token::Kind::Identifier)
+                return t.column + static_cast<int>(t.text.size());
+            if (t.kind == Token::Kind::MacroParam)
+                return t.column + 1 + static_cast<int>(t.intValue == 0 ? t.text.size() : ToText(t.intValue).size());
+            return -1;
+        };
         while (Peek().kind != Token::Kind::End) {
             const Token& b = Next();
-            if (b.kind == Token::Kind::MacroParam && (b.intValue < 1 || b.intValue > m.params))
+            if (b.kind == Token::Kind::MacroParam && b.intValue == 0) {
+                const char code = b.text[0];
+                if (std::string_view("tinospcn").find(code) == std::string_view::npos)
+                    Fail(Messages::Fill(Messages::kMacroUnknownCode, {macroName.text, b.text.substr(0, 1)}));
+                if (code == 's' && (b.text.size() < 2 || std::stoi(b.text.substr(1, 4)) < 1 ||
+                                    std::stoi(b.text.substr(1, 4)) > m.params))
+                    Fail(Messages::Fill(Messages::kMacroNoSuchParam, {macroName.text, b.text.size() < 2 ? "s" : b.text.substr(1)}));
+                m.hasCodes = true;
+            } else if (b.kind == Token::Kind::MacroParam && (b.intValue < 1 || b.intValue > m.params)) {
                 Fail(Messages::Fill(Messages::kMacroNoSuchParam, {macroName.text, ToText(b.intValue)}));
+            }
+            const bool touches = !m.body.empty() && endOf(m.body.back()) >= 0 && endOf(m.body.back()) == b.column &&
+                                 (b.kind == Token::Kind::Identifier || b.kind == Token::Kind::MacroParam);
+            m.glued.push_back(touches);
             m.body.push_back(b);
         }
     } catch (const ParseError&) {

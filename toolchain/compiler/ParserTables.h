@@ -129,7 +129,7 @@ inline std::string ShownText(const Token& t)
     switch (t.kind) {
     case Token::Kind::String: return "\"" + t.text + "\"";
     case Token::Kind::Integer: return std::to_string(t.intValue);
-    case Token::Kind::MacroParam: return "%" + std::to_string(t.intValue);
+    case Token::Kind::MacroParam: return "%" + (t.intValue == 0 ? t.text : std::to_string(t.intValue));
     case Token::Kind::Double: {
         char buffer[64];
         std::snprintf(buffer, sizeof buffer, "%g", t.doubleValue);

@@ -8,7 +8,8 @@ namespace hsp {
 
 /// One lexical token of a source line.
 struct Token {
-    /// MacroParam is "%1", "%2", ... in the body of a #define (intValue the number).
+    /// MacroParam is "%1", "%2", ... in the body of a #define (intValue the number), or one of
+    /// its codes "%t", "%i", "%o", ... (intValue 0, text the letter and what follows it).
     enum class Kind : std::uint8_t { Identifier, Integer, Double, String, Punct, MacroParam, End };
     /// Identifier (lower-cased), punctuation text, or the string literal's value.
     std::string text;
