@@ -64,6 +64,8 @@ const RuntimeErrorCase kRuntimeErrors[] = {
      "test.hsp(3) : 実行時エラー : 配列の要素「a(4)」が範囲外です（要素数を超えています） : mes p(1)"},
     {"error_in_a_modterm_run_at_the_end", "#module c n\n#modterm\nn = 1 / n\nreturn\n#global\nnewmod a, c\nmes 1\n",
      "test.hsp(3) : 実行時エラー : 0 で割り算をしました : n = 1 / n"},
+    {"number_for_a_label_parameter", "#module\n#deffunc callit label l\ngosub l\nreturn\n#global\ncallit 5\n",
+     "test.hsp(6) : 実行時エラー : ラベルではない値へは飛べません（「*」で始まるラベルかラベル型変数を書いてください） : callit 5"},
     {"rnd_of_zero", "a = rnd(0)\n", "test.hsp(1) : 実行時エラー : パラメータの値が正しくありません : rnd(0) : a = rnd(0)"},
 };
 

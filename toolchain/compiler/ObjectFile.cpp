@@ -318,7 +318,7 @@ ObjectFile::Status ObjectFile::Parse(const std::string& bytes, Program& p)
         for (auto& k : f.params) {
             std::int32_t v = 0;
             r.I32(v);
-            if (v < 0 || v > static_cast<std::int32_t>(ParamKind::ModVar))
+            if (v < 0 || v > static_cast<std::int32_t>(ParamKind::Label))
                 return Status::Damaged;
             k = static_cast<ParamKind>(v);
         }

@@ -326,6 +326,7 @@ std::vector<ParamKind> Parser::ParseParamList(std::size_t& pos, const std::vecto
         else if (type.IsWord("var")) kind = ParamKind::Var;
         else if (type.IsWord("array")) kind = ParamKind::Array;
         else if (type.IsWord("local")) kind = ParamKind::Local;
+        else if (type.IsWord("label")) kind = ParamKind::Label;
         else
             Fail(Messages::Fill(Messages::kBadParamType, {type.text}));
         ++pos;

@@ -7,7 +7,7 @@
 namespace hsp {
 
 /// How a #deffunc parameter is passed. ModVar is the instance a #modfunc works on (thismod).
-enum class ParamKind : std::int32_t { Int, Double, Str, Var, Array, Local, ModVar };
+enum class ParamKind : std::int32_t { Int, Double, Str, Var, Array, Local, ModVar, Label };
 
 /// A user command (#deffunc, #modfunc, #modinit, #modterm) or function (#defcfunc, #modcfunc).
 struct FunctionInfo {

@@ -481,6 +481,18 @@ void Interpreter::Call(std::int32_t function, int n, std::int32_t ret, bool want
                 NeedMemory(a->type == ValueType::String ? a->s.size() : 0);
             slot.owned->StringAt(0) = a ? ToString(*a) : std::string();
             break;
+        case ParamKind::Label:
+            // A label is taken as it is given; an omitted one is no label, which a jump to
+            // it says.
+            if (a && a->type != ValueType::Label) {
+                m_params.resize(base);
+                Fail(std::string(Messages::kRtNotALabel));
+            }
+            slot.owned = NewLocal();
+            slot.owned->Reset(ValueType::Label);
+            if (a)
+                slot.owned->IntAt(0) = a->i;
+            break;
         case ParamKind::ModVar: {
             // The instance the function works on, then its members, seen under their names.
             instance = a ? InstanceOf(*a, f.module) : nullptr;
