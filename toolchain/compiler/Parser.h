@@ -278,7 +278,7 @@ private:
     std::vector<Token> MacroBody(const Macro& m, const std::string& name, const std::vector<std::vector<Token>>& args);
     /// Appends what one code of a macro's body makes (%n, %i, %o, %p, %c; %t and %s make nothing).
     void MacroCode(const Token& code, const std::string& name, const std::vector<std::vector<Token>>& args,
-                   std::string& tag, std::vector<Token>& out, bool glued);
+                   std::string& tag, std::vector<Token>& out);
     /// A name that no program can write, for the labels that macros make.
     Token UniqueName();
     /// The arguments of a use of m at run[i] (the macro's name); i moves to the last token used.

@@ -125,12 +125,12 @@ std::vector<Token> Parser::MacroBody(const Macro& m, const std::string& name, co
     std::string tag = name;
     for (std::size_t k = 0; k < m.body.size(); ++k) {
         const Token& b = m.body[k];
-        const bool glued = m.glued[k];
+        const bool glued = k < m.glued.size() && m.glued[k];
         if (b.kind != Token::Kind::MacroParam) {
             append(b, glued);
         } else if (b.intValue == 0) {
             std::vector<Token> out;
-            MacroCode(b, name, args, tag, out, glued);
+            MacroCode(b, name, args, tag, out);
             for (std::size_t j = 0; j < out.size(); ++j)
                 append(out[j], glued && j == 0);
         } else {
@@ -153,7 +153,7 @@ Token Parser::UniqueName()
 }
 
 void Parser::MacroCode(const Token& code, const std::string& name, const std::vector<std::vector<Token>>& args,
-                       std::string& tag, std::vector<Token>& out, bool)
+                       std::string& tag, std::vector<Token>& out)
 {
     const char letter = code.text[0];
     const std::string digits = code.text.substr(1);
