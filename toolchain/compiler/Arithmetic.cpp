@@ -15,6 +15,8 @@ std::int32_t ToInt(const Value& v)
         const long long x = std::strtoll(v.s.c_str(), nullptr, 10);
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<unsigned long long>(x)));
     }
+    // A label's place in the code: two labels are equal when they are the same place.
+    case ValueType::Label: return v.i;
     default: return 0;
     }
 }
