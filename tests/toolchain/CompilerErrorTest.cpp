@@ -116,6 +116,9 @@ const ErrorCase kErrors[] = {
     {"macro_opened_and_never_closed", "#define opener %tblock *%i\nmes 1\nopener\nmes 2\n", 3,
      "マクロのタグ「block」に積んだものが取り出されないまま終わりました"},
     {"macro_pushes_a_missing_argument", "#define f %s1\n", 1, "マクロ「f」にパラメータ %1 はありません"},
+    {"goto_a_name_without_its_star", "mes 1\ngoto main\n*main\n", 2, "「main」はラベルではありません（ラベルなら「*main」と書いてください）"},
+    {"gosub_a_name_without_its_star_in_a_module", "#module m\n#deffunc f\ngosub sub\nreturn\n*sub\nreturn\n#global\n", 3,
+     "「sub」はラベルではありません（ラベルなら「*sub」と書いてください）"},
     {"deep_nesting", "a = ((((((((((((((((((((((((((((((((((((((((((((((((((1))))))))))))))))))))))))))))))))))))))))))))))))))\n", 1, "式が複雑すぎます"},
 };
 

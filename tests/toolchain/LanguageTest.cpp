@@ -183,6 +183,8 @@ const SemanticsCase kSemantics[] = {
      "#module\n#deffunc callit label l, int n\nrepeat n\ngosub l\nloop\nreturn\n#global\ncallit *hi, 2\nldim k\nk = *hi\ncallit k, 1\ncallit *hi\nend\n*hi\nmes \"hi\"\nreturn",
      "hi\nhi\nhi\n"},
     {"labels_compare_by_their_place", "a = *x\nb = *x\nc = *y\nmes a = b\nmes a = c\nmes a != c\nend\n*x\nend\n*y\nend", "1\n0\n1\n"},
+    {"label_variable_set_by_a_command_is_a_jump_target", "ldim l\n#module\n#deffunc setl var v\nv = *x\nreturn\n#global\nsetl l\ngoto l\nend\n*x\nmes \"x\"",
+     "x\n"},
     {"on_goto_takes_the_chosen_label", "repeat 3\non cnt goto *a, *b, *c\n*a\nmes \"a\" : continue\n*b\nmes \"b\" : continue\n*c\nmes \"c\"\nloop",
      "a\nb\nc\n"},
     {"on_gosub_comes_back_after_the_statement", "on 1 gosub *a, *b\nmes \"after\"\nend\n*a\nmes \"a\"\nreturn\n*b\nmes \"b\"\nreturn",

@@ -40,6 +40,7 @@ inline constexpr std::string_view kLabelDuplicate = "ラベル「*%s」が二つ
 inline constexpr std::string_view kUnknownTypeName = "型の名前「%s」はありません（label、str、double、int、struct、comobj のどれかです）";
 inline constexpr std::string_view kDupTarget = "命令「dup」の 1 番目のパラメータには、添字のない変数を書いてください（関数のパラメータはできません）";
 inline constexpr std::string_view kLocalFunction = "「%s」はモジュール「%s」の中でしか使えません（local で定義されています）";
+inline constexpr std::string_view kJumpToPlainName = "「%s」はラベルではありません（ラベルなら「*%s」と書いてください）";
 inline constexpr std::string_view kOnNeedsJump = "「on」の後の式の次に「goto」か「gosub」を書いてください";
 inline constexpr std::string_view kUnclosedBrace = "「{」に対応する「}」がありません";
 inline constexpr std::string_view kStrayBrace = "「}」に対応する「{」がありません";

@@ -260,6 +260,7 @@ bool Parser::Run()
         if (!m_conditions.empty())
             Report(static_cast<int>(m_line), std::string(Messages::kIfdefUnbalanced));
         Emit(Op::Stop);
+        CheckJumpsThroughVariables();
         for (const auto& ref : m_labelRefs) {
             auto it = m_labels.find(ref.name + "@" + ref.ns);
             if (it == m_labels.end())

@@ -386,6 +386,11 @@ private:
     std::map<std::string, std::int32_t, std::less<>> m_e3dNames;
     std::unordered_map<std::string, std::int32_t> m_labels;
     std::vector<LabelRef> m_labelRefs;
+    /// "goto name" through a plain variable, by variable: the line of its first such jump. A
+    /// variable that nothing ever writes can hold no label: most likely a "*" was left out.
+    std::map<std::int32_t, int> m_jumpsThroughVariables;
+    /// Reports each variable of m_jumpsThroughVariables that no instruction writes.
+    void CheckJumpsThroughVariables();
     std::map<std::int32_t, int> m_functionUses;
     std::set<std::int32_t> m_brokenFunctions;
     /// The functions defined with "local", and the module each belongs to.

@@ -686,8 +686,36 @@ void Parser::JumpTo(bool gosub)
     // "goto a(1)": a variable that holds a label; what it holds is known only when it runs.
     if (AtStatementEnd())
         Fail(std::string(Messages::kLabelExpected));
+    const std::int32_t start = Pc();
     Expression();
+    if (Pc() - start == 2 && m_program.code[static_cast<std::size_t>(start)] == static_cast<std::int32_t>(Op::LoadVar))
+        m_jumpsThroughVariables.emplace(m_program.code[static_cast<std::size_t>(start) + 1], static_cast<int>(m_line));
     Emit(gosub ? Op::GosubLabel : Op::JmpLabel);
+}
+
+void Parser::CheckJumpsThroughVariables()
+{
+    if (m_jumpsThroughVariables.empty())
+        return;
+    // Whatever names a variable to write it, or hands it to a command or a function by
+    // reference, may put a label in it.
+    std::vector<bool> written(m_program.variables.size(), false);
+    const auto& code = m_program.code;
+    for (std::size_t pc = 0; pc < code.size(); pc += static_cast<std::size_t>(InstructionSize(static_cast<Op>(code[pc])))) {
+        switch (static_cast<Op>(code[pc])) {
+        case Op::Store: case Op::StoreElem: case Op::Compound: case Op::RefVar: case Op::RefElem: case Op::Alias:
+            written[static_cast<std::size_t>(code[pc + 1])] = true;
+            break;
+        default:
+            break;
+        }
+    }
+    for (const auto& [variable, line] : m_jumpsThroughVariables)
+        if (!written[static_cast<std::size_t>(variable)]) {
+            const std::string& name = m_program.variables[static_cast<std::size_t>(variable)];
+            const std::string shown = name.substr(0, name.find('@'));
+            Report(line, Messages::Fill(Messages::kJumpToPlainName, {shown, shown}));
+        }
 }
 
 void Parser::LabelValue()
