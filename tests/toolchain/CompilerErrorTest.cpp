@@ -57,6 +57,9 @@ const ErrorCase kErrors[] = {
     {"switch_without_swend", "switch 1\ncase 1\n", 1, "「switch」に対応する「swend」がありません"},
     {"case_without_switch", "mes 1\ncase 2\n", 2, "「case」に対応する「switch」がありません"},
     {"wend_without_while", "wend\n", 1, "「wend」に対応する「while」がありません"},
+    // The closing word in another spelling is still that word (it crashed the compiler).
+    {"wend_at_hsp_without_while", "mes 1\nwend@hsp\n", 2, "「wend」に対応する「while」がありません"},
+    {"until_in_capitals_without_do", "UNTIL 1\n", 1, "「until」に対応する「do」がありません"},
     {"missing_include", "#include \"nothing_here.as\"\n", 1, "ファイル「nothing_here.as」が見つかりません"},
     {"unknown_directive", "#foo 1\n", 1, "プリプロセッサ命令「#foo」は使えません"},
     {"dll_not_available", "#uselib \"user32.dll\"\n", 1, "外部 DLL の呼び出しはできません"},

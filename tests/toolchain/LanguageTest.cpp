@@ -110,6 +110,7 @@ const SemanticsCase kSemantics[] = {
      "#module cell v\n#global\nnewmod m, cell\ndelmod m(3)\nmes length(m)\ndim buf, 2\npoke buf(5), 0, 65\n"
      "mes length(buf)\nmes buf(5)\nsrc = \"ab,c\"\nsdim s, 8\ngetstr s(2), src, 0, ','\nmes length(s)\nmes s(2)",
      "4\n6\n65\n3\nab\n"},
+    {"closing_words_in_other_spellings", "repeat 2\nmes cnt\nloop@hsp\nx = 0\nwhile x < 2\nx++\nWEND@hsp\nmes x", "0\n1\n2\n"},
     {"module_instance_assigned_is_shared",
      "#module cell v\n#modfunc put int a\nv = a\nreturn\n#modcfunc get\nreturn v\n#global\nnewmod a, cell\nb = a\nput b, 5\nmes get(a)",
      "5\n"},

@@ -257,8 +257,8 @@ void Parser::Statement()
         if (builtin->name && (builtin->name->category == BuiltinName::Category::Keyword || !builtin->command)) {
             if (const LoopConstruct* c = ConstructOpenedBy(base))
                 return (this->*c->open)();
-            if (ConstructClosedBy(base))
-                return CloseLoop();
+            if (const LoopConstruct* c = ConstructClosedBy(base))
+                return CloseLoop(c->closer);
             if (const StatementWord* w = FindStatementWord(base))
                 return (this->*w->compile)();
         }
@@ -504,9 +504,11 @@ void Parser::For()
     m_constructs.push_back(c);
 }
 
-void Parser::CloseLoop()
+// closer is the closing word as the table spells it: the token may say "LOOP" or "loop@hsp".
+void Parser::CloseLoop(std::string_view closer)
 {
-    const std::string k = Next().text;
+    Next();
+    const std::string k(closer);
     while (!m_constructs.empty() &&
            (m_constructs.back().kind == Kind::IfLine || m_constructs.back().kind == Kind::ElseLine))
         EndOfLine();
