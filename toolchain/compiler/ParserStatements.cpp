@@ -625,7 +625,7 @@ Parser::Construct& Parser::OpenSwitch(const char* keyword)
 
 void Parser::Case()
 {
-    const bool isDefault = Next().IsWord("default");
+    const bool isDefault = Next().IsKeyword("default");
     Construct& c = OpenSwitch(isDefault ? "default" : "case");
     std::int32_t intoBody = -1;
     if (c.top == 0)
@@ -672,7 +672,7 @@ void Parser::SwitchEnd()
 
 void Parser::Jump()
 {
-    const bool gosub = Next().IsWord("gosub");
+    const bool gosub = Next().IsKeyword("gosub");
     JumpTo(gosub);
 }
 

@@ -34,6 +34,15 @@ struct Token {
     {
         return kind == Kind::Identifier && text.size() == N - 1 && text.compare(0, N - 1, name, N - 1) == 0;
     }
+    /// The same, also when written in the language's own name space ("gosub@hsp" is "gosub"):
+    /// for a statement that reads again the word it was chosen by.
+    template <std::size_t N>
+    bool IsKeyword(const char (&name)[N]) const
+    {
+        constexpr std::string_view kOwnSpace = "@hsp";
+        return kind == Kind::Identifier && text.compare(0, N - 1, name, N - 1) == 0 &&
+               (text.size() == N - 1 || std::string_view(text).substr(N - 1) == kOwnSpace);
+    }
     bool Is(std::string_view p) const { return kind == Kind::Punct && text == p; }
     /// The same for a mark given as a C string, compared without first measuring it: a mark's
     /// text holds no NUL, so a shorter p stops the loop at its terminator.
