@@ -212,13 +212,18 @@ Variable& Interpreter::Referenced(const Value& ref) const
     const auto element = static_cast<std::size_t>(ref.i);
     if (ref.i < 0 || (element >= v.Size() && v.Dimensions() != 1))
         Fail(Messages::Fill(Messages::kRtArrayRange, {VarName(&v) + "(" + std::to_string(ref.i) + ")"}));
-    if (element >= v.Size()) {
-        if (element < Variable::kMaxElements)
-            NeedMemory(Variable::BytesFor(v.Type(), std::max(element + 1, 2 * v.Size())));
-        if (!v.Grow(element + 1))
-            Fail(Messages::Fill(Messages::kRtArrayTooLarge, {VarName(&v)}));
-    }
+    if (element >= v.Size())
+        MakeElement(v, element, VarName(&v));
     return v;
+}
+
+void Interpreter::MakeElement(Variable& v, std::size_t element, const std::string& name) const
+{
+    // The memory is asked for as the variable's storage will grow: to twice its length.
+    if (element < Variable::kMaxElements)
+        NeedMemory(Variable::BytesFor(v.Type(), std::max(element + 1, 2 * v.Size())));
+    if (v.Dimensions() != 1 || !v.Grow(element + 1))
+        Fail(Messages::Fill(Messages::kRtArrayTooLarge, {name}));
 }
 
 void Interpreter::Assign(const Value& ref, const Value& v)
@@ -356,10 +361,7 @@ void Interpreter::Store(Variable& v, std::size_t flat, const Value& value, const
     if (flat >= v.Size()) {
         if (v.Dimensions() != 1)
             Fail(Messages::Fill(Messages::kRtArrayRange, {name + "(" + std::to_string(flat) + ")"}));
-        if (flat < Variable::kMaxElements)
-            NeedMemory(Variable::BytesFor(v.Type(), std::max(flat + 1, 2 * v.Size())));
-        if (!v.Grow(flat + 1))
-            Fail(Messages::Fill(Messages::kRtArrayTooLarge, {name}));
+        MakeElement(v, flat, name);
     }
     ValueType t = value.type;
     if (t == ValueType::Ref || t == ValueType::Default) {
@@ -549,12 +551,8 @@ void Interpreter::NewModule(std::int32_t module, const Value& ref, Value* out)
     std::size_t slot = 0;
     while (slot < v.Size() && v.ModuleAt(slot))
         ++slot;
-    if (slot >= v.Size()) {
-        if (slot < Variable::kMaxElements)
-            NeedMemory(Variable::BytesFor(ValueType::Module, std::max(slot + 1, 2 * v.Size())));
-        if (v.Dimensions() != 1 || !v.Grow(slot + 1))
-            Fail(Messages::Fill(Messages::kRtArrayTooLarge, {VarName(&v)}));
-    }
+    if (slot >= v.Size())
+        MakeElement(v, slot, VarName(&v));
     auto instance = std::make_shared<ModuleInstance>();
     instance->module = module;
     instance->members.resize(m_program.modules[static_cast<std::size_t>(module)].members.size());

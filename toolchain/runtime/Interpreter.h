@@ -106,6 +106,9 @@ public:
     /// The variable a reference argument names; an element past the end of a one-dimensional
     /// array is made first, as writing there would.
     Variable& Referenced(const Value& ref) const;
+    /// Makes a one-dimensional variable long enough to hold element, within the memory limit;
+    /// stops the program on its line when it cannot.
+    void MakeElement(Variable& v, std::size_t element, const std::string& name) const;
     /// The instance a reference argument names (of module, or any when module < 0), or null.
     std::shared_ptr<ModuleInstance> InstanceOf(const Value& ref, std::int32_t module) const;
     /// Fails with "メモリが足りません" when the process cannot take more bytes within the limit.
