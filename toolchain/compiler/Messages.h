@@ -45,7 +45,6 @@ inline constexpr std::string_view kOnNeedsJump = "「on」の後の式の次に�
 inline constexpr std::string_view kUnclosedBrace = "「{」に対応する「}」がありません";
 inline constexpr std::string_view kStrayBrace = "「}」に対応する「{」がありません";
 inline constexpr std::string_view kElseWithoutIf = "「else」に対応する「if」がありません";
-inline constexpr std::string_view kLoopWithoutRepeat = "「loop」に対応する「repeat」がありません";
 inline constexpr std::string_view kRepeatWithoutLoop = "「%s」に対応する「%s」がありません";
 inline constexpr std::string_view kEndWithoutStart = "「%s」に対応する「%s」がありません";
 inline constexpr std::string_view kOutsideLoop = "「%s」はループの中でしか使えません";

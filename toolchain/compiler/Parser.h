@@ -220,7 +220,7 @@ private:
     /// A loop construct whose begin instruction is emitted here, its body starting after it.
     Construct OpenLoop(Kind kind, Op begin);
     void For();
-    void CloseLoop(std::string_view closer);
+    void CloseLoop(const LoopConstruct& closing);
     void ReturnStatement();
     void EndStatement();
     void StopStatement();

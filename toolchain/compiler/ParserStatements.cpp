@@ -258,7 +258,7 @@ void Parser::Statement()
             if (const LoopConstruct* c = ConstructOpenedBy(base))
                 return (this->*c->open)();
             if (const LoopConstruct* c = ConstructClosedBy(base))
-                return CloseLoop(c->closer);
+                return CloseLoop(*c);
             if (const StatementWord* w = FindStatementWord(base))
                 return (this->*w->compile)();
         }
@@ -504,11 +504,12 @@ void Parser::For()
     m_constructs.push_back(c);
 }
 
-// closer is the closing word as the table spells it: the token may say "LOOP" or "loop@hsp".
-void Parser::CloseLoop(std::string_view closer)
+// closing is the table's row for the closing word (the first, for a word that closes more than
+// one construct), whatever spelling the token has: "LOOP" or "loop@hsp" too.
+void Parser::CloseLoop(const LoopConstruct& closing)
 {
     Next();
-    const std::string k(closer);
+    const std::string_view k = closing.closer;
     while (!m_constructs.empty() &&
            (m_constructs.back().kind == Kind::IfLine || m_constructs.back().kind == Kind::ElseLine))
         EndOfLine();
@@ -521,11 +522,7 @@ void Parser::CloseLoop(std::string_view closer)
         for (auto it = m_constructs.rbegin(); it != m_constructs.rend(); ++it)
             if (matches(it->kind))
                 Fail(Messages::Fill(Messages::kBraceBeforeLoop, {k}));
-        if (k == "loop")
-            Fail(std::string(Messages::kLoopWithoutRepeat));
-        for (const LoopConstruct& c : kLoopConstructs)
-            if (c.closer == k)
-                Fail(Messages::Fill(Messages::kEndWithoutStart, {k, c.opener}));
+        Fail(Messages::Fill(Messages::kEndWithoutStart, {k, closing.opener}));
     }
     Construct c = m_constructs.back();
     m_constructs.pop_back();
