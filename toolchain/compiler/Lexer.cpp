@@ -89,6 +89,26 @@ void ReadEscape(std::string_view line, std::size_t& i, std::string& out)
     ++i;
 }
 
+// Reads a text's characters after its opening quote up to its closing one ("}" after the
+// quote for a text in braces), escapes included. True when the text closes on this line.
+bool ReadText(std::string_view line, std::size_t& i, std::string& out, bool braced)
+{
+    const std::size_t n = line.size();
+    while (i < n) {
+        if (line[i] == '"' && (!braced || (i + 1 < n && line[i + 1] == '}'))) {
+            i += braced ? 2 : 1;
+            return true;
+        }
+        if (line[i] == '\\' && i + 1 < n) {
+            ++i;
+            ReadEscape(line, i, out);
+            continue;
+        }
+        out += line[i++];
+    }
+    return false;
+}
+
 } // namespace
 
 bool Lexer::Tokenize(std::string_view line, std::vector<Token>& tokens, std::string& error)
@@ -207,21 +227,7 @@ bool Lexer::Scan(std::string_view line, int columnBase, std::vector<Token>& toke
             // {"..."}: a text over several lines, which the loader joins with line breaks.
             i += 2;
             t.kind = Token::Kind::String;
-            bool closed = false;
-            while (i < n) {
-                if (line[i] == '"' && i + 1 < n && line[i + 1] == '}') {
-                    closed = true;
-                    i += 2;
-                    break;
-                }
-                if (line[i] == '\\' && i + 1 < n) {
-                    ++i;
-                    ReadEscape(line, i, t.text);
-                    continue;
-                }
-                t.text += line[i++];
-            }
-            if (!closed) {
+            if (!ReadText(line, i, t.text, true)) {
                 m_inMultilineString = true;
                 m_multilineColumn = t.column;
                 return fail(Messages::kUnclosedMultilineString);
@@ -231,21 +237,7 @@ bool Lexer::Scan(std::string_view line, int columnBase, std::vector<Token>& toke
         if (c == '"') {
             t.kind = Token::Kind::String;
             ++i;
-            bool closed = false;
-            while (i < n) {
-                if (line[i] == '"') {
-                    closed = true;
-                    ++i;
-                    break;
-                }
-                if (line[i] == '\\' && i + 1 < n) {
-                    ++i;
-                    ReadEscape(line, i, t.text);
-                    continue;
-                }
-                t.text += line[i++];
-            }
-            if (!closed) {
+            if (!ReadText(line, i, t.text, false)) {
                 return fail(Messages::kUnclosedString);
             }
             continue;
