@@ -63,11 +63,7 @@ bool GameSession::openLocked()
     if (m_fd < 0)
         return false;
     // A shared lock, so that two studios on one folder both count as listening.
-    struct flock listening {};
-    listening.l_type = F_RDLCK;
-    listening.l_whence = SEEK_SET;
-    listening.l_start = kStudioByte;
-    listening.l_len = 1;
+    struct flock listening = hsp::ReportByteLock(F_RDLCK, kStudioByte);
     ::fcntl(m_fd, F_SETLK, &listening);
     return true;
 }
@@ -76,11 +72,7 @@ std::optional<long> GameSession::lockHolderLocked() const
 {
     if (m_fd < 0)
         return std::nullopt;
-    struct flock probe {};
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    probe.l_start = kGameByte;
-    probe.l_len = 1;
+    struct flock probe = hsp::ReportByteLock(F_WRLCK, kGameByte);
     if (::fcntl(m_fd, F_GETLK, &probe) != 0 || probe.l_type == F_UNLCK)
         return std::nullopt;
     return static_cast<long>(probe.l_pid);

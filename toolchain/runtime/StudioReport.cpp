@@ -55,11 +55,7 @@ bool StudioReport::Open(const std::string& path)
         return false;
     // The lock says "the game runs" for as long as this process lives, however it ends; it is
     // taken before anything is written, so that a report with text and no lock is a finished one.
-    struct flock running {};
-    running.l_type = F_WRLCK;
-    running.l_whence = SEEK_SET;
-    running.l_start = kGameByte;
-    running.l_len = 1;
+    struct flock running = ReportByteLock(F_WRLCK, kGameByte);
     // Emptied only once the lock is ours: a game that still runs keeps its report.
     constexpr std::string_view kStarted = "started\n";
     if (::fcntl(fd, F_SETLK, &running) != 0 || ::ftruncate(fd, 0) != 0
@@ -75,11 +71,7 @@ bool StudioReport::IsStudioListening() const
 {
     if (m_fd < 0)
         return false;
-    struct flock probe {};
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    probe.l_start = kStudioByte;
-    probe.l_len = 1;
+    struct flock probe = ReportByteLock(F_WRLCK, kStudioByte);
     return ::fcntl(m_fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
 }
 
