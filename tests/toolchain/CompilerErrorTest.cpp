@@ -35,7 +35,11 @@ TEST_P(CompileErrors, NameTheLineAndTheFault)
 }
 
 const ErrorCase kErrors[] = {
-    {"unknown_command", "mes 1\n\tE3DSetPoss hsid(0), 0, 0, 0\n", 2, "命令「e3dsetposs」が見つかりません"},
+    {"unknown_command_keeps_its_spelling", "mes 1\n\tE3DSetPoss hsid(0), 0, 0, 0\n", 2, "命令「E3DSetPoss」が見つかりません"},
+    {"unknown_command_after_a_statement_keeps_its_spelling", "a = 1 : E3DSigLod 0\n", 1, "命令「E3DSigLod」が見つかりません"},
+    {"unknown_command_with_a_module_keeps_its_spelling", "FooBar@Mine 1\n", 1, "命令「FooBar」が見つかりません"},
+    {"unknown_command_followed_by_an_index_keeps_its_spelling", "NoSuch(1) 2\n", 1, "命令「NoSuch」が見つかりません"},
+    {"unknown_command_from_a_macro_is_named_lower_case", "#define Run FooBar 1\nRun\n", 2, "命令「foobar」が見つかりません"},
     {"unknown_command_no_args", "a = 1\nfoo\n", 2, "命令「foo」が見つかりません"},
     {"unclosed_brace", "a = 1\nif a {\nmes 1\n", 2, "「{」に対応する「}」がありません"},
     {"stray_brace", "mes 1\n}\n", 2, "「}」に対応する「{」がありません"},

@@ -308,6 +308,27 @@ void Parser::SplitName(std::string_view text, std::string_view& base, bool& expl
     ns = text.substr(at + 1);
 }
 
+std::string Parser::WrittenName(const Token& t, std::size_t length) const
+{
+    const std::string lowered = t.text.substr(0, length);
+    // A macro's tokens and a line whose text moved (joined lines) have no spelling to show but
+    // their own; the comparison makes sure the bytes at the column are this name.
+    if (t.macro >= 0 || t.column < 0 || m_line >= m_lines.size())
+        return lowered;
+    const std::string_view line = m_lines[m_line].text;
+    const auto column = static_cast<std::size_t>(t.column);
+    if (column + lowered.size() > line.size())
+        return lowered;
+    std::string written(line.substr(column, lowered.size()));
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const auto c = static_cast<unsigned char>(written[i]);
+        const char folded = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : written[i];
+        if (folded != lowered[i])
+            return lowered;
+    }
+    return written;
+}
+
 std::uint8_t Parser::UsesOf(std::string_view base) const
 {
     if (m_lastUseKnown && base == m_lastUseName)

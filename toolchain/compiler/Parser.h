@@ -267,6 +267,9 @@ private:
 
     // Names.
     static void SplitName(std::string_view text, std::string_view& base, bool& explicitNs, std::string_view& ns);
+    /// The first `length` characters of the name t as the learner spelt them in the current line
+    /// (the lexer lower-cases names), or its lower-cased text where the line does not hold it.
+    std::string WrittenName(const Token& t, std::size_t length) const;
     const ConstValue* FindConst(const std::string& text) const;
     const Macro* FindMacro(const std::string& text) const;
     /// __line__, __file__, __hspver__, __date__, __time__ as a token; false for any other name.

@@ -302,7 +302,7 @@ void Parser::Statement()
     if (!AssignmentOf(after) && !after.Is("(") && !after.Is(".")) {
         if (known)
             Fail(std::string(Messages::kAssignExpected));
-        Fail(Messages::Fill(Messages::kUnknownCommand, {base}));
+        Fail(Messages::Fill(Messages::kUnknownCommand, {WrittenName(t, base.size())}));
     }
     Target target;
     TryTarget(target);
@@ -320,7 +320,7 @@ void Parser::Statement()
             ++i;
         }
         if (i >= m_tokens.size() || !AssignmentOf(m_tokens[i]))
-            Fail(Messages::Fill(Messages::kUnknownCommand, {base}));
+            Fail(Messages::Fill(Messages::kUnknownCommand, {WrittenName(t, base.size())}));
         m_pos = save;
     }
     Assignment(target);
