@@ -1,0 +1,321 @@
+#include "studio/StudioCore.h"
+
+#include "dispatch/StepPage.h"
+#include "studio/StudioTexts.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+std::string WithSeparator(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
+        folder += '/';
+    return folder;
+}
+
+} // namespace
+
+StudioCore::StudioCore(std::string htmlFolder, std::string workingFolder)
+    : m_htmlFolder(WithSeparator(std::move(htmlFolder)))
+    , m_workingFolder(std::move(workingFolder))
+{
+}
+
+void StudioCore::addListener(StudioListener* listener)
+{
+    if (listener != nullptr && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+        m_listeners.push_back(listener);
+}
+
+void StudioCore::removeListener(StudioListener* listener)
+{
+    std::erase(m_listeners, listener);
+}
+
+template <typename Call>
+void StudioCore::tell(Call call)
+{
+    // A listener may remove itself (or another) while it hears: the copy keeps the walk whole.
+    const std::vector<StudioListener*> listeners = m_listeners;
+    for (StudioListener* listener : listeners) {
+        if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
+            call(*listener);
+    }
+}
+
+std::optional<ArrowLines> StudioCore::arrowLines() const
+{
+    if (m_model.StepCount() == 0 || m_model.IsMenuStep())
+        return std::nullopt;
+    const RecordedStep& step = m_model.LastStep();
+    if (step.mode != kModeAdd && step.mode != kModeModify && step.mode != kModeDelete)
+        return std::nullopt;
+    return ArrowLines{step.line, step.mode == kModeAdd ? 1 : step.lineCount};
+}
+
+std::optional<TextRange> StudioCore::stepSelection() const
+{
+    if (m_model.StepCount() == 0 || m_model.IsMenuStep())
+        return std::nullopt;
+    const RecordedStep& step = m_model.LastStep();
+    const std::optional<TextPosition> start = m_text.lineStart(step.line);
+    if (!start)
+        return std::nullopt;
+    TextPosition end = *start;
+    if (step.mode != kModeAdd) {
+        // Lines that reach the end of the text are selected to its end.
+        const long long endLine = static_cast<long long>(step.line) + std::max(step.lineCount, 0);
+        const int lines = m_text.lineCount();
+        end = m_text.lineStart(static_cast<int>(std::min<long long>(endLine, lines))).value_or(m_text.length());
+    }
+    return TextRange{*start, end};
+}
+
+void StudioCore::newDocument()
+{
+    const TextChange change{0, m_text.length(), 0, false};
+    m_text.assign(std::string());
+    const bool hadErrors = !m_errors.empty() || m_errorLine >= 0;
+    m_errors.clear();
+    m_errorLine = -1;
+    m_checkPending = false;
+    m_model.Reset();
+    m_documentPath.clear();
+    m_textModified = false;
+    m_stepsChanged = false;
+    m_pasted = false;
+    showHomePage();
+    // The home page is a menu: nothing of the document has changed by showing it.
+    m_stepsChanged = false;
+    const bool checkChanged = updateCheck();
+    tellReplaced(change, hadErrors, checkChanged);
+}
+
+void StudioCore::tellReplaced(const TextChange& change, bool errorsChanged, bool checkChanged)
+{
+    tell([&change](StudioListener& l) { l.textChanged(change); });
+    if (errorsChanged)
+        tell([](StudioListener& l) { l.errorsChanged(); });
+    tell([](StudioListener& l) { l.stepsChanged(); });
+    tell([](StudioListener& l) { l.pageChanged(); });
+    if (checkChanged)
+        tell([](StudioListener& l) { l.checkChanged(); });
+    tell([](StudioListener& l) { l.documentChanged(); });
+}
+
+void StudioCore::showHomePage()
+{
+    const std::string address = m_htmlFolder + StudioTexts::kHomePage;
+    PageWrite write = PageWrite::None;
+    DispatchPage(m_model, address, &write);
+    m_page = ShownPage{address, write, false};
+}
+
+void StudioCore::showRestoredPage()
+{
+    if (m_model.StepCount() == 0) {
+        showHomePage();
+        return;
+    }
+    // The page is written as the dispatcher wrote it when the step was recorded, and shown
+    // without dispatching it again, which would record the step a second time.
+    const std::string address = m_htmlFolder + PageNameOfStep(m_model.LastStep()) + ".html";
+    m_page = ShownPage{address, WritePageOfLastStep(m_model, address), true};
+}
+
+bool StudioCore::navigate(const std::string& address)
+{
+    PageWrite write = PageWrite::None;
+    if (!DispatchPage(m_model, address, &write))
+        return false;
+    m_page = ShownPage{address, write, false};
+    // The code of the step before cannot be pasted any more: a click on the page copies again.
+    m_pasted = false;
+    const bool wasModified = isModified();
+    // A menu only moves through the tutorial; a step of the script changes what the file
+    // would have to hold for the arrows to come back.
+    if (!m_model.IsMenuStep())
+        m_stepsChanged = true;
+    const bool checkChanged = updateCheck();
+
+    tell([](StudioListener& l) { l.stepsChanged(); });
+    tell([](StudioListener& l) { l.pageChanged(); });
+    if (checkChanged)
+        tell([](StudioListener& l) { l.checkChanged(); });
+    if (isModified() != wasModified)
+        tell([](StudioListener& l) { l.documentChanged(); });
+    return true;
+}
+
+bool StudioCore::replaceText(TextPosition from, TextPosition removed, std::string_view inserted)
+{
+    const TextPosition added = ScriptText::lengthOf(inserted);
+    const TextPosition length = m_text.length();
+    // A change that makes the text no longer is always taken, so that a script at the limit
+    // can still be mended.
+    if (added > removed && removed <= length && length - removed + added > kTextLimit)
+        return false;
+    if (!m_text.replace(from, removed, inserted))
+        return false;
+    if (removed == 0 && added == 0)
+        return true;
+    const bool wasModified = isModified();
+    m_textModified = true;
+    m_checkPending = true;
+    const bool errorsCleared = clearErrorMark();
+
+    const TextChange change{from, removed, added, true};
+    tell([&change](StudioListener& l) { l.textChanged(change); });
+    if (errorsCleared)
+        tell([](StudioListener& l) { l.errorsChanged(); });
+    if (isModified() != wasModified)
+        tell([](StudioListener& l) { l.documentChanged(); });
+    return true;
+}
+
+bool StudioCore::clearErrorMark()
+{
+    if (m_errorLine < 0)
+        return false;
+    m_errorLine = -1;
+    return true;
+}
+
+void StudioCore::setTextModified(bool modified)
+{
+    if (m_textModified == modified)
+        return;
+    const bool wasModified = isModified();
+    m_textModified = modified;
+    if (isModified() != wasModified)
+        tell([](StudioListener& l) { l.documentChanged(); });
+}
+
+bool StudioCore::updateCheck()
+{
+    m_checkPending = false;
+    // Before the template the tutorial has asked for nothing: the text need not even be read.
+    const ScriptCheck::Result result =
+        m_model.Answer().IsKnown() ? ScriptCheck::Check(m_text.utf8(), m_model.Answer()) : ScriptCheck::Result{};
+    if (result == m_check)
+        return false;
+    m_check = result;
+    return true;
+}
+
+void StudioCore::checkScript()
+{
+    if (updateCheck())
+        tell([](StudioListener& l) { l.checkChanged(); });
+}
+
+void StudioCore::editorClicked(bool clipboardHasText)
+{
+    // Only text that was not the page's own offer of the step before counts: the face knows.
+    if (clipboardHasText)
+        m_pasted = true;
+}
+
+std::optional<TextRange> StudioCore::gutterClicked(int line, bool clipboardHasText)
+{
+    std::optional<TextRange> selection;
+    const std::optional<ArrowLines> arrows = arrowLines();
+    if (arrows && line >= 0 && line < m_text.lineCount() && arrows->first <= line
+        && static_cast<long long>(line) < static_cast<long long>(arrows->first) + arrows->count)
+        selection = stepSelection();
+    editorClicked(clipboardHasText);
+    return selection;
+}
+
+std::optional<std::string> StudioCore::copyStepCode() const
+{
+    if (m_pasted)
+        return std::nullopt;
+    std::string snippet = m_model.GetSnippet(false);
+    if (snippet.empty())
+        return std::nullopt;
+    return snippet;
+}
+
+CompileRequest StudioCore::compileRequest(CompileGoal goal) const
+{
+    return CompileRequest{goal, m_text.utf8(), m_workingFolder};
+}
+
+CompileReport StudioCore::compile(CompileGoal goal)
+{
+    if (m_compiler == nullptr)
+        return CompileReport{};
+    CompileReport report = m_compiler->compile(compileRequest(goal));
+    if (!report.succeeded)
+        showErrors(report.errors);
+    return report;
+}
+
+void StudioCore::showErrors(std::vector<ScriptError> errors)
+{
+    m_errors = std::move(errors);
+    // A line the text no longer has (the learner shortened it since) is not marked.
+    const std::optional<int> line = ScriptErrors::FirstScriptLine(m_errors);
+    m_errorLine = line && *line >= 1 && *line <= m_text.lineCount() ? *line - 1 : -1;
+    tell([](StudioListener& l) { l.errorsChanged(); });
+}
+
+std::string StudioCore::saveBytes() const
+{
+    return WorkFile::MakeBytes(m_text.utf8(), m_model.History());
+}
+
+void StudioCore::markSaved(std::string path)
+{
+    m_documentPath = std::move(path);
+    m_textModified = false;
+    m_stepsChanged = false;
+    tell([](StudioListener& l) { l.documentChanged(); });
+}
+
+bool StudioCore::openBytes(std::string_view bytes, std::string path, WorkFile::Error& error)
+{
+    std::string script;
+    ScriptModel opened;
+    if (!WorkFile::ParseBytes(bytes, script, opened, error))
+        return false;
+    // A file this program saved always fits; one made by hand may not, and a cut script
+    // would no longer be the one the steps describe.
+    if (ScriptText::lengthOf(script) > kTextLimit) {
+        error = WorkFile::Error{WorkFile::Problem::AbsurdCount, StudioTexts::kOpenReasonTooLong};
+        return false;
+    }
+    ScriptText text;
+    if (!text.assign(std::move(script))) {
+        error = WorkFile::Error{WorkFile::Problem::BadUtf8, {}};
+        return false;
+    }
+
+    const TextChange change{0, m_text.length(), text.length(), false};
+    m_text = std::move(text);
+    m_model = std::move(opened);
+    const bool hadErrors = !m_errors.empty() || m_errorLine >= 0;
+    m_errors.clear();
+    m_errorLine = -1;
+    m_documentPath = std::move(path);
+    // Restored work that no file holds is unsaved work, marked as such.
+    m_textModified = m_documentPath.empty();
+    m_stepsChanged = false;
+    m_pasted = false;
+    showRestoredPage();
+    // The home page of a file without steps is a menu: it changes nothing of the document.
+    m_stepsChanged = false;
+    const bool checkChanged = updateCheck();
+    tellReplaced(change, hadErrors, checkChanged);
+    return true;
+}
+
+std::optional<std::string> StudioCore::recoverySnapshot() const
+{
+    if (!hasUnsavedWork())
+        return std::nullopt;
+    return saveBytes();
+}

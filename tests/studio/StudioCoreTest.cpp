@@ -1,0 +1,429 @@
+// The studio core driven as a face drives it: a table of what the learner does, and what the
+// listeners hear of it. The state after each row is read back from the core.
+
+#include "studio/StudioCore.h"
+
+#include "model/StepKinds.h"
+#include "studio/StudioTexts.h"
+
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every call a listener hears, by name, in order.
+class HeardCalls : public StudioListener {
+public:
+    void stepsChanged() override { m_calls.push_back("steps"); }
+    void textChanged(const TextChange& change) override
+    {
+        m_calls.push_back(change.byFace ? "text" : "whole text");
+        m_lastChange = change;
+    }
+    void checkChanged() override { m_calls.push_back("check"); }
+    void errorsChanged() override { m_calls.push_back("errors"); }
+    void pageChanged() override { m_calls.push_back("page"); }
+    void documentChanged() override { m_calls.push_back("document"); }
+
+    std::vector<std::string> take() { return std::exchange(m_calls, {}); }
+    const TextChange& lastChange() const { return m_lastChange; }
+
+private:
+    std::vector<std::string> m_calls;
+    TextChange m_lastChange;
+};
+
+// A compiler that finds the mistakes it is told to find.
+class StandInCompiler : public CompilerBinding {
+public:
+    CompileReport compile(const CompileRequest& request) override
+    {
+        requests.push_back(request);
+        return CompileReport{mistakes.empty(), mistakes, {}};
+    }
+
+    std::vector<ScriptError> mistakes;
+    std::vector<CompileRequest> requests;
+};
+
+std::string WithoutCr(std::string text)
+{
+    std::erase(text, '\r');
+    return text;
+}
+
+// The rows of the tables below act on it, so its parts are public.
+class StudioCoreTest : public ::testing::Test {
+public:
+    StudioCoreTest()
+        : core(pages.Path().string(), "/work/folder")
+    {
+        core.setCompiler(&compiler);
+        core.newDocument();
+        core.addListener(&heard);
+    }
+
+    std::string Page(const char* name) const { return pages.File(std::string(name) + ".html"); }
+    bool Go(const char* name) { return core.navigate(Page(name)); }
+
+    // What the learner does at the arrows: the step's code pasted over its lines (LF line
+    // ends, as the editor holds it), or the lines deleted.
+    void DoStepAtArrows()
+    {
+        const std::optional<TextRange> lines = core.stepSelection();
+        ASSERT_TRUE(lines);
+        const std::optional<std::string> code = core.copyStepCode();
+        const std::string pasted = core.model().LastStep().mode == kModeDelete ? std::string() : WithoutCr(code.value_or(""));
+        ASSERT_TRUE(core.replaceText(lines->from, lines->to - lines->from, pasted));
+        core.checkScript();
+    }
+
+    void Walk(std::initializer_list<const char*> road)
+    {
+        for (const char* page : road) {
+            ASSERT_TRUE(Go(page)) << page;
+            if (core.arrowLines())
+                DoStepAtArrows();
+        }
+    }
+
+    TemporaryFolder pages;
+    StandInCompiler compiler;
+    StudioCore core;
+    HeardCalls heard;
+};
+
+using Calls = std::vector<std::string>;
+
+// One thing the learner does, what the listeners hear of it, and what holds afterwards.
+struct Row {
+    const char* name;
+    std::function<void(StudioCoreTest&)> before;
+    std::function<void(StudioCoreTest&)> act;
+    Calls heard;
+    std::function<void(const StudioCore&)> holds;
+};
+
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+// The test body runs every row on a fresh core; see below.
+class StudioCoreRows : public StudioCoreTest, public ::testing::WithParamInterface<Row> {};
+
+const std::vector<Row>& Rows()
+{
+    static const std::vector<Row> rows{
+        {"a new document starts on the home page",
+         [](StudioCoreTest&) {},
+         [](StudioCoreTest& t) { t.core.newDocument(); },
+         {"whole text", "steps", "page", "document"},
+         [](const StudioCore& core) {
+             EXPECT_EQ(core.model().StepCount(), 1);
+             EXPECT_EQ(core.model().LastStep().kind, kKindIndex);
+             EXPECT_TRUE(core.page().address.ends_with(StudioTexts::kHomePage));
+             EXPECT_EQ(core.page().write, PageWrite::Written);
+             EXPECT_FALSE(core.isModified());
+             EXPECT_TRUE(core.documentPath().empty());
+         }},
+        {"the template step records, writes nothing and changes the document",
+         [](StudioCoreTest&) {},
+         [](StudioCoreTest& t) { t.Go("template"); },
+         {"steps", "page", "document"},
+         [](const StudioCore& core) {
+             EXPECT_EQ(core.model().LastStep().kind, kKindTemplate);
+             EXPECT_EQ(core.page().write, PageWrite::None);
+             EXPECT_TRUE(core.isModified());
+             EXPECT_FALSE(core.hasUnsavedWork()) << "an empty script is no work to lose";
+             EXPECT_EQ(core.arrowLines(), (ArrowLines{0, 1}));
+         }},
+        {"a menu is no change of the document",
+         [](StudioCoreTest& t) { t.core.newDocument(); },
+         [](StudioCoreTest& t) { t.Go("index"); },
+         {"steps", "page"},
+         [](const StudioCore& core) {
+             EXPECT_FALSE(core.isModified());
+             EXPECT_EQ(core.arrowLines(), std::nullopt);
+             EXPECT_EQ(core.stepSelection(), std::nullopt);
+         }},
+        {"pasting the template's code and checking: the step is done",
+         [](StudioCoreTest& t) { t.Go("template"); },
+         [](StudioCoreTest& t) { t.DoStepAtArrows(); },
+         {"text", "check"},
+         [](const StudioCore& core) {
+             EXPECT_EQ(core.check().outcome, ScriptCheck::Outcome::Done);
+             EXPECT_FALSE(core.isCheckPending());
+             EXPECT_TRUE(core.hasUnsavedWork());
+         }},
+        {"a road of add and delete steps done at the arrows",
+         [](StudioCoreTest& t) { t.Walk({"template", "index", "add_character", "disp_character", "index"}); },
+         [](StudioCoreTest& t) {
+             t.Walk({"delete_character0"});
+         },
+         {"steps", "page", "text", "check"},
+         [](const StudioCore& core) {
+             EXPECT_EQ(core.model().LastStep().kind, kKindDeleteCharacter);
+             EXPECT_EQ(core.check().outcome, ScriptCheck::Outcome::Done);
+             EXPECT_EQ(core.text().utf8(), core.model().Answer().Text("\n"));
+         }},
+        {"a slip: a line too many drifts from the arrows",
+         [](StudioCoreTest& t) { t.Walk({"template"}); },
+         [](StudioCoreTest& t) {
+             ASSERT_TRUE(t.core.replaceText(0, 0, "extra line\n"));
+             EXPECT_TRUE(t.core.isCheckPending()) << "typing waits for a pause before the check";
+             t.core.checkScript();
+         },
+         {"text", "check"},
+         [](const StudioCore& core) {
+             EXPECT_EQ(core.check().outcome, ScriptCheck::Outcome::Drift);
+             EXPECT_EQ(core.check().line, 0);
+         }},
+        {"a change beyond the end of the text is refused and unheard",
+         [](StudioCoreTest& t) { ASSERT_TRUE(t.core.replaceText(0, 0, "ab")); },
+         [](StudioCoreTest& t) { EXPECT_FALSE(t.core.replaceText(3, 0, "x")); },
+         {},
+         [](const StudioCore& core) { EXPECT_EQ(core.text().utf8(), "ab"); }},
+        {"a change past the text limit is refused; one that shortens is taken",
+         [](StudioCoreTest& t) { ASSERT_TRUE(t.core.replaceText(0, 0, std::string(StudioCore::kTextLimit - 1, 'a'))); },
+         [](StudioCoreTest& t) {
+             EXPECT_FALSE(t.core.replaceText(0, 0, "bb"));
+             EXPECT_TRUE(t.core.replaceText(0, 0, "b"));
+             EXPECT_TRUE(t.core.replaceText(0, 3, "cc"));
+         },
+         {"text", "text"},
+         [](const StudioCore& core) { EXPECT_EQ(core.text().length(), StudioCore::kTextLimit - 1); }},
+        {"a web address is neither recorded nor shown",
+         [](StudioCoreTest&) {},
+         [](StudioCoreTest& t) { EXPECT_FALSE(t.core.navigate("http://example.com/index.html")); },
+         {},
+         [](const StudioCore& core) { EXPECT_EQ(core.model().StepCount(), 1); }},
+        {"a compile error marks its line until the text changes",
+         [](StudioCoreTest& t) {
+             ASSERT_TRUE(t.core.replaceText(0, 0, "mes\nmes \"x\nstop\n"));
+             t.compiler.mistakes = {ScriptError{"hsptmp", 2, "文字列が閉じていません", true}};
+         },
+         [](StudioCoreTest& t) {
+             const CompileReport report = t.core.compile(CompileGoal::RunGame);
+             EXPECT_FALSE(report.succeeded);
+             EXPECT_EQ(t.core.errorLine(), 1);
+             ASSERT_TRUE(t.core.replaceText(4, 0, " "));
+         },
+         {"errors", "text", "errors"},
+         [](const StudioCore& core) {
+             EXPECT_EQ(core.errorLine(), -1);
+             EXPECT_EQ(core.errors().size(), 1U) << "the report stays; only the mark goes";
+         }},
+        {"an error on a line the script no longer has is not marked",
+         [](StudioCoreTest& t) { ASSERT_TRUE(t.core.replaceText(0, 0, "mes")); },
+         [](StudioCoreTest& t) { t.core.showErrors({ScriptError{"hsptmp", 9, "x", true}}); },
+         {"errors"},
+         [](const StudioCore& core) { EXPECT_EQ(core.errorLine(), -1); }},
+        {"an error in another file marks no line of the script",
+         [](StudioCoreTest& t) { ASSERT_TRUE(t.core.replaceText(0, 0, "a\nb\n")); },
+         [](StudioCoreTest& t) { t.core.showErrors({ScriptError{"e3dhsp3.as", 1, "x", false}}); },
+         {"errors"},
+         [](const StudioCore& core) { EXPECT_EQ(core.errorLine(), -1); }},
+        {"undo back to the saved text makes the document unchanged",
+         [](StudioCoreTest& t) { ASSERT_TRUE(t.core.replaceText(0, 0, "x")); },
+         [](StudioCoreTest& t) { t.core.setTextModified(false); },
+         {"document"},
+         [](const StudioCore& core) { EXPECT_FALSE(core.isModified()); }},
+        {"a save makes the document that file, unchanged",
+         [](StudioCoreTest& t) { t.Walk({"template"}); },
+         [](StudioCoreTest& t) { t.core.markSaved("/home/learner/game.mrsd"); },
+         {"document"},
+         [](const StudioCore& core) {
+             EXPECT_EQ(core.documentPath(), "/home/learner/game.mrsd");
+             EXPECT_FALSE(core.isModified());
+             EXPECT_EQ(core.recoverySnapshot(), std::nullopt) << "saved work needs no recovery";
+         }},
+    };
+    return rows;
+}
+
+TEST_P(StudioCoreRows, ListenersHearWhatChanged)
+{
+    const Row& row = GetParam();
+    row.before(*this);
+    heard.take();
+    row.act(*this);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(heard.take(), row.heard);
+    row.holds(core);
+}
+
+INSTANTIATE_TEST_SUITE_P(Verbs, StudioCoreRows, ::testing::ValuesIn(Rows()), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+});
+
+TEST_F(StudioCoreTest, OpeningWorkBringsBackTheScriptTheStepsAndThePage)
+{
+    Walk({"template", "index", "add_character"});
+    const std::string bytes = core.saveBytes();
+    const std::string script = core.text().utf8();
+    const std::vector<RecordedStep> steps = core.model().History();
+
+    StudioCore other(pages.Path().string(), "/work/folder");
+    other.newDocument();
+    HeardCalls otherHeard;
+    other.addListener(&otherHeard);
+    WorkFile::Error error;
+    ASSERT_TRUE(other.openBytes(bytes, "/home/learner/game.mrsd", error)) << error.reason;
+    EXPECT_EQ(otherHeard.take(), (Calls{"whole text", "steps", "page", "check", "document"}));
+    EXPECT_EQ(otherHeard.lastChange(), (TextChange{0, 0, ScriptText::lengthOf(script), false}));
+    EXPECT_EQ(other.text().utf8(), script);
+    EXPECT_EQ(other.model().History(), steps);
+    EXPECT_TRUE(other.page().restored) << "showing the page must not record its step again";
+    EXPECT_TRUE(other.page().address.ends_with("add_character.html"));
+    EXPECT_TRUE(std::filesystem::exists(other.page().address));
+    EXPECT_EQ(other.check().outcome, ScriptCheck::Outcome::Done);
+    EXPECT_FALSE(other.isModified());
+    EXPECT_EQ(other.documentPath(), "/home/learner/game.mrsd");
+}
+
+TEST_F(StudioCoreTest, RecoveredWorkIsUnsavedWork)
+{
+    Walk({"template"});
+    const std::optional<std::string> snapshot = core.recoverySnapshot();
+    ASSERT_TRUE(snapshot) << "typed work is kept for recovery";
+
+    StudioCore restored(pages.Path().string(), "/work/folder");
+    restored.newDocument();
+    WorkFile::Error error;
+    ASSERT_TRUE(restored.openBytes(*snapshot, "", error));
+    EXPECT_TRUE(restored.isModified());
+    EXPECT_TRUE(restored.hasUnsavedWork());
+    EXPECT_EQ(restored.text().utf8(), core.text().utf8());
+}
+
+// A failed open changes nothing and nobody hears anything.
+struct BadFile {
+    const char* name;
+    std::function<std::string(std::string)> damage;
+    WorkFile::Problem problem;
+};
+
+void PrintTo(const BadFile& file, std::ostream* out)
+{
+    *out << file.name;
+}
+
+class FailedOpenTest : public StudioCoreTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(FailedOpenTest, ChangesNothing)
+{
+    Walk({"template", "index", "add_character"});
+    core.markSaved("/home/learner/kept.mrsd");
+    ASSERT_TRUE(core.replaceText(0, 0, "; typed since\n"));
+    const std::string good = core.saveBytes();
+    const std::string text = core.text().utf8();
+    const std::vector<RecordedStep> steps = core.model().History();
+    const std::string page = core.page().address;
+    heard.take();
+
+    WorkFile::Error error;
+    EXPECT_FALSE(core.openBytes(GetParam().damage(good), "/home/learner/bad.mrsd", error));
+    EXPECT_EQ(error.problem, GetParam().problem);
+    EXPECT_EQ(heard.take(), Calls{});
+    EXPECT_EQ(core.text().utf8(), text);
+    EXPECT_EQ(core.model().History(), steps);
+    EXPECT_EQ(core.page().address, page);
+    EXPECT_EQ(core.documentPath(), "/home/learner/kept.mrsd");
+    EXPECT_TRUE(core.isModified());
+}
+
+// A work file made by hand whose script no editor takes.
+std::string TooLongScript(std::string)
+{
+    return WorkFile::MakeBytes(std::string(StudioCore::kTextLimit + 1, 'a'), {});
+}
+
+const BadFile kBadFiles[] = {
+    {"not a work file", [](std::string) { return std::string("#include \"hsp3dish.as\"\n"); }, WorkFile::Problem::NotWorkFile},
+    {"cut short", [](std::string bytes) { return bytes.substr(0, bytes.size() / 2); }, WorkFile::Problem::CutShort},
+    {"wrong checksum", [](std::string bytes) { bytes[bytes.size() - 1] ^= 1; return bytes; }, WorkFile::Problem::WrongChecksum},
+    {"empty", [](std::string) { return std::string(); }, WorkFile::Problem::Empty},
+    {"script too long for the editor", TooLongScript, WorkFile::Problem::AbsurdCount},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, FailedOpenTest, ::testing::ValuesIn(kBadFiles), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+});
+
+TEST_F(StudioCoreTest, TheCopyInterlockHoldsUntilTheNextStep)
+{
+    ASSERT_TRUE(Go("template"));
+    ASSERT_TRUE(Go("index"));
+    ASSERT_TRUE(Go("add_character"));
+    const std::optional<std::string> code = core.copyStepCode();
+    ASSERT_TRUE(code);
+    EXPECT_NE(code->find("\r\n"), std::string::npos) << "the clipboard gets CR LF line ends";
+
+    core.editorClicked(false);
+    EXPECT_TRUE(core.copyStepCode()) << "a click without text to paste goes over to nothing";
+    core.editorClicked(true);
+    EXPECT_TRUE(core.isPasted());
+    EXPECT_EQ(core.copyStepCode(), std::nullopt);
+
+    ASSERT_TRUE(Go("disp_character"));
+    EXPECT_FALSE(core.isPasted());
+    EXPECT_TRUE(core.copyStepCode());
+}
+
+TEST_F(StudioCoreTest, AClickOnTheArrowsSelectsTheStepsLines)
+{
+    Walk({"template", "index", "add_character", "disp_character", "index"});
+    ASSERT_TRUE(Go("delete_character0"));
+    const std::optional<ArrowLines> arrows = core.arrowLines();
+    ASSERT_TRUE(arrows);
+    ASSERT_GT(arrows->count, 1);
+
+    EXPECT_EQ(core.gutterClicked(arrows->first - 1, false), std::nullopt) << "above the arrows";
+    EXPECT_EQ(core.gutterClicked(arrows->first + arrows->count, false), std::nullopt) << "below them";
+    const std::optional<TextRange> selected = core.gutterClicked(arrows->first + arrows->count - 1, true);
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->from, core.text().lineStart(arrows->first));
+    EXPECT_EQ(selected->to, core.text().lineStart(arrows->first + arrows->count));
+    EXPECT_TRUE(core.isPasted()) << "a click on the gutter with text to paste is a click in the script";
+}
+
+TEST_F(StudioCoreTest, CompilesTheScriptInTheWorkingFolderItHolds)
+{
+    ASSERT_TRUE(core.replaceText(0, 0, "mes \"日本\"\n"));
+    EXPECT_TRUE(core.compile(CompileGoal::MakeExecutable).succeeded);
+    ASSERT_EQ(compiler.requests.size(), 1U);
+    EXPECT_EQ(compiler.requests[0].goal, CompileGoal::MakeExecutable);
+    EXPECT_EQ(compiler.requests[0].script, "mes \"日本\"\n");
+    EXPECT_EQ(compiler.requests[0].workingFolder, "/work/folder");
+
+    core.setCompiler(nullptr);
+    EXPECT_FALSE(core.compile(CompileGoal::RunGame).succeeded) << "no compiler, no success";
+}
+
+TEST_F(StudioCoreTest, AListenerRemovedHearsNoMore)
+{
+    core.removeListener(&heard);
+    ASSERT_TRUE(Go("template"));
+    EXPECT_EQ(heard.take(), Calls{});
+}
+
+} // namespace
