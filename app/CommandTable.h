@@ -63,7 +63,7 @@ inline constexpr std::array<CommandRow, 26> kCommandTable{{
     {Command::Cut, "切り取り", "Ctrl+X(&T)", {Qt::CTRL | Qt::Key_X, Qt::SHIFT | Qt::Key_Delete},
      "選択範囲を切り取ってクリップボードに保存\n切り取り"},
     {Command::Copy, "コピー", "Ctrl+C(&C)", {Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_Insert},
-     "選択範囲をコピーしてクリップボードに保存\n保存"},
+     "選択範囲をコピーしてクリップボードに保存\nコピー"},
     {Command::Paste, "貼り付け", "Ctrl+V(&P)", {Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert},
      "クリップボードの内容を貼り付け\n貼り付け"},
     {Command::SelectAll, "すべて選択(&A)", "Ctrl+A", {Qt::CTRL | Qt::Key_A, kNoKey}, "すべてを選択\nすべて選択"},

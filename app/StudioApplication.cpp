@@ -3,6 +3,7 @@
 #include "app/AppTexts.h"
 #include "app/AboutDialog.h"
 #include "app/MainWindow.h"
+#include "app/QtJapaneseTranslator.h"
 #include "app/StudioDocument.h"
 #include "app/HelpWindow.h"
 #include "app/WorkDocument.h"
@@ -67,10 +68,17 @@ std::string FillInFolder(std::string_view text, const std::string& folder)
     return filled;
 }
 
+// Runs before the application object is made: Qt reads the system's locale once, early.
+int& PrepareQtLocale(int& argc)
+{
+    QtJapaneseTranslator::useJapaneseSystemLocale();
+    return argc;
+}
+
 } // namespace
 
 StudioApplication::StudioApplication(int& argc, char** argv)
-    : QApplication(argc, argv)
+    : QApplication(PrepareQtLocale(argc), argv)
 {
     setOrganizationName(QString::fromUtf8(kSettingsKey));
     setApplicationName(QString::fromUtf8(kAppTitle));
@@ -89,6 +97,7 @@ StudioApplication::StudioApplication(int& argc, char** argv)
         installTranslator(translator);
     else
         delete translator;
+    installTranslator(new QtJapaneseTranslator(this));
 }
 
 StudioApplication::~StudioApplication()

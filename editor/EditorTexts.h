@@ -4,6 +4,8 @@
 
 /// Context menu item that cuts the selection.
 inline constexpr char kMenuCut[] = "切り取り";
+/// Context menu item that copies the selection.
+inline constexpr char kMenuCopy[] = "コピー";
 /// Context menu item that pastes the clipboard.
 inline constexpr char kMenuPaste[] = "貼り付け";
 /// Context menu item that explains the command under the point.

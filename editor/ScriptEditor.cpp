@@ -413,6 +413,7 @@ void ScriptEditor::showContextMenu(const QPoint& globalPos, const QTextCursor& a
     // at: the place of the text that the menu was opened on, whose name the help explains.
     QMenu menu(this);
     connect(menu.addAction(QString::fromUtf8(kMenuCut)), &QAction::triggered, this, &QPlainTextEdit::cut);
+    connect(menu.addAction(QString::fromUtf8(kMenuCopy)), &QAction::triggered, this, &QPlainTextEdit::copy);
     connect(menu.addAction(QString::fromUtf8(kMenuPaste)), &QAction::triggered, this, &QPlainTextEdit::paste);
     menu.addSeparator();
     connect(menu.addAction(QString::fromUtf8(kMenuCommandHelp)), &QAction::triggered, this,

@@ -66,12 +66,6 @@ std::string SpriteProgram(const std::string& draw)
 
 void RunFrames(benchmark::State& state, const std::string& draw)
 {
-    static int argc = 1;
-    static char name[] = "sprite_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-
     hsp::Compiler compiler(std::filesystem::path(HSP_TOOLCHAIN_SOURCE_DIR) / "common");
     hsp::Program program;
     if (!compiler.CompileText(SpriteProgram(draw), "sprites.hsp", std::filesystem::temp_directory_path(), program)) {
@@ -103,4 +97,16 @@ BENCHMARK(BM_ThousandSpritesGcopy)->Unit(benchmark::kMillisecond)->Repetitions(5
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The application lives in main, so that it goes before Qt's own globals do: a function-local
+// static one was destroyed after them and the program crashed on its way out.
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -13,6 +13,9 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
+#include <QFileSystemModel>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QLibraryInfo>
 #include <QLabel>
 #include <QMenu>
@@ -29,6 +32,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <cstdlib>
 #include <fstream>
@@ -403,6 +407,33 @@ TEST(ApplicationTest, AQuestionAnswersInJapanese)
     EXPECT_EQ(box.button(QMessageBox::No)->text(), QStringLiteral("いいえ(&N)"));
 }
 
+// What the file dialog lists (its type, size and date columns) is Japanese too, whatever the
+// language of the desktop the tests run under.
+TEST(ApplicationTest, TheFileDialogsColumnsSpeakJapanese)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sub")));
+    QFile file(folder.filePath(QStringLiteral("a.mrsd")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QFileSystemModel files;
+    QSignalSpy loaded(&files, &QFileSystemModel::directoryLoaded);
+    const QModelIndex root = files.setRootPath(folder.path());
+    ASSERT_TRUE(loaded.wait(5000));
+    const auto cell = [&](const QString& name, int column) {
+        return files.index(files.index(folder.filePath(name)).row(), column, root).data().toString();
+    };
+    EXPECT_EQ(cell(QStringLiteral("sub"), 2), QStringLiteral("フォルダ"));
+    EXPECT_EQ(cell(QStringLiteral("a.mrsd"), 1), QStringLiteral("0 バイト"));
+    const QString date = cell(QStringLiteral("a.mrsd"), 3);
+    const QString year = QString::number(QFileInfo(file).lastModified().date().year());
+    // Japanese dates begin with the year ("2027/01/04 11:40"); English ones name the month.
+    EXPECT_TRUE(date.startsWith(year)) << date.toStdString();
+    EXPECT_FALSE(date.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << date.toStdString();
+}
+
 TEST_F(MainWindowTest, ClosingTheWindowAsksForAChangedScript)
 {
     Start();
@@ -480,7 +511,7 @@ TEST_F(MainWindowTest, EveryCommandHasItsStatusTextAndToolTip)
         {Command::MakeExecutable, "現在のソースから実行ファイル作成", ""},
         {Command::CompareWithAnswer, "スクリプトとお手本を並べて、ちがう行を見る", "お手本と比べる"},
         {Command::Cut, "選択範囲を切り取ってクリップボードに保存", "切り取り"},
-        {Command::Copy, "選択範囲をコピーしてクリップボードに保存", "保存"},
+        {Command::Copy, "選択範囲をコピーしてクリップボードに保存", "コピー"},
         {Command::Paste, "クリップボードの内容を貼り付け", "貼り付け"},
         {Command::Undo, "直前の操作を元に戻す", "元に戻す"},
         {Command::Redo, "元に戻した操作をやり直す", "やり直し"},
@@ -541,10 +572,20 @@ TEST_F(MainWindowTest, TheToolbarHasFiveLabelledButtonsOfOneSize)
     EXPECT_EQ(separators, 1);
     EXPECT_EQ(toolbar->actions().indexOf(Window()->commandAction(Command::CompileRun)), 4);
 
-    // The button of a command without a tool tip shows none, not its menu label.
-    auto* build = toolbar->widgetForAction(Window()->commandAction(Command::MakeExecutable));
-    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), build->mapToGlobal(QPoint(2, 2)));
-    EXPECT_TRUE(QApplication::sendEvent(build, &help));
+    // The tip a button shows when the pointer rests on it: a command without a tool tip shows
+    // none, not its menu label.
+    const auto tipOf = [&](Command id) {
+        QToolTip::hideText();
+        QWidget* button = toolbar->widgetForAction(Window()->commandAction(id));
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(button, &help);
+        const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        return shown;
+    };
+    EXPECT_EQ(tipOf(Command::MakeExecutable), QString());
+    EXPECT_EQ(tipOf(Command::Copy), QStringLiteral("コピー"));
+    EXPECT_EQ(tipOf(Command::CompileRun), QStringLiteral("コンパイル・実行"));
 }
 
 TEST_F(MainWindowTest, TheStatusBarShowsReadyAndTheLockKeys)

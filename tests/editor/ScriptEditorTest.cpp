@@ -414,7 +414,7 @@ QStringList ActionTexts(const QMenu* menu)
     return texts;
 }
 
-TEST_F(ScriptEditorTest, RightClickShowsCutPasteHelpAndTheComparisonAtThePoint)
+TEST_F(ScriptEditorTest, RightClickShowsCutCopyPasteHelpAndTheComparisonAtThePoint)
 {
     const QPoint point(60, 40);
     QStringList texts;
@@ -425,12 +425,12 @@ TEST_F(ScriptEditorTest, RightClickShowsCutPasteHelpAndTheComparisonAtThePoint)
     });
     QTest::mouseClick(m_view->viewport(), Qt::RightButton, {}, point);
     EXPECT_EQ(watcher.m_menus, 1);
-    EXPECT_EQ(texts, QStringList({QString::fromUtf8(kMenuCut), QString::fromUtf8(kMenuPaste), QString(),
+    EXPECT_EQ(texts, QStringList({QString::fromUtf8(kMenuCut), QString::fromUtf8(kMenuCopy), QString::fromUtf8(kMenuPaste), QString(),
                                   QString::fromUtf8(kMenuCommandHelp), QString::fromUtf8(kMenuCompareWithAnswer)}));
     EXPECT_EQ(menuAt, m_view->viewport()->mapToGlobal(point));
 }
 
-TEST_F(ScriptEditorTest, ContextMenuCommandsCutAndPaste)
+TEST_F(ScriptEditorTest, ContextMenuCommandsCutCopyAndPaste)
 {
     m_view->setPlainText(QStringLiteral("first\nsecond"));
     QTextCursor cursor(m_view->document());
@@ -456,6 +456,16 @@ TEST_F(ScriptEditorTest, ContextMenuCommandsCutAndPaste)
         QTest::mouseClick(m_view->viewport(), Qt::RightButton, {}, QPoint(60, 5));
     }
     EXPECT_EQ(m_view->toPlainText(), QStringLiteral("pasted\nsecond"));
+
+    // Copy leaves the script as it is.
+    m_view->selectAll();
+    QGuiApplication::clipboard()->clear();
+    {
+        MenuWatcher watcher(choose(kMenuCopy));
+        QTest::mouseClick(m_view->viewport(), Qt::RightButton, {}, QPoint(60, 5));
+    }
+    EXPECT_EQ(m_view->toPlainText(), QStringLiteral("pasted\nsecond"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("pasted\nsecond"));
 }
 
 TEST_F(ScriptEditorTest, MenuKeyShowsTheSameMenu)
@@ -465,7 +475,7 @@ TEST_F(ScriptEditorTest, MenuKeyShowsTheSameMenu)
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), m_view->viewport()->mapToGlobal(QPoint(0, 0)));
     QApplication::sendEvent(m_view->viewport(), &event);
     EXPECT_EQ(watcher.m_menus, 1);
-    EXPECT_EQ(texts.size(), 5);
+    EXPECT_EQ(texts.size(), 6);
 }
 
 // Records the mouse presses and releases that reach a widget.
