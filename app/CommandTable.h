@@ -23,6 +23,7 @@ enum class Command {
     Copy,
     Cut,
     Paste,
+    CopyStepCode,
     Undo,
     Redo,
     SelectAll,
@@ -49,7 +50,7 @@ struct CommandRow {
 
 inline constexpr QKeyCombination kNoKey{};
 
-inline constexpr std::array<CommandRow, 26> kCommandTable{{
+inline constexpr std::array<CommandRow, 27> kCommandTable{{
     {Command::NewFile, "新規作成", "Ctrl+N(&N)", {Qt::CTRL | Qt::Key_N, kNoKey}, "新規にファイルを作成\n新規ファイル"},
     {Command::OpenFile, "開く(&O)...", "Ctrl+O", {Qt::CTRL | Qt::Key_O, kNoKey}, "保存した作業ファイルを開く\n開く"},
     {Command::SaveFile, "上書き保存(&S)", "Ctrl+S", {Qt::CTRL | Qt::Key_S, kNoKey},
@@ -66,6 +67,8 @@ inline constexpr std::array<CommandRow, 26> kCommandTable{{
      "選択範囲をコピーしてクリップボードに保存\nコピー"},
     {Command::Paste, "貼り付け", "Ctrl+V(&P)", {Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert},
      "クリップボードの内容を貼り付け\n貼り付け"},
+    {Command::CopyStepCode, "この手順のコードをコピー", "", {kNoKey, kNoKey},
+     "いま開いているページの手順のコードを、もう一度クリップボードにコピー\nこの手順のコードをコピー"},
     {Command::SelectAll, "すべて選択(&A)", "Ctrl+A", {Qt::CTRL | Qt::Key_A, kNoKey}, "すべてを選択\nすべて選択"},
     {Command::Find, "検索", "Ctrl+F(&F)", {Qt::CTRL | Qt::Key_F, kNoKey}, "スクリプトの中の文字列を探す\n検索"},
     {Command::CompileRun, "コンパイル・実行", "F5", {Qt::Key_F5, kNoKey}, "コンパイルして実行\nコンパイル・実行"},
@@ -108,7 +111,7 @@ struct MenuRow {
     Command id;
 };
 
-inline constexpr std::array<MenuRow, 28> kMenuTable{{
+inline constexpr std::array<MenuRow, 30> kMenuTable{{
     {"ファイル(&F)", Command::NewFile},
     {"ファイル(&F)", Command::OpenFile},
     {"ファイル(&F)", Command::SaveFile},
@@ -123,6 +126,8 @@ inline constexpr std::array<MenuRow, 28> kMenuTable{{
     {"編集(&E)", Command::Cut},
     {"編集(&E)", Command::Copy},
     {"編集(&E)", Command::Paste},
+    {"編集(&E)", Command::None},
+    {"編集(&E)", Command::CopyStepCode},
     {"編集(&E)", Command::None},
     {"編集(&E)", Command::SelectAll},
     {"編集(&E)", Command::Find},

@@ -328,6 +328,7 @@ void MainWindow::connectCommands()
     connect(commandAction(Command::Cut), &QAction::triggered, this, &MainWindow::cutSelection);
     connect(commandAction(Command::Copy), &QAction::triggered, this, &MainWindow::copySelection);
     connect(commandAction(Command::Paste), &QAction::triggered, this, &MainWindow::pasteClipboard);
+    connect(commandAction(Command::CopyStepCode), &QAction::triggered, m_tutorialPane, &TutorialPane::copyStepCode);
     connect(commandAction(Command::Undo), &QAction::triggered, this, &MainWindow::undoLastEdit);
     connect(commandAction(Command::Redo), &QAction::triggered, this, &MainWindow::redoLastEdit);
     connect(commandAction(Command::SelectAll), &QAction::triggered, this, &MainWindow::selectAllOfPane);
@@ -391,6 +392,10 @@ void MainWindow::keepCheckStatus(const QString& message)
 void MainWindow::compareWithAnswer()
 {
     AnswerCompareDialog dialog(m_scriptEditor->toPlainText(), m_model.Answer(), this);
+    // The next paste at the arrow would bring the whole answer: the status bar says so, and
+    // how to get the step's code back.
+    connect(&dialog, &AnswerCompareDialog::answerCopied, this,
+            [this] { showStatusText(QString::fromUtf8(kStatusAnswerOnClipboard)); });
     dialog.exec();
 }
 

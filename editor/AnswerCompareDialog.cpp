@@ -187,6 +187,8 @@ void AnswerCompareDialog::showEvent(QShowEvent* event)
 
 void AnswerCompareDialog::copyAnswer()
 {
-    if (Clipboard::SetClipboardText(this, m_answerText))
-        m_summary->setText(QString::fromUtf8(kCompareCopied));
+    if (!Clipboard::SetClipboardText(this, m_answerText))
+        return;
+    m_summary->setText(QString::fromUtf8(kCompareCopied));
+    emit answerCopied();
 }

@@ -58,6 +58,10 @@ public:
     /// Background of the cells of a row of that kind (none for equal lines).
     static QColor colourOf(ScriptCheck::Row::Kind kind);
 
+signals:
+    /// The whole model answer is on the clipboard now.
+    void answerCopied();
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -74,4 +74,9 @@ inline constexpr char kCompareFirstDifference[] = "%1行目からちがいがあ
 inline constexpr char kCompareCopy[] = "お手本をコピー";
 inline constexpr char kCompareClose[] = "閉じる";
 /// Status text once the answer is on the clipboard.
-inline constexpr char kCompareCopied[] = "お手本をクリップボードにコピーしました。";
+inline constexpr char kCompareCopied[] =
+    "お手本の全体をクリップボードにコピーしました。貼り付けると、スクリプト全体がお手本になります。";
+/// The status bar once the whole answer is on the clipboard: a paste at the arrow would bring
+/// all of it, not the step's code.
+inline constexpr char kStatusAnswerOnClipboard[] =
+    "クリップボードにはお手本の全体が入っています。手順のコードは 編集 → この手順のコードをコピー でコピーし直せます";

@@ -53,6 +53,8 @@ TutorialPane::TutorialPane(ScriptModel& model, QWidget* parent)
     m_contextMenu = new QMenu(this);
     QAction* copy = m_contextMenu->addAction(QString::fromUtf8(kMenuCopy));
     connect(copy, &QAction::triggered, this, &TutorialPane::copySelection);
+    QAction* copyStep = m_contextMenu->addAction(QString::fromUtf8(kMenuCopyStepCode));
+    connect(copyStep, &QAction::triggered, this, &TutorialPane::copyStepCode);
 
     // Mouse events arrive at the viewport, keys at the pane: both pass filterClicksAndKeys first.
     installEventFilter(this);
@@ -265,6 +267,21 @@ bool TutorialPane::copySnippetToClipboard()
         return false;
     if (snippet.empty())
         return false;
+    return putSnippetOnClipboard(snippet);
+}
+
+bool TutorialPane::copyStepCode()
+{
+    const std::string snippet = m_model.GetSnippet(false);
+    if (snippet.empty()) {
+        emit statusTextRequested(QString::fromUtf8(kNoStepCode));
+        return false;
+    }
+    return putSnippetOnClipboard(snippet);
+}
+
+bool TutorialPane::putSnippetOnClipboard(const std::string& snippet)
+{
     if (!Clipboard::SetSnippetText(this, snippet)) {
         MessageBox::ShowWarning(this, kClipboardUnavailable);
         return false;

@@ -22,8 +22,12 @@ public:
     static constexpr char kClipboardUnavailable[] = "クリップボードが開けません";
     /// Message shown, followed by the page file's full path, when a page cannot be written.
     static constexpr char kPageNotWritten[] = "ページを書き込めません: ";
-    /// The only item of the pane's context menu.
+    /// The context menu's item that copies the selected text of the page.
     static constexpr char kMenuCopy[] = "コピー";
+    /// The context menu's item that copies the step's code at any time.
+    static constexpr char kMenuCopyStepCode[] = "この手順のコードをコピー";
+    /// Status text when the page shown has no code to copy.
+    static constexpr char kNoStepCode[] = "このページにはコピーするコードがありません";
 
     /// Makes the pane over the model that it records the steps in; it shows nothing until restart.
     explicit TutorialPane(ScriptModel& model, QWidget* parent = nullptr);
@@ -51,8 +55,13 @@ public:
     /// Records the step of a page and writes it before it is loaded; then the after-dispatch steps.
     /// False when the page could not be written (the learner is told): the pane keeps its page.
     bool recordNavigation(const std::string& target);
-    /// Copies the current step's code (CR LF kept) unless the learner has gone over to paste.
+    /// Copies the current step's code (CR LF kept) unless the learner has gone over to paste:
+    /// what a click on the page does.
     bool copySnippetToClipboard();
+    /// Copies the current step's code whether or not the learner has gone over to paste: the
+    /// way back to the step's code after something else went onto the clipboard. Says so in
+    /// the status bar, or that the page has no code.
+    bool copyStepCode();
     /// Copies the page's selected text (the context menu's and the Edit menu's copy).
     void copySelection();
 
@@ -85,6 +94,7 @@ private:
     void showHomePage();
     void showContextMenu(const QPoint& globalPos);
     void playClickSound();
+    bool putSnippetOnClipboard(const std::string& snippet);
 
     bool m_pasted = false;
     bool m_reportsUnwrittenPages = true;

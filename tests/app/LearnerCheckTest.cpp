@@ -6,6 +6,8 @@
 #include "app/CommandTable.h"
 #include "editor/AnswerCompareDialog.h"
 #include "editor/ArrowGutter.h"
+#include "editor/EditorTexts.h"
+#include "tutorial/TutorialPane.h"
 #include "model/ScriptModel.h"
 
 #include <QApplication>
@@ -121,6 +123,16 @@ TEST_F(LearnerCheckTest, TheHspMenuComparesTheScriptWithTheAnswerAndChangesNothi
     EXPECT_EQ(copied, Window()->model().Answer().Text("\r\n"));
     EXPECT_EQ(Editor()->toPlainText(), script);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // The next paste would bring all of it: the status bar says so, and the way back.
+    EXPECT_EQ(Window()->statusText(), QString::fromUtf8(kStatusAnswerOnClipboard));
+
+    // 編集 → この手順のコードをコピー puts the step's code back, though the learner has been
+    // over at the script.
+    QTest::mouseClick(Editor()->viewport(), Qt::LeftButton, {}, QPoint(60, 5));
+    ASSERT_TRUE(Tutorial()->isPasted());
+    Window()->commandAction(Command::CopyStepCode)->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), Window()->model().GetSnippet(false));
+    EXPECT_EQ(Window()->statusText(), QStringLiteral("左のスクリプトをクリップボードにコピーしました"));
 }
 
 // The editor's own context menu opens the same comparison.

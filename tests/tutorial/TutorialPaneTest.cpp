@@ -310,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(Addresses, WebAddressTest,
                                            WebAddressCase{"ftp", "ftp://example.com/add_character.html"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TutorialPaneTest, RightClickShowsOnlyTheOneItemCopyMenu)
+TEST_F(TutorialPaneTest, RightClickShowsTheCopyMenu)
 {
     m_tutorial->showPage(Page("template"));
     QTest::mouseClick(m_tutorial->viewport(), Qt::RightButton, {}, kPlainPoint);
@@ -318,8 +318,9 @@ TEST_F(TutorialPaneTest, RightClickShowsOnlyTheOneItemCopyMenu)
     QMenu* menu = m_tutorial->contextMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());
-    ASSERT_EQ(menu->actions().size(), 1);
+    ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->actions().at(0)->text(), QStringLiteral("コピー"));
+    EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("この手順のコードをコピー"));
     // The right click copies nothing, even though the step has code.
     EXPECT_EQ(m_sounds, 0);
     // No other menu (the browser's own) is up.
@@ -343,6 +344,50 @@ TEST_F(TutorialPaneTest, TheMenusCopyTakesThePagesSelectedText)
     m_tutorial->contextMenu()->actions().at(0)->trigger();
 
     EXPECT_EQ(QApplication::clipboard()->text(), selected);
+}
+
+// Once the learner has gone over to paste, a click on the page copies nothing; the menu's
+// command still brings the step's code back, whatever went onto the clipboard meanwhile.
+TEST_F(TutorialPaneTest, TheMenuCopiesTheStepsCodeAgainAfterTheLearnerWentOverToPaste)
+{
+    QSignalSpy status(m_tutorial, &TutorialPane::statusTextRequested);
+    m_tutorial->showPage(Page("template"));
+    ClickPage(kPlainPoint);
+    const std::string snippet = m_model.GetSnippet(false);
+    ASSERT_FALSE(snippet.empty());
+    ASSERT_EQ(ClipboardText(), snippet);
+    m_tutorial->setPasted(true);
+    QApplication::clipboard()->setText(QStringLiteral("the whole answer"));
+    const int sounds = m_sounds;
+
+    ClickPage(kPlainPoint);
+    EXPECT_EQ(ClipboardText(), "the whole answer");
+    EXPECT_EQ(m_sounds, sounds);
+
+    status.clear();
+    m_tutorial->contextMenu()->actions().at(1)->trigger();
+    EXPECT_EQ(ClipboardText(), snippet);
+    EXPECT_EQ(m_sounds, sounds + 1);
+    ASSERT_EQ(status.size(), 1);
+    EXPECT_EQ(status.at(0).at(0).toString(), QString::fromUtf8(TutorialPane::kCopiedStatus));
+    // The click on the page stays as it was: the learner is still over at the script.
+    EXPECT_TRUE(m_tutorial->isPasted());
+}
+
+TEST_F(TutorialPaneTest, TheMenusStepCopySaysSoOnAPageWithoutCode)
+{
+    QSignalSpy status(m_tutorial, &TutorialPane::statusTextRequested);
+    m_tutorial->restart();
+    ASSERT_EQ(SourceName(), "index.html");
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    status.clear();
+
+    EXPECT_FALSE(m_tutorial->copyStepCode());
+
+    EXPECT_EQ(ClipboardText(), "kept");
+    EXPECT_EQ(m_sounds, 0);
+    ASSERT_EQ(status.size(), 1);
+    EXPECT_EQ(status.at(0).at(0).toString(), QString::fromUtf8(TutorialPane::kNoStepCode));
 }
 
 struct FocusKeyCase {
