@@ -4,11 +4,34 @@
 #include "GraphicsCommands.h"
 #include "ScriptRunner.h"
 
+#include <QEvent>
 #include <QTimer>
 
 #include <filesystem>
 
 namespace hsptest {
+
+namespace {
+
+// Counts the hide events of the object it watches.
+class HideCounter : public QObject {
+public:
+    explicit HideCounter(int& hides)
+        : m_hides(hides)
+    {
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            ++m_hides;
+        return false;
+    }
+
+private:
+    int& m_hides;
+};
+
+} // namespace
 
 void CapturingHost::Command(hsp::Command id, std::span<hsp::Value> args, hsp::Interpreter& vm)
 {
@@ -30,6 +53,7 @@ RuntimeRun::~RuntimeRun()
     m_vm.reset();
     m_host.reset();
     m_window.reset();
+    m_hideCounter.reset();
 }
 
 void RuntimeRun::InTestMode(int frames, const std::string& keys)
@@ -57,6 +81,8 @@ void RuntimeRun::InWindow(std::vector<WindowAction> actions, int timeoutMs)
         return;
     m_window = std::make_unique<hsp::RuntimeWindow>();
     m_window->show();
+    m_hideCounter = std::make_unique<HideCounter>(m_hides);
+    m_window->installEventFilter(m_hideCounter.get());
     m_scene = std::make_unique<e3d::Scene>();
     m_scene->SetViewSize(m_window->Canvas().size());
     m_host = std::make_unique<CapturingHost>(*m_scene, m_window.get(), nullptr, nullptr);

@@ -53,6 +53,9 @@ public:
     std::string Output() const { return m_host ? m_host->output : std::string(); }
     hsp::RuntimeHost& Host() { return *m_host; }
     hsp::RuntimeWindow* Window() { return m_window.get(); }
+    /// How often the game's window was hidden since the program started: each time a window
+    /// manager has to map it again.
+    int WindowHides() const { return m_hides; }
     /// The pixels of screen id, or a null image when it does not exist.
     QImage ScreenImage(int id);
 
@@ -61,6 +64,8 @@ private:
 
     hsp::Program m_program;
     std::unique_ptr<hsp::RuntimeWindow> m_window;
+    int m_hides = 0;
+    std::unique_ptr<QObject> m_hideCounter;
     std::unique_ptr<hsp::TestMode> m_test;
     std::unique_ptr<e3d::Scene> m_scene;
     std::unique_ptr<CapturingHost> m_host;

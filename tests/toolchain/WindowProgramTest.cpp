@@ -409,3 +409,54 @@ TEST(SecondWindow, ScreenOneOpensAnotherWindow)
 }
 
 } // namespace
+
+// The game's window is shown before the script runs. A screen command that leaves its kind as
+// it is must not hide it: a window manager may never map it again, and the game runs with no
+// window. One that changes the kind still ends with the window shown.
+struct WindowKindCase {
+    const char* name;
+    const char* source;
+    bool neverHidden; // a change of kind hides and shows it again
+    Qt::WindowType type;
+    bool frameless;
+};
+
+void PrintTo(const WindowKindCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WindowKind : public testing::TestWithParam<WindowKindCase> {};
+
+TEST_P(WindowKind, ScreenCommandsKeepTheShownWindow)
+{
+    const WindowKindCase& c = GetParam();
+    hsptest::RuntimeRun run(c.source);
+    ASSERT_TRUE(run.compiled) << run.messages;
+    bool looked = false;
+    run.InWindow({{100, [&](hsp::RuntimeWindow& w, hsp::RuntimeHost&) {
+                       looked = true;
+                       EXPECT_TRUE(w.isVisible());
+                       if (c.neverHidden) {
+                           EXPECT_EQ(run.WindowHides(), 0);
+                       }
+                       EXPECT_EQ(w.windowFlags() & Qt::WindowType_Mask, c.type);
+                       EXPECT_EQ(w.windowFlags().testFlag(Qt::FramelessWindowHint), c.frameless);
+                       w.SetCloseFilter(nullptr);
+                       w.close();
+                   }}});
+    EXPECT_TRUE(looked);
+    EXPECT_FALSE(run.failed) << run.error;
+}
+
+const WindowKindCase kWindowKinds[] = {
+    {"ScreenOfTheDefaultKind", "screen 0, 320, 240\n*top\nawait 10\ngoto *top\n", true, Qt::Window, false},
+    {"ScreenTwiceAndGsel", "screen 0, 320, 240\nscreen 0, 200, 100\ngsel 0, 1\n*top\nawait 10\ngoto *top\n", true,
+     Qt::Window, false},
+    {"ToolWindow", "screen 0, 320, 240, 8\n*top\nawait 10\ngoto *top\n", false, Qt::Tool, false},
+    {"ToolThenPlainAgain", "screen 0, 320, 240, 8\nscreen 0, 320, 240\n*top\nawait 10\ngoto *top\n", false, Qt::Window,
+     false},
+    {"Borderless", "bgscr 0, 320, 240\n*top\nawait 10\ngoto *top\n", false, Qt::Window, true},
+};
+INSTANTIATE_TEST_SUITE_P(Table, WindowKind, testing::ValuesIn(kWindowKinds),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -219,14 +219,14 @@ void GraphicsCommands::OpenScreen(std::span<Value> args, Interpreter& vm, Screen
         if (m_onWindow)
             m_onWindow(*window, id);
     }
-    if (kind == Screen::Kind::Borderless)
-        window->setWindowFlag(Qt::FramelessWindowHint, true);
     // A window of screen can be drawn smaller by the user, up to its screen's size, unless
     // mode 4 fixes its size; mode 8 makes it a tool window. bgscr's windows keep their size.
     const bool resizable = kind == Screen::Kind::Window && !(mode & 4);
     window->SetLargestSize(resizable ? QSize(w, h) : QSize());
-    if (kind == Screen::Kind::Window)
-        window->setWindowFlag(Qt::Tool, (mode & 8) != 0);
+    if (kind == Screen::Kind::Borderless)
+        window->SetFlags(window->windowFlags() | Qt::FramelessWindowHint);
+    else
+        window->SetFlags(window->FlagsOfType((mode & 8) != 0 ? Qt::Tool : Qt::Window));
     const QSize client(std::clamp(vm.IntArg(args, 6, w), 1, w), std::clamp(vm.IntArg(args, 7, h), 1, h));
     s.client = client;
     window->SetClientSize(client);
@@ -346,7 +346,8 @@ bool GraphicsCommands::Run(hsp::Command id, std::span<Value> args, Interpreter& 
             if (mode < 0) {
                 w->hide();
             } else if (mode > 0) {
-                w->setWindowFlag(Qt::WindowStaysOnTopHint, mode == 2);
+                const Qt::WindowFlags flags = w->windowFlags();
+                w->SetFlags(mode == 2 ? flags | Qt::WindowStaysOnTopHint : flags & ~Qt::WindowStaysOnTopHint);
                 w->show();
                 w->raise();
                 w->activateWindow();

@@ -44,6 +44,22 @@ void RuntimeWindow::SetLargestSize(QSize largest)
     }
 }
 
+void RuntimeWindow::SetFlags(Qt::WindowFlags flags)
+{
+    if (windowFlags() == flags)
+        return;
+    if (isVisible())
+        hide();
+    setWindowFlags(flags);
+}
+
+Qt::WindowFlags RuntimeWindow::FlagsOfType(Qt::WindowType type) const
+{
+    // Qt::Tool shares its bits with Qt::Window: clearing it bit by bit would leave no window
+    // type at all, so the type is replaced whole.
+    return (windowFlags() & ~Qt::WindowType_Mask) | type;
+}
+
 void RuntimeWindow::ShowScreen(const QImage* picture)
 {
     m_shown = picture;

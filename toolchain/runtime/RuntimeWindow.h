@@ -26,6 +26,12 @@ public:
     /// Lets the user make the window smaller than its client size, or as large as largest
     /// again; an invalid size keeps the window at its client size (screen's fixed-size mode).
     void SetLargestSize(QSize largest);
+    /// Gives the window these flags, and leaves it alone when it has them already. Changing a
+    /// shown window's flags makes Qt create its native window again, which a window manager may
+    /// never map: so a change hides the window first, and the caller shows it again.
+    void SetFlags(Qt::WindowFlags flags);
+    /// The window's flags with its type (Qt::Window or Qt::Tool) replaced, its hints kept.
+    Qt::WindowFlags FlagsOfType(Qt::WindowType type) const;
     /// The picture's point that the window's top left corner shows (groll).
     void SetViewOrigin(QPoint origin);
     /// True once the user has closed the window.
