@@ -44,12 +44,25 @@ inline constexpr char kDocumentTypeName[] = "MorsiloStudio Files";
 /// What the program says of itself in desktop entries.
 inline constexpr char kProgramComment[] = "プログラミング入門ツール";
 
+/// The recovery folder is not this user's own folder (a link, or another user's); %1 is it.
+inline constexpr char kRecoveryFolderNotOwn[] =
+    "復元用のフォルダ「%1」は、このユーザーが作ったフォルダではありません（リンクか、ほかのユーザーのフォルダです）";
+/// The recovery file cannot be written there; %1 is the folder, %2 the reason.
+inline constexpr char kRecoveryFolderNotWritable[] = "復元用のフォルダ「%1」に書き込めません（%2）";
+/// Said once when the work cannot be kept for recovery; %1 is why.
+inline constexpr char kRecoveryNotKept[] =
+    "作業の控え（復元用のファイル）を書き込めません。プログラムが異常終了すると、保存していない作業は失われます。"
+    "こまめに保存してください。\n%1";
+/// A recovery file that cannot be read; %1 is the reason, %2 where the file was moved.
+inline constexpr char kRecoveryDamagedKept[] =
+    "前回の作業を復元できませんでした（%1）。\nファイルは次の場所に移して残してあります: %2";
+/// Why a recovery file that is no work file at all cannot be restored.
+inline constexpr char kRecoveryReasonNotWorkFile[] = "MorsiloStudio の作業ファイルの形式ではありません";
+/// The same when the file could not be moved; %2 is where it stays.
+inline constexpr char kRecoveryDamagedLeft[] =
+    "前回の作業を復元できませんでした（%1）。\nファイルはそのまま残してあります: %2";
+
 /// Why a save failed, in the message "ファイルを保存できません: <path>（<reason>）".
-inline constexpr char kSaveReasonNoFolder[] = "保存先のフォルダがありません";
-inline constexpr char kSaveReasonNoPermission[] = "書き込む権限がありません";
-inline constexpr char kSaveReasonCannotCreate[] = "ファイルを作れません";
-inline constexpr char kSaveReasonWriteFailed[] = "書き込みに失敗しました。元のファイルはそのまま残っています";
-inline constexpr char kSaveReasonCannotReplace[] = "元のファイルを置き換えられません。元のファイルはそのまま残っています";
 /// A script saved as HSP has a character that Shift_JIS cannot hold; %1 is its line.
 inline constexpr char kSaveReasonNotShiftJis[] = "%1 行目に Shift_JIS で書けない文字があります";
 /// A work file whose script is longer than the editor holds.

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <filesystem>
 
@@ -31,15 +30,23 @@ QString SaveFailure(const QString& path, const QString& reason)
     return QString::fromStdString(WorkFile::SaveFailureMessage(Shown(path).toStdString(), reason.toStdString()));
 }
 
-// Why the new file could not be made beside the old one.
-QString OpenReason(const QString& path, const QSaveFile& file)
+// Reads the work in bytes (a work file's) into the script and the model, or says why not.
+bool ReadWork(std::string_view bytes, QString& script, ScriptModel& model, WorkFile::Error& error)
 {
-    const QFileInfo folder(QFileInfo(path).absolutePath());
-    if (!folder.isDir())
-        return QString::fromUtf8(kSaveReasonNoFolder);
-    if (file.error() == QFileDevice::PermissionsError || !folder.isWritable())
-        return QString::fromUtf8(kSaveReasonNoPermission);
-    return QString::fromUtf8(kSaveReasonCannotCreate);
+    std::string text;
+    ScriptModel restored;
+    if (!WorkFile::ParseBytes(bytes, text, restored, error))
+        return false;
+    QString opened = QString::fromStdString(text);
+    // A file this program saved always fits; one made by hand may not, and a cut script
+    // would no longer be the one the steps describe.
+    if (opened.size() > ScriptEditor::kTextLimit) {
+        error = {WorkFile::Problem::AbsurdCount, kOpenReasonTooLong};
+        return false;
+    }
+    script = std::move(opened);
+    model = std::move(restored);
+    return true;
 }
 
 } // namespace
@@ -47,24 +54,37 @@ QString OpenReason(const QString& path, const QSaveFile& file)
 OpenResult openWorkFile(const QString& path, QString& script, ScriptModel& model, QString& message)
 {
     std::string bytes;
-    std::string text;
-    ScriptModel restored;
     WorkFile::Error error;
-    if (!WorkFile::ReadFileBytes(LocalPath(path), bytes, error) || !WorkFile::ParseBytes(bytes, text, restored, error)) {
+    if (!WorkFile::ReadFileBytes(LocalPath(path), bytes, error) || !ReadWork(bytes, script, model, error)) {
         message = QString::fromStdString(WorkFile::OpenFailureMessage(Shown(path).toStdString(), error));
-        return error.problem == WorkFile::Problem::NotWorkFile ? OpenResult::NotWorkFile : OpenResult::Damaged;
+        if (error.problem == WorkFile::Problem::NotWorkFile)
+            return OpenResult::NotWorkFile;
+        const bool missing = error.problem == WorkFile::Problem::CannotOpen && !QFileInfo::exists(path);
+        return missing ? OpenResult::Missing : OpenResult::Damaged;
     }
-    QString opened = QString::fromStdString(text);
-    // A file this program saved always fits; one made by hand may not, and a cut script
-    // would no longer be the one the steps describe.
-    if (opened.size() > ScriptEditor::kTextLimit) {
-        error = {WorkFile::Problem::AbsurdCount, kOpenReasonTooLong};
-        message = QString::fromStdString(WorkFile::OpenFailureMessage(Shown(path).toStdString(), error));
-        return OpenResult::Damaged;
-    }
-    script = std::move(opened);
-    model = std::move(restored);
     return OpenResult::Opened;
+}
+
+bool openRecoveryFile(const QString& path, QString& script, ScriptModel& model, QString& documentPath,
+                      QString& reason)
+{
+    std::string bytes;
+    WorkFile::Error error;
+    std::string kept;
+    if (!WorkFile::ReadFileBytes(LocalPath(path), bytes, error) ||
+        !ReadWork(WorkFile::SplitDocumentPath(bytes, kept), script, model, error)) {
+        // A file that is no work file at all has no reason of its own to give.
+        reason = QString::fromStdString(error.problem == WorkFile::Problem::NotWorkFile ? std::string(kRecoveryReasonNotWorkFile)
+                                                                                        : error.reason);
+        return false;
+    }
+    documentPath = QString::fromStdString(kept);
+    return true;
+}
+
+std::string recoveryFileBytes(const QString& script, const ScriptModel& model, const QString& documentPath)
+{
+    return WorkFile::AppendDocumentPath(workFileBytes(script, model), documentPath.toStdString());
 }
 
 std::string workFileBytes(const QString& script, const ScriptModel& model)
@@ -74,22 +94,11 @@ std::string workFileBytes(const QString& script, const ScriptModel& model)
 
 bool writeAtomically(const QString& path, const std::string& bytes, QString& message)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        message = SaveFailure(path, OpenReason(path, file));
-        return false;
-    }
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        file.cancelWriting();
-        message = SaveFailure(path, QString::fromUtf8(kSaveReasonWriteFailed));
-        return false;
-    }
-    if (!file.commit()) {
-        message = SaveFailure(path, QString::fromUtf8(file.error() == QFileDevice::WriteError ? kSaveReasonWriteFailed
-                                                                                               : kSaveReasonCannotReplace));
-        return false;
-    }
-    return true;
+    std::string reason;
+    if (WorkFile::WriteFileBytes(LocalPath(path), bytes, reason))
+        return true;
+    message = SaveFailure(path, QString::fromStdString(reason));
+    return false;
 }
 
 bool saveWorkFile(const QString& path, const QString& script, const ScriptModel& model, QString& message)

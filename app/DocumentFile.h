@@ -16,6 +16,7 @@ enum class OpenResult {
     Opened,
     NotWorkFile,  ///< not in the work-file format at all
     Damaged,      ///< a work file that cannot be read (or no file that can be read)
+    Missing,      ///< no file at the path
 };
 
 /// Reads a work file into the script and the model. Both change only when it is Opened;
@@ -25,6 +26,16 @@ OpenResult openWorkFile(const QString& path, QString& script, ScriptModel& model
 
 /// The bytes of a work file of the script and the model's steps.
 std::string workFileBytes(const QString& script, const ScriptModel& model);
+
+/// The bytes of a recovery file: the work file, and the path of the document's file (empty for
+/// one never saved), so that restored work is saved where it belongs.
+std::string recoveryFileBytes(const QString& script, const ScriptModel& model, const QString& documentPath);
+
+/// Reads a recovery file (or a bare work file, as older recovery files are) into the script,
+/// the model and the document's path. On a failure nothing changes and reason says why, for
+/// a message of the caller's own.
+bool openRecoveryFile(const QString& path, QString& script, ScriptModel& model, QString& documentPath,
+                      QString& reason);
 
 /// Writes bytes to the path atomically: the file is whole, either the new one or the one that
 /// was there. False with the learner's message ("ファイルを保存できません: <path>（<reason>）").

@@ -1,6 +1,9 @@
 #include "app/RecoveryFile.h"
 
+#include "app/AppTexts.h"
+#include "platform/AtomicFile.h"
 #include "platform/qt/UserFolders.h"
+#include "workfile/WorkFile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -14,10 +17,55 @@
 
 #include <algorithm>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 constexpr char kRecoverySuffix[] = ".mrsd";
 constexpr char kLockSuffix[] = ".lock";
+constexpr char kAsideFolderName[] = "damaged";
+
+QByteArray Native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// A folder of this user's own that no other user can look into: made here with 0700 when it is
+// missing; one that is a link or belongs to someone else is never used. An older folder that
+// others could read is closed.
+bool MakeOwnFolder(const QString& folder)
+{
+#ifdef _WIN32
+    return QDir().mkpath(folder);
+#else
+    const QByteArray native = Native(folder);
+    struct stat status {};
+    if (::lstat(native.constData(), &status) != 0) {
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (!QDir().mkpath(parent) || (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST))
+            return false;
+        if (::lstat(native.constData(), &status) != 0)
+            return false;
+    }
+    if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
+        return false;
+    return (status.st_mode & 077) == 0 || ::chmod(native.constData(), 0700) == 0;
+#endif
+}
+
+bool IsOwnFolder(const QString& folder)
+{
+#ifdef _WIN32
+    return QFileInfo(folder).isDir();
+#else
+    struct stat status {};
+    return ::lstat(Native(folder).constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == ::geteuid();
+#endif
+}
 
 QString LockPathOf(const QString& recoveryPath)
 {
@@ -62,6 +110,21 @@ void LeftRecovery::remove()
     m_lock.reset();  // unlocking removes the lock file
 }
 
+QString LeftRecovery::keepAside(const QString& asideFolder)
+{
+    if (!MakeOwnFolder(asideFolder))
+        return {};
+    // A name of its own in the folder aside: an older file kept there stays too.
+    const QFileInfo file(m_path);
+    QString target = asideFolder + u'/' + file.fileName();
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = asideFolder + u'/' + file.completeBaseName() + QStringLiteral("-%1.").arg(n) + file.suffix();
+    if (!QFile::rename(m_path, target))
+        return {};
+    m_lock.reset();
+    return target;
+}
+
 RecoveryFile::RecoveryFile(QString folder)
     : m_folder(std::move(folder))
     , m_name(QUuid::createUuid().toString(QUuid::WithoutBraces))
@@ -89,16 +152,39 @@ bool RecoveryFile::exists() const
     return isEnabled() && QFileInfo::exists(path());
 }
 
+QString RecoveryFile::asideFolder() const
+{
+    return isEnabled() ? m_folder + u'/' + QString::fromLatin1(kAsideFolderName) : QString();
+}
+
+bool RecoveryFile::prepareFolder()
+{
+    if (MakeOwnFolder(m_folder))
+        return true;
+    m_problem = QString::fromUtf8(kRecoveryFolderNotOwn).arg(QDir::toNativeSeparators(m_folder));
+    return false;
+}
+
+bool RecoveryFile::isOwnFolder() const
+{
+    return IsOwnFolder(m_folder);
+}
+
 bool RecoveryFile::lockOwnFile()
 {
     if (m_lock != nullptr)
         return true;
-    if (!QDir().mkpath(m_folder))
+    if (!prepareFolder())
         return false;
     auto lock = std::make_unique<QLockFile>(LockPathOf(path()));
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
+    if (!lock->tryLock(0)) {
+        m_problem = QString::fromUtf8(kRecoveryFolderNotWritable)
+                        .arg(QDir::toNativeSeparators(m_folder),
+                             QString::fromStdString(WorkFile::SaveReason(Native(path()).toStdString(),
+                                                                         AtomicFile::Failure::CannotCreate)));
         return false;
+    }
     m_lock = std::move(lock);
     return true;
 }
@@ -106,12 +192,19 @@ bool RecoveryFile::lockOwnFile()
 bool RecoveryFile::write(const std::string& bytes)
 {
     // The lock comes before the file, so that no other instance ever sees the file unlocked.
-    if (!isEnabled() || !lockOwnFile())
+    if (!isEnabled())
         return false;
-    QSaveFile file(path());
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
-           file.commit();
+    if (!lockOwnFile())
+        return false;
+    const std::string local = Native(path()).toStdString();
+    const AtomicFile::Failure failure = AtomicFile::Write(local, bytes, {.ownerOnly = true, .durable = true});
+    if (failure != AtomicFile::Failure::None) {
+        m_problem = QString::fromUtf8(kRecoveryFolderNotWritable)
+                        .arg(QDir::toNativeSeparators(m_folder), QString::fromStdString(WorkFile::SaveReason(local, failure)));
+        return false;
+    }
+    m_problem.clear();
+    return true;
 }
 
 void RecoveryFile::remove()
@@ -123,10 +216,23 @@ void RecoveryFile::remove()
 std::vector<LeftRecovery> RecoveryFile::takeLeftOvers() const
 {
     std::vector<LeftRecovery> left;
-    if (!isEnabled())
+    // The files of a folder that is not this user's own are no work of this user's.
+    if (!isEnabled() || !isOwnFolder())
         return left;
+    // An instance killed after it took its lock but before it wrote a file (or after a save
+    // removed it) leaves a lock alone; once its process is gone nobody else removes it.
+    const QFileInfoList locks = QDir(m_folder).entryInfoList({QStringLiteral("*") + QString::fromLatin1(kLockSuffix)},
+                                                             QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& lockFile : locks) {
+        const QString recovery = lockFile.absoluteFilePath().chopped(static_cast<qsizetype>(sizeof kLockSuffix - 1)) +
+                                 QString::fromLatin1(kRecoverySuffix);
+        if (QFileInfo::exists(recovery) || recovery == QFileInfo(path()).absoluteFilePath())
+            continue;
+        // Taken for a moment and let go at once: unlocking removes the lock file.
+        LockIfAbandoned(lockFile.absoluteFilePath()).reset();
+    }
     const QFileInfoList files = QDir(m_folder).entryInfoList({QStringLiteral("*") + QString::fromLatin1(kRecoverySuffix)},
-                                                             QDir::Files, QDir::Time);
+                                                             QDir::Files | QDir::NoSymLinks, QDir::Time);
     for (const QFileInfo& file : files) {
         const QString recovery = file.absoluteFilePath();
         if (recovery == QFileInfo(path()).absoluteFilePath())

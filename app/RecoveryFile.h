@@ -23,6 +23,10 @@ public:
     const QString& path() const { return m_path; }
     /// Removes the file and its lock: the learner restored it or turned it down.
     void remove();
+    /// Moves a file that cannot be restored into the folder aside, where no start offers it
+    /// again but the learner can still find it, and lets its lock go. The file's new path;
+    /// empty when it could not be moved (it then stays where it was).
+    QString keepAside(const QString& asideFolder);
 
 private:
     QString m_path;
@@ -56,19 +60,30 @@ public:
     bool exists() const;
 
     /// Writes the bytes as this instance's recovery file, atomically: a kill in the middle
-    /// leaves the previous one whole. False when it cannot be written.
+    /// leaves the previous one whole. The file is the user's alone (0600, in a folder of 0700),
+    /// as the learner's script is private. False when it cannot be written; problem() then
+    /// says why, naming the folder.
     bool write(const std::string& bytes);
+    /// Why the last write failed, as the learner reads it; empty after a write that worked.
+    const QString& problem() const { return m_problem; }
+    /// The folder that recovery files that cannot be restored are moved into.
+    QString asideFolder() const;
     /// Removes this instance's recovery file (after a save, and at a clean exit).
     void remove();
 
     /// The recovery files of instances that no longer run, newest first, each locked for the
-    /// caller. Those of running instances, this one's included, are left alone.
+    /// caller. Those of running instances, this one's included, are left alone; the locks of
+    /// instances that ended before they wrote a file are cleaned up. A folder that is not one
+    /// this user made (a link, another user's) is not read at all.
     std::vector<LeftRecovery> takeLeftOvers() const;
 
 private:
     bool lockOwnFile();
+    bool prepareFolder();
+    bool isOwnFolder() const;
 
     QString m_folder;
     QString m_name;
+    QString m_problem;
     std::unique_ptr<QLockFile> m_lock;
 };

@@ -117,6 +117,17 @@ void StudioApplication::setRecoveryFolder(const QString& folder)
 
 bool StudioApplication::startUp(const QStringList& arguments)
 {
+    // A file named on the command line is relative to the folder the program was started in,
+    // which the program leaves for the Default folder further on.
+    QString file;
+    QStringList walk;
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(QString::fromLatin1(kWalkOption)))
+            walk = argument.mid(static_cast<qsizetype>(std::strlen(kWalkOption))).split(u',', Qt::SkipEmptyParts);
+        else if (file.isEmpty() && !argument.startsWith(u'-'))
+            file = QFileInfo(argument).absoluteFilePath();
+    }
+
     // The compiler library is bound before any window shows, so that its message about a
     // missing library comes first.
     CreateCompilerLibrary();
@@ -144,14 +155,6 @@ bool StudioApplication::startUp(const QStringList& arguments)
     const bool pagesWritable = CanCreateFileIn(m_folders->htmlFolder());
     m_mainWindow->tutorialPane()->setReportsUnwrittenPages(pagesWritable);
 
-    QString file;
-    QStringList walk;
-    for (const QString& argument : arguments) {
-        if (argument.startsWith(QString::fromLatin1(kWalkOption)))
-            walk = argument.mid(static_cast<qsizetype>(std::strlen(kWalkOption))).split(u',', Qt::SkipEmptyParts);
-        else if (file.isEmpty() && !argument.startsWith(u'-'))
-            file = argument;
-    }
     newDocument();
     m_mainWindow->setRecentFiles(recentFiles());
 
@@ -210,6 +213,10 @@ void StudioApplication::makeWorkDocument()
         addToRecentFiles(path);
         m_mainWindow->setRecentFiles(recentFiles());
     });
+    connect(m_workDocument.get(), &WorkDocument::fileMissing, this, [this](const QString& path) {
+        removeFromRecentFiles(path);
+        m_mainWindow->setRecentFiles(recentFiles());
+    });
     // The desktop's session ends: the work is kept in case the program is not asked again.
     connect(this, &QGuiApplication::commitDataRequest, m_workDocument.get(), [this](QSessionManager&) {
         m_workDocument->writeRecoveryNow();
@@ -228,7 +235,10 @@ void StudioApplication::endOnRequest()
     // recovery file, which stays, and the program ends.
     m_workDocument->writeRecoveryNow();
     m_forcedEnd = true;
-    quit();
+    // Every event loop ends, a message box's too: asking the windows to close first, as quit()
+    // does, would let a box that cannot be closed keep the program alive. A box that ends so
+    // gives no answer, and nothing acts as if the learner had given one.
+    exit(0);
 }
 
 void StudioApplication::connectCommands()
@@ -284,13 +294,28 @@ QStringList StudioApplication::recentFiles() const
 
 void StudioApplication::addToRecentFiles(const QString& path)
 {
+    QStringList files = recentFiles();
+    files.removeAll(path);
+    files.prepend(path);
+    writeRecentFiles(files);
+}
+
+void StudioApplication::removeFromRecentFiles(const QString& path)
+{
+    QStringList files = recentFiles();
+    // The list holds the path as it was opened or saved; the missing one may be named either
+    // way.
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (files.removeAll(path) + files.removeAll(absolute) > 0)
+        writeRecentFiles(files);
+}
+
+void StudioApplication::writeRecentFiles(const QStringList& files)
+{
     // Settings are written only where the user has a folder for them: writing them without a
     // home would make one.
     if (!UserFolders::ConfigHome())
         return;
-    QStringList files = recentFiles();
-    files.removeAll(path);
-    files.prepend(path);
     QSettings settings;
     settings.beginGroup(QString::fromLatin1(kRecentFileGroup));
     for (int i = 1; i <= kRecentFileCount; ++i) {

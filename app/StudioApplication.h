@@ -82,6 +82,8 @@ public:
 private:
     void newDocument();
     void addToRecentFiles(const QString& path);
+    void removeFromRecentFiles(const QString& path);
+    void writeRecentFiles(const QStringList& files);
     void connectCommands();
     void runWalk(const QStringList& pages);
     void makeWorkDocument();

@@ -42,7 +42,7 @@ WorkDocument::WorkDocument(ScriptModel& model, const QString& recoveryFolder, QO
 {
     m_recoveryTimer->setSingleShot(true);
     m_recoveryTimer->setInterval(kRecoveryDelayMs);
-    connect(m_recoveryTimer, &QTimer::timeout, this, &WorkDocument::writeRecoveryNow);
+    connect(m_recoveryTimer, &QTimer::timeout, this, &WorkDocument::writeRecoveryOnTimer);
     m_chooser = [this](bool save, QString& filter) {
         QWidget* parent = m_window.parent;
         const QString folder = m_path.isEmpty() ? QDir::homePath() : QFileInfo(m_path).absolutePath();
@@ -76,13 +76,21 @@ QString WorkDocument::title() const
 
 bool WorkDocument::isModified() const
 {
-    return m_stepsChanged || m_window.editor->document()->isModified();
+    // The editor's own mark follows its undo stack, which knows nothing of the steps: they are
+    // compared with the saved ones, so that undoing the typing leaves a step taken meanwhile
+    // marked as unsaved.
+    return m_window.editor->document()->isModified() || m_model.History() != m_savedSteps;
 }
 
 bool WorkDocument::hasUnsavedWork() const
 {
     // An empty editor holds nothing the learner would miss: it goes without a question.
     return isModified() && !m_window.editor->document()->isEmpty();
+}
+
+bool WorkDocument::hasWorkToRecover() const
+{
+    return isModified() && (!m_window.editor->document()->isEmpty() || m_model.StepCount() > 0);
 }
 
 bool WorkDocument::confirmDiscard()
@@ -102,8 +110,10 @@ bool WorkDocument::confirmDiscard()
 void WorkDocument::becomeNew()
 {
     m_path.clear();
-    m_window.editor->document()->setModified(false);
-    setStepsChanged(false);
+    markSaved();
+    // What the status bar said of the document before (opened, saved) is no longer true.
+    if (m_window.showStatus)
+        m_window.showStatus(QString());
     emit titleChanged();
 }
 
@@ -112,14 +122,17 @@ bool WorkDocument::openFile(const QString& path)
     QString script;
     ScriptModel opened;
     QString message;
-    if (DocumentFile::openWorkFile(path, script, opened, message) != DocumentFile::OpenResult::Opened) {
+    const DocumentFile::OpenResult result = DocumentFile::openWorkFile(path, script, opened, message);
+    if (result != DocumentFile::OpenResult::Opened) {
         showMessage(message);
+        if (result == DocumentFile::OpenResult::Missing)
+            emit fileMissing(path);
         return false;
     }
     if (!confirmDiscard())
         return false;
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    restore(script, std::move(opened), absolute);
+    restore(script, std::move(opened), absolute, false);
     emit fileUsed(absolute);
     if (m_window.showStatus)
         m_window.showStatus(QString::fromUtf8(kOpenedStatus).arg(Shown(absolute)));
@@ -161,8 +174,7 @@ bool WorkDocument::saveTo(const QString& path)
         return false;
     }
     m_path = QFileInfo(path).absoluteFilePath();
-    m_window.editor->document()->setModified(false);
-    setStepsChanged(false);
+    markSaved();
     // Everything is in the file now: a crash from here on loses nothing.
     m_recoveryTimer->stop();
     m_recovery->remove();
@@ -187,10 +199,8 @@ bool WorkDocument::exportHspScript(const QString& path)
 
 void WorkDocument::noteStepRecorded()
 {
-    // A menu only moves through the tutorial; a step of the script changes what the file
-    // would have to hold for the arrows to come back.
-    if (m_model.StepCount() > 0 && !m_model.IsMenuStep())
-        setStepsChanged(true);
+    // Every step counts, a menu's too: the file brings the learner back to the page they were on.
+    emit titleChanged();
     scheduleRecovery();
 }
 
@@ -200,18 +210,28 @@ void WorkDocument::offerRecovery()
     for (LeftRecovery& recovery : left) {
         QString script;
         ScriptModel recovered;
-        QString message;
-        // A recovery file that cannot be read can never be restored: say so once and let it go.
-        if (DocumentFile::openWorkFile(recovery.path(), script, recovered, message) != DocumentFile::OpenResult::Opened) {
-            showMessage(message);
+        QString documentPath;
+        QString reason;
+        // A recovery file that cannot be read here may still hold the learner's script, or be
+        // read by a newer version: it is moved where no start offers it again, and the
+        // learner is told where.
+        if (!DocumentFile::openRecoveryFile(recovery.path(), script, recovered, documentPath, reason)) {
+            const QString left = Shown(recovery.path());
+            const QString kept = recovery.keepAside(m_recovery->asideFolder());
+            showMessage(kept.isEmpty() ? QString::fromUtf8(kRecoveryDamagedLeft).arg(reason, left)
+                                       : QString::fromUtf8(kRecoveryDamagedKept).arg(reason, Shown(kept)));
+            continue;
+        }
+        const MessageBox::Answer answer =
+            MessageBox::AskYesNo(m_window.parent, kRecoveryQuestion, MessageBox::Answer::Yes);
+        // A box ended without an answer (the program is being ended) keeps the work for next time.
+        if (answer == MessageBox::Answer::Cancel)
+            return;
+        if (answer == MessageBox::Answer::No) {
             recovery.remove();
             continue;
         }
-        if (MessageBox::AskYesNo(m_window.parent, kRecoveryQuestion, MessageBox::Answer::Yes) == MessageBox::Answer::No) {
-            recovery.remove();
-            continue;
-        }
-        restore(script, std::move(recovered), QString());
+        restore(script, std::move(recovered), documentPath, true);
         // The work is this instance's now; its own recovery file keeps it from here on.
         writeRecoveryNow();
         recovery.remove();
@@ -225,10 +245,20 @@ void WorkDocument::offerRecovery()
 void WorkDocument::writeRecoveryNow()
 {
     m_recoveryTimer->stop();
-    if (hasUnsavedWork())
-        m_recovery->write(DocumentFile::workFileBytes(m_window.editor->toPlainText(), m_model));
+    if (hasWorkToRecover())
+        m_recovery->write(DocumentFile::recoveryFileBytes(m_window.editor->toPlainText(), m_model, m_path));
     else
         m_recovery->remove();
+}
+
+void WorkDocument::writeRecoveryOnTimer()
+{
+    writeRecoveryNow();
+    // Said once: the learner can save more often, but a box every few seconds would stop the work.
+    if (!m_recovery->problem().isEmpty() && !m_toldRecoveryProblem) {
+        m_toldRecoveryProblem = true;
+        showMessage(QString::fromUtf8(kRecoveryNotKept).arg(m_recovery->problem()));
+    }
 }
 
 void WorkDocument::endSession(bool keepRecovery)
@@ -238,27 +268,27 @@ void WorkDocument::endSession(bool keepRecovery)
         m_recovery->remove();
 }
 
-void WorkDocument::restore(const QString& script, ScriptModel&& model, const QString& path)
+void WorkDocument::restore(const QString& script, ScriptModel&& model, const QString& path, bool unsaved)
 {
     m_window.editor->setPlainText(script);
     m_model = std::move(model);
     m_path = path;
-    // Restored work that no file holds is unsaved work, marked as such.
-    m_window.editor->document()->setModified(path.isEmpty());
-    setStepsChanged(false);
+    markSaved();
+    // Recovered work is what no file holds yet: unsaved work, marked as such.
+    m_window.editor->document()->setModified(unsaved);
     if (m_window.enterDefaultFolder)
         m_window.enterDefaultFolder();
     if (m_window.showRestoredStep)
         m_window.showRestoredStep();
+    // The learner goes on in the script, not in the page that was shown.
+    m_window.editor->setFocus(Qt::OtherFocusReason);
     emit titleChanged();
 }
 
-void WorkDocument::setStepsChanged(bool changed)
+void WorkDocument::markSaved()
 {
-    if (m_stepsChanged == changed)
-        return;
-    m_stepsChanged = changed;
-    emit titleChanged();
+    m_window.editor->document()->setModified(false);
+    m_savedSteps = m_model.History();
 }
 
 void WorkDocument::scheduleRecovery()

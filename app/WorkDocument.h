@@ -2,11 +2,14 @@
 
 #include "app/RecoveryFile.h"
 
+#include "model/RecordedStep.h"
+
 #include <QObject>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPlainTextEdit;
 class QTimer;
@@ -54,10 +57,14 @@ public:
     const QString& filePath() const { return m_path; }
     /// The name the title bar shows: the file's name, or "無題".
     QString title() const;
-    /// True when the script or the steps changed since the document was last saved or opened.
+    /// True when the script or the steps differ from what the document was last saved or opened
+    /// with (an edit undone again leaves a step taken meanwhile unsaved all the same).
     bool isModified() const;
     /// True when there is work that would be lost: a modified document with a script.
     bool hasUnsavedWork() const;
+    /// True when there is work a crash would lose: a modified document with a script or steps
+    /// (pages clicked through before anything was pasted bring the learner back there).
+    bool hasWorkToRecover() const;
 
     /// Asks before unsaved work goes: "保存" saves it (false when that fails or is cancelled),
     /// "破棄" lets it go, "キャンセル" keeps it. No question for an empty editor or an
@@ -84,11 +91,12 @@ public:
     void noteStepRecorded();
 
     /// At start: offers the work of an instance that ended without saving it, newest first,
-    /// until the learner restores one. はい restores it (an untitled, changed document), いいえ
-    /// removes it.
+    /// until the learner restores one. はい restores it (a changed document of the file it
+    /// belonged to), いいえ removes it; one that cannot be read is moved aside and the learner
+    /// told where.
     void offerRecovery();
     /// Writes the recovery file now when there is unsaved work, else removes it (the program
-    /// is asked to end, or the timer ran out).
+    /// is asked to end). Never asks or tells anything.
     void writeRecoveryNow();
     /// A clean end: the recovery file goes, unless the end was forced (keepRecovery).
     void endSession(bool keepRecovery);
@@ -100,11 +108,14 @@ signals:
     void titleChanged();
     /// A work file was opened or saved: it belongs in the recent-file list.
     void fileUsed(const QString& path);
+    /// A work file to be opened is not there (any more): it no longer belongs in the list.
+    void fileMissing(const QString& path);
 
 private:
-    void restore(const QString& script, ScriptModel&& model, const QString& path);
-    void setStepsChanged(bool changed);
+    void restore(const QString& script, ScriptModel&& model, const QString& path, bool unsaved);
+    void markSaved();
     void scheduleRecovery();
+    void writeRecoveryOnTimer();
     void showMessage(const QString& message);
 
     ScriptModel& m_model;
@@ -112,6 +123,9 @@ private:
     Window m_window;
     FileChooser m_chooser;
     QString m_path;
-    bool m_stepsChanged = false;
+    /// The steps as the file holds them (or none for a new document).
+    std::vector<RecordedStep> m_savedSteps;
+    /// The learner was told once that the recovery file cannot be written.
+    bool m_toldRecoveryProblem = false;
     QTimer* m_recoveryTimer = nullptr;
 };

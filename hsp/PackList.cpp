@@ -1,7 +1,8 @@
 #include "hsp/PackList.h"
 
+#include "platform/AtomicFile.h"
+
 #include <algorithm>
-#include <fstream>
 #include <system_error>
 
 namespace {
@@ -124,13 +125,11 @@ std::vector<std::filesystem::path> FilesToPack(const std::vector<std::string>& n
 
 bool Write(const std::filesystem::path& listFile, const std::vector<std::filesystem::path>& files)
 {
-    std::ofstream out(listFile, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
+    std::string lines;
     for (const std::filesystem::path& file : files)
-        out << file.string() << '\n';
-    out.close();
-    return !out.fail();
+        lines += file.string() + '\n';
+    // Replaced whole: a list cut short would build a program that lacks files without a word.
+    return AtomicFile::Write(listFile, lines) == AtomicFile::Failure::None;
 }
 
 } // namespace PackList

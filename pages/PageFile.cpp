@@ -1,10 +1,9 @@
 #include "pages/PageFile.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Encoding.h"
 
 #include <filesystem>
-#include <fstream>
-#include <system_error>
 
 namespace Pages {
 
@@ -49,22 +48,11 @@ std::filesystem::path FilePath(const std::string& utf8)
 #endif
 }
 
-// Opening with truncation is the only step that may fail before anything is touched, so a
-// page that cannot be created leaves the target as it was.
+// The page is replaced whole or not at all: a page that cannot be written leaves the one that
+// was there, never a cut one that would show as if it were whole.
 bool WriteFileBytes(const std::string& targetPath, const std::string& bytes)
 {
-    const std::filesystem::path path = FilePath(targetPath);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file)
-        return false;
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (file)
-        return true;
-    // A half-written page would be shown as if it were whole.
-    std::error_code error;
-    std::filesystem::remove(path, error);
-    return false;
+    return AtomicFile::Write(FilePath(targetPath), bytes) == AtomicFile::Failure::None;
 }
 
 } // namespace

@@ -101,8 +101,8 @@ std::string ComposePage(const PageBody& body);
 /// The page text as the file holds it: CP932, every line break CR LF. False when a
 /// character has no CP932 form.
 bool EncodePage(std::string_view utf8, std::string& fileBytes);
-/// Writes the page at targetPath, created or truncated. False, with nothing written, when
-/// the file cannot be created; a file whose writing fails half way is removed again.
+/// Writes the page at targetPath, created or replaced whole. False when it cannot be written;
+/// the page that was there, if any, then stays as it was.
 bool WritePage(const std::string& targetPath, const PageBody& body);
 /// Writes a page whose lines carry no number.
 bool WritePage(const std::string& targetPath, std::initializer_list<Piece> pieces);

@@ -1,6 +1,7 @@
 #include "workfile/WorkFile.h"
 
 #include "model/StepKinds.h"
+#include "platform/AtomicFile.h"
 #include "platform/Encoding.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
-#include <random>
 #include <system_error>
 
 namespace WorkFile {
@@ -19,6 +19,11 @@ namespace {
 constexpr std::size_t kHeaderBytes = kMagic.size() + 3 * 4;
 constexpr std::size_t kStepBytes = 5 * 4;
 constexpr std::size_t kChecksumBytes = 4;
+// What follows the work file in a recovery file, after the path's own bytes.
+constexpr std::string_view kPathMark{"MRSDPATH", 8};
+constexpr std::size_t kPathTrailerBytes = 4 + kPathMark.size() + kChecksumBytes;
+// Longer than any path a desktop makes; beyond it the bytes are no path of ours.
+constexpr std::uint32_t kMaxPathBytes = 64U << 10;
 constexpr std::uintmax_t kMaxFileBytes =
     kHeaderBytes + std::uintmax_t{kMaxScriptBytes} + std::uintmax_t{kMaxSteps} * kStepBytes + kChecksumBytes;
 
@@ -36,9 +41,21 @@ constexpr std::string_view kReasonNotAFile = "ファイルではありません"
 constexpr std::string_view kReasonNoPermission = "ファイルを開く権限がありません";
 constexpr std::string_view kReasonReadFailed = "ファイルを読み出せません";
 constexpr std::string_view kReasonTooLarge = "作業ファイルとしては大きすぎます";
+constexpr std::string_view kReasonNoFolder = "保存先のフォルダがありません";
+constexpr std::string_view kReasonReadOnlyFile = "このファイルは書き込み禁止です。元のファイルはそのまま残っています";
 constexpr std::string_view kReasonCannotCreate = "ファイルを作れません";
-constexpr std::string_view kReasonWriteFailed = "書き込みに失敗しました";
-constexpr std::string_view kReasonCannotReplace = "元のファイルを置き換えられません";
+constexpr std::string_view kReasonDiskFull = "ディスクの空きが足りません。元のファイルはそのまま残っています";
+constexpr std::string_view kReasonWriteFailed = "書き込みに失敗しました。元のファイルはそのまま残っています";
+constexpr std::string_view kReasonCannotReplace = "元のファイルを置き換えられません。元のファイルはそのまま残っています";
+
+// The folder is named: the learner has to choose another one, or have this one opened up.
+std::string ReasonNoFolderPermission(const std::filesystem::path& path)
+{
+    std::error_code ignored;
+    std::filesystem::path folder = std::filesystem::absolute(path, ignored).parent_path();
+    const std::u8string shown = folder.make_preferred().u8string();
+    return "フォルダ「" + std::string(shown.begin(), shown.end()) + "」に書き込む権限がありません";
+}
 
 std::string ReasonNewerVersion(std::uint32_t version)
 {
@@ -180,6 +197,38 @@ std::string MakeBytes(std::string_view script, std::span<const RecordedStep> ste
     return out;
 }
 
+std::string AppendDocumentPath(std::string workFileBytes, std::string_view documentPath)
+{
+    std::string trailer(documentPath);
+    PutU32(trailer, static_cast<std::uint32_t>(documentPath.size()));
+    trailer += kPathMark;
+    PutU32(trailer, Crc32(trailer));
+    return std::move(workFileBytes) + trailer;
+}
+
+std::string_view SplitDocumentPath(std::string_view bytes, std::string& documentPath)
+{
+    documentPath.clear();
+    if (bytes.size() < kPathTrailerBytes)
+        return bytes;
+    const std::size_t markAt = bytes.size() - kChecksumBytes - kPathMark.size();
+    if (bytes.substr(markAt, kPathMark.size()) != kPathMark)
+        return bytes;
+    const std::uint32_t pathBytes = GetU32(bytes, markAt - 4);
+    if (pathBytes > kMaxPathBytes || pathBytes > bytes.size() - kPathTrailerBytes)
+        return bytes;
+    const std::size_t pathAt = markAt - 4 - pathBytes;
+    const std::string_view trailer = bytes.substr(pathAt, bytes.size() - kChecksumBytes - pathAt);
+    if (Crc32(trailer) != GetU32(bytes, bytes.size() - kChecksumBytes))
+        return bytes;
+    const std::string_view path = bytes.substr(pathAt, pathBytes);
+    // A path that is not text is no path this program wrote; the work itself may still read.
+    if (FirstBadUtf8Line(path) != 0)
+        return bytes.substr(0, pathAt);
+    documentPath.assign(path);
+    return bytes.substr(0, pathAt);
+}
+
 bool RestoreModel(std::span<const RecordedStep> steps, ScriptModel& model, Error& error)
 {
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -288,39 +337,34 @@ bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes, Error&
 
 bool WriteFileBytes(const std::filesystem::path& path, std::string_view bytes, std::string& reason)
 {
-    // The new file is made beside the old one, so that the rename stays on one file system.
-    std::random_device seed;
-    std::mt19937_64 random(seed());
-    std::filesystem::path temporary;
-    File file;
-    for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-        temporary = path;
-        temporary += ".saving-" + std::to_string(random() % 1'000'000'000);
-        // "x": never open a file that is already there, ours or anyone's.
-        file.reset(OpenFile(temporary, "wbx"));
-        if (!file && errno != EEXIST)
-            break;
+    const AtomicFile::Failure failure = AtomicFile::Write(path, bytes, {.durable = true});
+    if (failure == AtomicFile::Failure::None)
+        return true;
+    reason = SaveReason(path, failure);
+    return false;
+}
+
+std::string SaveReason(const std::filesystem::path& path, AtomicFile::Failure failure)
+{
+    switch (failure) {
+    case AtomicFile::Failure::None:
+        return {};
+    case AtomicFile::Failure::NoFolder:
+        return std::string(kReasonNoFolder);
+    case AtomicFile::Failure::NoPermission:
+        return ReasonNoFolderPermission(path);
+    case AtomicFile::Failure::ReadOnlyFile:
+        return std::string(kReasonReadOnlyFile);
+    case AtomicFile::Failure::CannotCreate:
+        return std::string(kReasonCannotCreate);
+    case AtomicFile::Failure::DiskFull:
+        return std::string(kReasonDiskFull);
+    case AtomicFile::Failure::WriteFailed:
+        return std::string(kReasonWriteFailed);
+    case AtomicFile::Failure::CannotReplace:
+        return std::string(kReasonCannotReplace);
     }
-    if (!file) {
-        reason = errno == EACCES || errno == EROFS ? std::string(kReasonNoPermission) : std::string(kReasonCannotCreate);
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
-                         std::fflush(file.get()) == 0;
-    const bool closed = std::fclose(file.release()) == 0;
-    std::error_code code;
-    if (!written || !closed) {
-        std::filesystem::remove(temporary, code);
-        reason = kReasonWriteFailed;
-        return false;
-    }
-    std::filesystem::rename(temporary, path, code);
-    if (code) {
-        std::filesystem::remove(temporary, code);
-        reason = kReasonCannotReplace;
-        return false;
-    }
-    return true;
+    return std::string(kReasonWriteFailed);
 }
 
 bool Open(const std::filesystem::path& path, std::string& script, ScriptModel& model, Error& error)

@@ -2,6 +2,7 @@
 
 #include "model/RecordedStep.h"
 #include "model/ScriptModel.h"
+#include "platform/AtomicFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -60,6 +61,18 @@ struct Error {
 /// The bytes of the work file of a script and its steps (oldest first).
 std::string MakeBytes(std::string_view script, std::span<const RecordedStep> steps);
 
+/// The bytes of a recovery file: the work file's bytes, then the path of the document the work
+/// belongs to (UTF-8, empty for one never saved), so that restored work keeps its file:
+///
+///     work file | path | path bytes u32 | "MRSDPATH" | CRC-32 u32 of path, count and mark
+///
+/// A recovery file written before the path was kept is a bare work file, and still reads.
+std::string AppendDocumentPath(std::string workFileBytes, std::string_view documentPath);
+
+/// Splits a recovery file's bytes: the work file's bytes, and in documentPath the path they
+/// end with (empty when they end with none, as an older recovery file does).
+std::string_view SplitDocumentPath(std::string_view bytes, std::string& documentPath);
+
 /// Reads a work file's bytes. On success the script and the model are replaced (the model holds
 /// exactly the file's steps and the state they leave); on any fault neither changes.
 bool ParseBytes(std::string_view bytes, std::string& script, ScriptModel& model, Error& error);
@@ -77,6 +90,10 @@ bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes, Error&
 /// Writes the bytes into a new file beside the path and renames it over the path, so that an
 /// interrupted save leaves the previous file whole. False with a reason when it fails.
 bool WriteFileBytes(const std::filesystem::path& path, std::string_view bytes, std::string& reason);
+
+/// Why a write of path failed, as the learner reads it in SaveFailureMessage (a folder that
+/// takes no file is named); empty for no failure.
+std::string SaveReason(const std::filesystem::path& path, AtomicFile::Failure failure);
 
 /// ReadFileBytes then ParseBytes.
 bool Open(const std::filesystem::path& path, std::string& script, ScriptModel& model, Error& error);

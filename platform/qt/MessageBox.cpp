@@ -67,10 +67,15 @@ Answer AskYesNo(QWidget* parent, const std::string& text, Answer defaultAnswer)
 {
     if (TestSink())
         return TestSink()(Captured{"question", text, kCaption, {}});
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kCaption), QString::fromStdString(text),
+                    QMessageBox::Yes | QMessageBox::No, parent);
     // Most questions ask before something is thrown away: a hasty Enter keeps it.
-    const auto button = Show(parent, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No,
-                             defaultAnswer == Answer::Yes ? QMessageBox::Yes : QMessageBox::No);
-    return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    box.setDefaultButton(defaultAnswer == Answer::Yes ? QMessageBox::Yes : QMessageBox::No);
+    box.exec();
+    // A box that the program's end closed was answered by nobody.
+    if (box.clickedButton() == nullptr)
+        return Answer::Cancel;
+    return box.clickedButton() == box.button(QMessageBox::Yes) ? Answer::Yes : Answer::No;
 }
 
 Answer AskSaveDiscardCancel(QWidget* parent, const std::string& text)
@@ -85,7 +90,11 @@ Answer AskSaveDiscardCancel(QWidget* parent, const std::string& text)
     // A hasty Enter keeps the work.
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
-    switch (box.exec()) {
+    box.exec();
+    // A box that the program's end closed was answered by nobody: nothing goes.
+    if (box.clickedButton() == nullptr)
+        return Answer::Cancel;
+    switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Save:
         return Answer::Save;
     case QMessageBox::Discard:

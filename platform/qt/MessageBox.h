@@ -20,9 +20,10 @@ void ShowWarning(QWidget* parent, const std::string& text, const std::string& ti
 /// chose the action.
 bool ShowWarningWithAction(QWidget* parent, const std::string& text, const std::string& action);
 /// A warning-icon question with Yes and No; No is the default button unless told otherwise.
+/// Cancel when the box ended without an answer (the program was asked to end meanwhile).
 Answer AskYesNo(QWidget* parent, const std::string& text, Answer defaultAnswer = Answer::No);
 /// A question with "保存", "破棄" and "キャンセル" (Save, Discard, Cancel); Save is the default
-/// button and Escape cancels.
+/// button and Escape cancels, as does a box that ended without an answer.
 Answer AskSaveDiscardCancel(QWidget* parent, const std::string& text);
 /// An information box with an OK button.
 void ShowInformation(QWidget* parent, const std::string& text);

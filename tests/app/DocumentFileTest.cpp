@@ -1,6 +1,7 @@
 #include "app/DocumentFile.h"
 #include "model/StepKinds.h"
 #include "model/ScriptModel.h"
+#include "support/FileSizeLimit.h"
 #include "support/TemporaryFolder.h"
 #include "workfile/WorkFile.h"
 
@@ -97,7 +98,7 @@ TEST(DocumentFileTest, FilesThatCannotBeOpenedChangeNothingAndSayWhy)
         {"cut short", folder.Path() / "cut.mrsd", DocumentFile::OpenResult::Damaged, "ファイルを読み込めません: "},
         {"a flipped bit", folder.Path() / "flipped.mrsd", DocumentFile::OpenResult::Damaged,
          "ファイルを読み込めません: "},
-        {"missing", folder.Path() / "missing.mrsd", DocumentFile::OpenResult::Damaged, "ファイルを読み込めません: "},
+        {"missing", folder.Path() / "missing.mrsd", DocumentFile::OpenResult::Missing, "ファイルを読み込めません: "},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -109,7 +110,7 @@ TEST(DocumentFileTest, FilesThatCannotBeOpenedChangeNothingAndSayWhy)
         EXPECT_EQ(DocumentFile::openWorkFile(Q(row.path), script, model, message), row.result);
         const std::string shown = QDir::toNativeSeparators(Q(row.path)).toStdString();
         EXPECT_TRUE(message.toStdString().starts_with(row.message + shown)) << message.toStdString();
-        if (row.result == DocumentFile::OpenResult::Damaged) {
+        if (row.result != DocumentFile::OpenResult::NotWorkFile) {
             EXPECT_TRUE(message.endsWith(u'）')) << message.toStdString();
         } else {
             EXPECT_EQ(message.toStdString(), row.message + shown);
@@ -148,33 +149,59 @@ TEST(DocumentFileTest, ASaveThatCannotBeWrittenSaysSoAndLeavesWhatWasThere)
     EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{"a-folder", "plain-file"}));
 }
 
-// A save that stops half-way (here: the file-size limit of the process makes the write fail
-// after its first kilobyte) must leave the previous file as it was, and nothing beside it.
-TEST(DocumentFileTest, AnInterruptedSaveKeepsTheOldFile)
+// A save that stops half-way (here: the file-size limit of the process makes the write fail,
+// as a full disk does) must leave the previous file as it was, and nothing beside it, and say
+// so. A small file is the case that matters most: it is written in one piece at the end.
+TEST(DocumentFileTest, AnInterruptedSaveKeepsTheOldFileAndSaysSo)
+{
+    const struct {
+        const char* name;
+        QString script;
+        bool asHsp;
+    } cases[] = {
+        {"a small work file", kScript + QStringLiteral("mes 2\n"), false},
+        {"a long work file", QString(200'000, u'x'), false},
+        {"a small HSP script", kScript + kScript + kScript + kScript, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        TemporaryFolder folder;
+        const fs::path path = folder.Path() / (row.asHsp ? "game.hsp" : "work.mrsd");
+        const std::string old = DocumentFile::workFileBytes(kScript, SmallWalk());
+        WriteAll(path, old);
+        const bool refusedAndSaid = RunWithFileSizeLimit(static_cast<rlim_t>(old.size() / 2), [&] {
+            QString message;
+            const bool saved = row.asHsp ? DocumentFile::exportScript(Q(path), row.script, message)
+                                         : DocumentFile::saveWorkFile(Q(path), row.script, SmallWalk(), message);
+            return !saved && message.startsWith(QStringLiteral("ファイルを保存できません: ")) &&
+                   message.contains(QStringLiteral("元のファイルはそのまま残っています"));
+        });
+        EXPECT_TRUE(refusedAndSaid) << "the save did not fail, or said nothing";
+        EXPECT_EQ(ReadAll(path), old);
+        EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{path.filename().string()});
+    }
+}
+
+// The learner has to choose another folder, or have this one opened up: the folder is named.
+TEST(DocumentFileTest, AFolderWithoutWritePermissionIsNamed)
 {
     TemporaryFolder folder;
-    const fs::path path = folder.Path() / "work.mrsd";
-    const std::string old = DocumentFile::workFileBytes(kScript, SmallWalk());
-    WriteAll(path, old);
-    const QString longScript = QString(200'000, u'x');
-
-    const pid_t child = ::fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{1024, 1024};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    const fs::path locked = folder.Path() / "先生のフォルダ";
+    fs::create_directory(locked);
+    fs::permissions(folder.Path(), fs::perms(0755));
+    fs::permissions(locked, fs::perms(0555));
+    const fs::path path = locked / "work.mrsd";
+    const std::string expected = "ファイルを保存できません: " + path.string() + "（フォルダ「" + locked.string() +
+                                 "」に書き込む権限がありません）";
+    // The superuser may write anywhere: the save is tried as an ordinary user then.
+    const bool named = RunInChild([&] {
+        if (::geteuid() == 0 && ::setuid(65534) != 0)
+            return false;
         QString message;
-        const bool saved = DocumentFile::saveWorkFile(Q(path), longScript, SmallWalk(), message);
-        const bool said = message.startsWith(QStringLiteral("ファイルを保存できません: "));
-        ::_exit(!saved && said ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not fail, or said nothing";
-    EXPECT_EQ(ReadAll(path), old);
-    EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"work.mrsd"});
+        return !DocumentFile::saveWorkFile(Q(path), kScript, SmallWalk(), message) && message.toStdString() == expected;
+    });
+    EXPECT_TRUE(named);
+    EXPECT_TRUE(fs::is_empty(locked));
 }
 
 TEST(DocumentFileTest, TheScriptAloneIsWrittenAsHspReadsIt)

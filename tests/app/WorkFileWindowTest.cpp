@@ -1,13 +1,18 @@
 #include "AppFixture.h"
 
+#include "app/DocumentFile.h"
 #include "app/WorkDocument.h"
+#include "model/StepKinds.h"
 #include "editor/ArrowGutter.h"
 #include "model/ScriptModel.h"
 
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -122,6 +127,81 @@ TEST_F(WorkFileWindowTest, ASaveThatFailsSaysSoAndTheScriptStaysChanged)
     EXPECT_TRUE(m_messages.Boxes()[0].text.starts_with("ファイルを保存できません: "));
     EXPECT_TRUE(Window()->isWindowModified());
     EXPECT_EQ(Window()->windowTitle(), QStringLiteral("無題[*] - MorsiloStudio for HSP 0.5"));
+}
+
+// The learner types "morsilostudio work.mrsd" in the folder that holds it: the file is found
+// there, although the program works in its Default folder from the start on.
+TEST_F(WorkFileWindowTest, AFileNamedRelativeToTheStartFolderOpensWithTheFocusInTheScript)
+{
+    std::filesystem::create_directories(Scratch() / "lessons");
+    {
+        ScriptModel model;
+        model.RecordEdit(-1, kKindIndex, kModeAdd, 0);
+        QString message;
+        ASSERT_TRUE(DocumentFile::saveWorkFile(QString::fromStdString((Scratch() / "lessons" / "mine.mrsd").string()),
+                                               QStringLiteral("mes \"mine\"\n"), model, message));
+    }
+    std::filesystem::current_path(Scratch() / "lessons");
+    Start({QStringLiteral("mine.mrsd")});
+    EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("mes \"mine\"\n"));
+    EXPECT_EQ(Window()->windowTitle(), QStringLiteral("mine.mrsd[*] - MorsiloStudio for HSP 0.5"));
+    // Typing goes into the script, not into the page that shows.
+    EXPECT_EQ(QApplication::focusWidget(), Editor());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+    EXPECT_TRUE(Editor()->toPlainText().contains(u'x'));
+}
+
+TEST_F(WorkFileWindowTest, AMissingRecentFileIsSaidAndLeavesTheList)
+{
+    Start();
+    const QString kept = QString::fromStdString((Scratch() / "kept.mrsd").string());
+    m_chosenPath = kept;
+    QTest::keyClicks(Editor(), QStringLiteral("mes 1"));
+    Window()->commandAction(Command::SaveFileAs)->trigger();
+    const QString gone = QString::fromStdString((Scratch() / "gone.mrsd").string());
+    m_chosenPath = gone;
+    Window()->commandAction(Command::SaveFileAs)->trigger();
+    ASSERT_EQ(App().recentFiles(), (QStringList{gone, kept}));
+    std::filesystem::remove(gone.toStdString());
+    ASSERT_EQ(Window()->recentFileActions().size(), 2U);
+    Window()->recentFileActions().front()->trigger();
+    ASSERT_EQ(m_messages.Boxes().size(), 1U);
+    EXPECT_TRUE(m_messages.Boxes()[0].text.starts_with("ファイルを読み込めません: "));
+    EXPECT_EQ(App().recentFiles(), QStringList{kept});
+    EXPECT_EQ(Window()->recentFileActions().size(), 1U);
+}
+
+// Asked to end while a box waits for an answer: the work goes into the recovery file and the
+// program ends; the box keeps nothing alive, and nothing takes its end for an answer.
+TEST_F(WorkFileWindowTest, AnEndAskedForWhileABoxIsOpenEndsTheProgram)
+{
+    Start();
+    QTest::keyClicks(Editor(), QStringLiteral("mes 1"));
+    // A real box, as the learner sees it: one with a second button, which no close takes away.
+    MessageBox::SetSinkForTesting(nullptr);
+    bool chosen = true;
+    bool returned = false;
+    QTimer::singleShot(0, Window(), [&] {
+        chosen = MessageBox::ShowWarningWithAction(Window(), "box", "action");
+        returned = true;
+    });
+    QTimer::singleShot(300, Window(), [] { ::raise(SIGTERM); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget))
+                box->done(0);
+        }
+        QCoreApplication::exit(1);
+    });
+    guard.start(10'000);
+    const int result = QCoreApplication::exec();
+    guard.stop();
+    EXPECT_EQ(result, 0) << "the program did not end while the box was open";
+    EXPECT_TRUE(returned);
+    EXPECT_FALSE(chosen);
+    EXPECT_TRUE(App().workDocument()->recoveryFile().exists());
 }
 
 } // namespace

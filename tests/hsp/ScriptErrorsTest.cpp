@@ -3,6 +3,7 @@
 
 #include "hsp/HspCommands.h"
 #include "hsp/PackList.h"
+#include "support/FileSizeLimit.h"
 #include "hsp/ScriptErrors.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,22 @@ TEST_F(PackListFiles, TheListHoldsOneFullPathALine)
     ASSERT_TRUE(PackList::Write(list, {}));
     EXPECT_EQ(std::filesystem::file_size(list), 0u);
     EXPECT_FALSE(PackList::Write(m_folder / "absent" / "hsptmp.dpm", {}));
+}
+
+// A list cut short by a full disk would build a program that lacks files without a word: the
+// write fails, and the list there stays whole.
+TEST_F(PackListFiles, AListThatDoesNotFitIsRefusedAndTheOldOneStays)
+{
+    const std::filesystem::path list = m_folder / "hsptmp.dpm";
+    ASSERT_TRUE(PackList::Write(list, {m_folder / "Jersey.sig"}));
+    const auto before = std::filesystem::file_size(list);
+    const bool refused = RunWithFileSizeLimit(static_cast<rlim_t>(before), [&] {
+        return !PackList::Write(list, {m_folder / "Jersey.sig", m_folder / "Walk.qua"});
+    });
+    EXPECT_TRUE(refused);
+    std::ifstream in(list, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, (m_folder / "Jersey.sig").string() + "\n");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The conventions every page shares: numbers, line breaks, encoding, and the file itself.
 
 #include "PageTestSupport.h"
+#include "support/FileSizeLimit.h"
 
 #include "pages/PageFile.h"
 #include "pages/PageWriters.h"
@@ -115,6 +116,24 @@ TEST_F(PageFile, ShorterPageLeavesNothingOfALongerOne)
                                              "<meta http-equiv=\"content-style-type\" content=\"text/css\" />\r\n"
                                              "<link href=\"./style.css\" rel=\"stylesheet\" type=\"text/css\" />\r\n"
                                              "</head>\r\n<body>\r\n<h1>a</h1>\r\n\r\n</body>\r\n</html>\r\n"));
+}
+
+// A page that does not fit on the disk is not written, and the one there stays whole: a cut page
+// would show as if it were all of it.
+TEST_F(PageFile, APageThatDoesNotFitLeavesTheOldPageWhole)
+{
+    const std::string target = m_folder.File("index.html");
+    const std::string older = "<html>OLDER PAGE</html>";
+    std::ofstream(target, std::ios::binary) << older;
+    const bool refused = RunWithFileSizeLimit(static_cast<rlim_t>(older.size()), [&] {
+        return !WritePage(target, {"<h1>ホーム</h1>\n", "<p>a longer page than the one there</p>\n"});
+    });
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(ReadBytes(target), older);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
+        ++files;
+    EXPECT_EQ(files, 1U) << "something was left beside the page";
 }
 
 TEST_F(PageFile, EmptySnippetGivesEmptyBlock)
