@@ -1,4 +1,5 @@
 #include "PaneTestSupport.h"
+#include "support/FileSizeLimit.h"
 
 #include "app/MainWindow.h"
 #include "editor/ScriptEditor.h"
@@ -509,9 +510,6 @@ TEST_F(TutorialPaneTest, APageThatCannotBeWrittenIsReportedAndThePaneKeepsItsPag
          [](const fs::path& folder, const std::string&) { fs::remove_all(folder); }},
         {"a folder stands in the page's place", "add_character",
          [](const fs::path&, const std::string& target) { fs::create_directory(target); }},
-        // Opening succeeds and the writing fails half way, as on a full disk.
-        {"the disk is full", "add_character",
-         [](const fs::path&, const std::string& target) { fs::create_symlink("/dev/full", target); }},
         {"the page on show cannot be written again", "index",
          [](const fs::path&, const std::string& target) {
              fs::remove(target);
@@ -543,6 +541,24 @@ TEST_F(TutorialPaneTest, APageThatCannotBeWrittenIsReportedAndThePaneKeepsItsPag
                   std::string_view(c.page) == "index" ? kKindIndex : kKindAddCharacter);
         fs::remove(target);
     }
+}
+
+// On a full disk the page is begun and cannot be finished (here a file-size limit stands for
+// the disk): reported as any page that cannot be written, and the pane keeps its page.
+TEST_F(TutorialPaneTest, APageThatDoesNotFitOnTheDiskIsReportedAndThePaneKeepsItsPage)
+{
+    m_tutorial->restart();
+    ASSERT_EQ(SourceName(), "index.html");
+    const QString shown = m_tutorial->toPlainText();
+    m_messages.Clear();
+    const std::string target = Page("add_character");
+    const bool reported = RunWithFileSizeLimit(64, [&] {
+        m_tutorial->showPage(target);
+        return m_messages.Boxes().size() == 1 && m_messages.Boxes()[0].text == "ページを書き込めません: " + target &&
+               SourceName() == "index.html" && m_tutorial->toPlainText() == shown;
+    });
+    EXPECT_TRUE(reported);
+    EXPECT_FALSE(std::filesystem::exists(target)) << "a cut page was left";
 }
 
 // A page the dispatcher never writes is shown as it stands, without a word.
