@@ -566,7 +566,7 @@ void MainWindow::startHspCommand(HspCommands::Command command)
     if (!job)
         return;
     if (command == HspCommands::Command::CompileRun)
-        job->game = gameSessionFor(job->workingFolder);
+        job->game = gameSessionToRun();
     // The library works on its own thread, so the window keeps answering; a command that
     // takes long offers its cancel button after a moment, and a quick one shows nothing.
     if (m_compileRunner->start(compiler, *job)) {
@@ -577,13 +577,12 @@ void MainWindow::startHspCommand(HspCommands::Command command)
     onCompileFinished(HspCommands::Execute(*compiler, *job));
 }
 
-std::shared_ptr<GameSession> MainWindow::gameSessionFor(const std::string& workingFolder)
+std::shared_ptr<GameSession> MainWindow::gameSessionToRun()
 {
-    // Games started from one working folder share one report file: the next run there ends the
-    // game of the last one, whichever studio started it.
-    const std::string reportFile = HspCommands::GameReportFile(workingFolder);
-    if (!m_gameSession || m_gameSession->reportFile() != reportFile)
-        m_gameSession = std::make_shared<GameSession>(reportFile);
+    // One report file per studio, in a folder of its own: the next run ends the game of the
+    // last run of this studio, and never another studio's game on the same working folder.
+    if (!m_gameSession)
+        m_gameSession = GameSession::InPrivateFolder();
     return m_gameSession;
 }
 

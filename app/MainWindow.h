@@ -138,7 +138,8 @@ private:
     void showCompileProgress();
     void closeCompileProgress();
     void onCompileFinished(const HspCommands::Result& result);
-    std::shared_ptr<GameSession> gameSessionFor(const std::string& workingFolder);
+    /// This studio's own game session, made at its first run.
+    std::shared_ptr<GameSession> gameSessionToRun();
     void onCompileCancelled();
     void switchPane();
     void toggleColouring(bool on);

@@ -303,10 +303,14 @@ Result Execute(const CompilerLibrary& compiler, const Job& job, const std::funct
         // One game at a time: the one still running from the last run ends before the next starts.
         if (job.game && job.game->prepareForGame())
             commandLine += std::string(" ") + kReportOption + " " + QuotedWord(job.game->reportFile().string());
-        const bool started = compiler.call(CompilerLibrary::Hsc3Run, Arg(commandLine.c_str())) == 0;
+        // The library tells the started game's process id, so that only that process is ever
+        // ended; a library that does not leaves it 0, and its game is never ended.
+        std::intptr_t gamePid = 0;
+        const std::intptr_t pidOut = job.game ? reinterpret_cast<std::intptr_t>(&gamePid) : 0;
+        const bool started = compiler.call(CompilerLibrary::Hsc3Run, Arg(commandLine.c_str()), pidOut) == 0;
         if (job.game) {
             if (started)
-                job.game->gameStarted();
+                job.game->gameStarted(static_cast<long>(gamePid));
             else
                 job.game->gameNotStarted();
         }

@@ -7,6 +7,7 @@
 #include "app/CommandTable.h"
 #include "hsp/CompilerLibrary.h"
 #include "hsp/CompileRunner.h"
+#include "hsp/GameSession.h"
 
 #include <QAction>
 #include <QProgressDialog>
@@ -73,13 +74,17 @@ protected:
         m_messages.Clear();
     }
 
-    // A whole compile and run: the game started from the working folder reports to its file there.
+    // A whole compile and run: the game reports to this studio's own file, in a folder of its
+    // own outside the working folder, and the library is asked for the game's process id.
     Strings RunCalls() const
     {
         Strings calls = kCompileCalls;
         calls.push_back("hsc3_getruntime(\"\",\"obj\",0,0)");
-        calls.push_back("hsc3_run(\"\"/p/hsp3\" obj --report \"" + (defaultFolder() / "hsptmp.report").string()
-                        + "\"\",0,0,0)");
+        const std::shared_ptr<GameSession> game = Window()->gameSession();
+        EXPECT_NE(game, nullptr);
+        const fs::path report = game ? game->reportFile() : fs::path();
+        EXPECT_NE(report.parent_path(), defaultFolder());
+        calls.push_back("hsc3_run(\"\"/p/hsp3\" obj --report \"" + report.string() + "\"\",&,0,0)");
         return calls;
     }
 

@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QTextBlock>
 
+#include <csignal>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -51,7 +52,10 @@ protected:
     void TearDown() override
     {
         // No game outlives its test, whatever the test came to.
-        GameSession(HspCommands::GameReportFile(defaultFolder().string())).endGame();
+        if (Window() != nullptr && Window()->gameSession())
+            Window()->gameSession()->endGame();
+        for (const long pid : m_games)
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
         AppFixture::TearDown();
         m_compiler.reset();
     }
@@ -81,7 +85,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([] { return !Window()->isCompiling(); }));
     }
 
-    std::optional<long> WaitForGame() const
+    std::optional<long> WaitForGame()
     {
         std::optional<long> pid;
         const bool found = QTest::qWaitFor([&] {
@@ -89,12 +93,16 @@ protected:
             pid = session ? session->runningGame() : std::nullopt;
             return pid.has_value();
         });
+        if (found)
+            m_games.push_back(*pid);
         return found ? pid : std::nullopt;
     }
 
     static int SelectedLine() { return Editor()->textCursor().block().blockNumber() + 1; }
 
     std::shared_ptr<CompilerLibrary> m_compiler;
+    // Every game a test saw, ended at its end even when the studio no longer can.
+    std::vector<long> m_games;
 };
 
 // One long script with a bad line far down.
@@ -205,11 +213,13 @@ TEST_F(ScriptErrorWindowTest, RunningTwiceLeavesOneGameAndTheGameOutlivesTheStud
     EXPECT_TRUE(IsAlive(*second));
     EXPECT_TRUE(m_messages.Boxes().empty());
 
+    // The report file is this studio's own, outside the working folder, and goes with it.
+    const fs::path report = Window()->gameSession()->reportFile();
+    EXPECT_NE(report.parent_path(), defaultFolder());
     App().shutDown();
     QTest::qWait(100);
     EXPECT_TRUE(IsAlive(*second));
-    GameSession later(HspCommands::GameReportFile(defaultFolder().string()));
-    EXPECT_EQ(later.runningGame(), second);
+    EXPECT_FALSE(fs::exists(report.parent_path()));
 }
 
 // The edit menu's undo, redo and select-all work on the script, by menu and by key.

@@ -124,7 +124,7 @@ TEST_F(CompilerLibraryTest, EveryFunctionReachesItsOwnExportWithItsArguments)
         {CompilerLibrary::Hsc3Getsym, {1, 2, 3, 4}, "hsc3_getsym(1,2,3,4)"},
         {CompilerLibrary::Hsc3Make, {1, t, 3, 4}, "hsc3_make(1,\"t\",3,4)"},
         {CompilerLibrary::Hsc3Getruntime, {t, t, 3, 4}, "hsc3_getruntime(\"t\",\"t\",3,4)"},
-        {CompilerLibrary::Hsc3Run, {t, 2, 3, 4}, "hsc3_run(\"t\",2,3,4)"},
+        {CompilerLibrary::Hsc3Run, {t, t, 3, 4}, "hsc3_run(\"t\",&,3,4)"},
     };
     ASSERT_EQ(std::size(rows), static_cast<std::size_t>(CompilerLibrary::FunctionCount));
     CompilerLibrary compiler(HSPREC_LIBRARY);

@@ -19,8 +19,12 @@
 #include <thread>
 
 #ifdef HSP3_RUNTIME
+#include <csignal>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 #endif
@@ -291,21 +295,55 @@ protected:
     }
     void TearDown() override
     {
-        // No game outlives its test, whatever the test came to.
-        GameSession(HspCommands::GameReportFile(m_folder.string())).endGame();
+        // No game or lock holder outlives its test, whatever the test came to.
+        m_session->endGame();
+        for (const long pid : m_processes) {
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+            ::waitpid(static_cast<pid_t>(pid), nullptr, WNOHANG);
+        }
         m_session.reset();
         HspEndToEndTest::TearDown();
     }
 
-    HspCommands::Outcome Start(const std::string& script)
+    HspCommands::Outcome Start(const std::string& script, std::shared_ptr<GameSession> session = nullptr)
     {
         std::optional<HspCommands::Job> job =
             HspCommands::Prepare(m_compiler.get(), m_programFolder, HspCommands::Command::CompileRun, script, nullptr);
         EXPECT_TRUE(job.has_value());
         if (!job)
             return HspCommands::Outcome::SourceNotSaved;
-        job->game = m_session;
+        job->game = session ? session : m_session;
         return HspCommands::Execute(*m_compiler, *job).outcome;
+    }
+
+    // A process of the test's own that holds this lock on the file until it is killed.
+    std::optional<long> HoldLock(const fs::path& file, short type, off_t start, off_t length)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return std::nullopt;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(ready[0]);
+            const int fd = ::open(file.c_str(), O_RDWR | O_CREAT, 0600);
+            struct flock lock {};
+            lock.l_type = type;
+            lock.l_whence = SEEK_SET;
+            lock.l_start = start;
+            lock.l_len = length;
+            const char held = fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
+            ssize_t told = ::write(ready[1], &held, 1);
+            (void)told;
+            while (true)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char held = 'n';
+        const bool told = child > 0 && ::read(ready[0], &held, 1) == 1;
+        ::close(ready[0]);
+        if (child > 0)
+            m_processes.push_back(child);
+        return told && held == 'y' ? std::optional<long>(child) : std::nullopt;
     }
 
     // How the game ended, once it has; Idle when it is still going after a long while.
@@ -333,6 +371,7 @@ protected:
     }
 
     std::shared_ptr<GameSession> m_session;
+    std::vector<long> m_processes;
 };
 
 TEST_F(GameSessionTest, ARuntimeErrorInTestModeIsReportedWithItsLine)
@@ -375,13 +414,94 @@ TEST_F(GameSessionTest, RunningAgainEndsTheGameStillRunningAndAGameOutlivesItsSt
     // The game that was ended is not reported as one that failed.
     EXPECT_EQ(m_session->check().state, GameSession::State::Running);
 
+    // The studio goes; its game stays. A later studio on the same file sees the game but does
+    // not end it: it did not start it.
     m_session.reset();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    GameSession later(HspCommands::GameReportFile(m_folder.string()));
-    EXPECT_EQ(later.runningGame(), second);
-    EXPECT_TRUE(later.endGame());
-    EXPECT_FALSE(later.runningGame().has_value());
-    EXPECT_FALSE(IsAlive(*second));
+    EXPECT_TRUE(IsAlive(*second));
+    m_session = std::make_shared<GameSession>(HspCommands::GameReportFile(m_folder.string()));
+    EXPECT_EQ(m_session->runningGame(), second);
+    EXPECT_FALSE(m_session->endGame());
+    EXPECT_TRUE(IsAlive(*second));
+    m_processes.push_back(*second);
+}
+
+// Whatever lock another process holds on the report file, running a game never ends that
+// process: only the game the session started itself is ever ended. The new game still starts.
+TEST_F(GameSessionTest, AProcessThatHoldsTheReportFileIsNotEnded)
+{
+    InstallRealRuntime(m_programFolder, "--frames 5");
+    const struct {
+        const char* name;
+        short type;
+        off_t start;
+        off_t length;
+    } rows[] = {
+        {"write lock on the first byte", F_WRLCK, 0, 1},
+        {"read lock on the first byte", F_RDLCK, 0, 1},
+        {"read lock of the whole file", F_RDLCK, 0, 0},
+    };
+    for (const auto& row : rows) {
+        const std::optional<long> holder = HoldLock(m_session->reportFile(), row.type, row.start, row.length);
+        ASSERT_TRUE(holder.has_value()) << row.name;
+        EXPECT_EQ(m_session->runningGame(), holder) << row.name;
+        EXPECT_EQ(Start("mes 1\nend\n"), HspCommands::Outcome::Started) << row.name;
+        EXPECT_TRUE(IsAlive(*holder)) << row.name;
+        EXPECT_FALSE(m_session->endGame()) << row.name;
+        EXPECT_TRUE(IsAlive(*holder)) << row.name;
+        ::kill(static_cast<pid_t>(*holder), SIGKILL);
+        ::waitpid(static_cast<pid_t>(*holder), nullptr, 0);
+    }
+}
+
+// Two studios run games at once, each from its own private report file: each run ends only the
+// studio's own last game, and each game reports to its own studio.
+TEST_F(GameSessionTest, TwoStudiosEachEndOnlyTheirOwnGame)
+{
+    InstallRealRuntime(m_programFolder, "");
+    const std::shared_ptr<GameSession> mine = GameSession::InPrivateFolder();
+    const std::shared_ptr<GameSession> theirs = GameSession::InPrivateFolder();
+    ASSERT_NE(mine->reportFile(), theirs->reportFile());
+    // The folder is the user's alone.
+    struct stat folder {};
+    ASSERT_EQ(::lstat(mine->reportFile().parent_path().c_str(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    EXPECT_EQ(folder.st_uid, ::getuid());
+
+    const std::string endless = "screen 0, 64, 48\n*top\nawait 20\ngoto *top\n";
+    const auto gameOf = [](const std::shared_ptr<GameSession>& session) {
+        for (int i = 0; i < 1000; ++i) {
+            if (const std::optional<long> pid = session->runningGame())
+                return pid;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return std::optional<long>();
+    };
+    ASSERT_EQ(Start(endless, theirs), HspCommands::Outcome::Started);
+    const std::optional<long> theirGame = gameOf(theirs);
+    ASSERT_TRUE(theirGame.has_value());
+    m_processes.push_back(*theirGame);
+    ASSERT_EQ(Start(endless, mine), HspCommands::Outcome::Started);
+    const std::optional<long> myFirst = gameOf(mine);
+    ASSERT_TRUE(myFirst.has_value());
+    m_processes.push_back(*myFirst);
+
+    ASSERT_EQ(Start(endless, mine), HspCommands::Outcome::Started);
+    std::optional<long> mySecond;
+    for (int i = 0; i < 1000 && (!mySecond || *mySecond == *myFirst); ++i) {
+        mySecond = mine->runningGame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(mySecond.has_value());
+    m_processes.push_back(*mySecond);
+    EXPECT_NE(*mySecond, *myFirst);
+    EXPECT_FALSE(IsAlive(*myFirst));
+    EXPECT_TRUE(IsAlive(*theirGame));
+    EXPECT_EQ(theirs->check().state, GameSession::State::Running);
+
+    EXPECT_TRUE(mine->endGame());
+    EXPECT_FALSE(IsAlive(*mySecond));
+    theirs->endGame();
 }
 
 #endif

@@ -43,12 +43,17 @@ char g_source[kNameSize];
 char g_object[kNameSize];
 
 // How each argument is written into the log.
-enum Kind { Number, Text };
+enum Kind { Number, Text, Pointer };
 
 void Put(std::FILE* log, Kind kind, Arg value)
 {
     if (kind == Number) {
         std::fprintf(log, "%lld", static_cast<long long>(value));
+        return;
+    }
+    // Where an answer goes: the address itself differs from run to run.
+    if (kind == Pointer) {
+        std::fputs(value == 0 ? "0" : "&", log);
         return;
     }
     const char* text = reinterpret_cast<const char*>(value);
@@ -209,6 +214,7 @@ HSPREC_EXPORT int HSPREC_CALL hsc3_getruntime(Arg p1, Arg p2, Arg p3, Arg p4)
 
 HSPREC_EXPORT int HSPREC_CALL hsc3_run(Arg p1, Arg p2, Arg p3, Arg p4)
 {
-    Record("hsc3_run", Text, p1, Number, p2, p3, p4);
+    // p2 receives the started game's process id; nothing is started here.
+    Record("hsc3_run", Text, p1, Pointer, p2, p3, p4);
     return Result("HSPREC_RUN_RESULT");
 }

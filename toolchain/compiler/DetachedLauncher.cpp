@@ -82,7 +82,7 @@ std::string DetachedLauncher::ResolveProgram(const std::string& word)
     return {};
 }
 
-int DetachedLauncher::Start(std::string_view commandLine)
+int DetachedLauncher::Start(std::string_view commandLine, long* startedPid)
 {
     std::vector<std::string> words = Split(commandLine);
     if (words.empty())
@@ -98,21 +98,37 @@ int DetachedLauncher::Start(std::string_view commandLine)
         argv.push_back(words[i].data());
     argv.push_back(nullptr);
 
+    // The program's own process is the grandchild: the child that forks it tells its id
+    // through pidPipe before it ends, and the program tells through errorPipe why it did not
+    // start (the pipe closes unwritten on a successful exec).
     int errorPipe[2];
     if (::pipe2(errorPipe, O_CLOEXEC) != 0)
         return 3;
-    const pid_t child = ::fork();
-    if (child < 0) {
+    int pidPipe[2];
+    if (::pipe2(pidPipe, O_CLOEXEC) != 0) {
         ::close(errorPipe[0]);
         ::close(errorPipe[1]);
         return 3;
     }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        for (const int fd : {errorPipe[0], errorPipe[1], pidPipe[0], pidPipe[1]})
+            ::close(fd);
+        return 3;
+    }
     if (child == 0) {
         ::close(errorPipe[0]);
+        ::close(pidPipe[0]);
         ::setsid();
         const pid_t grandchild = ::fork();
-        if (grandchild != 0)
+        if (grandchild != 0) {
+            if (grandchild > 0) {
+                ssize_t told = ::write(pidPipe[1], &grandchild, sizeof grandchild);
+                (void)told;
+            }
             ::_exit(grandchild < 0 ? 1 : 0);
+        }
+        ::close(pidPipe[1]);
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -124,9 +140,16 @@ int DetachedLauncher::Start(std::string_view commandLine)
         ::_exit(127);
     }
     ::close(errorPipe[1]);
+    ::close(pidPipe[1]);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    pid_t grandchild = 0;
+    ssize_t gotPid = 0;
+    do {
+        gotPid = ::read(pidPipe[0], &grandchild, sizeof grandchild);
+    } while (gotPid < 0 && errno == EINTR);
+    ::close(pidPipe[0]);
     int execError = 0;
     ssize_t got = 0;
     do {
@@ -135,7 +158,11 @@ int DetachedLauncher::Start(std::string_view commandLine)
     ::close(errorPipe[0]);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return 3;
-    return got == static_cast<ssize_t>(sizeof execError) ? 4 : 0;
+    if (got == static_cast<ssize_t>(sizeof execError))
+        return 4;
+    if (startedPid != nullptr)
+        *startedPid = gotPid == static_cast<ssize_t>(sizeof grandchild) ? static_cast<long>(grandchild) : 0;
+    return 0;
 }
 
 } // namespace hsp

@@ -19,8 +19,9 @@ public:
     /// neither is.
     static std::string ResolveProgram(const std::string& word);
     /// Splits, resolves and starts the program in the current directory. 0 when it started;
-    /// non-zero when the line is empty, the program is missing or cannot be executed.
-    static int Start(std::string_view commandLine);
+    /// non-zero when the line is empty, the program is missing or cannot be executed. When it
+    /// started and startedPid is given, it receives the process id of the program.
+    static int Start(std::string_view commandLine, long* startedPid = nullptr);
 };
 
 } // namespace hsp

@@ -164,10 +164,16 @@ HSPCMP_EXPORT int HSPCMP_CALL hsc3_getruntime(std::intptr_t buffer, std::intptr_
     return 0;
 }
 
-HSPCMP_EXPORT int HSPCMP_CALL hsc3_run(std::intptr_t commandLine, std::intptr_t, std::intptr_t, std::intptr_t)
+// The second argument, when not 0, points at an intptr_t that receives the started program's
+// process id: the studio ends only a game it can prove it started.
+HSPCMP_EXPORT int HSPCMP_CALL hsc3_run(std::intptr_t commandLine, std::intptr_t startedPid, std::intptr_t, std::intptr_t)
 {
     const char* line = reinterpret_cast<const char*>(commandLine);
     if (!line)
         return 1;
-    return hsp::DetachedLauncher::Start(line);
+    long pid = 0;
+    const int result = hsp::DetachedLauncher::Start(line, &pid);
+    if (result == 0 && startedPid != 0)
+        *reinterpret_cast<std::intptr_t*>(startedPid) = static_cast<std::intptr_t>(pid);
+    return result;
 }

@@ -49,8 +49,9 @@ StudioReport::~StudioReport()
 
 bool StudioReport::Open(const std::string& path)
 {
-    // Never handed on to a program the script might start.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Never handed on to a program the script might start; a link in the file's place is not
+    // followed, so the game writes nowhere but the studio's own file.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return false;
     // The lock says "the game runs" for as long as this process lives, however it ends; it is
