@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 namespace WorkFile {
@@ -89,7 +90,30 @@ std::string ReasonMode(std::size_t step, std::int32_t mode)
 
 std::string ReasonDisagree(std::size_t step)
 {
-    return std::to_string(step + 1) + " 番目の手順が、それまでの手順と食い違っています";
+    return std::to_string(step + 1) + " 番目の手順が、それまでの手順と食い違っています。ファイルが壊れています";
+}
+
+// A work file's steps are recorded by the clicks on the pages, which take the kind's mode and
+// line count from its row, and an object from the page only where the kind takes one: the
+// others are about the newest object. A step that holds anything else was changed after it
+// was recorded, and its arrows and the model answer would no longer fit the script. (The line
+// count of a camera step is the replay's, checked with the lines.)
+std::optional<std::size_t> FirstStepNoClickRecords(std::span<const RecordedStep> steps)
+{
+    std::int32_t objects = 0;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const RecordedStep& step = steps[i];
+        const StepKinds::Row& row = *StepKinds::RowOf(step.kind);
+        if (row.change == StepKinds::Change::NewObject)
+            ++objects;
+        // A page's number below zero names the newest object, as no page names one at all.
+        const bool objectRecorded = row.takesObject ? step.object >= 0 || step.object == objects - 1
+                                                    : step.object == objects - 1;
+        const bool countRecorded = row.group == StepKinds::Group::Camera || step.lineCount == row.lineCount;
+        if (!objectRecorded || !countRecorded || step.mode != row.mode)
+            return i;
+    }
+    return std::nullopt;
 }
 
 bool Fail(Error& error, Problem problem, std::string_view reason)
@@ -237,6 +261,8 @@ bool RestoreModel(std::span<const RecordedStep> steps, ScriptModel& model, Error
         if (!IsEditMode(steps[i].mode))
             return Fail(error, Problem::ModeOutOfRange, ReasonMode(i, steps[i].mode));
     }
+    if (const std::optional<std::size_t> step = FirstStepNoClickRecords(steps))
+        return Fail(error, Problem::StepsDisagree, ReasonDisagree(*step));
     // The model's state is what recording the steps leaves, and the lines are what the replay
     // gives them, so the steps are restored into a model of their own. A step whose object,
     // line or line count differ from what that gives was not recorded by this program.

@@ -78,9 +78,10 @@ std::string_view SplitDocumentPath(std::string_view bytes, std::string& document
 bool ParseBytes(std::string_view bytes, std::string& script, ScriptModel& model, Error& error);
 
 /// Rebuilds the model from recorded steps without adding a step: replaces the model when every
-/// step is one the model records (in range, and its object, its line count and, for a block
-/// still in the script, its line those that recording the steps before it gives); otherwise
-/// leaves it as it was. The line of a block since deleted or superseded is where the last
+/// step is one a click on its page records (in range; its kind's mode and line count; an object
+/// of the page only where the kind takes one, the newest object otherwise; and, for a block
+/// still in the script, the line that recording the steps before it gives); otherwise leaves
+/// it as it was. The line of a block since deleted or superseded is where the last
 /// replay to place it left it, which only the file itself still knows.
 bool RestoreModel(std::span<const RecordedStep> steps, ScriptModel& model, Error& error);
 

@@ -235,6 +235,25 @@ const std::vector<DamageCase>& DamageCases()
          Problem::StepsDisagree, "5 番目"},
         {"an object that recording resolves otherwise",
          [] { return WithStep(3, [](RecordedStep& s) { s.object = -1; }); }, Problem::StepsDisagree, "4 番目"},
+        // What a click records: the row's line count and mode, and an object of the page only
+        // where the kind takes one.
+        {"a line count the page never gives", [] { return WithStep(3, [](RecordedStep& s) { s.lineCount = 0; }); },
+         Problem::StepsDisagree, "4 番目"},
+        {"an object on a kind that takes none", [] { return WithStep(4, [](RecordedStep& s) { s.object = 1; }); },
+         Problem::StepsDisagree, "5 番目"},
+        {"a mode the page never gives", [] { return WithStep(4, [](RecordedStep& s) { s.mode = kModeDelete; }); },
+         Problem::StepsDisagree, "5 番目"},
+        {"a page's object below zero", [] { return WithStep(5, [](RecordedStep& s) { s.object = -2; }); },
+         Problem::StepsDisagree, "6 番目"},
+        {"a delete step that deletes no lines",
+         [] {
+             ScriptModel model = SmallWalk();
+             model.RecordEdit(0, kKindDeleteCharacter, kModeDelete, 8);
+             std::vector<RecordedStep> steps = model.History();
+             steps.back().lineCount = 0;
+             return WorkFile::MakeBytes(kScript, steps);
+         },
+         Problem::StepsDisagree, "10 番目の手順が、それまでの手順と食い違っています。ファイルが壊れています"},
         {"a camera step with a line count the model never records",
          [] { return WithStep(8, [](RecordedStep& s) { s.lineCount = 6; }); }, Problem::StepsDisagree, "9 番目"},
         {"a script that is not UTF-8", [] { return WorkFile::MakeBytes("a\nb\n\x82\xa0\n", SmallWalk().History()); },
