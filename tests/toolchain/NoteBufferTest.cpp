@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,7 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
                     EditCase{"overwrite_keeps_other_lines", "a\nb\nc\n", "Z", 1, true, "a\nZ\nc\n"},
                     EditCase{"overwrite_keeps_crlf", "a\r\nb\r\n", "Z", 0, true, "Z\r\nb\r\n"},
                     EditCase{"index_past_end_pads_with_empty_lines", "a\n", "d", 3, false, "a\n\n\nd\n"},
-                    EditCase{"overwrite_past_end_appends", "a\n", "b", 1, true, "a\nb\n"}),
+                    EditCase{"overwrite_past_end_appends", "a\n", "b", 1, true, "a\nb\n"},
+                    EditCase{"append_after_crlf", "a\r\n", "b", -1, false, "a\r\nb\n"},
+                    EditCase{"insert_before_last_line_without_break", "a\nb", "z", 1, false, "a\nz\nb"},
+                    EditCase{"index_of_the_line_count_appends", "a\nb", "z", 2, false, "a\nb\nz\n"},
+                    EditCase{"index_past_end_of_empty_text", "", "z", 2, false, "\n\nz\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NoteBuffer, LinesComeBackWithoutTheirBreaks)
@@ -81,6 +86,50 @@ TEST(NoteBuffer, LinesComeBackWithoutTheirBreaks)
     EXPECT_EQ(hsp::NoteBuffer::Line(text, 4), "");
     EXPECT_EQ(hsp::NoteBuffer::Line(text, -1), "");
 }
+
+TEST(NoteBuffer, LinesListsEveryLineOnce)
+{
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(hsp::NoteBuffer::Lines(""), Lines{});
+    EXPECT_EQ(hsp::NoteBuffer::Lines("\n"), Lines{""});
+    EXPECT_EQ(hsp::NoteBuffer::Lines("one\r\ntwo\n\nfour"), (Lines{"one", "two", "", "four"}));
+    EXPECT_EQ(hsp::NoteBuffer::Lines("a\r\n\r\n"), (Lines{"a", ""}));
+}
+
+struct FindCase {
+    const char* name;
+    const char* text;
+    const char* what;
+    hsp::NoteBuffer::Match how;
+    int line;
+};
+
+void PrintTo(const FindCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NoteFind : public testing::TestWithParam<FindCase> {};
+
+TEST_P(NoteFind, GivesTheFirstLineThatMatches)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ(hsp::NoteBuffer::FindLine(c.text, c.what, c.how), c.line);
+}
+
+using Match = hsp::NoteBuffer::Match;
+INSTANTIATE_TEST_SUITE_P(
+    Table, NoteFind,
+    testing::Values(FindCase{"whole_line", "apple\npie\napple pie\n", "apple pie", Match::Whole, 2},
+                    FindCase{"whole_line_before_crlf", "x\r\npie\r\n", "pie", Match::Whole, 1},
+                    FindCase{"first_of_two", "pie\npie\n", "pie", Match::Whole, 0},
+                    FindCase{"start_of_a_line", "apple\npie crust\n", "pie", Match::Start, 1},
+                    FindCase{"anywhere_in_a_line", "apple\nmy pie\npie\n", "pie", Match::Anywhere, 1},
+                    FindCase{"last_line_without_break", "a\nb\nlast", "last", Match::Whole, 2},
+                    FindCase{"empty_line", "a\n\nb", "", Match::Whole, 1},
+                    FindCase{"missing", "a\nb\n", "c", Match::Anywhere, -1},
+                    FindCase{"nothing_in_an_empty_text", "", "", Match::Whole, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NoteBuffer, DeleteRemovesOneLineAndIgnoresMissingOnes)
 {

@@ -13,7 +13,7 @@ namespace hsp {
 class ObjectFile {
 public:
     static constexpr char kMagic[4] = {'M', 'S', 'A', 'X'};
-    static constexpr std::uint32_t kVersion = 3;
+    static constexpr std::uint32_t kVersion = 4;
     static constexpr std::size_t kHeaderSize = 16;
     /// Deepest value stack that verified code may use.
     static constexpr int kMaxStack = 512;

@@ -109,7 +109,9 @@ enum class Flow : std::uint8_t {
     X(PushLabel,     1, Label,        Int,             Int,      0, 0, 1, Next,       0) /* address -> label (a value, or a command's label parameter) */ \
     X(JmpLabel,      0, Int,          Int,             Int,      1, 0, 0, Jump,       0) /* label -> (to a label that PushLabel made) */ \
     X(GosubLabel,    0, Int,          Int,             Int,      1, 0, 0, Subroutine, 0) /* label -> (gosub to it) */ \
-    X(Alias,         1, Variable,     Int,             Int,      1, 0, 0, Next,       0) /* var  ref -> (dup: var sees that element on) */
+    X(Alias,         1, Variable,     Int,             Int,      1, 0, 0, Next,       0) /* var  ref -> (dup: var sees that element on) */ \
+    X(ForTest,       3, Variable,     Variable,        Address,  1, 0, 0, Branch,     3) /* end, step, exit  ref -> (past the loop unless a first round runs) */ \
+    X(ForLoop,       3, Loop,         Variable,        Variable, 1, 0, 0, Repeat,     0) /* loop, end, step  ref -> (ref += step; another round while it runs) */
 
 /// The instructions, in the order of their rows.
 enum class Op : std::int32_t {

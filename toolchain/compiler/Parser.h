@@ -122,7 +122,7 @@ private:
         std::int32_t elseFixup = -1;
         std::int32_t loopId = -1;
         std::int32_t top = -1;                // start of the loop body
-        std::int32_t breakFixup = -1;         // while: the jump to the break below the loop
+        std::int32_t breakFixup = -1;         // while: the jump to the break below the loop; for: past the loop
         // for: the variable and the hidden end and step variables
         std::int32_t forVar = -1, forParam = -1, forEnd = -1, forStep = -1;
     };
@@ -220,6 +220,8 @@ private:
     /// A loop construct whose begin instruction is emitted here, its body starting after it.
     Construct OpenLoop(Kind kind, Op begin);
     void For();
+    /// A reference to the for loop's variable, for its test and its step.
+    void EmitForVariable(const Construct& c);
     void CloseLoop(const LoopConstruct& closing);
     void ReturnStatement();
     void EndStatement();

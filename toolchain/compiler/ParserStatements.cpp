@@ -473,35 +473,26 @@ void Parser::For()
         Emit(Op::PushInt, 1);
     c.forStep = HiddenVariable("for_step");
     Emit(Op::Store, c.forStep);
+    // The test of a round (up while below the end, down while above it) and the step are one
+    // instruction each, which knows the direction from the step's sign: a loop that runs no
+    // round skips past the loop at once.
+    EmitForVariable(c);
+    Emit(Op::ForTest, c.forEnd, c.forStep, 0);
+    c.breakFixup = Pc() - 1;
     c.loopId = m_loops++;
     Emit(Op::PushDefault);
     Emit(Op::PushDefault);
     c.fixups.push_back(EmitFixup(Op::RepeatBegin, c.loopId));
     c.top = Pc();
-    auto loadVar = [&]() {
-        if (c.forVar >= 0)
-            Emit(Op::LoadVar, c.forVar);
-        else
-            Emit(Op::LoadParam, c.forParam);
-    };
-    // Counting up runs while the variable is below the end, counting down while above it.
-    Emit(Op::LoadVar, c.forStep);
-    Emit(Op::PushInt, 0);
-    Emit(Op::Ge);
-    loadVar();
-    Emit(Op::LoadVar, c.forEnd);
-    Emit(Op::Lt);
-    Emit(Op::And);
-    Emit(Op::LoadVar, c.forStep);
-    Emit(Op::PushInt, 0);
-    Emit(Op::Lt);
-    loadVar();
-    Emit(Op::LoadVar, c.forEnd);
-    Emit(Op::Gt);
-    Emit(Op::And);
-    Emit(Op::Or);
-    c.breakFixup = EmitFixup(Op::Jz);
     m_constructs.push_back(c);
+}
+
+void Parser::EmitForVariable(const Construct& c)
+{
+    if (c.forVar >= 0)
+        Emit(Op::RefVar, c.forVar);
+    else
+        Emit(Op::RefParam, c.forParam);
 }
 
 // closing is the table's row for the closing word (the first, for a word that closes more than
@@ -548,17 +539,11 @@ void Parser::CloseLoop(const LoopConstruct& closing)
         Emit(Op::Loop, c.loopId);
         break;
     }
-    default: {
-        Emit(Op::LoadVar, c.forStep);
-        if (c.forVar >= 0)
-            Emit(Op::Compound, c.forVar, 0, static_cast<std::int32_t>(Op::Add));
-        else
-            Emit(Op::CompoundParam, c.forParam, 0, static_cast<std::int32_t>(Op::Add));
-        Emit(Op::Loop, c.loopId);
-        Patch(c.breakFixup, Pc());
-        c.fixups.push_back(EmitFixup(Op::Break, c.loopId));
+    default:
+        EmitForVariable(c);
+        Emit(Op::ForLoop, c.loopId, c.forEnd, c.forStep);
+        c.fixups.push_back(c.breakFixup);
         break;
-    }
     }
     const std::int32_t exit = Pc();
     for (auto at : c.fixups)

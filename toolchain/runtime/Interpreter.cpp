@@ -386,9 +386,12 @@ void Interpreter::Store(Variable& v, std::size_t flat, const Value& value, const
     case ValueType::Double: v.DoubleAt(flat) = t == ValueType::Double ? value.d : ToDouble(value); break;
     case ValueType::Module: v.ModuleAt(flat) = value.mod; break;
     default:
-        if (t == ValueType::String)
+        if (t == ValueType::String) {
             NeedMemory(value.s.size());
-        v.StringAt(flat) = t == ValueType::String ? value.s : ToString(value);
+            v.SetText(flat, value.s);
+        } else {
+            v.SetText(flat, ToString(value));
+        }
         break;
     }
 }
@@ -481,7 +484,8 @@ void Interpreter::Call(std::int32_t function, int n, std::int32_t ret, bool want
             slot.owned->Reset(ValueType::String);
             if (a)
                 NeedMemory(a->type == ValueType::String ? a->s.size() : 0);
-            slot.owned->StringAt(0) = a ? ToString(*a) : std::string();
+            if (a)
+                slot.owned->SetText(0, ToString(*a));
             break;
         case ParamKind::Label:
             // A label is taken as it is given; an omitted one is no label, which a jump to
@@ -575,11 +579,7 @@ std::int32_t Interpreter::Return(bool hasValue)
 {
     if (m_calls.empty())
         Fail(std::string(Messages::kRtReturnWithoutGosub));
-    Value result;
-    if (hasValue)
-        result = std::move(m_stack[--m_sp]);
-    const CallFrame f = m_calls.back();
-    m_calls.pop_back();
+    CallFrame& f = m_calls.back();
     if (f.function >= 0) {
         for (std::size_t i = f.paramBase; i < m_params.size(); ++i)
             if (m_params[i].owned)
@@ -590,21 +590,109 @@ std::int32_t Interpreter::Return(bool hasValue)
     }
     if (m_loops.size() > f.loopBase)
         m_loops.resize(f.loopBase);
+    const std::int32_t back = f.ret;
+    const bool wantsValue = f.wantsValue;
+    m_calls.pop_back();
     // The call decides what comes back, so that the stack stays as the caller left it whatever
-    // the function says of itself.
-    if (f.wantsValue) {
-        if (hasValue)
-            m_stack[m_sp++] = std::move(result);
-        else
+    // the function says of itself. A function's code runs on a stack of its own above its
+    // caller's, which holds nothing but the value it returns: that value is already where the
+    // caller wants it.
+    if (wantsValue) {
+        if (!hasValue)
             m_stack[m_sp++].SetInt(0);
     } else if (hasValue) {
+        const Value& result = m_stack[--m_sp];
         switch (result.type) {
         case ValueType::String: m_refstr = result.s; break;
         case ValueType::Double: m_refdval = result.d; break;
         default: m_stat = ToInt(result); break;
         }
     }
-    return f.ret;
+    return back;
+}
+
+void Interpreter::CompoundAssign(Variable& v, std::size_t flat, Op op, const Value& operand)
+{
+    if (CompoundInPlace(v, flat, op, operand))
+        return;
+    Value current;
+    Load(v, flat, current);
+    Binary(op, current, operand);
+    Store(v, flat, current, VarName(&v));
+}
+
+bool Interpreter::ForStep(const Value& ref, std::int32_t end, std::int32_t step)
+{
+    const VarPlace& stepPlace = m_places[static_cast<std::size_t>(step)];
+    Value by;
+    Load(*stepPlace.var, stepPlace.base, by);
+    CompoundAssign(*ref.var, static_cast<std::size_t>(ref.i), Op::Add, by);
+    return ForRuns(ref, end, step);
+}
+
+bool Interpreter::ForRuns(const Value& ref, std::int32_t end, std::int32_t step)
+{
+    const VarPlace& endPlace = m_places[static_cast<std::size_t>(end)];
+    const VarPlace& stepPlace = m_places[static_cast<std::size_t>(step)];
+    const Variable& e = *endPlace.var;
+    const Variable& s = *stepPlace.var;
+    const Variable& v = *ref.var;
+    const auto element = static_cast<std::size_t>(ref.i);
+    if (v.Type() == ValueType::Int && e.Type() == ValueType::Int && s.Type() == ValueType::Int &&
+        element < v.Size() && endPlace.base == 0 && stepPlace.base == 0) {
+        const std::int32_t x = v.IntAt(element);
+        return s.IntAt(0) >= 0 ? x < e.IntAt(0) : x > e.IntAt(0);
+    }
+    // Any other kind of value compares as the operators compare it.
+    Value x, last, by;
+    Load(v, element, x);
+    Load(e, endPlace.base, last);
+    Load(s, stepPlace.base, by);
+    auto holds = [this](Value a, Op op, const Value& b) {
+        Binary(op, a, b);
+        return ToInt(a) != 0;
+    };
+    Value zero;
+    zero.SetInt(0);
+    return (holds(by, Op::Ge, zero) && holds(x, Op::Lt, last)) || (holds(by, Op::Lt, zero) && holds(x, Op::Gt, last));
+}
+
+bool Interpreter::CompoundInPlace(Variable& v, std::size_t flat, Op op, const Value& operand)
+{
+    if (flat >= v.Size())
+        return false;
+    switch (v.Type()) {
+    case ValueType::Int:
+        if (operand.type != ValueType::Int)
+            return false;
+        if (!Arithmetic::IntOperator(op, v.IntAt(flat), operand.i, v.IntAt(flat)))
+            Fail(std::string(Messages::kRtDivisionByZero));
+        return true;
+    case ValueType::Double: {
+        if ((operand.type != ValueType::Int && operand.type != ValueType::Double) ||
+            (op != Op::Add && op != Op::Sub && op != Op::Mul))
+            return false;
+        const double y = operand.type == ValueType::Int ? operand.i : operand.d;
+        double& x = v.DoubleAt(flat);
+        x = op == Op::Add ? x + y : op == Op::Sub ? x - y : x * y;
+        return true;
+    }
+    case ValueType::String: {
+        if (op != Op::Add)
+            return false;
+        // Appending in place keeps the text's buffer, which grows to twice its size when it
+        // is full: building a text piece by piece costs a constant time per piece.
+        std::string converted;
+        if (operand.type != ValueType::String)
+            converted = Arithmetic::ToString(operand);
+        const std::string& text = operand.type == ValueType::String ? operand.s : converted;
+        NeedMemory(v.AppendGrowth(flat, text.size()));
+        v.AppendText(flat, text);
+        return true;
+    }
+    case ValueType::Default: case ValueType::Ref: case ValueType::Module: case ValueType::Label: return false;
+    }
+    return false;
 }
 
 std::int32_t Interpreter::NextElement(Variable& v, std::int32_t from)
@@ -890,7 +978,11 @@ int Interpreter::Execute(std::int32_t start)
         case Op::LoadParam: {
             ParamSlot& s = Param(a);
             Variable& v = s.owned ? *s.owned : *s.var;
-            Load(v, s.owned ? 0 : static_cast<std::size_t>(s.elem), m_stack[m_sp++]);
+            const std::size_t element = s.owned ? 0 : static_cast<std::size_t>(s.elem);
+            if (v.Type() == ValueType::Int && element < v.Size())
+                m_stack[m_sp++].SetInt(v.IntAt(element));
+            else
+                Load(v, element, m_stack[m_sp++]);
             pc = next;
             break;
         }
@@ -906,7 +998,10 @@ int Interpreter::Execute(std::int32_t start)
             break;
         }
         case Op::LoadSys:
-            LoadSys(static_cast<SysVar>(a), m_stack[m_sp++]);
+            if (static_cast<SysVar>(a) == SysVar::Cnt && !m_loops.empty())
+                m_stack[m_sp++].SetInt(m_loops.back().cnt);
+            else
+                LoadSys(static_cast<SysVar>(a), m_stack[m_sp++]);
             pc = next;
             break;
         case Op::RefVar: {
@@ -996,7 +1091,12 @@ int Interpreter::Execute(std::int32_t start)
             const int n = code[pc + 2];
             Value* idx = &m_stack[m_sp - 1 - static_cast<std::size_t>(n)];
             const std::size_t flat = FlatAt(a, idx, n, true);
-            Store(*m_places[static_cast<std::size_t>(a)].var, flat, m_stack[m_sp - 1], m_program.variables[static_cast<std::size_t>(a)]);
+            Variable& v = *m_places[static_cast<std::size_t>(a)].var;
+            const Value& val = m_stack[m_sp - 1];
+            if (val.type == ValueType::Int && v.Type() == ValueType::Int && flat < v.Size())
+                v.IntAt(flat) = val.i;
+            else
+                Store(v, flat, val, m_program.variables[static_cast<std::size_t>(a)]);
             m_sp -= static_cast<std::size_t>(n) + 1;
             pc = next;
             break;
@@ -1035,10 +1135,14 @@ int Interpreter::Execute(std::int32_t start)
                 v = s.owned ? s.owned.get() : s.var;
                 flat = n == 0 ? (s.owned ? 0 : static_cast<std::size_t>(s.elem)) : Flat(*v, idx, n, false, VarName(v));
             }
-            Value current;
-            Load(*v, flat, current);
-            Binary(op, current, m_stack[m_sp - 1]);
-            Store(*v, flat, current, VarName(v));
+            const Value& operand = m_stack[m_sp - 1];
+            // An int put into an int by an operator, the common case, is done here.
+            std::int32_t result = 0;
+            if (v->Type() == ValueType::Int && operand.type == ValueType::Int && flat < v->Size() &&
+                Arithmetic::IntOperator(op, v->IntAt(flat), operand.i, result))
+                v->IntAt(flat) = result;
+            else
+                CompoundAssign(*v, flat, op, operand);
             m_sp -= static_cast<std::size_t>(n) + 1;
             pc = next;
             break;
@@ -1183,6 +1287,51 @@ int Interpreter::Execute(std::int32_t start)
                 m_loops.pop_back();
                 pc = next;
             }
+            break;
+        }
+        case Op::ForTest: {
+            const Value& ref = m_stack[--m_sp];
+            if (ForRuns(ref, a, code[pc + 2])) {
+                pc = next;
+                break;
+            }
+            if (code[pc + 3] <= pc && !MayContinue())
+                return EndStatus();
+            pc = code[pc + 3];
+            break;
+        }
+        case Op::ForLoop: {
+            std::size_t i = m_loops.size() - 1;
+            if (m_loops.empty() || m_loops.back().id != a) {
+                i = FindLoop(a, "next");
+                m_loops.resize(i + 1);
+            }
+            const Value& ref = m_stack[--m_sp];
+            // A loop over ints, the common case, is counted here.
+            const VarPlace& end = m_places[static_cast<std::size_t>(code[pc + 2])];
+            const VarPlace& step = m_places[static_cast<std::size_t>(code[pc + 3])];
+            bool more = false;
+            if (ref.var->Type() == ValueType::Int && end.var->Type() == ValueType::Int &&
+                step.var->Type() == ValueType::Int && static_cast<std::size_t>(ref.i) < ref.var->Size() &&
+                end.base == 0 && step.base == 0) {
+                const std::int32_t by = step.var->IntAt(0);
+                std::int32_t& x = ref.var->IntAt(static_cast<std::size_t>(ref.i));
+                // It wraps around as + does.
+                x = static_cast<std::int32_t>(static_cast<std::uint32_t>(x) + static_cast<std::uint32_t>(by));
+                more = by >= 0 ? x < end.var->IntAt(0) : x > end.var->IntAt(0);
+            } else {
+                more = ForStep(ref, code[pc + 2], code[pc + 3]);
+            }
+            if (!more) {
+                m_loops.pop_back();
+                pc = next;
+                break;
+            }
+            LoopFrame& f = m_loops[i];
+            ++f.cnt;
+            if (f.body <= pc && !MayContinue())
+                return EndStatus();
+            pc = f.body;
             break;
         }
         case Op::Break: {

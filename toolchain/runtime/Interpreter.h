@@ -184,6 +184,18 @@ private:
     bool MayContinue();
     int EndStatus() const;
     void NewModule(std::int32_t module, const Value& ref, Value* out);
+    /// v(flat) op= operand without copying the element out and back, for the kinds of value
+    /// that allow it (numbers of the element's type, a text appended to a text); false when
+    /// the general way has to do it.
+    bool CompoundInPlace(Variable& v, std::size_t flat, Op op, const Value& operand);
+    /// v(flat) op= operand.
+    void CompoundAssign(Variable& v, std::size_t flat, Op op, const Value& operand);
+    /// True while a for loop runs another round: its variable (ref) is below its end counting
+    /// up (a step of 0 or more), above it counting down.
+    bool ForRuns(const Value& ref, std::int32_t end, std::int32_t step);
+    /// The end of a for loop's round: its variable (ref) goes on by the step; true while the
+    /// loop runs another round.
+    bool ForStep(const Value& ref, std::int32_t end, std::int32_t step);
     static std::int32_t NextElement(Variable& v, std::int32_t from);
     std::size_t FindLoop(std::int32_t id, const char* keyword) const;
     void RepeatBegin(std::int32_t id, const Value& count, const Value& start, std::int32_t body);

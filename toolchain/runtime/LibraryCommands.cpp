@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 namespace hsp {
 
@@ -77,10 +78,8 @@ std::string& SelectedNote(Interpreter& vm, const char* command)
     NoteTarget& note = vm.Library().note;
     if (!note.var || note.var->Type() != ValueType::String || note.element >= note.var->Size())
         vm.Fail(Messages::Fill(Messages::kRtNoteNotSelected, {command}));
-    std::string& s = note.var->StringAt(note.element);
-    if (const std::size_t end = s.find('\0'); end != std::string::npos)
-        s.resize(end);
-    return s;
+    // The note's text is what comes before a zero byte that memory commands may have left.
+    return note.var->TextAt(note.element);
 }
 
 // Commands that change files or the current folder ask first.
@@ -361,9 +360,10 @@ std::int32_t LibraryCommands::NoteInfo(Interpreter& vm, std::int32_t type)
     NoteTarget& note = vm.Library().note;
     if (!note.var || note.var->Type() != ValueType::String || note.element >= note.var->Size())
         return 0;
-    Value v;
-    note.var->Get(note.element, v);
-    return type == 1 ? static_cast<std::int32_t>(v.s.size()) : NoteBuffer::LineCount(v.s);
+    // The text before a zero byte, looked at where it is.
+    const std::string& s = std::as_const(*note.var).StringAt(note.element);
+    const std::string_view text = std::string_view(s).substr(0, s.find('\0'));
+    return type == 1 ? static_cast<std::int32_t>(text.size()) : NoteBuffer::LineCount(text);
 }
 
 bool LibraryCommands::Run(Command c, std::span<Value> args, Interpreter& vm)

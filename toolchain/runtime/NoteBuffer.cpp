@@ -45,26 +45,27 @@ std::string NoteBuffer::Line(std::string_view text, std::int32_t index)
 
 void NoteBuffer::Add(std::string& text, std::string_view line, std::int32_t index, bool overwrite)
 {
-    const std::int32_t count = LineCount(text);
-    if (index < 0 || index >= count) {
-        // A missing break after the last line would join the new line to it.
-        if (!text.empty() && text.back() != '\n')
-            text += '\n';
-        for (std::int32_t i = count; i < index; ++i)
-            text += '\n';
-        text.append(line);
-        text += '\n';
-        return;
-    }
     std::size_t start = 0, end = 0;
-    Find(text, index, start, end);
-    if (overwrite) {
-        text.replace(start, end - start, line);
+    if (Find(text, index, start, end)) {
+        if (overwrite) {
+            text.replace(start, end - start, line);
+            return;
+        }
+        std::string inserted(line);
+        inserted += '\n';
+        text.insert(start, inserted);
         return;
     }
-    std::string inserted(line);
-    inserted += '\n';
-    text.insert(start, inserted);
+    // After the last line. Adding at the end (-1) never counts the lines, so that a note built
+    // line by line takes a time in proportion to its length.
+    const std::int32_t count = index < 0 ? 0 : LineCount(text);
+    // A missing break after the last line would join the new line to it.
+    if (!text.empty() && text.back() != '\n')
+        text += '\n';
+    for (std::int32_t i = count; i < index; ++i)
+        text += '\n';
+    text.append(line);
+    text += '\n';
 }
 
 void NoteBuffer::Delete(std::string& text, std::int32_t index)
@@ -80,24 +81,27 @@ void NoteBuffer::Delete(std::string& text, std::int32_t index)
 std::vector<std::string> NoteBuffer::Lines(std::string_view text)
 {
     std::vector<std::string> lines;
-    std::size_t start = 0, end = 0;
-    for (std::int32_t i = 0; Find(text, i, start, end); ++i)
-        lines.emplace_back(text.substr(start, end - start));
+    ForEachLine(text, [&](std::string_view line) {
+        lines.emplace_back(line);
+        return true;
+    });
     return lines;
 }
 
 std::int32_t NoteBuffer::FindLine(std::string_view text, std::string_view what, Match how)
 {
-    std::size_t start = 0, end = 0;
-    for (std::int32_t i = 0; Find(text, i, start, end); ++i) {
-        const std::string_view line = text.substr(start, end - start);
-        const bool found = how == Match::Whole   ? line == what
-                           : how == Match::Start ? line.substr(0, what.size()) == what
-                                                 : line.find(what) != std::string_view::npos;
-        if (found)
-            return i;
-    }
-    return -1;
+    std::int32_t found = -1;
+    std::int32_t index = 0;
+    ForEachLine(text, [&](std::string_view line) {
+        const bool matches = how == Match::Whole   ? line == what
+                             : how == Match::Start ? line.substr(0, what.size()) == what
+                                                   : line.find(what) != std::string_view::npos;
+        if (matches)
+            found = index;
+        ++index;
+        return !matches;
+    });
+    return found;
 }
 
 } // namespace hsp

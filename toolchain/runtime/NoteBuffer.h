@@ -30,6 +30,24 @@ public:
 private:
     /// Where line index starts and where its break begins (npos when the text has fewer lines).
     static bool Find(std::string_view text, std::int32_t index, std::size_t& start, std::size_t& end);
+    /// Hands each line, without its break, to visit in one pass over the text, until visit
+    /// returns false.
+    template <typename Visit>
+    static void ForEachLine(std::string_view text, Visit visit)
+    {
+        std::size_t at = 0;
+        while (at < text.size()) {
+            std::size_t br = text.find('\n', at);
+            const std::size_t next = br == std::string_view::npos ? text.size() : br + 1;
+            if (br == std::string_view::npos)
+                br = text.size();
+            if (br > at && text[br - 1] == '\r')
+                --br;
+            if (!visit(text.substr(at, br - at)))
+                return;
+            at = next;
+        }
+    }
 };
 
 } // namespace hsp

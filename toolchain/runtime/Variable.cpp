@@ -6,6 +6,26 @@ namespace hsp {
 
 void Variable::Reset(ValueType t)
 {
+    // A function's parameters and locals are made afresh at every call: one element of the
+    // same type only needs its value put back.
+    if (t == m_type && m_size == 1 && m_dimCount == 1) {
+        m_stringBytes = kDefaultStringBytes;
+        m_mayHoldZeroBytes = false;
+        switch (t) {
+        case ValueType::Double: m_doubles[0] = 0.0; return;
+        case ValueType::String:
+            // A text that grew large gives its memory back, as a new variable holds none.
+            if (m_strings[0].capacity() > kDefaultStringBytes)
+                std::string().swap(m_strings[0]);
+            else
+                m_strings[0].clear();
+            return;
+        case ValueType::Module: m_modules[0] = nullptr; return;
+        case ValueType::Label: m_ints[0] = kNoLabel; return;
+        case ValueType::Int: m_ints[0] = 0; return;
+        case ValueType::Default: case ValueType::Ref: break;
+        }
+    }
     std::array<std::int32_t, 4> one{1, 0, 0, 0};
     Dim(t, one, 1);
 }
@@ -23,6 +43,7 @@ bool Variable::Dim(ValueType t, const std::array<std::int32_t, 4>& lengths, int 
     }
     m_type = t;
     m_stringBytes = kDefaultStringBytes;
+    m_mayHoldZeroBytes = false;
     m_dimCount = dims;
     m_dims = d;
     m_size = total;
@@ -106,6 +127,45 @@ std::size_t Variable::BytesSize(std::size_t i) const
     }
 }
 
+std::string& Variable::TextAt(std::size_t i)
+{
+    std::string& s = m_strings[i];
+    if (m_mayHoldZeroBytes) {
+        if (const std::size_t end = s.find('\0'); end != std::string::npos)
+            s.resize(end);
+        // With one element the search has just made every text whole again.
+        if (m_size == 1)
+            m_mayHoldZeroBytes = false;
+    }
+    return s;
+}
+
+void Variable::SetText(std::size_t i, const std::string& text)
+{
+    m_strings[i] = text;
+    if (text.find('\0') != std::string::npos)
+        m_mayHoldZeroBytes = true;
+}
+
+std::size_t Variable::AppendGrowth(std::size_t i, std::size_t more) const
+{
+    const std::string& s = m_strings[i];
+    const std::size_t size = s.size() + more;
+    if (size <= s.capacity())
+        return 0;
+    return std::max({size, 2 * s.capacity(), m_stringBytes});
+}
+
+void Variable::AppendText(std::size_t i, std::string_view text)
+{
+    std::string& s = TextAt(i);
+    if (const std::size_t grown = AppendGrowth(i, text.size()))
+        s.reserve(grown);
+    s.append(text);
+    if (text.find('\0') != std::string_view::npos)
+        m_mayHoldZeroBytes = true;
+}
+
 std::span<std::uint8_t> Variable::Bytes(std::size_t i)
 {
     switch (m_type) {
@@ -114,6 +174,7 @@ std::span<std::uint8_t> Variable::Bytes(std::size_t i)
     case ValueType::String: {
         // A text without a zero byte still owns one after it; a buffer that memory commands
         // already widened keeps its size.
+        m_mayHoldZeroBytes = true;
         std::string& s = m_strings[i];
         s.resize(BytesSize(i), '\0');
         return {reinterpret_cast<std::uint8_t*>(s.data()), s.size()};

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hsp {
@@ -23,7 +24,10 @@ public:
     /// Most bytes one string element's buffer may hold.
     static constexpr std::size_t kMaxStringBytes = 256u * 1024u * 1024u;
 
-    Variable() { Reset(ValueType::Int); }
+    Variable()
+        : m_ints(1, 0)
+    {
+    }
 
     ValueType Type() const { return m_type; }
     std::size_t Size() const { return m_size; }
@@ -39,9 +43,27 @@ public:
     bool Grow(std::size_t n);
 
     std::int32_t& IntAt(std::size_t i) { return m_ints[i]; }
+    std::int32_t IntAt(std::size_t i) const { return m_ints[i]; }
     double& DoubleAt(std::size_t i) { return m_doubles[i]; }
-    std::string& StringAt(std::size_t i) { return m_strings[i]; }
+    double DoubleAt(std::size_t i) const { return m_doubles[i]; }
+    /// String element i to change as its caller likes (its buffer may then hold zero bytes).
+    std::string& StringAt(std::size_t i)
+    {
+        m_mayHoldZeroBytes = true;
+        return m_strings[i];
+    }
     const std::string& StringAt(std::size_t i) const { return m_strings[i]; }
+    /// String element i cut to its text (what comes before a zero byte), for a command that
+    /// edits it as text and writes no zero byte into it.
+    std::string& TextAt(std::size_t i);
+    /// Puts a text into string element i.
+    void SetText(std::size_t i, const std::string& text);
+    /// How many bytes string element i's buffer has to take to append more bytes to its text:
+    /// 0 when it has room. The buffer grows to twice its size at least, and at first to the
+    /// size sdim gave, so that appending one piece at a time costs a constant time per byte.
+    std::size_t AppendGrowth(std::size_t i, std::size_t more) const;
+    /// Appends text to string element i's text (s += text).
+    void AppendText(std::size_t i, std::string_view text);
 
     /// Bytes that n elements of type t take in a variable's buffer (not counting the text
     /// that strings hold beyond it).
@@ -68,6 +90,9 @@ private:
     std::array<std::int32_t, 4> m_dims{1, 0, 0, 0};
     std::size_t m_size = 1;
     std::size_t m_stringBytes = kDefaultStringBytes;
+    /// False while no string element can hold a zero byte, so that its text is all of it and
+    /// appending needs no search for the text's end.
+    bool m_mayHoldZeroBytes = false;
     std::vector<std::int32_t> m_ints;
     std::vector<double> m_doubles;
     std::vector<std::string> m_strings;
