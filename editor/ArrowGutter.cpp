@@ -1,6 +1,7 @@
 #include "editor/ArrowGutter.h"
 
 #include "editor/ScriptEditor.h"
+#include "model/ModelAnswer.h"
 #include "editor/PolygonRaster.h"
 #include "model/ScriptModel.h"
 
@@ -17,10 +18,11 @@ namespace {
 
 const QColor kBackground(200, 200, 200);
 
-// The cross beside the number of a line with a mistake: red, with a white rim so that it shows
-// over a red arrow too, at most this wide and tall.
+// The cross at a line with a mistake, right after its number: red, with a white rim, at most
+// this wide and tall; beside the arrow where the arrow shares the line.
 const QColor kErrorMark(220, 0, 0);
 constexpr int kErrorMarkSize = 7;
+constexpr int kErrorRimWidth = 4;
 
 // Arrow colour by edit mode; the index is the mode.
 const std::array<QColor, 3> kArrowColours{
@@ -45,27 +47,55 @@ PolygonPixels RasteriseArrow(int h)
     return RasterisePolygon(points);
 }
 
-// The warning mark beside the line where the script drifts from the model answer: a yellow
-// triangle in the arrows' columns, its apex at the line's top and its base along its bottom,
-// with a black "!" inside.
+// The warning mark at the line where the script drifts from the model answer: a yellow
+// triangle, its apex at the line's top and its base along its bottom, with a black "!" inside.
+// It stands in the arrow's columns, or, where the arrow shares its line, narrower in the marks'
+// lane right of the arrow.
 const QColor kWarningFill(255, 204, 0);
 const QColor kWarningEdge(140, 100, 0);
 const QColor kWarningSign(0, 0, 0);
 
-PolygonPixels RasteriseWarning(int h)
+struct WarningShape {
+    PolygonPixels triangle;
+    std::vector<QRect> sign; ///< the "!", relative to the line's top
+};
+
+// The "!" is too small to read in a line lower than ten pixels, where the triangle goes alone.
+constexpr int kLowestLineWithSign = 10;
+
+WarningShape WideWarning(int shift, int h)
 {
-    const std::array<QPoint, 4> points{QPoint(20, 1), QPoint(21, 1), QPoint(29, h - 2), QPoint(12, h - 2)};
-    return RasterisePolygon(points);
+    const std::array<QPoint, 4> points{QPoint(20 + shift, 1), QPoint(21 + shift, 1), QPoint(29 + shift, h - 2),
+                                       QPoint(12 + shift, h - 2)};
+    WarningShape shape{RasterisePolygon(points), {}};
+    if (h >= kLowestLineWithSign)
+        shape.sign = {QRect(20 + shift, (5 * h) / 16, 2, h - 6 - (5 * h) / 16 + 1), QRect(20 + shift, h - 4, 2, 2)};
+    return shape;
 }
 
-// The "!" of the warning mark: a bar two pixels wide and a dot below it; too small to read in
-// a line lower than ten pixels, where the triangle goes alone.
-std::vector<QRect> WarningSign(int h)
+WarningShape NarrowWarning(int laneX, int h)
 {
-    if (h < 10)
-        return {};
-    return {QRect(20, (5 * h) / 16, 2, h - 6 - (5 * h) / 16 + 1), QRect(20, h - 4, 2, 2)};
+    const int apex = laneX + ArrowGutter::kMarkLaneWidth / 2;
+    const std::array<QPoint, 3> points{QPoint(apex, 1), QPoint(laneX + ArrowGutter::kMarkLaneWidth - 1, h - 2),
+                                       QPoint(laneX, h - 2)};
+    WarningShape shape{RasterisePolygon(points), {}};
+    if (h >= kLowestLineWithSign)
+        shape.sign = {QRect(apex, (5 * h) / 16 + 1, 1, h - 6 - (5 * h) / 16), QRect(apex, h - 4, 1, 1)};
+    return shape;
 }
+
+// Decimal digits of a positive number.
+int DigitsOf(long long number)
+{
+    int digits = 1;
+    for (; number >= 10; number /= 10)
+        ++digits;
+    return digits;
+}
+
+// The numbers the strip has room for without widening: two digits, which the arrow partly
+// covers by the strip's own measure.
+constexpr int kDigitsInTheNarrowStrip = 2;
 
 } // namespace
 
@@ -92,6 +122,28 @@ void ArrowGutter::setTopY(int topY)
 int ArrowGutter::lineHeight() const
 {
     return m_lineHeight;
+}
+
+int ArrowGutter::extraWidthFor(int lineCount, const QFontMetrics& metrics)
+{
+    const int beyond = DigitsOf(std::max(lineCount, 1)) - kDigitsInTheNarrowStrip;
+    if (beyond <= 0)
+        return 0;
+    int widest = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(digit)));
+    return beyond * widest;
+}
+
+void ArrowGutter::setExtraWidth(int extra)
+{
+    m_extraWidth = std::max(extra, 0);
+}
+
+int ArrowGutter::markLaneX() const
+{
+    // Right after the arrow's tip (column 27 of the narrow strip).
+    return 28 + m_extraWidth;
 }
 
 bool ArrowGutter::event(QEvent* event)
@@ -141,22 +193,41 @@ int ArrowGutter::lineAt(int y) const
     return m_editor->firstVisibleLine() + (y - m_topY) / m_lineHeight;
 }
 
-bool ArrowGutter::isArrowLine(int line) const
+std::pair<long long, long long> ArrowGutter::arrowLines() const
 {
-    if (line < 0 || line >= m_editor->lineCount() || m_model.StepCount() == 0 || m_model.IsMenuStep())
-        return false;
+    if (m_model.StepCount() == 0 || m_model.IsMenuStep())
+        return {0, 0};
     const RecordedStep& step = m_model.LastStep();
     if (step.mode < 0 || step.mode >= static_cast<int>(kArrowColours.size()))
+        return {0, 0};
+    if (step.mode == kModeAdd)
+        return {step.line, 1};
+    const ModelAnswer::Change& change = m_model.Answer().LastChange();
+    if (m_editor->checkResult().outcome == ScriptCheck::Outcome::Done && change.ChangesText()) {
+        // Replaced lines are where the new ones now stand; deleted ones are gone, and the one
+        // outline stands where they were.
+        return {change.line, std::max(change.inserted, 1)};
+    }
+    return {step.line, step.lineCount};
+}
+
+bool ArrowGutter::isArrowLine(int line) const
+{
+    if (line < 0 || line >= m_editor->lineCount())
         return false;
-    const long long span = step.mode == kModeAdd ? 1 : step.lineCount;
-    return step.line <= line && line < step.line + span;
+    const auto [first, count] = arrowLines();
+    return first <= line && line < first + count;
 }
 
 void ArrowGutter::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(rect(), kBackground);
+    // The strip, and beside it the room before the text in the editor's own colour, where the
+    // marks stand.
+    const int stripWidth = kWidth + m_extraWidth;
+    painter.fillRect(QRect(0, 0, stripWidth, height()), kBackground);
+    painter.fillRect(QRect(stripWidth, 0, width() - stripWidth, height()), m_editor->palette().color(QPalette::Base));
     paintNumbersAndArrow(painter);
     paintErrorMark(painter);
 }
@@ -174,12 +245,24 @@ void ArrowGutter::paintErrorMark(QPainter& painter)
     const int size = std::min(kErrorMarkSize, h - 2);
     if (size < 3)
         return;
+    if (isArrowLine(m_errorLine)) {
+        // Beside the arrow, in the marks' lane: without its rim, which would reach the arrow's
+        // tip, and red on the grey and the black alike.
+        const int laneSize = std::min(kMarkLaneWidth - 1, size);
+        const int x = markLaneX() + 1;
+        const int top = y + (h - laneSize) / 2;
+        const QLine strokes[] = {QLine(x, top, x + laneSize - 1, top + laneSize - 1),
+                                 QLine(x, top + laneSize - 1, x + laneSize - 1, top)};
+        painter.setPen(QPen(kErrorMark, 2, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLines(strokes, 2);
+        return;
+    }
     // Right after the number, or against the strip's right edge when the number is too wide.
     const int numberWidth = QFontMetrics(font()).horizontalAdvance(QString::number(m_errorLine + 1));
-    const int x = std::min(m_textX + numberWidth + 2, kWidth - size - 1);
+    const int x = std::min(m_textX + numberWidth + 2, kWidth + m_extraWidth - size - 1);
     const int top = y + (h - size) / 2;
     const QLine strokes[] = {QLine(x, top, x + size - 1, top + size - 1), QLine(x, top + size - 1, x + size - 1, top)};
-    painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::SquareCap));
+    painter.setPen(QPen(Qt::white, kErrorRimWidth, Qt::SolidLine, Qt::SquareCap));
     painter.drawLines(strokes, 2);
     painter.setPen(QPen(kErrorMark, 2, Qt::SolidLine, Qt::SquareCap));
     painter.drawLines(strokes, 2);
@@ -196,9 +279,7 @@ void ArrowGutter::paintNumbersAndArrow(QPainter& painter)
 
     const RecordedStep& step = model.LastStep();
     const bool knownMode = step.mode >= 0 && step.mode < static_cast<int>(kArrowColours.size());
-    const bool arrowWanted = !model.IsMenuStep() && knownMode;
-    const long long first = step.line;
-    const long long span = step.mode == kModeAdd ? 1 : step.lineCount;
+    const auto [first, span] = arrowLines();
 
     const QColor colour = knownMode ? kArrowColours[static_cast<std::size_t>(step.mode)] : QColor(Qt::black);
     const QPen arrowPen(colour, 1);
@@ -214,7 +295,8 @@ void ArrowGutter::paintNumbersAndArrow(QPainter& painter)
     const ScriptCheck::Result& check = m_editor->checkResult();
     const bool outlineOnly = check.outcome == ScriptCheck::Outcome::Done;
     const int warningLine = check.outcome == ScriptCheck::Outcome::Drift ? check.line : -1;
-    const PolygonPixels warning = RasteriseWarning(h);
+    const WarningShape warning = warningLine >= 0 && isArrowLine(warningLine) ? NarrowWarning(markLaneX(), h)
+                                                                              : WideWarning(m_extraWidth, h);
 
     int y = m_topY;
     for (int i = firstVisibleLine; i < editorLineCount; ++i) {
@@ -223,27 +305,28 @@ void ArrowGutter::paintNumbersAndArrow(QPainter& painter)
         painter.setPen(Qt::black);
         painter.drawText(m_textX, y + metrics.ascent(), number);
 
-        if (arrowWanted && first <= i && i < first + span) {
+        if (first <= i && i < first + span) {
+            // Moved right with the strip, so that it covers no more of a long number than of
+            // a two-digit one.
+            painter.translate(m_extraWidth, y);
             painter.setPen(Qt::NoPen);
             if (!outlineOnly) {
                 for (const PixelSpan& run : arrow.interior)
-                    painter.fillRect(QRect(run.x0, y + run.y, run.x1 - run.x0 + 1, 1), arrowBrush);
+                    painter.fillRect(QRect(run.x0, run.y, run.x1 - run.x0 + 1, 1), arrowBrush);
             }
             painter.setPen(arrowPen);
-            painter.translate(0, y);
             painter.drawPoints(arrow.outline.data(), static_cast<int>(arrow.outline.size()));
-            painter.translate(0, -y);
+            painter.translate(-m_extraWidth, -y);
         }
-        // The warning goes over an arrow of the same line: it matters more.
         if (i == warningLine) {
             painter.setPen(Qt::NoPen);
-            for (const PixelSpan& run : warning.interior)
+            for (const PixelSpan& run : warning.triangle.interior)
                 painter.fillRect(QRect(run.x0, y + run.y, run.x1 - run.x0 + 1, 1), kWarningFill);
             painter.setPen(QPen(kWarningEdge, 1));
             painter.translate(0, y);
-            painter.drawPoints(warning.outline.data(), static_cast<int>(warning.outline.size()));
+            painter.drawPoints(warning.triangle.outline.data(), static_cast<int>(warning.triangle.outline.size()));
             painter.setPen(Qt::NoPen);
-            for (const QRect& part : WarningSign(h))
+            for (const QRect& part : warning.sign)
                 painter.fillRect(part, kWarningSign);
             painter.translate(0, -y);
         }

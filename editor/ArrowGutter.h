@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+#include <utility>
+
+class QFontMetrics;
 class QPainter;
 class ScriptEditor;
 class ScriptModel;
@@ -13,8 +16,16 @@ class ArrowGutter : public QWidget {
     Q_OBJECT
 
 public:
-    /// Width of the strip in pixels.
+    /// Width of the grey strip in pixels while the script's line numbers have two digits at
+    /// most; each further digit widens it by what that digit needs (extraWidthFor).
     static constexpr int kWidth = 30;
+    /// The warning mark and the red cross stand in this many columns right of the arrow's tip,
+    /// reaching into the room between the strip and the text.
+    static constexpr int kMarkLaneWidth = 7;
+
+    /// How much wider than kWidth the strip must be for the numbers of a script of that many
+    /// lines: nothing up to 99 lines, the widest digit's advance for each digit beyond two.
+    static int extraWidthFor(int lineCount, const QFontMetrics& metrics);
 
     /// Makes the strip as a child of the editor whose lines it numbers; the arrow is the one
     /// of the model's last step. Painting only reads the model.
@@ -31,6 +42,15 @@ public:
     void setErrorLine(int line);
     /// The line marked as wrong, or -1.
     int errorLine() const { return m_errorLine; }
+    /// Sets how much wider than kWidth the strip is; the arrow and the marks move right with
+    /// it. The editor sizes the widget: the strip and the room before the text.
+    void setExtraWidth(int extra);
+    /// How much wider than kWidth the strip is now.
+    int extraWidth() const { return m_extraWidth; }
+    /// The lines the arrows stand beside, as {first, count}; count 0 for none. A step done
+    /// shows its outline beside the lines it holds now, which for a replace can be more or
+    /// fewer than it replaced.
+    std::pair<long long, long long> arrowLines() const;
 
 protected:
     bool event(QEvent* event) override;
@@ -40,6 +60,8 @@ private:
     bool filterGutterMouse(QEvent* event);
     void paintNumbersAndArrow(QPainter& painter);
     void paintErrorMark(QPainter& painter);
+    /// The first column of the marks' lane.
+    int markLaneX() const;
     /// The editor's line at a y of the strip; -1 above the first.
     int lineAt(int y) const;
     /// True when the last step's arrow stands beside the line.
@@ -51,4 +73,5 @@ private:
     int m_textX = 1;
     int m_topY = 0;
     int m_errorLine = -1;
+    int m_extraWidth = 0;
 };

@@ -363,7 +363,21 @@ void ScriptEditor::takeFont()
     if (m_gutter != nullptr) {
         m_gutter->setFont(font());
         m_gutter->setLineHeight(lineHeight());
+        fitGutterToNumbers();
     }
+}
+
+void ScriptEditor::fitGutterToNumbers()
+{
+    if (m_gutter == nullptr)
+        return;
+    const int extra = ArrowGutter::extraWidthFor(lineCount(), QFontMetrics(font()));
+    if (extra == m_gutter->extraWidth())
+        return;
+    m_gutter->setExtraWidth(extra);
+    // The text moves right with the strip, so that the room between them stays.
+    setViewportMargins(kLeftMargin + extra, 0, 0, 0);
+    placeGutter();
 }
 
 void ScriptEditor::resizeEvent(QResizeEvent* event)
@@ -378,7 +392,7 @@ void ScriptEditor::placeGutter()
         return;
     // Beside the text only: the horizontal scroll bar below keeps its full width.
     const QRect client = contentsRect();
-    m_gutter->setGeometry(client.left(), client.top(), ArrowGutter::kWidth, viewport()->height());
+    m_gutter->setGeometry(client.left(), client.top(), kLeftMargin + m_gutter->extraWidth(), viewport()->height());
     m_gutter->setTopY(viewport()->y() - client.top());
 }
 
@@ -428,6 +442,7 @@ void ScriptEditor::onTextChanged()
     // The numbers change only with the number of lines; the scroll bar reports the rest.
     const int lines = lineCount();
     if (lines != m_lastLineCount) {
+        fitGutterToNumbers();
         repaintGutter();
         m_lastLineCount = lines;
     }

@@ -20,7 +20,8 @@ class ScriptEditor : public QPlainTextEdit {
 public:
     /// Most characters the learner can bring into the script by typing or pasting.
     static constexpr int kTextLimit = 1048575;
-    /// Room left of the text: the gutter plus a small gap.
+    /// Room left of the text while the script has fewer than 100 lines: the gutter plus a
+    /// small gap. Longer scripts widen both the strip and this room by what their numbers need.
     static constexpr int kLeftMargin = 35;
 
     /// Makes the editor and its gutter over the model whose last step they show.
@@ -105,6 +106,8 @@ private:
     void onContentsChange(int position, int charsRemoved, int charsAdded);
     void scrollToLine(long long line);
     void placeGutter();
+    /// Widens the gutter, and moves the text right, for numbers of more than two digits.
+    void fitGutterToNumbers();
     void takeFont();
     void showContextMenu(const QPoint& globalPos, const QTextCursor& at);
     bool fitsTextLimit(qsizetype inserted) const;

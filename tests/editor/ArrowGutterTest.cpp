@@ -5,6 +5,7 @@
 #include "tests/editor/ViewFixture.h"
 
 #include <QScrollBar>
+#include <QTextCursor>
 
 #include <array>
 #include <optional>
@@ -65,10 +66,85 @@ TEST_F(ArrowGutterTest, EmptyHistoryShowsTheGreyStripOnly)
     m_view->setPlainText(NumberedLines(50));
     m_view->repaintGutter();
     const QImage image = GrabGutter();
-    ASSERT_EQ(image.width(), 30);
+    // The grey strip, then the editor's black up to the text, where the marks would stand.
+    ASSERT_EQ(image.width(), 35);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            ASSERT_EQ(image.pixelColor(x, y), kGrey) << "pixel " << x << ", " << y;
+            ASSERT_EQ(image.pixelColor(x, y), x < 30 ? kGrey : QColor(Qt::black)) << "pixel " << x << ", " << y;
+}
+
+struct WidthCase {
+    const char* name;
+    int lines;
+    int digitsBeyondTwo;
+};
+
+void PrintTo(const WidthCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class GutterWidthTest : public ViewFixture, public ::testing::WithParamInterface<WidthCase> {};
+
+// Up to 99 lines the strip and the text keep their places; each digit more widens the strip by
+// what the digit needs, the text moves right by as much and the arrow with it, so that the last
+// line's number is never cut and the arrow covers no more of it than of a two-digit number.
+TEST_P(GutterWidthTest, TheStripGrowsWithTheDigitsOfTheLastLine)
+{
+    const WidthCase& row = GetParam();
+    m_view->setPlainText(NumberedLines(row.lines));
+    Record({kTemplateStep});
+    Flush();
+    const QFontMetrics metrics(m_gutter->font());
+    int widest = 0;
+    for (const QChar digit : QStringLiteral("0123456789"))
+        widest = std::max(widest, metrics.horizontalAdvance(digit));
+    const int extra = row.digitsBeyondTwo * widest;
+    EXPECT_EQ(m_gutter->extraWidth(), extra);
+    const QRect client = m_view->contentsRect();
+    EXPECT_EQ(m_gutter->geometry(), QRect(client.left(), client.top(), 35 + extra, m_view->viewport()->height()));
+    EXPECT_EQ(m_view->viewport()->x() - client.left(), 35 + extra);
+
+    const QString last = QString::number(row.lines);
+    const int numberEnd = 1 + metrics.horizontalAdvance(last);
+    const int arrowLeft = 12 + extra;
+    EXPECT_LE(numberEnd, 30 + extra) << "the number fits the strip";
+    EXPECT_LE(numberEnd - arrowLeft, 1 + 2 * widest - 12) << "no more hidden than of two digits";
+
+    // The arrow (at the top line) has moved with the strip: its left column and its tip.
+    m_view->repaintGutter();
+    const QImage image = GrabGutter();
+    const int h = m_gutter->lineHeight();
+    EXPECT_EQ(image.pixelColor(arrowLeft, h / 2), kRed);
+    EXPECT_NE(image.pixelColor(arrowLeft - 1, h / 2), kRed);
+    EXPECT_EQ(image.pixelColor(27 + extra, h / 2), kRed);
+    EXPECT_NE(image.pixelColor(28 + extra, h / 2), kRed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GutterWidthTest,
+    ::testing::Values(WidthCase{"one_line", 1, 0}, WidthCase{"ninety_nine_lines", 99, 0},
+                      WidthCase{"a_hundred_lines", 100, 1}, WidthCase{"nine_hundred_and_ninety_nine_lines", 999, 1},
+                      WidthCase{"thirty_thousand_lines", 29881, 3}),
+    [](const ::testing::TestParamInfo<WidthCase>& info) { return std::string(info.param.name); });
+
+// Lines going and coming move the text only when the digits of the last line change.
+TEST_F(ArrowGutterTest, TheStripNarrowsAgainWhenTheScriptShrinks)
+{
+    m_view->setPlainText(NumberedLines(100));
+    Flush();
+    const int wide = m_gutter->extraWidth();
+    ASSERT_GT(wide, 0);
+    QTextCursor cursor(m_view->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+    cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    Flush();
+    ASSERT_EQ(m_view->lineCount(), 99);
+    EXPECT_EQ(m_gutter->extraWidth(), 0);
+    EXPECT_EQ(m_view->viewport()->x() - m_view->contentsRect().left(), 35);
+    EXPECT_EQ(m_gutter->width(), 35);
 }
 
 TEST_F(ArrowGutterTest, NumbersStartAtTheFirstVisibleLinePlusOne)

@@ -104,9 +104,9 @@ TEST_F(ErrorLineTest, ALineTheTextNoLongerHasIsNeitherShownNorMarked)
     }
 }
 
-// The cross shows beside the number even where the step's red arrow points at the same line,
+// The cross shows even where the step's red arrow points at the same line (beside the arrow),
 // and beside a number too wide to leave room after it.
-TEST_F(ErrorLineTest, TheMarkShowsOverTheArrowAndBesideAWideNumber)
+TEST_F(ErrorLineTest, TheMarkShowsBesideTheArrowAndBesideAWideNumber)
 {
     m_view->setPlainText(NumberedLines(150));
     Record({kTemplateStep});
@@ -123,7 +123,8 @@ TEST_F(ErrorLineTest, TheMarkShowsOverTheArrowAndBesideAWideNumber)
     const std::set<int> rows = MarkedRows(gutter, m_view->lineHeight(), 0);
     EXPECT_EQ(rows, (std::set<int>{119 - m_view->firstVisibleLine()}));
     for (int y = 0; y < gutter.height(); ++y)
-        EXPECT_NE(gutter.pixelColor(ArrowGutter::kWidth - 1, y), kMark) << "the cross stays inside the strip, y " << y;
+        EXPECT_NE(gutter.pixelColor(ArrowGutter::kWidth + m_gutter->extraWidth() - 1, y), kMark)
+            << "the cross stays inside the strip, y " << y;
 }
 
 } // namespace

@@ -144,6 +144,73 @@ TEST_F(StepCheckTest, GutterShowsNeutralDoneAndDriftMarks)
     EXPECT_EQ(image.pixelColor(16, arrowTop + h / 2), kRed) << "a drift is no done step";
 }
 
+// The arrow's pixels as the gutter shows them in a line's band.
+std::vector<QPoint> PixelsOf(const QImage& image, int top, int height, const QColor& colour)
+{
+    std::vector<QPoint> pixels;
+    for (int y = std::max(top, 0); y < std::min(top + height, image.height()); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                pixels.emplace_back(x, y - top);
+    return pixels;
+}
+
+// The warning and the red cross on the arrow's own line stand beside the arrow: every pixel
+// of the arrow is still there, and the marks are drawn right of its tip.
+TEST_F(StepCheckTest, MarksOnTheArrowsLineStandBesideIt)
+{
+    RecordKinds(kFirstObject);
+    SetScript(AnswerBefore());
+    const int h = m_gutter->lineHeight();
+    const int arrowTop = BandTop(23);
+    const std::vector<QPoint> arrow = PixelsOf(GrabGutter(), arrowTop, h, kRed);
+    ASSERT_GT(arrow.size(), 50u);
+
+    // A line of the learner's own at the arrow's line: the drift is named there.
+    QStringList lines = AnswerBefore().split(u'\n');
+    lines.insert(23, QStringLiteral("; mine"));
+    lines.insert(23, QStringLiteral("; mine too"));
+    SetScript(lines.join(u'\n'));
+    ASSERT_EQ(m_view->checkResult().outcome, Outcome::Drift);
+    const int driftTop = BandTop(m_view->checkResult().line);
+    QImage image = GrabGutter();
+    ASSERT_GT(CountPixels(image, driftTop, h, kWarningYellow), 10);
+    EXPECT_EQ(CountPixels(image, driftTop, h, kRed) > 0, true) << "an arrow shares the warned line";
+    for (int y = driftTop; y < driftTop + h; ++y)
+        for (int x = 0; x < 28; ++x)
+            ASSERT_NE(image.pixelColor(x, y), kWarningYellow) << "over the arrow or the number at " << x << ", " << y;
+
+    // The cross of a mistake on the arrow's line: the arrow keeps every pixel.
+    SetScript(AnswerBefore());
+    m_view->showErrorLine(24);
+    ScrollTo(19);
+    m_view->repaintGutter();
+    image = GrabGutter();
+    EXPECT_EQ(PixelsOf(image, arrowTop, h, kRed), arrow);
+    EXPECT_GT(CountPixels(image, arrowTop, h, QColor(220, 0, 0)), 4) << "the cross is there";
+}
+
+// A green step that replaces some lines with more: once done, its outline stands beside the
+// lines the step put there, not beside as many as it replaced.
+TEST_F(StepCheckTest, TheDoneOutlineFollowsTheLinesTheStepHoldsNow)
+{
+    RecordKinds({kKindIndex, kKindTemplate, kKindIndex, kKindAddCharacter, kKindDispCharacter, kKindIndex,
+                 kKindChangeCamera, kKindChangeMoveCamera});
+    const ModelAnswer::Change change = m_model.Answer().LastChange();
+    ASSERT_NE(change.inserted, change.removed) << "the fixture must change the number of lines";
+    m_view->resize(400, 60 * m_gutter->lineHeight());
+    SetScript(AnswerAfter());
+    ASSERT_EQ(m_view->checkResult().outcome, Outcome::Done);
+    ScrollTo(change.line - 2);
+    m_view->repaintGutter();
+    const QImage image = GrabGutter();
+    const int h = m_gutter->lineHeight();
+    for (int line = change.line - 2; line < change.line + std::max(change.inserted, change.removed) + 2; ++line)
+        EXPECT_EQ(image.pixelColor(12, BandTop(line) + h / 4) == kGreen,
+                  change.line <= line && line < change.line + change.inserted)
+            << "line " << line;
+}
+
 TEST_F(StepCheckTest, StatusWordsForEachOutcome)
 {
     QSignalSpy said(m_view.get(), &ScriptEditor::checkStatusChanged);
