@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <mutex>
 #include <system_error>
 
@@ -195,7 +196,8 @@ std::filesystem::path WorkingFolder(const HspCommands::Job& job)
 
 // The pack list goes beside the program, where the build has always looked for it; a program
 // folder that cannot be written (an installed program) gets it in the working folder instead.
-std::string WritePackList(const HspCommands::Job& job)
+// None when neither takes it: a build from an older list would pack other files without a word.
+std::optional<std::string> WritePackList(const HspCommands::Job& job)
 {
     const std::filesystem::path folder = WorkingFolder(job);
     const std::vector<std::filesystem::path> files = PackList::FilesToPack(job.namedFiles, folder);
@@ -205,7 +207,7 @@ std::string WritePackList(const HspCommands::Job& job)
     const std::string inWorkingFolder = (folder / kPackListName).string();
     if (PackList::Write(inWorkingFolder, files))
         return inWorkingFolder;
-    return besideProgram;
+    return std::nullopt;
 }
 
 std::string RuntimeName(const CompilerLibrary& compiler)
@@ -316,8 +318,10 @@ Result Execute(const CompilerLibrary& compiler, const Job& job, const std::funct
         }
         return {started ? Outcome::Started : Outcome::RuntimeMissing};
     }
-    const std::string packList = WritePackList(job);
-    if (compiler.call(CompilerLibrary::Hsc3Make, 0, Arg(packList.c_str())) != 0) {
+    const std::optional<std::string> packList = WritePackList(job);
+    if (!packList)
+        return {Outcome::PackListNotWritten};
+    if (compiler.call(CompilerLibrary::Hsc3Make, 0, Arg(packList->c_str())) != 0) {
         Result result{Outcome::BuildFailed};
         result.errors = ScriptErrors::ParseCompilerMessages(LibraryMessages(compiler), ScriptNames());
         return result;
@@ -342,6 +346,7 @@ void Report(const Result& result, QWidget* parent)
         break;
     }
     case Outcome::RuntimeMissing: Warn(parent, HspTexts::kRuntimeMissing); break;
+    case Outcome::PackListNotWritten: Warn(parent, HspTexts::kPackListNotWritten); break;
     case Outcome::Built: {
         const std::string text = std::string(HspTexts::kExecutableBuilt) + "\n" + result.builtFile;
         if (MessageBox::ShowWarningWithAction(parent, text, std::string(HspTexts::kOpenFolder))) {

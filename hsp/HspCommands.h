@@ -29,6 +29,7 @@ enum class Outcome {
     CompileFailed,  ///< the script did not compile
     RuntimeMissing, ///< the runtime could not be started
     BuildFailed,    ///< the executable could not be built
+    PackListNotWritten, ///< the list of files to pack could not be written; nothing was built
     Cancelled,      ///< the learner gave up waiting; nothing further was done
 };
 

@@ -19,6 +19,11 @@ inline constexpr std::string_view kCompileFailedWithoutReason =
     "コンパイルできませんでした（コンパイラーから理由が返りませんでした）。";
 /// The first line of the box when the executable could not be built; the library's reasons follow.
 inline constexpr std::string_view kBuildFailed = "実行ファイルを作成できませんでした。";
+/// The list of the files to pack could be written neither beside the program nor in the
+/// working folder (a full disk, folders that take no file).
+inline constexpr std::string_view kPackListNotWritten =
+    "実行ファイルに入れるファイルの一覧「hsptmp.dpm」を書き込めなかったため、実行ファイルを作成しませんでした。"
+    "ディスクの空きと、フォルダに書き込めることを確かめてください。";
 /// The runtime could not be started.
 inline constexpr std::string_view kRuntimeMissing = "Runtime executable file missing.";
 /// The executable was built; its full path follows on a second line.

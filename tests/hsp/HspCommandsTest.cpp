@@ -2,6 +2,7 @@
 
 #include "hsp/CompilerLibrary.h"
 #include "hsp/HspCommands.h"
+#include "hsp/HspTexts.h"
 #include "platform/ProgramFolder.h"
 
 #include <cstdlib>
@@ -233,6 +234,23 @@ TEST_F(HspCommandsTest, MakeExecutableWritesThePackListOfTheFilesTheScriptNamesA
                                           + (work / "Ground.mqo").string() + "\n")
             << row.name;
     }
+    std::filesystem::current_path(m_folder);
+}
+
+// Neither the program's folder nor the working folder takes the list: nothing is built from an
+// older list, and the learner is told.
+TEST_F(HspCommandsTest, APackListThatCannotBeWrittenBuildsNothingAndSaysSo)
+{
+    const std::filesystem::path program = m_folder / "program";
+    std::filesystem::create_directories(program / "hsptmp.dpm");
+    std::filesystem::create_directories("work/hsptmp.dpm");
+    std::filesystem::current_path("work");
+    ClearCalls();
+    m_messages.clear();
+    HspCommands::MakeExecutable(m_compiler.get(), program.string() + "/", "mes \"hi\"\n", nullptr);
+    for (const std::string& call : Calls())
+        EXPECT_EQ(call.rfind("hsc3_make", 0), std::string::npos) << call;
+    EXPECT_EQ(Warnings(), Strings{std::string(HspTexts::kPackListNotWritten)});
     std::filesystem::current_path(m_folder);
 }
 

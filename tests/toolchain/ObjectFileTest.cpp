@@ -6,6 +6,7 @@
 #include "Crc32.h"
 #include "ObjectFile.h"
 #include "Opcode.h"
+#include "support/FileSizeLimit.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +202,24 @@ TEST(RuntimeObject, AttachedObjectRunsFromTheExecutableItself)
     ASSERT_TRUE(hsp::ExeTrailer::Read(dir.Path() / "game2", files, present));
     EXPECT_TRUE(present);
     ASSERT_EQ(files.size(), 1u);
+}
+
+// A build onto a disk with no room left fails, says so, and leaves the game built before whole
+// (the file-size limit of a child stands for the disk).
+TEST(RuntimeObject, ABuildThatDoesNotFitKeepsTheGameBuiltBefore)
+{
+    hsptest::TempFolder dir;
+    const std::filesystem::path game = dir.Path() / "hsptmp.exe";
+    std::ofstream(game, std::ios::binary) << "the game built before";
+    hsp::ExeTrailer::File object{"start.ax", hsp::ObjectFile::Serialize(Compiled("mes \"new\"\n"))};
+    const bool refused = RunWithFileSizeLimit(4096, [&] {
+        std::string error;
+        return !hsp::ExeTrailer::Build(HSP3_RUNTIME, {object}, game, error) && !error.empty();
+    });
+    EXPECT_TRUE(refused);
+    std::ifstream in(game, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "the game built before");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 1);
 }
 #endif
 

@@ -90,7 +90,9 @@ bool ExeTrailer::Build(const std::filesystem::path& runtime, const std::vector<F
             return false;
         }
         o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        o.flush();
+        // Closed here rather than by the destructor: some file systems report a failed write
+        // only at the close.
+        o.close();
         if (!o) {
             std::filesystem::remove(temp, ec);
             error = "cannot write " + temp.string();
