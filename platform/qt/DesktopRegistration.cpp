@@ -1,12 +1,13 @@
 #include "platform/qt/DesktopRegistration.h"
 
+#include "platform/AtomicFile.h"
+
 #include "app/AppTexts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -41,8 +42,10 @@ bool WriteIfDifferent(const QString& path, const QByteArray& content, bool& ok)
     }
     current.close();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    ok = file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
+    // Replaced whole: a cut entry on a full disk would be read by the desktop as it stands.
+    ok = AtomicFile::Write(QFile::encodeName(path).toStdString(),
+                           std::string_view(content.constData(), static_cast<std::size_t>(content.size()))) ==
+         AtomicFile::Failure::None;
     return ok;
 }
 

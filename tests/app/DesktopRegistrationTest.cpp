@@ -1,6 +1,7 @@
 #include "../tutorial/PaneTestSupport.h"
 
 #include "platform/qt/DesktopRegistration.h"
+#include "support/FileSizeLimit.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,21 @@ protected:
 
     PaneTest::TemporaryFolder m_folder;
 };
+
+// On a disk with no room the registration fails and the entries already there stay whole; a
+// cut entry would be read by the desktop as if it were all of it.
+TEST_F(DesktopRegistrationTest, ARegistrationThatDoesNotFitLeavesTheOldEntriesWhole)
+{
+    const DesktopRegistration older(DataHome(), QStringLiteral("/old"));
+    ASSERT_TRUE(older.install());
+    const QString mime = Read(older.mimePackagePath());
+    const QString entry = Read(older.desktopEntryPath());
+    const DesktopRegistration newer(DataHome(), QStringLiteral("/a/much/longer/folder/of/the/program/morsilostudio"));
+    const bool refused = RunWithFileSizeLimit(64, [&] { return !newer.install(); });
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(Read(older.mimePackagePath()), mime);
+    EXPECT_EQ(Read(older.desktopEntryPath()), entry);
+}
 
 TEST_F(DesktopRegistrationTest, RegisterWritesTheMimePackageAndTheDesktopEntry)
 {
