@@ -19,11 +19,12 @@ bool ReadNumber(const std::string& text, unsigned long long lo, unsigned long lo
 const char* RuntimeOptions::Usage()
 {
     return "usage: hsp3 [--memory-limit MB] [--report FILE] OBJECT\n"
-           "       hsp3 --frames N [--keys FRAME:KEY,...] [--dump FILE] [--mes] [--timeout SECONDS] [--memory-limit MB] [--report FILE] OBJECT\n"
+           "       hsp3 --frames N [--keys FRAME:KEY,...] [--dump FILE] [--screenshot FILE] [--mes] [--timeout SECONDS] [--memory-limit MB] [--report FILE] OBJECT\n"
            "  --frames N    runs N frames without a window (a frame ends at E3DPresent, redraw 1,\n"
            "                await or wait: the first of them the program reaches)\n"
            "  --keys LIST   presses keys from given frames on: 10:VK_UP,30:-VK_UP,40:ESC\n"
            "  --dump FILE   writes every model's position per frame as JSON\n"
+           "  --screenshot FILE saves screen 0 after the last frame as PNG\n"
            "  --mes         prints the text of mes on the standard output\n"
            "  --timeout S   stops a program whose frame takes longer than S seconds (20)\n"
            "  --report FILE tells the studio that started the game how it ended (see StudioReport.h)\n";
@@ -60,6 +61,9 @@ bool RuntimeOptions::Parse(const std::vector<std::string>& args, bool needObject
                 return false;
         } else if (a == "--dump") {
             if (!value(dump))
+                return false;
+        } else if (a == "--screenshot") {
+            if (!value(screenshot) || screenshot.empty())
                 return false;
         } else if (a == "--report") {
             if (!value(report) || report.empty())

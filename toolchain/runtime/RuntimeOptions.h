@@ -18,6 +18,8 @@ struct RuntimeOptions {
     int frames = -1;
     std::string keys;
     std::string dump;
+    /// Test mode saves screen 0 as it is after the last frame to this PNG file (--screenshot).
+    std::string screenshot;
     /// Test mode prints the text of mes (--mes); off, a busy loop cannot flood the output.
     bool printMes = false;
     /// Seconds one frame of test mode may take (--timeout).

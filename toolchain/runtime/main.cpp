@@ -7,7 +7,9 @@
 #include "FileSource.h"
 #include "Interpreter.h"
 #include "Messages.h"
+#include "GraphicsCommands.h"
 #include "ObjectFile.h"
+#include "PngFile.h"
 #include "RuntimeHost.h"
 #include "RuntimeOptions.h"
 #include "RuntimeWindow.h"
@@ -23,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -44,6 +47,22 @@ void ReportError(const hsp::Interpreter& vm, hsp::StudioReport& report)
     std::fprintf(stderr, "%s\n", vm.ErrorText().c_str());
     const auto [file, line] = vm.CurrentPlace();
     report.AddError(file, line, vm.ErrorMessage());
+}
+
+// Screen 0 as the program left it, for comparing pictures between builds.
+bool WriteScreenshot(hsp::RuntimeHost& host, const std::string& path)
+{
+    const hsp::Screen* screen = host.Graphics().Screens().Find(0);
+    if (!screen)
+        return false;
+    const QImage& image = screen->image;
+    const std::string png = hsp::PngFile::Encode(image.width(), image.height(),
+                                                 reinterpret_cast<const std::uint32_t*>(image.constBits()),
+                                                 static_cast<std::size_t>(image.bytesPerLine() / 4));
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    out.close();
+    return !png.empty() && out.good();
 }
 
 bool HasDisplay()
@@ -115,6 +134,10 @@ int main(int argc, char** argv)
             ReportError(vm, report);
         if (!test.WriteDump()) {
             std::fprintf(stderr, "hsp3: cannot write %s\n", options.dump.c_str());
+            return 1;
+        }
+        if (!options.screenshot.empty() && !WriteScreenshot(host, options.screenshot)) {
+            std::fprintf(stderr, "hsp3: cannot write %s\n", options.screenshot.c_str());
             return 1;
         }
         return code;
