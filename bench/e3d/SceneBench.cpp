@@ -20,7 +20,7 @@ struct World {
     explicit World(bool raster)
     {
         scene.Init(scid);
-        scene.SetViewSize(raster ? QSize(640, 480) : QSize());
+        scene.SetViewSize(raster ? hsp::Size(640, 480) : hsp::Size());
         scene.SetCameraPos(0.0, 800.0, -2000.0);
         scene.SetCameraDeg(180.0, -10.0);
         scene.LoadMQOFileAsGround(Asset("Ground.mqo"), 1, ghsid);
@@ -55,7 +55,7 @@ void BM_CollectAndPresent(benchmark::State& state)
             scene.Render(world.scid, world.models[i], 0, world.frames[i], 0);
         }
         scene.EndScene();
-        benchmark::DoNotOptimize(scene.Present().constBits());
+        benchmark::DoNotOptimize(scene.Present().Bits());
     }
     state.SetLabel(state.range(0) ? "rasterised 640x480" : "no picture");
 }
@@ -101,7 +101,7 @@ void BM_TutorialFrame(benchmark::State& state)
             scene.Render(world.scid, world.models[i], 0, world.frames[i], 0);
         }
         scene.EndScene();
-        benchmark::DoNotOptimize(scene.Present().constBits());
+        benchmark::DoNotOptimize(scene.Present().Bits());
     }
     state.SetLabel(state.range(0) ? "rasterised 640x480" : "no picture");
 }

@@ -8,6 +8,7 @@
 #include "Compiler.h"
 #include "E3DScene.h"
 #include "Interpreter.h"
+#include "QtWindowLayer.h"
 #include "RuntimeHost.h"
 #include "RuntimeWindow.h"
 
@@ -24,8 +25,8 @@ namespace {
 // Ends an iteration at every await; the program ends when the benchmark has enough of them.
 class FrameClock : public hsp::RuntimeHost {
 public:
-    FrameClock(e3d::Scene& scene, hsp::RuntimeWindow& window, benchmark::State& state)
-        : RuntimeHost(scene, &window, nullptr, nullptr)
+    FrameClock(e3d::Scene& scene, hsp::QtWindowLayer& windows, benchmark::State& state)
+        : RuntimeHost(scene, {windows}, nullptr)
         , m_state(state)
     {
     }
@@ -75,7 +76,8 @@ void RunFrames(benchmark::State& state, const std::string& draw)
     hsp::RuntimeWindow window;
     window.show();
     e3d::Scene scene;
-    FrameClock host(scene, window, state);
+    hsp::QtWindowLayer windows(&window);
+    FrameClock host(scene, windows, state);
     hsp::Interpreter vm(program, host);
     vm.SetRepeatableRandom(true);
     vm.Run();

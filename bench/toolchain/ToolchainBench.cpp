@@ -14,6 +14,7 @@
 
 #ifdef HSP_BENCH_RUNTIME
 #include "E3DScene.h"
+#include "HeadlessWindowLayer.h"
 #include "RuntimeHost.h"
 #include "TestMode.h"
 #endif
@@ -226,8 +227,9 @@ void BM_TestModeHundredObjects(benchmark::State& state)
     for (auto _ : state) {
         hsp::TestMode test(frames, {{0, 0x26, true}, {0, 0x27, true}}, "");
         e3d::Scene scene;
-        scene.SetViewSize(QSize());
-        hsp::RuntimeHost host(scene, nullptr, nullptr, &test);
+        scene.SetViewSize(hsp::Size());
+        hsp::HeadlessWindowLayer windows;
+        hsp::RuntimeHost host(scene, {windows}, &test);
         hsp::Interpreter vm(program, host);
         vm.SetRepeatableRandom(true);
         host.StartTestFrame();

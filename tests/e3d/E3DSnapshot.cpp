@@ -4,7 +4,10 @@
 #include "E3DScene.h"
 #include "TestPaths.h"
 
-#include <QImage>
+#include "PixelImage.h"
+#include "PngFile.h"
+
+#include <fstream>
 
 #include <cstdio>
 #include <string>
@@ -22,7 +25,7 @@ int main(int argc, char** argv)
     e3d::Scene scene;
     int scid = 0, ghsid = 0;
     scene.Init(scid);
-    scene.SetViewSize(QSize(640, 480));
+    scene.SetViewSize(hsp::Size(640, 480));
     if (!scene.LoadMQOFileAsGround(AssetFile("Ground.mqo"), 1, ghsid)) {
         std::fprintf(stderr, "%s\n", scene.LastError().c_str());
         return 1;
@@ -70,7 +73,12 @@ int main(int argc, char** argv)
         scene.Render(scid, hsid, 0, frame, 0);
     }
     scene.EndScene();
-    if (!scene.Present().save(QString::fromLocal8Bit(argv[1]))) {
+    const hsp::PixelImage& frame = scene.Present();
+    const std::string png = hsp::PngFile::Encode(frame.width(), frame.height(), frame.Bits(), static_cast<std::size_t>(frame.width()));
+    std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
+    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (png.empty() || !out) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
     }

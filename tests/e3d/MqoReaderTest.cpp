@@ -29,17 +29,17 @@ TEST(MqoReader, ReadsObjectsFacesAndMaterialColours)
     ASSERT_EQ(box.triangles.size(), 2u);
     EXPECT_EQ(box.triangles[0].v, (std::array<int, 3>{0, 3, 2}));
     EXPECT_EQ(box.triangles[1].v, (std::array<int, 3>{0, 2, 1}));
-    EXPECT_EQ(box.triangles[0].colour, qRgb(255, 0, 0));
+    EXPECT_EQ(box.triangles[0].colour, hsp::MakeRgb(255, 0, 0));
 
     // The pentagon is a fan of three triangles in the file's winding, coloured by M(1).
     const Mesh::Part& fan = mesh.parts[1];
     ASSERT_EQ(fan.triangles.size(), 3u);
     EXPECT_EQ(fan.triangles[2].v, (std::array<int, 3>{0, 2, 1}));
-    EXPECT_EQ(fan.triangles[0].colour, qRgb(0, 0, 255));
+    EXPECT_EQ(fan.triangles[0].colour, hsp::MakeRgb(0, 0, 255));
 
     // A face without a material still gets a colour; a hidden object is kept but marked.
     EXPECT_FALSE(mesh.parts[2].visible);
-    EXPECT_EQ(qAlpha(mesh.parts[2].triangles[0].colour), 255);
+    EXPECT_EQ(mesh.parts[2].triangles[0].colour >> 24, 255u);
 }
 
 TEST(MqoReader, BoundsCoverVisiblePartsOnly)

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(scene.Init(scid));
-        scene.SetViewSize(QSize());
+        scene.SetViewSize(hsp::Size());
         ASSERT_TRUE(scene.SetCameraPos(0.0, 800.0, -2000.0));
         ASSERT_TRUE(scene.SetCameraDeg(180.0, -10.0));
     }

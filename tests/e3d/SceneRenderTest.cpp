@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
+#include "PixelImage.h"
 #include <QRect>
 
 #include <ostream>
@@ -14,13 +14,13 @@ namespace {
 using test::AssetFile;
 
 // Pixels that differ from the sky at the left edge of their row: what the scene drew.
-QRect DrawnArea(const QImage& image)
+QRect DrawnArea(const hsp::PixelImage& image)
 {
     QRect area;
     for (int y = 0; y < image.height(); ++y) {
-        const QRgb sky = image.pixel(0, y);
+        const hsp::Rgb sky = image.Pixel(0, y);
         for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != sky) {
+            if (image.Pixel(x, y) != sky) {
                 area |= QRect(x, y, 1, 1);
             }
         }
@@ -28,30 +28,30 @@ QRect DrawnArea(const QImage& image)
     return area;
 }
 
-int CountPixels(const QImage& image, bool (*match)(QRgb))
+int CountPixels(const hsp::PixelImage& image, bool (*match)(hsp::Rgb))
 {
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            count += match(image.pixel(x, y)) ? 1 : 0;
+            count += match(image.Pixel(x, y)) ? 1 : 0;
         }
     }
     return count;
 }
 
-bool IsJerseyRed(QRgb c)
+bool IsJerseyRed(hsp::Rgb c)
 {
-    return qRed(c) > 120 && qGreen(c) < 70 && qBlue(c) < 70;
+    return hsp::Red(c) > 120 && hsp::Green(c) < 70 && hsp::Blue(c) < 70;
 }
 
-bool IsGrassGreen(QRgb c)
+bool IsGrassGreen(hsp::Rgb c)
 {
-    return qGreen(c) > qRed(c) + 30 && qGreen(c) > qBlue(c) + 30;
+    return hsp::Green(c) > hsp::Red(c) + 30 && hsp::Green(c) > hsp::Blue(c) + 30;
 }
 
-bool IsSky(QRgb c)
+bool IsSky(hsp::Rgb c)
 {
-    return qBlue(c) > qRed(c) && qBlue(c) > 180;
+    return hsp::Blue(c) > hsp::Red(c) && hsp::Blue(c) > 180;
 }
 
 class SceneRenderTest : public ::testing::Test {
@@ -59,13 +59,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(scene.Init(scid));
-        scene.SetViewSize(QSize(640, 480));
+        scene.SetViewSize(hsp::Size(640, 480));
         ASSERT_TRUE(scene.SetCameraPos(0.0, 800.0, -2000.0));
         ASSERT_TRUE(scene.SetCameraDeg(180.0, -10.0));
         ASSERT_TRUE(scene.SigLoad(AssetFile("Jersey.sig"), hsid)) << scene.LastError();
     }
 
-    const QImage& Frame(const std::vector<std::pair<int, int>>& draws)
+    const hsp::PixelImage& Frame(const std::vector<std::pair<int, int>>& draws)
     {
         EXPECT_TRUE(scene.BeginScene(scid));
         for (const auto& [id, frame] : draws) {
@@ -82,10 +82,10 @@ protected:
 
 TEST_F(SceneRenderTest, TemplateCameraShowsTheFigureInTheMiddle)
 {
-    const QImage image = Frame({{hsid, 0}});
-    ASSERT_EQ(image.size(), QSize(640, 480));
-    EXPECT_TRUE(IsSky(image.pixel(320, 5)));
-    EXPECT_TRUE(IsSky(image.pixel(5, 470)));
+    const hsp::PixelImage image = Frame({{hsid, 0}});
+    ASSERT_EQ(image.size(), hsp::Size(640, 480));
+    EXPECT_TRUE(IsSky(image.Pixel(320, 5)));
+    EXPECT_TRUE(IsSky(image.Pixel(5, 470)));
 
     const QRect area = DrawnArea(image);
     ASSERT_FALSE(area.isEmpty());
@@ -100,11 +100,11 @@ TEST_F(SceneRenderTest, TemplateCameraShowsTheFigureInTheMiddle)
     int white = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb c = image.pixel(x, y);
+            const hsp::Rgb c = image.Pixel(x, y);
             if (IsJerseyRed(c)) {
                 red |= QRect(x, y, 1, 1);
             }
-            white += qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 190 ? 1 : 0;
+            white += hsp::Red(c) > 200 && hsp::Green(c) > 200 && hsp::Blue(c) > 190 ? 1 : 0;
         }
     }
     EXPECT_GT(CountPixels(image, IsJerseyRed), 60);
@@ -117,12 +117,12 @@ TEST_F(SceneRenderTest, GroundIsDrawnOnlyWhenRendered)
 {
     int ghsid = 0;
     ASSERT_TRUE(scene.LoadMQOFileAsGround(AssetFile("Ground.mqo"), 1, ghsid)) << scene.LastError();
-    QImage image = Frame({{hsid, 0}});
-    EXPECT_FALSE(IsGrassGreen(image.pixel(5, 470)));
+    hsp::PixelImage image = Frame({{hsid, 0}});
+    EXPECT_FALSE(IsGrassGreen(image.Pixel(5, 470)));
     image = Frame({{ghsid, 0}, {hsid, 0}});
-    EXPECT_TRUE(IsGrassGreen(image.pixel(5, 470)));
-    EXPECT_TRUE(IsGrassGreen(image.pixel(630, 300)));
-    EXPECT_TRUE(IsSky(image.pixel(320, 5)));
+    EXPECT_TRUE(IsGrassGreen(image.Pixel(5, 470)));
+    EXPECT_TRUE(IsGrassGreen(image.Pixel(630, 300)));
+    EXPECT_TRUE(IsSky(image.Pixel(320, 5)));
     // The figure stands in front of the ground, whatever the order of the draws.
     EXPECT_GT(CountPixels(image, IsJerseyRed), 60);
 }
@@ -134,10 +134,10 @@ TEST_F(SceneRenderTest, GroundCutAtTheNearPlaneStillFillsTheView)
     // Low over the ground, whose big triangles reach behind the eye.
     ASSERT_TRUE(scene.SetCameraPos(0, 150, 0));
     ASSERT_TRUE(scene.SetCameraDeg(30, -20));
-    const QImage image = Frame({{ghsid, 0}});
-    EXPECT_TRUE(IsGrassGreen(image.pixel(320, 470)));
-    EXPECT_TRUE(IsGrassGreen(image.pixel(5, 470)));
-    EXPECT_TRUE(IsGrassGreen(image.pixel(635, 470)));
+    const hsp::PixelImage image = Frame({{ghsid, 0}});
+    EXPECT_TRUE(IsGrassGreen(image.Pixel(320, 470)));
+    EXPECT_TRUE(IsGrassGreen(image.Pixel(5, 470)));
+    EXPECT_TRUE(IsGrassGreen(image.Pixel(635, 470)));
 }
 
 struct TurnCase {
@@ -173,9 +173,9 @@ TEST_F(SceneRenderTest, MotionFrameChangesThePicture)
 {
     int motid = 0, framemax = 0;
     ASSERT_TRUE(scene.AddMotion(hsid, AssetFile("Walk.qua"), motid, framemax, 1.0)) << scene.LastError();
-    const QImage first = Frame({{hsid, 0}});
-    const QImage later = Frame({{hsid, (framemax + 1) / 4}});
-    const QImage again = Frame({{hsid, framemax + 1}});
+    const hsp::PixelImage first = Frame({{hsid, 0}});
+    const hsp::PixelImage later = Frame({{hsid, (framemax + 1) / 4}});
+    const hsp::PixelImage again = Frame({{hsid, framemax + 1}});
     EXPECT_NE(first, later);
     EXPECT_EQ(first, again);
 }
@@ -195,8 +195,8 @@ TEST_F(SceneRenderTest, ExtremeSizesAndPlacesDrawSafely)
     ASSERT_TRUE(scene.SigLoad(AssetFile("Jersey.sig"), near));
     ASSERT_TRUE(scene.SetPos(far, 1e200, 0, 1e200));
     ASSERT_TRUE(scene.SetPos(near, 0, 780, -1950));
-    const QImage image = Frame({{ghsid, 0}, {far, 0}, {near, 0}, {hsid, 0}});
-    EXPECT_EQ(image.size(), QSize(640, 480));
+    const hsp::PixelImage image = Frame({{ghsid, 0}, {far, 0}, {near, 0}, {hsid, 0}});
+    EXPECT_EQ(image.size(), hsp::Size(640, 480));
     int result = 1;
     double x, y, z, nx, ny, nz;
     ASSERT_TRUE(scene.ChkConfGround(far, ghsid, 1, 1000, -5000, result, x, y, z, nx, ny, nz));
@@ -205,7 +205,7 @@ TEST_F(SceneRenderTest, ExtremeSizesAndPlacesDrawSafely)
 
 TEST_F(SceneRenderTest, PictureIsTheOneOfTheLastFinishedScene)
 {
-    const QImage withFigure = Frame({{hsid, 0}});
+    const hsp::PixelImage withFigure = Frame({{hsid, 0}});
     ASSERT_TRUE(scene.BeginScene(scid));
     // Until the next scene ends, Present keeps showing the last finished one.
     EXPECT_EQ(scene.Present(), withFigure);
@@ -215,9 +215,9 @@ TEST_F(SceneRenderTest, PictureIsTheOneOfTheLastFinishedScene)
 
 TEST_F(SceneRenderTest, ViewSizeSetsThePictureAndEmptyMakesNone)
 {
-    scene.SetViewSize(QSize(320, 200));
-    EXPECT_EQ(Frame({{hsid, 0}}).size(), QSize(320, 200));
-    scene.SetViewSize(QSize());
+    scene.SetViewSize(hsp::Size(320, 200));
+    EXPECT_EQ(Frame({{hsid, 0}}).size(), hsp::Size(320, 200));
+    scene.SetViewSize(hsp::Size());
     EXPECT_TRUE(Frame({{hsid, 0}}).isNull());
 }
 

@@ -57,4 +57,28 @@ unsigned PixelAt(const QImage& image, int x, int y)
     return image.pixel(x, y) & 0xFFFFFFu;
 }
 
+hsp::PixelImage Pixels(std::initializer_list<const char*> rows)
+{
+    const QImage picture = Picture(rows);
+    hsp::PixelImage image(hsp::Size(picture.width(), picture.height()));
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            image.SetPixel(x, y, picture.pixel(x, y));
+    return image;
+}
+
+std::vector<std::string> Rows(const hsp::PixelImage& image)
+{
+    QImage picture(image.width(), image.height(), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            picture.setPixel(x, y, image.Pixel(x, y));
+    return Rows(picture);
+}
+
+unsigned PixelAt(const hsp::PixelImage& image, int x, int y)
+{
+    return image.Pixel(x, y) & 0xFFFFFFu;
+}
+
 } // namespace hsptest

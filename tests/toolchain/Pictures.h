@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PixelImage.h"
+
 #include <QImage>
 
 #include <initializer_list>
@@ -16,5 +18,9 @@ QImage Picture(std::initializer_list<const char*> rows);
 std::vector<std::string> Rows(const QImage& image);
 /// The pixel's colour without its alpha byte, as 0xRRGGBB.
 unsigned PixelAt(const QImage& image, int x, int y);
+/// The same for the runtime's own pixel images.
+hsp::PixelImage Pixels(std::initializer_list<const char*> rows);
+std::vector<std::string> Rows(const hsp::PixelImage& image);
+unsigned PixelAt(const hsp::PixelImage& image, int x, int y);
 
 } // namespace hsptest

@@ -2,6 +2,7 @@
 
 #include "Compiler.h"
 #include "GraphicsCommands.h"
+#include "QtPixels.h"
 #include "ScriptRunner.h"
 
 #include <QEvent>
@@ -52,6 +53,7 @@ RuntimeRun::~RuntimeRun()
     // The program goes first, then its host (objects), then the window they sat on.
     m_vm.reset();
     m_host.reset();
+    m_windows.reset();
     m_window.reset();
     m_hideCounter.reset();
 }
@@ -69,8 +71,9 @@ void RuntimeRun::InTestMode(int frames, const std::string& keys)
     }
     m_test = std::make_unique<hsp::TestMode>(frames, std::move(events), "");
     m_scene = std::make_unique<e3d::Scene>();
-    m_scene->SetViewSize(QSize());
-    m_host = std::make_unique<CapturingHost>(*m_scene, nullptr, nullptr, m_test.get());
+    m_scene->SetViewSize(hsp::Size());
+    m_windows = std::make_unique<hsp::QtWindowLayer>(nullptr);
+    m_host = std::make_unique<CapturingHost>(*m_scene, hsp::RuntimeHost::Platform{*m_windows, nullptr, &m_pictures}, m_test.get());
     m_host->StartTestFrame();
     Run();
 }
@@ -84,8 +87,10 @@ void RuntimeRun::InWindow(std::vector<WindowAction> actions, int timeoutMs)
     m_hideCounter = std::make_unique<HideCounter>(m_hides);
     m_window->installEventFilter(m_hideCounter.get());
     m_scene = std::make_unique<e3d::Scene>();
-    m_scene->SetViewSize(m_window->Canvas().size());
-    m_host = std::make_unique<CapturingHost>(*m_scene, m_window.get(), nullptr, nullptr);
+    m_scene->SetViewSize(hsp::Size(m_window->Canvas().width(), m_window->Canvas().height()));
+    m_windows = std::make_unique<hsp::QtWindowLayer>(m_window.get());
+    m_text = std::make_unique<hsp::QtTextPainter>();
+    m_host = std::make_unique<CapturingHost>(*m_scene, hsp::RuntimeHost::Platform{*m_windows, m_text.get(), &m_pictures}, nullptr);
     for (auto& a : actions) {
         auto act = a.act;
         QTimer::singleShot(a.afterMs, m_window.get(), [this, act]() { act(*m_window, *m_host); });
@@ -110,7 +115,7 @@ void RuntimeRun::Run()
 QImage RuntimeRun::ScreenImage(int id)
 {
     const hsp::Screen* s = m_host ? m_host->Graphics().Screens().Find(id) : nullptr;
-    return s ? s->image : QImage();
+    return s ? hsp::QtPixels::ConstView(s->image).copy() : QImage();
 }
 
 } // namespace hsptest

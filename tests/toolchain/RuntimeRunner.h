@@ -2,7 +2,11 @@
 
 #include "E3DScene.h"
 #include "Interpreter.h"
+#include "GraphicsCommands.h"
 #include "Program.h"
+#include "QtPictureDecoder.h"
+#include "QtTextPainter.h"
+#include "QtWindowLayer.h"
 #include "RuntimeHost.h"
 #include "RuntimeWindow.h"
 #include "TestMode.h"
@@ -23,6 +27,12 @@ public:
     void Command(hsp::Command id, std::span<hsp::Value> args, hsp::Interpreter& vm) override;
     std::string output;
 };
+
+/// The Qt windows and objects of a host that RuntimeRun made.
+inline hsp::QtWindowLayer& WindowsOf(hsp::RuntimeHost& host)
+{
+    return static_cast<hsp::QtWindowLayer&>(host.Graphics().Windows());
+}
 
 /// Something a test does to a running program's window after a delay.
 struct WindowAction {
@@ -56,6 +66,8 @@ public:
     /// How often the game's window was hidden since the program started: each time a window
     /// manager has to map it again.
     int WindowHides() const { return m_hides; }
+    /// The windows and objects of the run.
+    hsp::QtWindowLayer& Windows() { return *m_windows; }
     /// The pixels of screen id, or a null image when it does not exist.
     QImage ScreenImage(int id);
 
@@ -66,6 +78,9 @@ private:
     std::unique_ptr<hsp::RuntimeWindow> m_window;
     int m_hides = 0;
     std::unique_ptr<QObject> m_hideCounter;
+    std::unique_ptr<hsp::QtWindowLayer> m_windows;
+    std::unique_ptr<hsp::QtTextPainter> m_text;
+    hsp::QtPictureDecoder m_pictures;
     std::unique_ptr<hsp::TestMode> m_test;
     std::unique_ptr<e3d::Scene> m_scene;
     std::unique_ptr<CapturingHost> m_host;

@@ -2,6 +2,8 @@
 
 #include "Pictures.h"
 
+#include "QtTextPainter.h"
+
 #include <QFontMetrics>
 
 #include <gtest/gtest.h>
@@ -17,27 +19,28 @@ using Golden = std::vector<std::string>;
 
 TEST(ScreenSet, StartsWithWindowZeroAndMakesScreensAfresh)
 {
-    hsp::ScreenSet screens(true);
+    hsp::QtTextPainter text;
+    hsp::ScreenSet screens(&text);
     ASSERT_TRUE(screens.Has(0));
-    EXPECT_EQ(screens.Current().image.size(), QSize(640, 480));
-    const QImage* shown = &screens.Find(0)->image;
-    screens.Current().colour = qRgb(255, 0, 0);
-    screens.Current().pos = QPoint(3, 4);
-    screens.Create(0, QSize(8, 6), hsp::Screen::Kind::Window);
+    EXPECT_EQ(screens.Current().image.size(), hsp::Size(640, 480));
+    const hsp::PixelImage* shown = &screens.Find(0)->image;
+    screens.Current().colour = hsp::MakeRgb(255, 0, 0);
+    screens.Current().pos = hsp::Point(3, 4);
+    screens.Create(0, hsp::Size(8, 6), hsp::Screen::Kind::Window);
     // The picture stays the same object, so the window that shows it keeps showing it.
     EXPECT_EQ(&screens.Find(0)->image, shown);
-    EXPECT_EQ(shown->size(), QSize(8, 6));
-    EXPECT_EQ(screens.Current().pos, QPoint());
+    EXPECT_EQ(shown->size(), hsp::Size(8, 6));
+    EXPECT_EQ(screens.Current().pos, hsp::Point());
     EXPECT_EQ(screens.Current().colour & 0xFFFFFFu, 0u);
     EXPECT_EQ(hsptest::PixelAt(*shown, 7, 5), 0xFFFFFFu);
 }
 
 TEST(ScreenSet, CelloadKeepsDrawingWhereItWas)
 {
-    hsp::ScreenSet screens(false);
-    screens.Create(2, QSize(4, 4), hsp::Screen::Kind::Buffer);
+    hsp::ScreenSet screens(nullptr);
+    screens.Create(2, hsp::Size(4, 4), hsp::Screen::Kind::Buffer);
     EXPECT_EQ(screens.UnusedId(), 1);
-    screens.LoadCells(1, hsptest::Picture({"RG"}));
+    screens.LoadCells(1, hsptest::Pixels({"RG"}));
     EXPECT_EQ(screens.CurrentId(), 2);
     EXPECT_EQ(screens.UnusedId(), 3);
     EXPECT_EQ(hsptest::Rows(screens.Find(1)->image), (Golden{"RG"}));
@@ -45,38 +48,39 @@ TEST(ScreenSet, CelloadKeepsDrawingWhereItWas)
 
 TEST(ScreenSet, LinesWithFarEndsDrawOnlyTheVisiblePart)
 {
-    hsp::ScreenSet screens(false);
-    screens.Create(0, QSize(5, 3), hsp::Screen::Kind::Window);
-    screens.Line(QPoint(-1000000, 1), QPoint(1000000, 1));
-    screens.Line(QPoint(7, -2), QPoint(9, 9));
+    hsp::ScreenSet screens(nullptr);
+    screens.Create(0, hsp::Size(5, 3), hsp::Screen::Kind::Window);
+    screens.Line(hsp::Point(-1000000, 1), hsp::Point(1000000, 1));
+    screens.Line(hsp::Point(7, -2), hsp::Point(9, 9));
     EXPECT_EQ(hsptest::Rows(screens.Current().image), (Golden{".....", "#####", "....."}));
-    EXPECT_EQ(screens.Current().pos, QPoint(9, 9));
+    EXPECT_EQ(screens.Current().pos, hsp::Point(9, 9));
 }
 
 TEST(ScreenSet, PgetOutsideTheScreenGivesWhite)
 {
-    hsp::ScreenSet screens(false);
-    screens.Create(0, QSize(2, 2), hsp::Screen::Kind::Window);
-    screens.Current().colour = qRgb(0, 0, 255);
-    screens.Pset(QPoint(1, 1));
-    screens.Pget(QPoint(1, 1));
+    hsp::ScreenSet screens(nullptr);
+    screens.Create(0, hsp::Size(2, 2), hsp::Screen::Kind::Window);
+    screens.Current().colour = hsp::MakeRgb(0, 0, 255);
+    screens.Pset(hsp::Point(1, 1));
+    screens.Pget(hsp::Point(1, 1));
     EXPECT_EQ(screens.Current().colour & 0xFFFFFFu, 0x0000FFu);
-    screens.Pget(QPoint(5, -1));
+    screens.Pget(hsp::Point(5, -1));
     EXPECT_EQ(screens.Current().colour & 0xFFFFFFu, 0xFFFFFFu);
 }
 
 TEST(ScreenSet, MesMovesDownOrAlongTheLine)
 {
-    hsp::ScreenSet screens(true);
+    hsp::QtTextPainter text;
+    hsp::ScreenSet screens(&text);
     hsp::Screen& s = screens.Current();
-    const int height = QFontMetrics(s.font).height();
-    s.pos = QPoint(10, 20);
+    const int height = QFontMetrics(hsp::QtTextPainter::FontOf(s.font)).height();
+    s.pos = hsp::Point(10, 20);
     screens.Mes("ab\ncd", 0);
-    EXPECT_EQ(s.pos, QPoint(10, 20 + 2 * height));
+    EXPECT_EQ(s.pos, hsp::Point(10, 20 + 2 * height));
     EXPECT_EQ(s.lastText.height(), 2 * height);
-    const int width = QFontMetrics(s.font).horizontalAdvance("xyz");
+    const int width = QFontMetrics(hsp::QtTextPainter::FontOf(s.font)).horizontalAdvance("xyz");
     screens.Mes("xyz", 1);
-    EXPECT_EQ(s.pos, QPoint(10 + width, 20 + 2 * height));
+    EXPECT_EQ(s.pos, hsp::Point(10 + width, 20 + 2 * height));
     EXPECT_EQ(s.lastText.width(), width);
 }
 
@@ -85,13 +89,14 @@ TEST(ScreenSet, MesMovesDownOrAlongTheLine)
 TEST(ScreenSet, MesOptionEightDrawsALighterShadowOrOutline)
 {
     const auto dark = [](int option) {
-        hsp::ScreenSet screens(true);
+        hsp::QtTextPainter text;
+        hsp::ScreenSet screens(&text);
         hsp::Screen& s = screens.Current();
-        screens.Create(0, QSize(80, 40), hsp::Screen::Kind::Window);
-        s.font.setPixelSize(20);
+        screens.Create(0, hsp::Size(80, 40), hsp::Screen::Kind::Window);
+        s.font.pixelSize = 20;
         s.decorationWidth = 3;
-        s.colour = qRgb(255, 0, 0);
-        s.pos = QPoint(8, 8);
+        s.colour = hsp::MakeRgb(255, 0, 0);
+        s.pos = hsp::Point(8, 8);
         screens.Mes("HI", option);
         std::vector<bool> black;
         for (int y = 0; y < s.image.height(); ++y)
@@ -117,12 +122,12 @@ TEST(ScreenSet, MesOptionEightDrawsALighterShadowOrOutline)
 
 TEST(ScreenSet, PictureModesSizeOrPlaceThePicture)
 {
-    hsp::ScreenSet screens(false);
-    screens.Create(0, QSize(3, 3), hsp::Screen::Kind::Window);
-    screens.Current().pos = QPoint(1, 1);
-    screens.Picture(hsptest::Picture({"RG"}), 1);
+    hsp::ScreenSet screens(nullptr);
+    screens.Create(0, hsp::Size(3, 3), hsp::Screen::Kind::Window);
+    screens.Current().pos = hsp::Point(1, 1);
+    screens.Picture(hsptest::Pixels({"RG"}), 1);
     EXPECT_EQ(hsptest::Rows(screens.Current().image), (Golden{"...", ".RG", "..."}));
-    screens.Picture(hsptest::Picture({"BY"}), 0);
+    screens.Picture(hsptest::Pixels({"BY"}), 0);
     EXPECT_EQ(hsptest::Rows(screens.Current().image), (Golden{"BY"}));
     EXPECT_EQ(screens.Current().kind, hsp::Screen::Kind::Window);
 }

@@ -28,7 +28,7 @@ using hsptest::WindowAction;
 // The widget of object id on window 0.
 QWidget* Object(hsp::RuntimeHost& host, int id)
 {
-    hsp::ObjectLayer* objects = host.Graphics().ObjectsOf(0);
+    hsp::ObjectLayer* objects = hsptest::WindowsOf(host).ObjectsOf(0);
     return objects ? objects->Widget(id) : nullptr;
 }
 
@@ -201,7 +201,7 @@ const EventCase kEvents[] = {
        }}},
      "closing 0\n"},
     {"ginfo_24_names_the_window_of_the_interrupt", "screen 1, 100, 50\ngsel 0\nonclick gosub *c\nstop\n*c\nmes ginfo(24)\nn++\nif n = 2 : end\nreturn",
-     {{40, [](hsp::RuntimeWindow&, hsp::RuntimeHost& host) { QTest::mouseClick(host.Graphics().WindowOf(1), Qt::LeftButton); }},
+     {{40, [](hsp::RuntimeWindow&, hsp::RuntimeHost& host) { QTest::mouseClick(hsptest::WindowsOf(host).WindowOf(1), Qt::LeftButton); }},
       {80, [](hsp::RuntimeWindow& w, hsp::RuntimeHost&) { QTest::mouseClick(&w, Qt::LeftButton); }}},
      "1\n0\n"},
     {"onkey_interrupts_a_wait", "onkey gosub *k\nrepeat\nwait 1\nif done : break\nloop\nmes \"after\"\nend\n*k\ndone = 1\nmes \"key\"\nreturn",
@@ -372,10 +372,10 @@ TEST(SecondWindow, ScreenModesAreHonoured)
                        EXPECT_EQ(w.size(), QSize(200, 100));
                        EXPECT_EQ(w.maximumSize(), QSize(200, 100));
                        EXPECT_LT(w.minimumSize().width(), 200);
-                       hsp::RuntimeWindow* fixed = host.Graphics().WindowOf(1);
-                       hsp::RuntimeWindow* tool = host.Graphics().WindowOf(2);
-                       hsp::RuntimeWindow* hidden = host.Graphics().WindowOf(3);
-                       hsp::RuntimeWindow* borderless = host.Graphics().WindowOf(4);
+                       hsp::RuntimeWindow* fixed = hsptest::WindowsOf(host).WindowOf(1);
+                       hsp::RuntimeWindow* tool = hsptest::WindowsOf(host).WindowOf(2);
+                       hsp::RuntimeWindow* hidden = hsptest::WindowsOf(host).WindowOf(3);
+                       hsp::RuntimeWindow* borderless = hsptest::WindowsOf(host).WindowOf(4);
                        ASSERT_TRUE(fixed && tool && hidden && borderless);
                        EXPECT_EQ(fixed->minimumSize(), QSize(120, 60));
                        EXPECT_EQ(fixed->maximumSize(), QSize(120, 60));
@@ -396,7 +396,7 @@ TEST(SecondWindow, ScreenOneOpensAnotherWindow)
     hsptest::RuntimeRun run("screen 1, 100, 50\ntitle \"second\"\nmes ginfo(3)\ngsel 0\nmes ginfo(3)\nstop\n");
     ASSERT_TRUE(run.compiled) << run.messages;
     run.InWindow({{50, [](hsp::RuntimeWindow& w, hsp::RuntimeHost& host) {
-                       hsp::RuntimeWindow* second = host.Graphics().WindowOf(1);
+                       hsp::RuntimeWindow* second = hsptest::WindowsOf(host).WindowOf(1);
                        ASSERT_NE(second, nullptr);
                        EXPECT_NE(second, &w);
                        EXPECT_EQ(second->windowTitle(), "second");

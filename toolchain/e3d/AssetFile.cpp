@@ -7,7 +7,7 @@
 
 namespace e3d {
 
-bool ReadAssetFile(const std::string& path, qint64 maxSize, std::string_view tooLarge, std::string& bytes,
+bool ReadAssetFile(const std::string& path, std::int64_t maxSize, std::string_view tooLarge, std::string& bytes,
                    std::string& name, std::string& error)
 {
     std::string slashed = path;

@@ -54,15 +54,15 @@ double WrapDegrees(double degrees)
     return d;
 }
 
-QRgb Shade(QRgb colour, double light, double fog)
+hsp::Rgb Shade(hsp::Rgb colour, double light, double fog)
 {
     const auto channel = [&](int base, int haze) {
         const double lit = std::min(255.0, base * light);
         return static_cast<int>(std::lround(lit + (haze - lit) * fog));
     };
-    return qRgb(channel(qRed(colour), qRed(Rasterizer::kSkyHorizon)),
-                channel(qGreen(colour), qGreen(Rasterizer::kSkyHorizon)),
-                channel(qBlue(colour), qBlue(Rasterizer::kSkyHorizon)));
+    return hsp::MakeRgb(channel(hsp::Red(colour), hsp::Red(Rasterizer::kSkyHorizon)),
+                channel(hsp::Green(colour), hsp::Green(Rasterizer::kSkyHorizon)),
+                channel(hsp::Blue(colour), hsp::Blue(Rasterizer::kSkyHorizon)));
 }
 
 } // namespace
@@ -125,13 +125,13 @@ struct Scene::Impl {
     }
     int nextModelId = 1;
     Camera camera;
-    QSize viewSize{640, 480};
+    hsp::Size viewSize{640, 480};
     bool inScene = false;
     std::vector<Draw> pending;
     std::vector<Draw> finished;
     Camera finishedCamera;
     bool imageStale = true;
-    QImage image;
+    hsp::PixelImage image;
     Rasterizer rasterizer;
     std::array<bool, 256> keys{};
 
@@ -214,11 +214,11 @@ struct Scene::Impl {
 void Scene::Impl::Rasterize()
 {
     if (viewSize.isEmpty()) {
-        image = QImage();
+        image = hsp::PixelImage();
         return;
     }
     if (image.size() != viewSize) {
-        image = QImage(viewSize, QImage::Format_RGB32);
+        image = hsp::PixelImage(viewSize);
     }
     const Camera& cam = finishedCamera;
     const double focal = (viewSize.height() / 2.0) / std::tan(Radians(Camera::kFieldOfViewDeg / 2));
@@ -290,7 +290,7 @@ void Scene::Impl::DrawModel(const Model& model, const Draw& draw, const Camera& 
                                  kFill * std::max(0.0, Dot(unit, fillView));
             const double depth = (a.z + b.z + c.z) / 3.0;
             const double fog = std::clamp((depth - kFogStart) / (kFogEnd - kFogStart), 0.0, 1.0) * kFogMax;
-            const QRgb colour = Shade(tri.colour, light, fog);
+            const hsp::Rgb colour = Shade(tri.colour, light, fog);
 
             // Cut away what lies before the near plane, then fill the rest as a fan.
             std::array<Vec3, 4> clipped;
@@ -686,7 +686,7 @@ bool Scene::EndScene()
     return true;
 }
 
-const QImage& Scene::Present()
+const hsp::PixelImage& Scene::Present()
 {
     Impl& d = *m_impl;
     if (d.imageStale || d.image.size() != d.viewSize) {
@@ -696,10 +696,10 @@ const QImage& Scene::Present()
     return d.image;
 }
 
-void Scene::SetViewSize(QSize size)
+void Scene::SetViewSize(hsp::Size size)
 {
     Impl& d = *m_impl;
-    d.viewSize = size.isEmpty() ? QSize() : size;
+    d.viewSize = size.isEmpty() ? hsp::Size() : size;
     if (!d.viewSize.isEmpty()) {
         d.camera.SetAspect(static_cast<double>(size.width()) / size.height());
         d.finishedCamera.SetAspect(d.camera.Aspect());

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QImage>
-#include <QSize>
+#include "PixelImage.h"
 
 #include <array>
 #include <string>
@@ -90,10 +89,10 @@ public:
     /// Finishes the frame's draws with the camera as it is now.
     bool EndScene();
     /// The image of the last finished scene, of the size set by SetViewSize.
-    const QImage& Present();
+    const hsp::PixelImage& Present();
     /// The picture's size (640 x 480 until set); an empty size makes Present skip drawing
     /// and return a null image, for running without a window.
-    void SetViewSize(QSize size);
+    void SetViewSize(hsp::Size size);
 
     // Keyboard: the runtime reports key state by Windows virtual-key code (0 to 255).
     /// Records a key going down or up; codes outside 0 to 255 are ignored.

@@ -2,8 +2,8 @@
 
 #include "Affine.h"
 #include "Vec3.h"
+#include "PixelImage.h"
 
-#include <QRgb>
 
 #include <array>
 #include <string>
@@ -17,7 +17,7 @@ namespace e3d {
 struct Mesh {
     struct Triangle {
         std::array<int, 3> v{};
-        QRgb colour = 0;
+        hsp::Rgb colour = 0;
     };
 
     struct Part {

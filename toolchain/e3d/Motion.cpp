@@ -11,7 +11,7 @@ namespace e3d {
 
 namespace {
 
-constexpr qint64 kMaxFileSize = 4 * 1024 * 1024;
+constexpr std::int64_t kMaxFileSize = 4 * 1024 * 1024;
 constexpr int kMaxFrames = 100000;
 
 std::string Lower(std::string s)

@@ -12,8 +12,8 @@ namespace e3d {
 
 namespace {
 
-constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
-constexpr QRgb kNoMaterialColour = 0xFFC8C8C8;
+constexpr std::int64_t kMaxFileSize = 64 * 1024 * 1024;
+constexpr hsp::Rgb kNoMaterialColour = 0xFFC8C8C8;
 
 std::string Lower(std::string_view s)
 {
@@ -266,7 +266,7 @@ bool MqoReader::ReadMaterials(const Tokens& head)
             words.push_back(token.text);
         }
         const auto attributes = Attributes(words, 1);
-        QRgb colour = 0xFFFFFFFF;
+        hsp::Rgb colour = 0xFFFFFFFF;
         if (const auto col = attributes.find("col"); col != attributes.end()) {
             double rgba[4] = {};
             if (col->second.size() != 4) {
@@ -277,7 +277,7 @@ bool MqoReader::ReadMaterials(const Tokens& head)
                     return Fail(Messages::kBadColour);
                 }
             }
-            colour = qRgb(Channel(rgba[0]), Channel(rgba[1]), Channel(rgba[2]));
+            colour = hsp::MakeRgb(Channel(rgba[0]), Channel(rgba[1]), Channel(rgba[2]));
         }
         m_materialColours.push_back(colour);
     }

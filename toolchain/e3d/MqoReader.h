@@ -47,7 +47,7 @@ private:
     std::string m_name;
     double m_scale = 1;
     std::string m_error;
-    std::vector<QRgb> m_materialColours;
+    std::vector<hsp::Rgb> m_materialColours;
     std::vector<std::vector<int>> m_triangleMaterials;
 };
 

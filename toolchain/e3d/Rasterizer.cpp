@@ -7,15 +7,15 @@ namespace e3d {
 
 namespace {
 
-QRgb Mix(QRgb a, QRgb b, double t)
+hsp::Rgb Mix(hsp::Rgb a, hsp::Rgb b, double t)
 {
     const auto channel = [t](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
-    return qRgb(channel(qRed(a), qRed(b)), channel(qGreen(a), qGreen(b)), channel(qBlue(a), qBlue(b)));
+    return hsp::MakeRgb(channel(hsp::Red(a), hsp::Red(b)), channel(hsp::Green(a), hsp::Green(b)), channel(hsp::Blue(a), hsp::Blue(b)));
 }
 
 } // namespace
 
-void Rasterizer::Begin(QImage& image, double horizonY)
+void Rasterizer::Begin(hsp::PixelImage& image, double horizonY)
 {
     m_image = &image;
     m_width = image.width();
@@ -25,13 +25,13 @@ void Rasterizer::Begin(QImage& image, double horizonY)
         // Deep blue overhead fading to haze at the horizon; below it the haze stays, so
         // the far edge of the ground melts into it.
         const double t = horizonY > 0 ? std::clamp((y + 0.5) / horizonY, 0.0, 1.0) : 1.0;
-        const QRgb colour = Mix(kSkyTop, kSkyHorizon, t * t * (3 - 2 * t));
-        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const hsp::Rgb colour = Mix(kSkyTop, kSkyHorizon, t * t * (3 - 2 * t));
+        hsp::Rgb* row = image.Row(y);
         std::fill(row, row + m_width, colour);
     }
 }
 
-void Rasterizer::Fill(const Vertex& a, const Vertex& bIn, const Vertex& cIn, QRgb colour)
+void Rasterizer::Fill(const Vertex& a, const Vertex& bIn, const Vertex& cIn, hsp::Rgb colour)
 {
     if (!m_image) {
         return;
@@ -95,7 +95,7 @@ void Rasterizer::Fill(const Vertex& a, const Vertex& bIn, const Vertex& cIn, QRg
         const int first = x0 + static_cast<int>(lo);
         const int last = x0 + static_cast<int>(hi);
         double depth = (wa * a.invDepth + wb * b->invDepth + wc * c->invDepth) * inv + depthStep * lo;
-        QRgb* row = reinterpret_cast<QRgb*>(m_image->scanLine(y));
+        hsp::Rgb* row = m_image->Row(y);
         float* depthRow = m_depth.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width);
         for (int x = first; x <= last; ++x, depth += depthStep) {
             const float d = static_cast<float>(depth);

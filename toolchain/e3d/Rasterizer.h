@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QImage>
-#include <QRgb>
+#include "PixelImage.h"
 
 #include <vector>
 
@@ -18,16 +17,16 @@ public:
         double invDepth = 0;
     };
 
-    static constexpr QRgb kSkyTop = 0xFF4F8FD6;
-    static constexpr QRgb kSkyHorizon = 0xFFCFE4F2;
+    static constexpr hsp::Rgb kSkyTop = 0xFF4F8FD6;
+    static constexpr hsp::Rgb kSkyHorizon = 0xFFCFE4F2;
 
     /// Starts a picture: paints the sky with the horizon at row horizonY and clears depth.
-    void Begin(QImage& image, double horizonY);
+    void Begin(hsp::PixelImage& image, double horizonY);
     /// Fills one triangle where it is nearer than what is already drawn; either winding.
-    void Fill(const Vertex& a, const Vertex& b, const Vertex& c, QRgb colour);
+    void Fill(const Vertex& a, const Vertex& b, const Vertex& c, hsp::Rgb colour);
 
 private:
-    QImage* m_image = nullptr;
+    hsp::PixelImage* m_image = nullptr;
     std::vector<float> m_depth;
     int m_width = 0;
     int m_height = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SoundPlayer.h"
+
 #include <memory>
 #include <string>
 
@@ -7,24 +9,24 @@ namespace e3d {
 
 /// The script's mmload/mmplay/mmstop: numbered buffers of WAV or MP3 sounds. Where the
 /// machine has no audio every call succeeds silently; it never blocks the frame loop.
-class SoundBank {
+class SoundBank : public SoundPlayer {
 public:
     SoundBank();
     /// Stops every sound.
-    ~SoundBank();
+    ~SoundBank() override;
     SoundBank(const SoundBank&) = delete;
     SoundBank& operator=(const SoundBank&) = delete;
 
     /// mmload path, buffer, mode (0 once, 1 loop, 2 once and may restart while playing).
     /// False (with LastError) when the file is missing or unreadable.
-    bool Load(int buffer, const std::string& path, int mode);
+    bool Load(int buffer, const std::string& path, int mode) override;
     /// mmplay buffer; false when nothing was loaded into it.
-    bool Play(int buffer);
+    bool Play(int buffer) override;
     /// mmstop: stops every buffer.
-    void Stop();
+    void Stop() override;
 
     /// The message of the last failed call.
-    const std::string& LastError() const { return m_lastError; }
+    const std::string& LastError() const override { return m_lastError; }
 
 private:
     struct Impl;

@@ -5,15 +5,10 @@
 #include "GraphicsCommands.h"
 #include "Interpreter.h"
 #include "Messages.h"
-#include "RuntimeWindow.h"
 #include "ScriptFolder.h"
-#include "SoundBank.h"
+#include "SoundPlayer.h"
 #include "TestMode.h"
-
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QFont>
-#include <QMessageBox>
+#include "WindowLayer.h"
 
 #include <cmath>
 #include <cstdio>
@@ -24,61 +19,49 @@
 
 namespace hsp {
 
-namespace {
-
-bool HasGuiApplication()
-{
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-}
-
-} // namespace
-
-RuntimeHost::RuntimeHost(e3d::Scene& scene, RuntimeWindow* window, e3d::SoundBank* sound, TestMode* test)
+RuntimeHost::RuntimeHost(e3d::Scene& scene, Platform platform, TestMode* test)
     : m_scene(scene)
-    , m_window(window)
-    , m_sound(sound)
+    , m_windows(platform.windows)
+    , m_sound(platform.sound)
     , m_test(test)
     , m_binding(scene)
-    // Test mode never draws text, so that what it leaves on its screens is the same everywhere.
-    , m_graphics(std::make_unique<GraphicsCommands>(window, window && HasGuiApplication()))
+    , m_graphics(std::make_unique<GraphicsCommands>(platform.windows, platform.text, platform.pictures))
 {
-    // Scripts name the Japanese fonts of Windows; show them with the Japanese fonts installed here.
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), {"Noto Sans CJK JP", "IPAGothic"});
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), {"Noto Sans CJK JP", "IPAPGothic", "IPAGothic"});
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"), {"Noto Serif CJK JP", "IPAMincho", "Noto Sans CJK JP"});
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐ明朝"), {"Noto Serif CJK JP", "IPAPMincho", "Noto Sans CJK JP"});
-    if (m_window)
-        WatchWindow(*m_window, 0);
-    m_graphics->SetWindowHandler([this](RuntimeWindow& w, int id) { WatchWindow(w, id); });
-}
-
-RuntimeHost::~RuntimeHost() = default;
-
-void RuntimeHost::WatchWindow(RuntimeWindow& window, int id)
-{
-    // ginfo(24) tells a handler which window its interrupt came from.
-    window.SetKeyHandler([this, id](int vk, bool down) {
+    WindowLayer::Input input;
+    input.key = [this](int id, int vk, bool down) {
         SetKey(vk, down);
-        // Mouse buttons come as keys too; onkey is for the keyboard.
+        // Mouse buttons come as keys too; onkey is for the keyboard. ginfo(24) tells a handler
+        // which window its interrupt came from.
         if (down && m_vm && vk != 0x01 && vk != 0x02 && vk != 0x04 && m_vm->RaiseEvent(Interpreter::Event::Key, vk, vk, 0))
             m_graphics->SetInterruptWindow(id);
-    });
-    window.SetClickHandler([this, id](int button, QPoint at) {
+    };
+    input.click = [this](int id, int button, Point at) {
         if (m_vm && m_vm->RaiseEvent(Interpreter::Event::Click, button, button, (at.y() << 16) | (at.x() & 0xFFFF)))
             m_graphics->SetInterruptWindow(id);
-    });
-    window.SetCloseFilter([this, id]() {
+    };
+    input.close = [this](int id) {
         // With onexit the program decides; it ends itself with "end".
         const bool handled = m_vm && m_vm->RaiseEvent(Interpreter::Event::Exit, 0, id, 0);
         if (handled)
             m_graphics->SetInterruptWindow(id);
         return handled;
-    });
+    };
+    m_windows.SetInput(std::move(input));
+}
+
+RuntimeHost::~RuntimeHost()
+{
+    m_windows.SetInput({});
+}
+
+bool RuntimeHost::ShowsWindows() const
+{
+    return m_windows.ShowsWindows();
 }
 
 bool RuntimeHost::WindowClosed() const
 {
-    return m_graphics->AnyWindowClosed();
+    return m_windows.AnyWindowClosed();
 }
 
 void RuntimeHost::SetKey(int vk, bool down)
@@ -111,15 +94,13 @@ std::int32_t RuntimeHost::StickBits() const
 
 std::int32_t RuntimeHost::SysVarValue(SysVar id)
 {
-    RuntimeWindow* w = m_graphics->ActiveWindow();
-    if (!w)
-        return 0;
+    const int current = m_graphics->Screens().CurrentId();
     if (id == SysVar::Mousex)
-        return w->MousePosition().x();
+        return m_windows.MousePosition(current).x();
     if (id == SysVar::Mousey)
-        return w->MousePosition().y();
+        return m_windows.MousePosition(current).y();
     if (id == SysVar::Mousew)
-        return w->TakeWheel();
+        return m_windows.TakeWheel(current);
     return 0;
 }
 
@@ -135,11 +116,11 @@ void RuntimeHost::Function(hsp::Function id, std::span<Value> args, Value& resul
 
 void RuntimeHost::Sleep(Clock::time_point until, Interpreter& vm)
 {
-    if (!m_window)
+    if (!ShowsWindows())
         return;
     m_graphics->Refresh();
     do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        m_windows.ProcessEvents(5);
         if (WindowClosed()) {
             vm.RequestEnd(0);
             return;
@@ -159,13 +140,13 @@ bool RuntimeHost::Poll(Interpreter& vm)
 {
     m_vm = &vm;
     const auto now = Clock::now();
-    if (!m_window) {
+    if (!ShowsWindows()) {
         if (m_test && now - m_lastFrame > std::chrono::seconds(m_test->FrameTimeout()))
             vm.Fail(Messages::Fill(Messages::kRtTestFrameTimeout, {std::to_string(m_test->FrameTimeout())}));
         return true;
     }
     if (now - m_lastPoll >= std::chrono::milliseconds(20)) {
-        QCoreApplication::processEvents();
+        m_windows.ProcessEvents(0);
         m_lastPoll = now;
     }
     return !WindowClosed();
@@ -174,12 +155,12 @@ bool RuntimeHost::Poll(Interpreter& vm)
 void RuntimeHost::Stopped(Interpreter& vm)
 {
     m_vm = &vm;
-    if (!m_window)
+    if (!ShowsWindows())
         return;
     m_graphics->Refresh();
-    m_window->update();
+    m_windows.Update(0);
     while (!WindowClosed() && !vm.HasPendingJump())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        m_windows.WaitForEvents();
 }
 
 void RuntimeHost::Command(hsp::Command id, std::span<Value> args, Interpreter& vm)
@@ -189,7 +170,7 @@ void RuntimeHost::Command(hsp::Command id, std::span<Value> args, Interpreter& v
         m_graphics->SetPrintsMes(m_test && m_test->PrintsMes());
     if (m_graphics->Run(id, args, vm)) {
         if (id == hsp::Command::Screen && m_graphics->Screens().CurrentId() == 0)
-            m_scene.SetViewSize(m_window ? m_graphics->Screens().Current().image.size() : QSize());
+            m_scene.SetViewSize(ShowsWindows() ? m_graphics->Screens().Current().image.size() : Size());
         // Mode 1 shows what was drawn, which ends a frame of test mode; adding 2 only sets the mode.
         if (id == hsp::Command::Redraw) {
             const int mode = vm.IntArg(args, 0, 1);
@@ -236,24 +217,12 @@ void RuntimeHost::Command(hsp::Command id, std::span<Value> args, Interpreter& v
         // File and colour choosers would hand the program paths and more; only message boxes exist.
         if (type < 0 || type > 3)
             vm.Fail(Messages::Fill(Messages::kRtNotYet, {"dialog", "種類 " + std::to_string(type)}));
-        if (!m_window) {
+        if (!ShowsWindows()) {
             std::fprintf(stderr, "dialog: %s\n", text.c_str());
             vm.SetStat(type == 2 || type == 3 ? 6 : 1);
             return;
         }
-        const QString title = QString::fromStdString(vm.StringArg(args, 2, ""));
-        const QString message = QString::fromStdString(text);
-        if (type == 2 || type == 3) {
-            const auto answer = type == 2 ? QMessageBox::question(m_window, title, message)
-                                          : QMessageBox::warning(m_window, title, message, QMessageBox::Yes | QMessageBox::No);
-            vm.SetStat(answer == QMessageBox::Yes ? 6 : 7);
-        } else {
-            if (type == 1)
-                QMessageBox::warning(m_window, title, message);
-            else
-                QMessageBox::information(m_window, title, message);
-            vm.SetStat(1);
-        }
+        vm.SetStat(m_windows.Dialog(type, vm.StringArg(args, 2, ""), text));
         return;
     }
     case hsp::Command::Getkey: {
@@ -276,8 +245,8 @@ void RuntimeHost::Command(hsp::Command id, std::span<Value> args, Interpreter& v
 
 void RuntimeHost::Present(Interpreter& vm)
 {
-    const QImage& image = m_scene.Present();
-    if (m_window) {
+    const PixelImage& image = m_scene.Present();
+    if (ShowsWindows()) {
         m_graphics->ShowFrame(image);
         return;
     }
@@ -299,7 +268,7 @@ void RuntimeHost::ReachFrameMark(TestMode::FrameMark mark, Interpreter& vm)
 void RuntimeHost::WaitByFps(std::span<Value> args, Interpreter& vm)
 {
     const int fps = std::clamp(vm.IntArg(args, 0, 60), 1, 1000);
-    if (!m_window) {
+    if (!ShowsWindows()) {
         vm.AssignInt(args[1], fps);
         return;
     }

@@ -10,19 +10,31 @@
 
 namespace e3d {
 class Scene;
-class SoundBank;
+class SoundPlayer;
 }
 
 namespace hsp {
 
 class GraphicsCommands;
-class RuntimeWindow;
+class PictureDecoder;
+class TextPainter;
+class WindowLayer;
 
-/// The runtime's host: a window (or, in test mode, none), the 3D layer, sound and time.
+/// The runtime's host: windows (or, in test mode, none), the 3D layer, sound and time. What only
+/// a platform can do comes in through the interfaces of Platform, so that the host itself, like
+/// the drawing, needs no GUI toolkit.
 class RuntimeHost : public Host {
 public:
-    /// window and sound are null in test mode, test is null in window mode.
-    RuntimeHost(e3d::Scene& scene, RuntimeWindow* window, e3d::SoundBank* sound, TestMode* test);
+    /// The platform's parts; they outlive the host. Null ones are missing: no text is drawn, no
+    /// picture file is read, no sound plays.
+    struct Platform {
+        WindowLayer& windows;
+        TextPainter* text = nullptr;
+        PictureDecoder* pictures = nullptr;
+        e3d::SoundPlayer* sound = nullptr;
+    };
+    /// test is null in window mode.
+    RuntimeHost(e3d::Scene& scene, Platform platform, TestMode* test);
     ~RuntimeHost() override;
 
     void Command(hsp::Command id, std::span<Value> args, Interpreter& vm) override;
@@ -41,8 +53,8 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     void Sleep(Clock::time_point until, Interpreter& vm);
-    void WatchWindow(RuntimeWindow& window, int id);
     bool WindowClosed() const;
+    bool ShowsWindows() const;
     void Present(Interpreter& vm);
     /// In test mode: ends the frame when mark is the program's frame end.
     void ReachFrameMark(TestMode::FrameMark mark, Interpreter& vm);
@@ -51,8 +63,8 @@ private:
     std::int32_t StickBits() const;
 
     e3d::Scene& m_scene;
-    RuntimeWindow* m_window;
-    e3d::SoundBank* m_sound;
+    WindowLayer& m_windows;
+    e3d::SoundPlayer* m_sound;
     TestMode* m_test;
     E3DBinding m_binding;
     std::unique_ptr<GraphicsCommands> m_graphics;

@@ -1,5 +1,7 @@
 #include "RuntimeWindow.h"
 
+#include "QtPixels.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -60,7 +62,7 @@ Qt::WindowFlags RuntimeWindow::FlagsOfType(Qt::WindowType type) const
     return (windowFlags() & ~Qt::WindowType_Mask) | type;
 }
 
-void RuntimeWindow::ShowScreen(const QImage* picture)
+void RuntimeWindow::ShowScreen(const PixelImage* picture)
 {
     m_shown = picture;
     update();
@@ -75,7 +77,8 @@ void RuntimeWindow::SetViewOrigin(QPoint origin)
 void RuntimeWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const QImage& shown = m_shown ? *m_shown : m_canvas;
+    // The screen's own pixels, shown without a copy.
+    const QImage shown = m_shown ? QtPixels::ConstView(*m_shown) : m_canvas;
     // The picture's part in the window's coordinates, moved by the view's origin.
     const QRect placed = shown.rect().translated(-m_origin);
     const QRect area = event->rect().intersected(placed);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PixelImage.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -19,7 +21,7 @@ public:
     QImage& Canvas() { return m_canvas; }
     /// Shows this picture from now on instead of the canvas (null: the canvas again). The
     /// picture must outlive the window or be taken back first.
-    void ShowScreen(const QImage* picture);
+    void ShowScreen(const PixelImage* picture);
     /// Gives the window and its canvas a new client size (the canvas is cleared to white).
     /// A canvas of size, shown in a window of view (the canvas's top left part when smaller).
     void SetClientSize(QSize size, QSize view = QSize());
@@ -66,7 +68,7 @@ private:
     void SetKey(int vk, bool down);
 
     QImage m_canvas;
-    const QImage* m_shown = nullptr;
+    const PixelImage* m_shown = nullptr;
     QPoint m_origin;
     QSize m_largest;
     bool m_closed = false;

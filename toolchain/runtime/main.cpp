@@ -1,5 +1,6 @@
 // hsp3: runs an object file in a window, or the object attached to this executable when it
-// was built by hsc3_make. Test mode (--frames) runs without a window and dumps the models.
+// was built by hsc3_make. Test mode (--frames) runs without a window and dumps the models; it
+// needs no GUI toolkit.
 
 #include "AllocationMeter.h"
 #include "E3DScene.h"
@@ -12,15 +13,11 @@
 #include "PngFile.h"
 #include "RuntimeHost.h"
 #include "RuntimeOptions.h"
-#include "RuntimeWindow.h"
-#include "SoundBank.h"
+#include "HeadlessWindowLayer.h"
 #include "StudioReport.h"
 #include "TestMode.h"
 #include "ToolFolder.h"
-
-#include <QApplication>
-#include <QGuiApplication>
-#include <QMessageBox>
+#include "RuntimePlatform.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,24 +52,13 @@ bool WriteScreenshot(hsp::RuntimeHost& host, const std::string& path)
     const hsp::Screen* screen = host.Graphics().Screens().Find(0);
     if (!screen)
         return false;
-    const QImage& image = screen->image;
-    const std::string png = hsp::PngFile::Encode(image.width(), image.height(),
-                                                 reinterpret_cast<const std::uint32_t*>(image.constBits()),
-                                                 static_cast<std::size_t>(image.bytesPerLine() / 4));
+    const hsp::PixelImage& image = screen->image;
+    const std::string png = hsp::PngFile::Encode(image.width(), image.height(), image.Bits(),
+                                                 static_cast<std::size_t>(image.width()));
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(png.data(), static_cast<std::streamsize>(png.size()));
     out.close();
     return !png.empty() && out.good();
-}
-
-bool HasDisplay()
-{
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && *platform)
-        return true;
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
 }
 
 } // namespace
@@ -122,8 +108,12 @@ int main(int argc, char** argv)
         test.SetPrintMes(options.printMes);
         test.SetFrameTimeout(options.frameTimeout);
         e3d::Scene scene;
-        scene.SetViewSize(QSize());
-        hsp::RuntimeHost host(scene, nullptr, nullptr, &test);
+        scene.SetViewSize(hsp::Size());
+        // Test mode shows nothing and draws no text, so that it runs, and draws, the same in
+        // every build of the runtime.
+        hsp::HeadlessWindowLayer windows;
+        const std::unique_ptr<hsp::PictureDecoder> pictures = hsp::RuntimePlatform::MakePictureDecoder();
+        hsp::RuntimeHost host(scene, {windows, nullptr, pictures.get()}, &test);
         hsp::Interpreter vm(program, host);
         vm.SetMemoryLimit(options.memoryLimit, &hsp::AllocationMeter::BytesInUse);
         vm.SetRepeatableRandom(true);
@@ -143,29 +133,5 @@ int main(int argc, char** argv)
         return code;
     }
 
-    if (!HasDisplay()) {
-        std::fprintf(stderr, "%s\n", std::string(hsp::Messages::kRtNoWindow).c_str());
-        report.AddError("", 0, hsp::Messages::kRtNoWindow);
-        return 1;
-    }
-    QApplication app(argc, argv);
-    hsp::RuntimeWindow window;
-    window.show();
-    e3d::Scene scene;
-    scene.SetViewSize(window.Canvas().size());
-    e3d::SoundBank sound;
-    hsp::RuntimeHost host(scene, &window, &sound, nullptr);
-    hsp::Interpreter vm(program, host);
-    vm.SetMemoryLimit(options.memoryLimit, &hsp::AllocationMeter::BytesInUse);
-    vm.SetDirExe(self.parent_path().string());
-    const int code = vm.Run();
-    if (vm.Failed()) {
-        ReportError(vm, report);
-        // The studio that listens shows the error beside the script; without one the game says
-        // it itself. Without a screen to show it on (offscreen), a box would wait forever.
-        if (!report.IsStudioListening() && !window.IsClosed() && QGuiApplication::platformName() != "offscreen")
-            QMessageBox::critical(&window, QString::fromStdString(std::string(hsp::Messages::kRtErrorTitle)),
-                                  QString::fromStdString(vm.ErrorText()));
-    }
-    return code;
+    return hsp::RuntimePlatform::RunInWindow(argc, argv, program, options, self.parent_path(), report);
 }

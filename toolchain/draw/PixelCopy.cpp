@@ -12,76 +12,76 @@ namespace hsp {
 
 namespace {
 
-constexpr QRgb kOpaque = 0xFF000000u;
+constexpr Rgb kOpaque = 0xFF000000u;
 
-QRgb Mix(QRgb d, QRgb s, int a)
+Rgb Mix(Rgb d, Rgb s, int a)
 {
     if (a >= 256)
         return s | kOpaque;
     if (a <= 0)
         return d;
     const int b = 256 - a;
-    const int r = (qRed(s) * a + qRed(d) * b) >> 8;
-    const int g = (qGreen(s) * a + qGreen(d) * b) >> 8;
-    const int bl = (qBlue(s) * a + qBlue(d) * b) >> 8;
-    return qRgb(r, g, bl);
+    const int r = (Red(s) * a + Red(d) * b) >> 8;
+    const int g = (Green(s) * a + Green(d) * b) >> 8;
+    const int bl = (Blue(s) * a + Blue(d) * b) >> 8;
+    return MakeRgb(r, g, bl);
 }
 
-QRgb Add(QRgb d, QRgb s, int a)
+Rgb Add(Rgb d, Rgb s, int a)
 {
     auto one = [a](int dc, int sc) { return std::min(255, dc + ((sc * a) >> 8)); };
-    return qRgb(one(qRed(d), qRed(s)), one(qGreen(d), qGreen(s)), one(qBlue(d), qBlue(s)));
+    return MakeRgb(one(Red(d), Red(s)), one(Green(d), Green(s)), one(Blue(d), Blue(s)));
 }
 
-QRgb Subtract(QRgb d, QRgb s, int a)
+Rgb Subtract(Rgb d, Rgb s, int a)
 {
     auto one = [a](int dc, int sc) { return std::max(0, dc - ((sc * a) >> 8)); };
-    return qRgb(one(qRed(d), qRed(s)), one(qGreen(d), qGreen(s)), one(qBlue(d), qBlue(s)));
+    return MakeRgb(one(Red(d), Red(s)), one(Green(d), Green(s)), one(Blue(d), Blue(s)));
 }
 
 // The grey level of the alpha image beside a mode 7 source, 255 where there is none.
-int AlphaAt(const QImage& from, int x, int y)
+int AlphaAt(const PixelImage& from, int x, int y)
 {
     if (x < 0 || y < 0 || x >= from.width() || y >= from.height())
         return 255;
-    const QRgb p = reinterpret_cast<const QRgb*>(from.constScanLine(y))[x];
-    return (qRed(p) + qGreen(p) + qBlue(p)) / 3;
+    const Rgb p = from.Row(y)[x];
+    return (Red(p) + Green(p) + Blue(p)) / 3;
 }
 
-QRgb PixelAt(const QImage& from, int x, int y)
+Rgb PixelAt(const PixelImage& from, int x, int y)
 {
-    return reinterpret_cast<const QRgb*>(from.constScanLine(y))[x];
+    return from.Row(y)[x];
 }
 
 struct Target {
-    uchar* bits;
-    qsizetype stride;
+    Rgb* bits;
+    std::size_t stride;
     int width, height;
-    QRgb& At(int x, int y) const { return reinterpret_cast<QRgb*>(bits + y * stride)[x]; }
+    Rgb& At(int x, int y) const { return bits[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)]; }
 };
 
-Target TargetOf(QImage& to)
+Target TargetOf(PixelImage& to)
 {
-    return {to.bits(), to.bytesPerLine(), to.width(), to.height()};
+    return {to.Bits(), static_cast<std::size_t>(to.width()), to.width(), to.height()};
 }
 
 // The pixels whose centres fall inside the box, clipped to the target.
-QRect ClippedBox(double left, double top, double right, double bottom, int width, int height)
+Rect ClippedBox(double left, double top, double right, double bottom, int width, int height)
 {
     const int x0 = std::max(0, static_cast<int>(std::floor(left)));
     const int y0 = std::max(0, static_cast<int>(std::floor(top)));
     const int x1 = std::min(width - 1, static_cast<int>(std::ceil(right)));
     const int y1 = std::min(height - 1, static_cast<int>(std::ceil(bottom)));
-    return QRect(QPoint(x0, y0), QPoint(x1, y1));
+    return Rect(Point(x0, y0), Point(x1, y1));
 }
 
-double Cross(QPointF a, QPointF b, QPointF p)
+double Cross(PointF a, PointF b, PointF p)
 {
     return (b.x() - a.x()) * (p.y() - a.y()) - (b.y() - a.y()) * (p.x() - a.x());
 }
 
 // Barycentric weights of p in triangle abc; false when p lies outside it.
-bool Weights(QPointF a, QPointF b, QPointF c, QPointF p, double& wa, double& wb, double& wc)
+bool Weights(PointF a, PointF b, PointF c, PointF p, double& wa, double& wb, double& wc)
 {
     const double area = Cross(a, b, c);
     if (std::fabs(area) < 1e-12)
@@ -99,7 +99,7 @@ bool PixelCopy::DrawsNothing(const CopyStyle& style)
     return style.alpha <= 0 && style.mode >= 3;
 }
 
-QRgb PixelCopy::Blend(QRgb dst, QRgb src, const CopyStyle& style, int alphaPixel)
+Rgb PixelCopy::Blend(Rgb dst, Rgb src, const CopyStyle& style, int alphaPixel)
 {
     switch (style.mode) {
     case 2: return (src & 0xFFFFFFu) ? (src | kOpaque) : dst;
@@ -115,7 +115,7 @@ QRgb PixelCopy::Blend(QRgb dst, QRgb src, const CopyStyle& style, int alphaPixel
     }
 }
 
-void PixelCopy::Copy(QImage& to, QPoint at, const QImage& from, QRect rect, const CopyStyle& style)
+void PixelCopy::Copy(PixelImage& to, Point at, const PixelImage& from, Rect rect, const CopyStyle& style)
 {
     if (DrawsNothing(style) || to.isNull() || from.isNull())
         return;
@@ -134,33 +134,33 @@ void PixelCopy::Copy(QImage& to, QPoint at, const QImage& from, QRect rect, cons
     if (w <= 0 || h <= 0)
         return;
 
-    const QImage* source = &from;
-    QImage overlap;
-    if (to.constBits() == from.constBits()) {
+    const PixelImage* source = &from;
+    PixelImage overlap;
+    if (to.Bits() == from.Bits()) {
         // A copy within one screen reads the pixels as they were before it.
-        overlap = from.copy(sx, sy, style.mode == 7 ? from.width() - sx : w, h);
+        overlap = from.Copy(Rect(sx, sy, style.mode == 7 ? from.width() - sx : w, h));
         source = &overlap;
         sx = 0;
         sy = 0;
     }
-    const uchar* sbits = source->constBits();
-    const qsizetype sstride = source->bytesPerLine();
+    const Rgb* sbits = source->Bits();
+    const std::size_t sstride = static_cast<std::size_t>(source->width());
     Target t = TargetOf(to);
-    auto srcRow = [&](int y) { return reinterpret_cast<const QRgb*>(sbits + (sy + y) * sstride) + sx; };
-    auto dstRow = [&](int y) { return reinterpret_cast<QRgb*>(t.bits + (dy + y) * t.stride) + dx; };
+    auto srcRow = [&](int y) { return sbits + static_cast<std::size_t>(sy + y) * sstride + sx; };
+    auto dstRow = [&](int y) { return t.bits + static_cast<std::size_t>(dy + y) * t.stride + dx; };
 
     const bool plain = style.mode <= 1 || ((style.mode == 3) && style.alpha >= 256);
     if (plain) {
         for (int y = 0; y < h; ++y)
-            std::memcpy(dstRow(y), srcRow(y), static_cast<std::size_t>(w) * sizeof(QRgb));
+            std::memcpy(dstRow(y), srcRow(y), static_cast<std::size_t>(w) * sizeof(Rgb));
         return;
     }
     if (style.mode == 2) {
         // The sprite path, taken a thousand times a frame: four pixels at a time where the
         // processor has vectors, each kept or left out by whether its colour is black.
         for (int y = 0; y < h; ++y) {
-            const QRgb* s = srcRow(y);
-            QRgb* d = dstRow(y);
+            const Rgb* s = srcRow(y);
+            Rgb* d = dstRow(y);
             int x = 0;
 #if defined(__SSE2__)
             const __m128i colourBits = _mm_set1_epi32(0x00FFFFFF);
@@ -174,15 +174,15 @@ void PixelCopy::Copy(QImage& to, QPoint at, const QImage& from, QRect rect, cons
             }
 #endif
             for (; x < w; ++x) {
-                const QRgb p = s[x];
+                const Rgb p = s[x];
                 d[x] = (p & 0xFFFFFFu) ? p : d[x];
             }
         }
         return;
     }
     for (int y = 0; y < h; ++y) {
-        const QRgb* s = srcRow(y);
-        QRgb* d = dstRow(y);
+        const Rgb* s = srcRow(y);
+        Rgb* d = dstRow(y);
         for (int x = 0; x < w; ++x) {
             const int a = style.mode == 7 ? AlphaAt(*source, sx + x + alphaOffset, sy + y) : 255;
             d[x] = Blend(d[x], s[x], style, a);
@@ -190,17 +190,21 @@ void PixelCopy::Copy(QImage& to, QPoint at, const QImage& from, QRect rect, cons
     }
 }
 
-void PixelCopy::Zoom(QImage& to, QPoint at, QSize size, const QImage& from, QRect rect, bool smooth, const CopyStyle& style)
+void PixelCopy::Zoom(PixelImage& to, Point at, Size size, const PixelImage& from, Rect rect, bool smooth, const CopyStyle& style)
 {
     if (DrawsNothing(style) || to.isNull() || from.isNull() || size.width() == 0 || size.height() == 0 ||
         rect.width() <= 0 || rect.height() <= 0)
         return;
     const bool flipX = size.width() < 0, flipY = size.height() < 0;
-    const QRect box(flipX ? at.x() + size.width() : at.x(), flipY ? at.y() + size.height() : at.y(), std::abs(size.width()),
+    const Rect box(flipX ? at.x() + size.width() : at.x(), flipY ? at.y() + size.height() : at.y(), std::abs(size.width()),
                     std::abs(size.height()));
-    const QImage source = to.constBits() == from.constBits() ? from.copy() : from;
+    // Drawing onto its own source reads the pixels as they were before it.
+    PixelImage before;
+    if (to.Bits() == from.Bits())
+        before = from;
+    const PixelImage& source = before.isNull() ? from : before;
     Target t = TargetOf(to);
-    const QRect clip = box.intersected(QRect(0, 0, t.width, t.height));
+    const Rect clip = box.intersected(Rect(0, 0, t.width, t.height));
     const double scaleX = static_cast<double>(rect.width()) / box.width();
     const double scaleY = static_cast<double>(rect.height()) / box.height();
     for (int y = clip.top(); y <= clip.bottom(); ++y) {
@@ -211,7 +215,7 @@ void PixelCopy::Zoom(QImage& to, QPoint at, QSize size, const QImage& from, QRec
             double fx = (x - box.left() + 0.5) * scaleX;
             if (flipX)
                 fx = rect.width() - fx;
-            QRgb p;
+            Rgb p;
             if (smooth) {
                 const double u = std::clamp(rect.x() + fx - 0.5, 0.0, source.width() - 1.0);
                 const double v = std::clamp(rect.y() + fy - 0.5, 0.0, source.height() - 1.0);
@@ -222,11 +226,11 @@ void PixelCopy::Zoom(QImage& to, QPoint at, QSize size, const QImage& from, QRec
                     const double top = c00 + (c10 - c00) * ax, bottom = c01 + (c11 - c01) * ax;
                     return static_cast<int>(std::lround(top + (bottom - top) * ay));
                 };
-                const QRgb p00 = PixelAt(source, x0, y0), p10 = PixelAt(source, x1, y0);
-                const QRgb p01 = PixelAt(source, x0, y1), p11 = PixelAt(source, x1, y1);
-                p = qRgb(lerp(qRed(p00), qRed(p10), qRed(p01), qRed(p11)),
-                         lerp(qGreen(p00), qGreen(p10), qGreen(p01), qGreen(p11)),
-                         lerp(qBlue(p00), qBlue(p10), qBlue(p01), qBlue(p11)));
+                const Rgb p00 = PixelAt(source, x0, y0), p10 = PixelAt(source, x1, y0);
+                const Rgb p01 = PixelAt(source, x0, y1), p11 = PixelAt(source, x1, y1);
+                p = MakeRgb(lerp(Red(p00), Red(p10), Red(p01), Red(p11)),
+                         lerp(Green(p00), Green(p10), Green(p01), Green(p11)),
+                         lerp(Blue(p00), Blue(p10), Blue(p01), Blue(p11)));
             } else {
                 const int u = rect.x() + std::min(static_cast<int>(fx), rect.width() - 1);
                 const int v = rect.y() + std::min(static_cast<int>(fy), rect.height() - 1);
@@ -239,18 +243,22 @@ void PixelCopy::Zoom(QImage& to, QPoint at, QSize size, const QImage& from, QRec
     }
 }
 
-void PixelCopy::Rotate(QImage& to, QPointF centre, double angle, QSizeF size, const QImage& from, QRect rect,
+void PixelCopy::Rotate(PixelImage& to, PointF centre, double angle, SizeF size, const PixelImage& from, Rect rect,
                        const CopyStyle& style)
 {
     if (DrawsNothing(style) || to.isNull() || from.isNull() || rect.width() <= 0 || rect.height() <= 0 ||
         size.width() == 0 || size.height() == 0)
         return;
-    const QImage source = to.constBits() == from.constBits() ? from.copy() : from;
+    // Drawing onto its own source reads the pixels as they were before it.
+    PixelImage before;
+    if (to.Bits() == from.Bits())
+        before = from;
+    const PixelImage& source = before.isNull() ? from : before;
     const double c = std::cos(angle), s = std::sin(angle);
     const double hw = std::fabs(size.width()) / 2, hh = std::fabs(size.height()) / 2;
     const double ex = std::fabs(c) * hw + std::fabs(s) * hh, ey = std::fabs(s) * hw + std::fabs(c) * hh;
     Target t = TargetOf(to);
-    const QRect box = ClippedBox(centre.x() - ex, centre.y() - ey, centre.x() + ex, centre.y() + ey, t.width, t.height);
+    const Rect box = ClippedBox(centre.x() - ex, centre.y() - ey, centre.x() + ex, centre.y() + ey, t.width, t.height);
     const int alphaOffset = rect.width();
     for (int y = box.top(); y <= box.bottom(); ++y) {
         for (int x = box.left(); x <= box.right(); ++x) {
@@ -274,7 +282,7 @@ namespace {
 // Visits each pixel whose centre lies in the quadrilateral once, with the triangle (0-1-2 or
 // 0-2-3, sharing the 0-2 diagonal) and the weights of its corners there.
 template <typename Visit>
-void ForEachQuadPixel(int width, int height, const std::array<QPointF, 4>& corners, Visit visit)
+void ForEachQuadPixel(int width, int height, const std::array<PointF, 4>& corners, Visit visit)
 {
     double left = corners[0].x(), right = left, top = corners[0].y(), bottom = top;
     for (const auto& p : corners) {
@@ -283,11 +291,11 @@ void ForEachQuadPixel(int width, int height, const std::array<QPointF, 4>& corne
         top = std::min(top, p.y());
         bottom = std::max(bottom, p.y());
     }
-    const QRect box = ClippedBox(left, top, right, bottom, width, height);
+    const Rect box = ClippedBox(left, top, right, bottom, width, height);
     static constexpr std::array<std::array<std::size_t, 3>, 2> kTriangles{{{0, 1, 2}, {0, 2, 3}}};
     for (int y = box.top(); y <= box.bottom(); ++y) {
         for (int x = box.left(); x <= box.right(); ++x) {
-            const QPointF p(x + 0.5, y + 0.5);
+            const PointF p(x + 0.5, y + 0.5);
             for (const auto& tri : kTriangles) {
                 double wa, wb, wc;
                 if (!Weights(corners[tri[0]], corners[tri[1]], corners[tri[2]], p, wa, wb, wc))
@@ -301,20 +309,21 @@ void ForEachQuadPixel(int width, int height, const std::array<QPointF, 4>& corne
 
 } // namespace
 
-void PixelCopy::Quad(QImage& to, const std::array<QPointF, 4>& corners, const QImage* from,
-                     const std::array<QPointF, 4>& source, QRgb colour, const CopyStyle& style)
+void PixelCopy::Quad(PixelImage& to, const std::array<PointF, 4>& corners, const PixelImage* from,
+                     const std::array<PointF, 4>& source, Rgb colour, const CopyStyle& style)
 {
     if (DrawsNothing(style) || to.isNull() || (from && from->isNull()))
         return;
-    QImage texture;
-    if (from)
-        texture = to.constBits() == from->constBits() ? from->copy() : *from;
+    PixelImage before;
+    if (from && to.Bits() == from->Bits())
+        before = *from;
+    const PixelImage& texture = !before.isNull() ? before : from ? *from : to;
     Target t = TargetOf(to);
     ForEachQuadPixel(t.width, t.height, corners, [&](int x, int y, const std::array<std::size_t, 3>& tri, double wa,
                                                      double wb, double wc) {
-        QRgb pixel = colour;
+        Rgb pixel = colour;
         if (from) {
-            const QPointF uv = source[tri[0]] * wa + source[tri[1]] * wb + source[tri[2]] * wc;
+            const PointF uv = source[tri[0]] * wa + source[tri[1]] * wb + source[tri[2]] * wc;
             const int u = std::clamp(static_cast<int>(std::floor(uv.x())), 0, texture.width() - 1);
             const int v = std::clamp(static_cast<int>(std::floor(uv.y())), 0, texture.height() - 1);
             pixel = PixelAt(texture, u, v);
@@ -323,7 +332,7 @@ void PixelCopy::Quad(QImage& to, const std::array<QPointF, 4>& corners, const QI
     });
 }
 
-void PixelCopy::ShadedQuad(QImage& to, const std::array<QPointF, 4>& corners, const std::array<QRgb, 4>& colours,
+void PixelCopy::ShadedQuad(PixelImage& to, const std::array<PointF, 4>& corners, const std::array<Rgb, 4>& colours,
                            const CopyStyle& style)
 {
     if (DrawsNothing(style) || to.isNull())
@@ -334,15 +343,15 @@ void PixelCopy::ShadedQuad(QImage& to, const std::array<QPointF, 4>& corners, co
         fill.mode = fill.mode == 2 ? 0 : 3;
     ForEachQuadPixel(t.width, t.height, corners, [&](int x, int y, const std::array<std::size_t, 3>& tri, double wa,
                                                      double wb, double wc) {
-        auto channel = [&](int (*part)(QRgb)) {
+        auto channel = [&](int (*part)(Rgb)) {
             const double v = part(colours[tri[0]]) * wa + part(colours[tri[1]]) * wb + part(colours[tri[2]]) * wc;
             return std::clamp(static_cast<int>(std::lround(v)), 0, 255);
         };
-        t.At(x, y) = Blend(t.At(x, y), qRgb(channel(qRed), channel(qGreen), channel(qBlue)), fill);
+        t.At(x, y) = Blend(t.At(x, y), MakeRgb(channel(Red), channel(Green), channel(Blue)), fill);
     });
 }
 
-void PixelCopy::RotatedFill(QImage& to, QPointF centre, double angle, QSizeF size, QRgb colour, const CopyStyle& style)
+void PixelCopy::RotatedFill(PixelImage& to, PointF centre, double angle, SizeF size, Rgb colour, const CopyStyle& style)
 {
     if (DrawsNothing(style) || to.isNull() || size.width() <= 0 || size.height() <= 0)
         return;
@@ -350,7 +359,7 @@ void PixelCopy::RotatedFill(QImage& to, QPointF centre, double angle, QSizeF siz
     const double hw = size.width() / 2, hh = size.height() / 2;
     const double ex = std::fabs(c) * hw + std::fabs(s) * hh, ey = std::fabs(s) * hw + std::fabs(c) * hh;
     Target t = TargetOf(to);
-    const QRect box = ClippedBox(centre.x() - ex, centre.y() - ey, centre.x() + ex, centre.y() + ey, t.width, t.height);
+    const Rect box = ClippedBox(centre.x() - ex, centre.y() - ey, centre.x() + ex, centre.y() + ey, t.width, t.height);
     // Solid fills have no black to leave out: modes 0 to 2 paint, the others blend.
     CopyStyle fill = style;
     if (fill.mode == 2 || fill.mode == 7)
@@ -366,12 +375,12 @@ void PixelCopy::RotatedFill(QImage& to, QPointF centre, double angle, QSizeF siz
     }
 }
 
-void PixelCopy::Gradient(QImage& to, QRect rect, bool vertical, QRgb first, QRgb last)
+void PixelCopy::Gradient(PixelImage& to, Rect rect, bool vertical, Rgb first, Rgb last)
 {
     if (to.isNull() || rect.width() <= 0 || rect.height() <= 0)
         return;
     Target t = TargetOf(to);
-    const QRect clip = rect.intersected(QRect(0, 0, t.width, t.height));
+    const Rect clip = rect.intersected(Rect(0, 0, t.width, t.height));
     const int steps = (vertical ? rect.height() : rect.width()) - 1;
     for (int y = clip.top(); y <= clip.bottom(); ++y) {
         for (int x = clip.left(); x <= clip.right(); ++x) {
@@ -383,8 +392,8 @@ void PixelCopy::Gradient(QImage& to, QRect rect, bool vertical, QRgb first, QRgb
                 const int num = (b - a) * k;
                 return a + (num >= 0 ? num / steps : -((-num + steps - 1) / steps));
             };
-            t.At(x, y) = qRgb(channel(qRed(first), qRed(last)), channel(qGreen(first), qGreen(last)),
-                              channel(qBlue(first), qBlue(last)));
+            t.At(x, y) = MakeRgb(channel(Red(first), Red(last)), channel(Green(first), Green(last)),
+                              channel(Blue(first), Blue(last)));
         }
     }
 }

@@ -1,10 +1,5 @@
 #include "ScreenSet.h"
 
-#include <QFontDatabase>
-#include <QFontMetrics>
-#include <QPainter>
-#include <QStringList>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -15,13 +10,6 @@ namespace {
 
 constexpr int kDefaultFontPixels = 14;
 
-QFont DefaultFont()
-{
-    QFont f;
-    f.setPixelSize(kDefaultFontPixels);
-    return f;
-}
-
 // gmode 4 leaves out the colour that is current when the copy is made.
 CopyStyle StyleOf(const Screen& s)
 {
@@ -30,21 +18,23 @@ CopyStyle StyleOf(const Screen& s)
     return style;
 }
 
-QImage AsScreen(const QImage& picture)
-{
-    return picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
-}
-
 } // namespace
 
-ScreenSet::ScreenSet(bool canDrawText)
-    : m_canDrawText(canDrawText)
+FontSpec ScreenSet::DefaultFont()
 {
-    // A program that never opens a screen still draws on window 0, 640 x 480.
-    Create(0, QSize(640, 480), Screen::Kind::Window);
+    FontSpec f;
+    f.pixelSize = kDefaultFontPixels;
+    return f;
 }
 
-Screen& ScreenSet::Create(int id, QSize size, Screen::Kind kind)
+ScreenSet::ScreenSet(TextPainter* text)
+    : m_text(text)
+{
+    // A program that never opens a screen still draws on window 0, 640 x 480.
+    Create(0, Size(640, 480), Screen::Kind::Window);
+}
+
+Screen& ScreenSet::Create(int id, Size size, Screen::Kind kind)
 {
     if (static_cast<std::size_t>(id) >= m_screens.size())
         m_screens.resize(static_cast<std::size_t>(id) + 1);
@@ -52,12 +42,12 @@ Screen& ScreenSet::Create(int id, QSize size, Screen::Kind kind)
     if (!slot)
         slot = std::make_unique<Screen>();
     Screen& s = *slot;
-    const QSize clamped(std::clamp(size.width(), 1, kMaxSize), std::clamp(size.height(), 1, kMaxSize));
-    if (s.image.size() != clamped || s.image.format() != QImage::Format_RGB32)
-        s.image = QImage(clamped, QImage::Format_RGB32);
-    s.image.fill(0xFFFFFFFFu);
+    const Size clamped(std::clamp(size.width(), 1, kMaxSize), std::clamp(size.height(), 1, kMaxSize));
+    if (s.image.size() != clamped)
+        s.image = PixelImage(clamped);
+    s.image.Fill(0xFFFFFFFFu);
     // The image object stays where it is, so a window that shows it keeps showing it.
-    QImage keep = std::move(s.image);
+    PixelImage keep = std::move(s.image);
     s = Screen();
     s.image = std::move(keep);
     s.kind = kind;
@@ -96,44 +86,44 @@ int ScreenSet::UnusedId() const
     return -1;
 }
 
-QRgb ScreenSet::ClsColour(int shade)
+Rgb ScreenSet::ClsColour(int shade)
 {
     switch (shade) {
-    case 1: return qRgb(192, 192, 192);
-    case 2: return qRgb(128, 128, 128);
-    case 3: return qRgb(64, 64, 64);
-    case 4: return qRgb(0, 0, 0);
-    default: return qRgb(255, 255, 255);
+    case 1: return MakeRgb(192, 192, 192);
+    case 2: return MakeRgb(128, 128, 128);
+    case 3: return MakeRgb(64, 64, 64);
+    case 4: return MakeRgb(0, 0, 0);
+    default: return MakeRgb(255, 255, 255);
     }
 }
 
 void ScreenSet::Cls(int shade)
 {
     Screen& s = Current();
-    s.image.fill(ClsColour(shade));
-    s.pos = QPoint();
-    s.colour = qRgb(0, 0, 0);
+    s.image.Fill(ClsColour(shade));
+    s.pos = Point();
+    s.colour = MakeRgb(0, 0, 0);
     s.font = DefaultFont();
 }
 
-void ScreenSet::Boxf(QPoint from, QPoint to)
+void ScreenSet::Boxf(Point from, Point to)
 {
     Screen& s = Current();
-    const QRect r = QRect(from, to).normalized().intersected(s.image.rect());
+    const Rect r = Rect(from, to).normalized().intersected(s.image.rect());
     if (r.isEmpty())
         return;
     for (int y = r.top(); y <= r.bottom(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(s.image.scanLine(y));
+        Rgb* row = s.image.Row(y);
         std::fill(row + r.left(), row + r.right() + 1, s.colour | 0xFF000000u);
     }
 }
 
-void ScreenSet::Line(QPoint from, QPoint to)
+void ScreenSet::Line(Point from, Point to)
 {
     Screen& s = Current();
     s.pos = to;
     double x0 = from.x(), y0 = from.y(), x1 = to.x(), y1 = to.y();
-    const QRect bounds = s.image.rect();
+    const Rect bounds = s.image.rect();
     if (!bounds.contains(from) || !bounds.contains(to)) {
         // Liang-Barsky: only the part over the screen is walked, however far the ends lie.
         const double dx = x1 - x0, dy = y1 - y0;
@@ -166,10 +156,10 @@ void ScreenSet::Line(QPoint from, QPoint to)
     const int dx = std::abs(ex - cx), sx = cx < ex ? 1 : -1;
     const int dy = -std::abs(ey - cy), sy = cy < ey ? 1 : -1;
     int err = dx + dy;
-    const QRgb colour = s.colour | 0xFF000000u;
+    const Rgb colour = s.colour | 0xFF000000u;
     for (;;) {
         if (bounds.contains(cx, cy))
-            reinterpret_cast<QRgb*>(s.image.scanLine(cy))[cx] = colour;
+            s.image.Row(cy)[cx] = colour;
         if (cx == ex && cy == ey)
             break;
         const int e2 = 2 * err;
@@ -184,13 +174,13 @@ void ScreenSet::Line(QPoint from, QPoint to)
     }
 }
 
-void ScreenSet::Circle(QRect box, bool filled)
+void ScreenSet::Circle(Rect box, bool filled)
 {
     Screen& s = Current();
     // As on Windows, the ellipse lies inside x1..x2-1 and y1..y2-1: the right and bottom edges
     // of the box stay clear, so that shapes drawn side by side in cells do not touch. A pixel
     // belongs to it when its centre does; the outline is the inside pixels next to an outside one.
-    const QRect r = box.normalized();
+    const Rect r = box.normalized();
     const double left = r.left(), top = r.top();
     const double rx = (r.width() - 1) / 2.0, ry = (r.height() - 1) / 2.0;
     if (rx <= 0 || ry <= 0)
@@ -200,10 +190,10 @@ void ScreenSet::Circle(QRect box, bool filled)
         const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
         return dx * dx + dy * dy <= 1.0;
     };
-    const QRect clip = QRect(QPoint(r.left(), r.top()), QSize(r.width() - 1, r.height() - 1)).intersected(s.image.rect());
-    const QRgb colour = s.colour | 0xFF000000u;
+    const Rect clip = Rect(Point(r.left(), r.top()), Size(r.width() - 1, r.height() - 1)).intersected(s.image.rect());
+    const Rgb colour = s.colour | 0xFF000000u;
     for (int y = clip.top(); y <= clip.bottom(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(s.image.scanLine(y));
+        Rgb* row = s.image.Row(y);
         for (int x = clip.left(); x <= clip.right(); ++x) {
             if (!inside(x, y))
                 continue;
@@ -213,23 +203,23 @@ void ScreenSet::Circle(QRect box, bool filled)
     }
 }
 
-void ScreenSet::Pset(QPoint at)
+void ScreenSet::Pset(Point at)
 {
     Screen& s = Current();
     if (s.image.rect().contains(at))
-        reinterpret_cast<QRgb*>(s.image.scanLine(at.y()))[at.x()] = s.colour | 0xFF000000u;
+        s.image.Row(at.y())[at.x()] = s.colour | 0xFF000000u;
 }
 
-void ScreenSet::Pget(QPoint at)
+void ScreenSet::Pget(Point at)
 {
     Screen& s = Current();
-    s.colour = s.image.rect().contains(at) ? reinterpret_cast<const QRgb*>(s.image.constScanLine(at.y()))[at.x()]
-                                           : qRgb(255, 255, 255);
+    s.colour = s.image.rect().contains(at) ? s.image.Row(at.y())[at.x()]
+                                           : MakeRgb(255, 255, 255);
 }
 
-std::vector<QPoint> ScreenSet::DecorationOffsets(int option, int width)
+std::vector<Point> ScreenSet::DecorationOffsets(int option, int width)
 {
-    std::vector<QPoint> offsets;
+    std::vector<Point> offsets;
     const bool light = (option & 8) != 0;
     if (option & 4) {
         if (light)
@@ -247,51 +237,47 @@ std::vector<QPoint> ScreenSet::DecorationOffsets(int option, int width)
     return offsets;
 }
 
-void ScreenSet::Mes(const QString& text, int option)
+void ScreenSet::Mes(const std::string& text, int option)
 {
     Screen& s = Current();
-    const QStringList lines = text.split('\n');
+    std::vector<std::string_view> lines;
+    for (std::size_t from = 0;;) {
+        const std::size_t end = text.find('\n', from);
+        lines.push_back(std::string_view(text).substr(from, end == std::string::npos ? std::string::npos : end - from));
+        if (end == std::string::npos)
+            break;
+        from = end + 1;
+    }
     const bool sameLine = (option & 1) != 0;
     // After texts kept on one line, the next line starts where the first of them started.
     if (!s.continuesLine)
         s.lineStartX = s.pos.x();
-    int height = s.font.pixelSize() > 0 ? s.font.pixelSize() : kDefaultFontPixels;
+    int height = s.font.pixelSize > 0 ? s.font.pixelSize : kDefaultFontPixels;
+    if (m_text)
+        height = m_text->LineHeight(s.font);
+    // Shadowed or outlined text: dark copies first, the text over them.
+    const std::vector<Point> dark = (option & (2 | 4)) ? DecorationOffsets(option, s.decorationWidth) : std::vector<Point>();
     int widest = 0;
-    std::unique_ptr<QPainter> painter;
-    std::unique_ptr<QFontMetrics> metrics;
-    if (m_canDrawText) {
-        metrics = std::make_unique<QFontMetrics>(s.font);
-        height = metrics->height();
-        painter = std::make_unique<QPainter>(&s.image);
-        painter->setFont(s.font);
-    }
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString line = lines[i].endsWith('\r') ? lines[i].chopped(1) : lines[i];
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string_view line = lines[i];
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         int width = 0;
-        if (painter) {
-            const QRect area(s.pos.x(), s.pos.y(), std::max(1, s.image.width() - s.pos.x()), height);
-            const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
-            if (option & (2 | 4)) {
-                // Shadowed or outlined text: the dark copies first, the text over them.
-                painter->setPen(Qt::black);
-                for (const QPoint& d : DecorationOffsets(option, s.decorationWidth))
-                    painter->drawText(area.translated(d), flags, line);
-            }
-            painter->setPen(QColor::fromRgb(s.colour));
-            painter->drawText(area, flags, line);
-            width = metrics->horizontalAdvance(line);
+        if (m_text) {
+            const Rect area(s.pos.x(), s.pos.y(), std::max(1, s.image.width() - s.pos.x()), height);
+            width = m_text->Draw(s.image, s.font, area, s.colour, line, dark);
             widest = std::max(widest, width);
         }
         if (sameLine && i + 1 == lines.size())
             s.pos.setX(s.pos.x() + width);
         else
-            s.pos = QPoint(s.lineStartX, s.pos.y() + height);
+            s.pos = Point(s.lineStartX, s.pos.y() + height);
     }
-    s.lastText = QSize(widest, height * static_cast<int>(lines.size()));
+    s.lastText = Size(widest, height * static_cast<int>(lines.size()));
     s.continuesLine = sameLine;
 }
 
-bool ScreenSet::Copy(int from, QRect rect)
+bool ScreenSet::Copy(int from, Rect rect)
 {
     const Screen* source = Find(from);
     if (!source)
@@ -301,7 +287,7 @@ bool ScreenSet::Copy(int from, QRect rect)
     return true;
 }
 
-bool ScreenSet::Zoom(int from, QRect rect, QSize size, bool smooth)
+bool ScreenSet::Zoom(int from, Rect rect, Size size, bool smooth)
 {
     const Screen* source = Find(from);
     if (!source)
@@ -312,17 +298,17 @@ bool ScreenSet::Zoom(int from, QRect rect, QSize size, bool smooth)
     return true;
 }
 
-bool ScreenSet::Rotate(int from, QPoint sourceAt, double angle, QSizeF size)
+bool ScreenSet::Rotate(int from, Point sourceAt, double angle, SizeF size)
 {
     const Screen* source = Find(from);
     if (!source)
         return false;
     Screen& s = Current();
-    PixelCopy::Rotate(s.image, QPointF(s.pos), angle, size, source->image, QRect(sourceAt, s.copySize), StyleOf(s));
+    PixelCopy::Rotate(s.image, PointF(s.pos), angle, size, source->image, Rect(sourceAt, s.copySize), StyleOf(s));
     return true;
 }
 
-bool ScreenSet::CelDiv(int id, QSize cell, QPoint centre)
+bool ScreenSet::CelDiv(int id, Size cell, Point centre)
 {
     Screen* s = Find(id);
     if (!s)
@@ -338,29 +324,29 @@ bool ScreenSet::CelPut(int from, int no, double zoomX, double zoomY, double angl
     if (!source)
         return false;
     Screen& s = Current();
-    const QSize cell = source->cell.isEmpty() ? source->image.size() : source->cell;
+    const Size cell = source->cell.isEmpty() ? source->image.size() : source->cell;
     const int columns = std::max(1, source->image.width() / std::max(1, cell.width()));
     const int rows = std::max(1, source->image.height() / std::max(1, cell.height()));
     if (no < 0 || no >= columns * rows)
         return true;
-    const QRect rect(QPoint((no % columns) * cell.width(), (no / columns) * cell.height()), cell);
-    const QPoint centre = source->cellCentre;
+    const Rect rect(Point((no % columns) * cell.width(), (no / columns) * cell.height()), cell);
+    const Point centre = source->cellCentre;
     if (zoomX == 1.0 && zoomY == 1.0 && angle == 0.0) {
         PixelCopy::Copy(s.image, s.pos - centre, source->image, rect, StyleOf(s));
         s.pos.setX(s.pos.x() + cell.width());
         return true;
     }
     // Turned and zoomed about the cell's centre, which lands on pos.
-    const QSizeF size(cell.width() * zoomX, cell.height() * zoomY);
+    const SizeF size(cell.width() * zoomX, cell.height() * zoomY);
     const double c = std::cos(angle), sn = std::sin(angle);
     const double ox = (cell.width() / 2.0 - centre.x()) * zoomX, oy = (cell.height() / 2.0 - centre.y()) * zoomY;
-    const QPointF middle(s.pos.x() + c * ox - sn * oy, s.pos.y() + sn * ox + c * oy);
+    const PointF middle(s.pos.x() + c * ox - sn * oy, s.pos.y() + sn * ox + c * oy);
     PixelCopy::Rotate(s.image, middle, angle, size, source->image, rect, StyleOf(s));
     s.pos.setX(s.pos.x() + static_cast<int>(std::lround(cell.width() * zoomX)));
     return true;
 }
 
-bool ScreenSet::Square(int from, const std::array<QPointF, 4>& corners, const std::array<QPointF, 4>& sourceCorners)
+bool ScreenSet::Square(int from, const std::array<PointF, 4>& corners, const std::array<PointF, 4>& sourceCorners)
 {
     Screen& s = Current();
     if (from < 0) {
@@ -374,26 +360,26 @@ bool ScreenSet::Square(int from, const std::array<QPointF, 4>& corners, const st
     return true;
 }
 
-void ScreenSet::ShadedSquare(const std::array<QPointF, 4>& corners, const std::array<QRgb, 4>& colours)
+void ScreenSet::ShadedSquare(const std::array<PointF, 4>& corners, const std::array<Rgb, 4>& colours)
 {
     Screen& s = Current();
     PixelCopy::ShadedQuad(s.image, corners, colours, StyleOf(s));
 }
 
-void ScreenSet::Grect(QPointF centre, double angle, QSizeF size)
+void ScreenSet::Grect(PointF centre, double angle, SizeF size)
 {
     Screen& s = Current();
     PixelCopy::RotatedFill(s.image, centre, angle, size, s.colour, s.copy);
 }
 
-void ScreenSet::Gradf(QRect rect, bool vertical, QRgb first, QRgb last)
+void ScreenSet::Gradf(Rect rect, bool vertical, Rgb first, Rgb last)
 {
     PixelCopy::Gradient(Current().image, rect, vertical, first, last);
 }
 
-void ScreenSet::Picture(const QImage& picture, int mode)
+void ScreenSet::Picture(const PixelImage& picture, int mode)
 {
-    const QImage pixels = AsScreen(picture);
+    const PixelImage& pixels = picture;
     Screen& s = Current();
     if (mode == 1) {
         PixelCopy::Copy(s.image, s.pos, pixels, pixels.rect(), CopyStyle());
@@ -403,22 +389,22 @@ void ScreenSet::Picture(const QImage& picture, int mode)
     const Screen::Kind kind = s.kind;
     Create(m_current, pixels.size(), kind);
     if (mode == 2)
-        Current().image.fill(qRgb(0, 0, 0));
-    PixelCopy::Copy(Current().image, QPoint(), pixels, pixels.rect(), CopyStyle());
+        Current().image.Fill(MakeRgb(0, 0, 0));
+    PixelCopy::Copy(Current().image, Point(), pixels, pixels.rect(), CopyStyle());
 }
 
-void ScreenSet::LoadCells(int id, const QImage& picture)
+void ScreenSet::LoadCells(int id, const PixelImage& picture)
 {
     const int current = m_current;
-    const QImage pixels = AsScreen(picture);
+    const PixelImage& pixels = picture;
     Screen& s = Create(id, pixels.size(), Screen::Kind::Buffer);
-    PixelCopy::Copy(s.image, QPoint(), pixels, pixels.rect(), CopyStyle());
+    PixelCopy::Copy(s.image, Point(), pixels, pixels.rect(), CopyStyle());
     // celload leaves drawing where it was.
     if (current != id)
         m_current = current;
 }
 
-QRgb ScreenSet::HsvColour(int h, int s, int v)
+Rgb ScreenSet::HsvColour(int h, int s, int v)
 {
     // Hue runs 0 to 191: six sectors of 32.
     h = ((h % 192) + 192) % 192;
@@ -429,20 +415,21 @@ QRgb ScreenSet::HsvColour(int h, int s, int v)
     const int q = v * (255 - s * f / 32) / 255;
     const int t = v * (255 - s * (32 - f) / 32) / 255;
     switch (sector) {
-    case 0: return qRgb(v, t, p);
-    case 1: return qRgb(q, v, p);
-    case 2: return qRgb(p, v, t);
-    case 3: return qRgb(p, q, v);
-    case 4: return qRgb(t, p, v);
-    default: return qRgb(v, p, q);
+    case 0: return MakeRgb(v, t, p);
+    case 1: return MakeRgb(q, v, p);
+    case 2: return MakeRgb(p, v, t);
+    case 3: return MakeRgb(p, q, v);
+    case 4: return MakeRgb(t, p, v);
+    default: return MakeRgb(v, p, q);
     }
 }
 
-QFont ScreenSet::SystemFont(int which)
+FontSpec ScreenSet::SystemFont(int which)
 {
     // 10 and 11 are the fixed-pitch system fonts; the others are proportional.
-    QFont f = which == 10 || which == 11 ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont();
-    f.setPixelSize(which == 17 ? 12 : kDefaultFontPixels);
+    FontSpec f;
+    f.face = which == 10 || which == 11 ? FontSpec::Face::Fixed : FontSpec::Face::Default;
+    f.pixelSize = which == 17 ? 12 : kDefaultFontPixels;
     return f;
 }
 

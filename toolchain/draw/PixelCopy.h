@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QImage>
-#include <QPointF>
-#include <QRect>
-#include <QSizeF>
+#include "PixelImage.h"
 
 #include <array>
 
@@ -17,35 +14,35 @@ struct CopyStyle {
     int mode = 0;
     /// 0 to 256 (256: the source as it is).
     int alpha = 256;
-    QRgb key = 0xFF000000;
+    Rgb key = 0xFF000000;
 };
 
-/// The pixel work of the copy and fill commands on 24-bit screens (QImage::Format_RGB32). Every
+/// The pixel work of the copy and fill commands on 24-bit screens (PixelImage::Format_RGB32). Every
 /// function clips to both images and never reads or writes outside them.
 class PixelCopy {
 public:
     /// gcopy/celput: rect of from at at of to.
-    static void Copy(QImage& to, QPoint at, const QImage& from, QRect rect, const CopyStyle& style);
+    static void Copy(PixelImage& to, Point at, const PixelImage& from, Rect rect, const CopyStyle& style);
     /// gzoom: rect of from scaled to size at at; a negative width or height mirrors the picture
     /// into the pixels left of or above at. Smooth samples between pixels.
-    static void Zoom(QImage& to, QPoint at, QSize size, const QImage& from, QRect rect, bool smooth, const CopyStyle& style);
+    static void Zoom(PixelImage& to, Point at, Size size, const PixelImage& from, Rect rect, bool smooth, const CopyStyle& style);
     /// grotate/celput: rect of from scaled to size and turned by angle (radians, clockwise on the
     /// screen) about its centre, placed with that centre at centre.
-    static void Rotate(QImage& to, QPointF centre, double angle, QSizeF size, const QImage& from, QRect rect,
+    static void Rotate(PixelImage& to, PointF centre, double angle, SizeF size, const PixelImage& from, Rect rect,
                        const CopyStyle& style);
     /// gsquare: the quadrilateral with corners (in order round it) filled from the source
     /// quadrilateral of from, or with colour when from is null.
-    static void Quad(QImage& to, const std::array<QPointF, 4>& corners, const QImage* from,
-                     const std::array<QPointF, 4>& source, QRgb colour, const CopyStyle& style);
+    static void Quad(PixelImage& to, const std::array<PointF, 4>& corners, const PixelImage* from,
+                     const std::array<PointF, 4>& source, Rgb colour, const CopyStyle& style);
     /// gsquare's gradient: the quadrilateral shaded between the colours of its corners.
-    static void ShadedQuad(QImage& to, const std::array<QPointF, 4>& corners, const std::array<QRgb, 4>& colours,
+    static void ShadedQuad(PixelImage& to, const std::array<PointF, 4>& corners, const std::array<Rgb, 4>& colours,
                            const CopyStyle& style);
     /// grect: a size rectangle turned by angle about centre, filled with colour.
-    static void RotatedFill(QImage& to, QPointF centre, double angle, QSizeF size, QRgb colour, const CopyStyle& style);
+    static void RotatedFill(PixelImage& to, PointF centre, double angle, SizeF size, Rgb colour, const CopyStyle& style);
     /// gradf: rect filled from first to last colour, left to right or top to bottom.
-    static void Gradient(QImage& to, QRect rect, bool vertical, QRgb first, QRgb last);
+    static void Gradient(PixelImage& to, Rect rect, bool vertical, Rgb first, Rgb last);
     /// One source pixel over dst; alphaPixel is the source's own alpha (mode 7), 0 to 255.
-    static QRgb Blend(QRgb dst, QRgb src, const CopyStyle& style, int alphaPixel = 255);
+    static Rgb Blend(Rgb dst, Rgb src, const CopyStyle& style, int alphaPixel = 255);
     /// True when the style draws nothing at all (a blend rate of 0).
     static bool DrawsNothing(const CopyStyle& style);
 };

@@ -1,12 +1,8 @@
 #pragma once
 
 #include "PixelCopy.h"
-
-#include <QFont>
-#include <QImage>
-#include <QPoint>
-#include <QSize>
-#include <QString>
+#include "PixelImage.h"
+#include "TextPainter.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,30 +16,30 @@ namespace hsp {
 struct Screen {
     enum class Kind { Window, Borderless, Buffer };
 
-    QImage image;
+    PixelImage image;
     Kind kind = Kind::Buffer;
-    QPoint pos;
-    QRgb colour = 0xFF000000u;
+    Point pos;
+    Rgb colour = 0xFF000000u;
     /// gmode: the style and the size that gcopy and grotate copy.
     CopyStyle copy;
-    QSize copySize{32, 32};
+    Size copySize{32, 32};
     /// celdiv: the size of one cell (the whole picture when empty) and its centre.
-    QSize cell;
-    QPoint cellCentre;
-    QFont font;
+    Size cell;
+    Point cellCentre;
+    FontSpec font;
     /// How far mes's shadow and outline reach, in pixels (font's fourth parameter).
     int decorationWidth = 1;
     /// The size of what mes drew last (ginfo 14 and 15).
-    QSize lastText;
+    Size lastText;
     /// After texts kept on one line (mes option 1) the next line starts where they started.
     int lineStartX = 0;
     bool continuesLine = false;
     /// The part of the screen a window shows (width); the whole screen when empty.
-    QSize client;
+    Size client;
     /// groll: the screen's point at the window's top left corner.
-    QPoint view;
+    Point view;
     /// palette: 256 colours kept for palcolor and getpal (the screen itself is full colour).
-    std::array<QRgb, 256> palette{};
+    std::array<Rgb, 256> palette{};
     /// redraw 0 stops showing each drawing at once until redraw 1.
     bool showsAtOnce = true;
 };
@@ -56,11 +52,12 @@ public:
     static constexpr int kMaxId = 511;
     /// Largest width or height of a screen.
     static constexpr int kMaxSize = 4096;
-    /// Text needs fonts, which need a GUI application; without one (test mode) mes draws nothing.
-    explicit ScreenSet(bool canDrawText);
+    /// Text needs a platform's fonts: without a painter (test mode) mes draws nothing and moves
+    /// by the font's size.
+    explicit ScreenSet(TextPainter* text);
 
     /// screen/bgscr/buffer: makes screen id afresh (white, fresh state) and draws on it.
-    Screen& Create(int id, QSize size, Screen::Kind kind);
+    Screen& Create(int id, Size size, Screen::Kind kind);
     /// The screen with this id, or null.
     Screen* Find(int id);
     const Screen* Find(int id) const;
@@ -75,51 +72,53 @@ public:
 
     // Drawing on the current screen, with HSP's parameters.
     void Cls(int shade);
-    void Boxf(QPoint from, QPoint to);
-    void Line(QPoint from, QPoint to);
-    void Circle(QRect box, bool filled);
-    void Pset(QPoint at);
+    void Boxf(Point from, Point to);
+    void Line(Point from, Point to);
+    void Circle(Rect box, bool filled);
+    void Pset(Point at);
     /// pget: the pixel becomes the current colour (white outside the screen).
-    void Pget(QPoint at);
+    void Pget(Point at);
     /// mes: the text at pos, line by line; option 1 stays on the line, 2 shadow, 4 outline,
     /// and 8 draws the shadow or outline light: one copy at the full width for the shadow, the
     /// four straight directions for the outline, instead of every step and direction.
-    void Mes(const QString& text, int option);
+    void Mes(const std::string& text, int option);
     /// gcopy: rect of screen from at pos, in the copy style.
-    bool Copy(int from, QRect rect);
+    bool Copy(int from, Rect rect);
     /// gzoom: rect of screen from scaled to size at pos.
-    bool Zoom(int from, QRect rect, QSize size, bool smooth);
+    bool Zoom(int from, Rect rect, Size size, bool smooth);
     /// grotate: copySize from (x, y) of screen from, size out, turned about pos.
-    bool Rotate(int from, QPoint source, double angle, QSizeF size);
+    bool Rotate(int from, Point source, double angle, SizeF size);
     /// celput: cell no of screen from at pos (centred on the cell's centre), zoomed and turned;
     /// pos moves right by the drawn width.
     bool CelPut(int from, int no, double zoomX, double zoomY, double angle);
     /// celdiv of screen id.
-    bool CelDiv(int id, QSize cell, QPoint centre);
+    bool CelDiv(int id, Size cell, Point centre);
     /// gsquare: a quadrilateral from screen from (or colour when from < 0).
-    bool Square(int from, const std::array<QPointF, 4>& corners, const std::array<QPointF, 4>& source);
+    bool Square(int from, const std::array<PointF, 4>& corners, const std::array<PointF, 4>& source);
     /// gsquare's gradient between the colours of the corners.
-    void ShadedSquare(const std::array<QPointF, 4>& corners, const std::array<QRgb, 4>& colours);
-    void Grect(QPointF centre, double angle, QSizeF size);
-    void Gradf(QRect rect, bool vertical, QRgb first, QRgb last);
+    void ShadedSquare(const std::array<PointF, 4>& corners, const std::array<Rgb, 4>& colours);
+    void Grect(PointF centre, double angle, SizeF size);
+    void Gradf(Rect rect, bool vertical, Rgb first, Rgb last);
     /// picload: 0 makes the screen the picture's size first, 1 draws it at pos, 2 like 0 on black.
-    void Picture(const QImage& picture, int mode);
+    void Picture(const PixelImage& picture, int mode);
     /// celload: makes screen id from a picture.
-    void LoadCells(int id, const QImage& picture);
+    void LoadCells(int id, const PixelImage& picture);
 
     /// The colour from HSP's hue (0-191), saturation and value (0-255).
-    static QRgb HsvColour(int h, int s, int v);
+    static Rgb HsvColour(int h, int s, int v);
     /// The colour that cls uses for each shade.
-    static QRgb ClsColour(int shade);
+    static Rgb ClsColour(int shade);
     /// A font for sysfont's numbers.
-    static QFont SystemFont(int which);
+    static FontSpec SystemFont(int which);
+    /// The font a screen starts with.
+    static FontSpec DefaultFont();
 
 private:
     std::vector<std::unique_ptr<Screen>> m_screens;
     int m_current = 0;
     /// Where mes draws the dark copies of a text for option's shadow (2) or outline (4).
-    static std::vector<QPoint> DecorationOffsets(int option, int width);
-    bool m_canDrawText;
+    static std::vector<Point> DecorationOffsets(int option, int width);
+    TextPainter* m_text;
 };
 
 } // namespace hsp

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace e3d {
+
+/// What the script's mmload/mmplay/mmstop need of a platform's sound: numbered buffers of
+/// sounds loaded from files. A runtime without sound simply has none.
+class SoundPlayer {
+public:
+    virtual ~SoundPlayer() = default;
+    /// mmload path, buffer, mode (0 once, 1 loop, 2 once and may restart while playing).
+    /// False (with LastError) when the file is missing or unreadable.
+    virtual bool Load(int buffer, const std::string& path, int mode) = 0;
+    /// mmplay buffer; false when nothing was loaded into it.
+    virtual bool Play(int buffer) = 0;
+    /// mmstop: stops every buffer.
+    virtual void Stop() = 0;
+    /// The message of the last failed call.
+    virtual const std::string& LastError() const = 0;
+};
+
+} // namespace e3d
