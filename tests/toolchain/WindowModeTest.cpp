@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#ifdef HSP3_RUNTIME
+#if defined(HSP3_RUNTIME) && defined(HSP3_HAS_WINDOW_MODE)
 
 namespace {
 
@@ -53,5 +53,20 @@ TEST(WindowMode, RuntimeErrorEndsWithTheLineAndAFailureStatus)
 }
 
 } // namespace
+
+#elif defined(HSP3_RUNTIME)
+
+// A runtime built without a GUI toolkit runs test mode only; asked for a window, it says it has none.
+TEST(WindowMode, ARuntimeWithoutGuiSaysItHasNoWindow)
+{
+    hsptest::TempFolder dir;
+    hsp::Compiler compiler(hsptest::SourceCommonFolder());
+    hsp::Program program;
+    ASSERT_TRUE(compiler.CompileText("mes \"x\"\n", "Default.hsp", dir.Path(), program)) << compiler.MessageText();
+    ASSERT_TRUE(hsp::ObjectFile::Write(dir.Path() / "obj", program));
+    const auto r = hsptest::RunProcess(HSP3_RUNTIME, {(dir.Path() / "obj").string()}, dir.Path(), 60, {"QT_QPA_PLATFORM=offscreen"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("ウィンドウを開けません"), std::string::npos) << r.output;
+}
 
 #endif

@@ -14,7 +14,7 @@ public:
     /// The picture's size from its header alone, so that a huge one is refused before it is
     /// decoded; false when the bytes are no picture this decoder knows.
     virtual bool ReadSize(std::string_view bytes, Size& size) = 0;
-    /// The picture as opaque pixels (what was transparent is over black); false when it cannot.
+    /// The picture as opaque pixels (colours as stored, alpha dropped); false when it cannot.
     virtual bool Decode(std::string_view bytes, PixelImage& picture) = 0;
 };
 

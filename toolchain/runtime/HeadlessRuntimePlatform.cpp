@@ -16,9 +16,4 @@ int RuntimePlatform::RunInWindow(int, char**, const Program&, const RuntimeOptio
     return 1;
 }
 
-std::unique_ptr<PictureDecoder> RuntimePlatform::MakePictureDecoder()
-{
-    return nullptr;
-}
-
 } // namespace hsp

@@ -15,7 +15,7 @@ public:
     static QImage View(PixelImage& image);
     /// A read-only QImage over the same memory.
     static QImage ConstView(const PixelImage& image);
-    /// The picture's pixels as a screen keeps them (opaque; transparency over black).
+    /// The picture's pixels as a screen keeps them (opaque: colours as stored, alpha dropped).
     static PixelImage FromImage(const QImage& image);
 };
 

@@ -74,10 +74,4 @@ int RuntimePlatform::RunInWindow(int argc, char** argv, const Program& program, 
     return code;
 }
 
-std::unique_ptr<PictureDecoder> RuntimePlatform::MakePictureDecoder()
-{
-    // Qt's image readers work without an application object.
-    return std::make_unique<QtPictureDecoder>();
-}
-
 } // namespace hsp

@@ -13,6 +13,7 @@
 #include "PngFile.h"
 #include "RuntimeHost.h"
 #include "RuntimeOptions.h"
+#include "FilePictureDecoder.h"
 #include "HeadlessWindowLayer.h"
 #include "StudioReport.h"
 #include "TestMode.h"
@@ -109,11 +110,11 @@ int main(int argc, char** argv)
         test.SetFrameTimeout(options.frameTimeout);
         e3d::Scene scene;
         scene.SetViewSize(hsp::Size());
-        // Test mode shows nothing and draws no text, so that it runs, and draws, the same in
-        // every build of the runtime.
+        // Test mode shows nothing, draws no text and reads pictures with its own decoder, so
+        // that it runs, and draws, the same in every build of the runtime.
         hsp::HeadlessWindowLayer windows;
-        const std::unique_ptr<hsp::PictureDecoder> pictures = hsp::RuntimePlatform::MakePictureDecoder();
-        hsp::RuntimeHost host(scene, {windows, nullptr, pictures.get()}, &test);
+        hsp::FilePictureDecoder pictures;
+        hsp::RuntimeHost host(scene, {windows, nullptr, &pictures}, &test);
         hsp::Interpreter vm(program, host);
         vm.SetMemoryLimit(options.memoryLimit, &hsp::AllocationMeter::BytesInUse);
         vm.SetRepeatableRandom(true);
