@@ -73,6 +73,17 @@ bool ScriptText::replace(TextPosition from, TextPosition removed, std::string_vi
     return true;
 }
 
+std::optional<std::string_view> ScriptText::slice(TextPosition from, TextPosition length) const
+{
+    if (length > m_length || from > m_length - length)
+        return std::nullopt;
+    const std::optional<std::size_t> start = byteOffset(from);
+    const std::optional<std::size_t> end = byteOffset(from + length);
+    if (!start || !end)
+        return std::nullopt;
+    return std::string_view(m_text).substr(*start, *end - *start);
+}
+
 std::optional<TextPosition> ScriptText::lineStart(int line) const
 {
     if (line < 0 || line >= m_lineCount)

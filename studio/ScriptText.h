@@ -36,6 +36,8 @@ public:
     /// for a range beyond the end, one that splits a character, or text that is not UTF-8.
     bool replace(TextPosition from, TextPosition removed, std::string_view inserted);
 
+    /// The text of a range (UTF-8); none for a range the text does not have.
+    std::optional<std::string_view> slice(TextPosition from, TextPosition length) const;
     /// Where a line (0-based) begins; null for a line the text does not have.
     std::optional<TextPosition> lineStart(int line) const;
     /// The length in UTF-16 units of a UTF-8 text.

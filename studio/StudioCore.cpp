@@ -93,6 +93,23 @@ void StudioCore::newDocument()
     tellReplaced(change, hadErrors, checkChanged);
 }
 
+void StudioCore::restartTutorial()
+{
+    const bool wasModified = isModified();
+    m_model.Reset();
+    m_pasted = false;
+    showHomePage();
+    // No step of the script is left that a file would have to hold.
+    m_stepsChanged = false;
+    const bool checkChanged = updateCheck();
+    tell([](StudioListener& l) { l.stepsChanged(); });
+    tell([](StudioListener& l) { l.pageChanged(); });
+    if (checkChanged)
+        tell([](StudioListener& l) { l.checkChanged(); });
+    if (isModified() != wasModified)
+        tell([](StudioListener& l) { l.documentChanged(); });
+}
+
 void StudioCore::tellReplaced(const TextChange& change, bool errorsChanged, bool checkChanged)
 {
     tell([&change](StudioListener& l) { l.textChanged(change); });
@@ -149,6 +166,21 @@ bool StudioCore::navigate(const std::string& address)
     return true;
 }
 
+void StudioCore::recordStep(std::int32_t object, std::int32_t kind, std::int32_t mode, std::int32_t lineCount)
+{
+    m_model.RecordEdit(object, kind, mode, lineCount);
+    m_pasted = false;
+    const bool wasModified = isModified();
+    if (!m_model.IsMenuStep())
+        m_stepsChanged = true;
+    const bool checkChanged = updateCheck();
+    tell([](StudioListener& l) { l.stepsChanged(); });
+    if (checkChanged)
+        tell([](StudioListener& l) { l.checkChanged(); });
+    if (isModified() != wasModified)
+        tell([](StudioListener& l) { l.documentChanged(); });
+}
+
 bool StudioCore::replaceText(TextPosition from, TextPosition removed, std::string_view inserted)
 {
     const TextPosition added = ScriptText::lengthOf(inserted);
@@ -157,10 +189,12 @@ bool StudioCore::replaceText(TextPosition from, TextPosition removed, std::strin
     // can still be mended.
     if (added > removed && removed <= length && length - removed + added > kTextLimit)
         return false;
+    // An editor that only recoloured a line reports it as that line replaced by itself:
+    // no change of the text, so nothing to hear.
+    if (removed == added && m_text.slice(from, removed) == inserted)
+        return true;
     if (!m_text.replace(from, removed, inserted))
         return false;
-    if (removed == 0 && added == 0)
-        return true;
     const bool wasModified = isModified();
     m_textModified = true;
     m_checkPending = true;
@@ -278,25 +312,35 @@ void StudioCore::markSaved(std::string path)
 
 bool StudioCore::openBytes(std::string_view bytes, std::string path, WorkFile::Error& error)
 {
-    std::string script;
-    ScriptModel opened;
-    if (!WorkFile::ParseBytes(bytes, script, opened, error))
+    std::optional<OpenedWork> work = readWork(bytes, error);
+    if (!work)
         return false;
+    adoptWork(std::move(*work), std::move(path));
+    return true;
+}
+
+std::optional<OpenedWork> StudioCore::readWork(std::string_view bytes, WorkFile::Error& error)
+{
+    OpenedWork work;
+    if (!WorkFile::ParseBytes(bytes, work.script, work.model, error))
+        return std::nullopt;
     // A file this program saved always fits; one made by hand may not, and a cut script
     // would no longer be the one the steps describe.
-    if (ScriptText::lengthOf(script) > kTextLimit) {
+    if (ScriptText::lengthOf(work.script) > kTextLimit) {
         error = WorkFile::Error{WorkFile::Problem::AbsurdCount, StudioTexts::kOpenReasonTooLong};
-        return false;
+        return std::nullopt;
     }
-    ScriptText text;
-    if (!text.assign(std::move(script))) {
-        error = WorkFile::Error{WorkFile::Problem::BadUtf8, {}};
-        return false;
-    }
+    return work;
+}
 
+void StudioCore::adoptWork(OpenedWork work, std::string path)
+{
+    ScriptText text;
+    // The work file's reader has refused any script that is not UTF-8.
+    text.assign(std::move(work.script));
     const TextChange change{0, m_text.length(), text.length(), false};
     m_text = std::move(text);
-    m_model = std::move(opened);
+    m_model = std::move(work.model);
     const bool hadErrors = !m_errors.empty() || m_errorLine >= 0;
     m_errors.clear();
     m_errorLine = -1;
@@ -310,7 +354,6 @@ bool StudioCore::openBytes(std::string_view bytes, std::string path, WorkFile::E
     m_stepsChanged = false;
     const bool checkChanged = updateCheck();
     tellReplaced(change, hadErrors, checkChanged);
-    return true;
 }
 
 std::optional<std::string> StudioCore::recoverySnapshot() const

@@ -9,6 +9,7 @@
 #include "studio/StudioListener.h"
 #include "workfile/WorkFile.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,12 @@ struct ShownPage {
     /// True when the page belongs to a step recorded before (an opened or recovered
     /// document), so that showing it must record nothing.
     bool restored = false;
+};
+
+/// A work file read but not yet taken over: its script (UTF-8) and the model of its steps.
+struct OpenedWork {
+    std::string script;
+    ScriptModel model;
 };
 
 /// The lines beside which the newest step's arrows stand.
@@ -77,6 +84,8 @@ public:
     const std::string& documentPath() const { return m_documentPath; }
     /// True when the script or the steps changed since the document was saved or opened.
     bool isModified() const { return m_textModified || m_stepsChanged; }
+    /// True when the script's text changed since the document was saved or opened.
+    bool isTextModified() const { return m_textModified; }
     /// True when there is work that would be lost: a modified document with a script.
     bool hasUnsavedWork() const { return isModified() && !m_text.isEmpty(); }
     const std::string& htmlFolder() const { return m_htmlFolder; }
@@ -92,13 +101,20 @@ public:
 
     /// A new document: no script, no steps, the home page, untitled and unchanged.
     void newDocument();
+    /// The tutorial afresh on its home page, with no steps; the script stays as it is.
+    void restartTutorial();
     /// The learner followed a link to the page at the address: its step is recorded and the
     /// page written. False for an address of the web, which is neither recorded nor written.
     bool navigate(const std::string& address);
+    /// Records a step as a page would, without writing a page: for walks without pages and
+    /// for tests that place arrows where they want them.
+    void recordStep(std::int32_t object, std::int32_t kind, std::int32_t mode, std::int32_t lineCount);
     /// A face changed the script: from on, removed units were replaced by inserted (UTF-8).
     /// False, and nothing changes, for a range the text does not have, text that is not UTF-8,
     /// or a change that would make the script longer than kTextLimit.
     bool replaceText(TextPosition from, TextPosition removed, std::string_view inserted);
+    /// The whole text replaced by a face (as a paste over everything would).
+    bool setText(std::string_view text) { return replaceText(0, m_text.length(), text); }
     /// The face's editor went back to (or away from) the text as it was saved, by undo or redo.
     void setTextModified(bool modified);
     /// Checks the script against the model answer now.
@@ -128,6 +144,11 @@ public:
     /// which stays marked as changed). On any fault nothing changes, nobody hears anything,
     /// and the error says why.
     bool openBytes(std::string_view bytes, std::string path, WorkFile::Error& error);
+    /// The first half of openBytes, which changes nothing: the work a file holds, or none
+    /// with the reason (a script longer than kTextLimit included).
+    static std::optional<OpenedWork> readWork(std::string_view bytes, WorkFile::Error& error);
+    /// The second half: the work replaces the core's, from path (empty for recovered work).
+    void adoptWork(OpenedWork work, std::string path);
     /// The bytes to keep for recovery while there is unsaved work; none when nothing would be lost.
     std::optional<std::string> recoverySnapshot() const;
 

@@ -188,6 +188,36 @@ const std::vector<Row>& Rows()
              EXPECT_EQ(core.check().outcome, ScriptCheck::Outcome::Drift);
              EXPECT_EQ(core.check().line, 0);
          }},
+        {"a line an editor replaced by itself (a recolouring) is no change",
+         [](StudioCoreTest& t) {
+             ASSERT_TRUE(t.core.replaceText(0, 0, "mes\nstop"));
+             t.core.markSaved("/home/learner/a.mrsd");
+             t.core.checkScript();
+         },
+         [](StudioCoreTest& t) { EXPECT_TRUE(t.core.replaceText(0, 4, "mes\n")); },
+         {},
+         [](const StudioCore& core) {
+             EXPECT_FALSE(core.isModified());
+             EXPECT_FALSE(core.isCheckPending());
+         }},
+        {"restarting the tutorial forgets the steps and keeps the script",
+         [](StudioCoreTest& t) { t.Walk({"template"}); },
+         [](StudioCoreTest& t) { t.core.restartTutorial(); },
+         {"steps", "page", "check"},
+         [](const StudioCore& core) {
+             EXPECT_EQ(core.model().StepCount(), 1);
+             EXPECT_FALSE(core.text().isEmpty());
+             EXPECT_EQ(core.check().outcome, ScriptCheck::Outcome::Nothing);
+             EXPECT_TRUE(core.isModified()) << "the typed script is still unsaved";
+         }},
+        {"a step recorded without a page places the arrows",
+         [](StudioCoreTest& t) { ASSERT_TRUE(t.core.replaceText(0, 0, "a\nb\nc\n")); },
+         [](StudioCoreTest& t) { t.core.recordStep(-1, kKindTemplate, kModeAdd, 45); },
+         {"steps", "check"},
+         [](const StudioCore& core) {
+             EXPECT_EQ(core.arrowLines(), (ArrowLines{0, 1}));
+             EXPECT_EQ(core.page().address.ends_with(StudioTexts::kHomePage), true) << "the page stays";
+         }},
         {"a change beyond the end of the text is refused and unheard",
          [](StudioCoreTest& t) { ASSERT_TRUE(t.core.replaceText(0, 0, "ab")); },
          [](StudioCoreTest& t) { EXPECT_FALSE(t.core.replaceText(3, 0, "x")); },
