@@ -65,8 +65,6 @@ inline constexpr char kRecoveryDamagedLeft[] =
 /// Why a save failed, in the message "ファイルを保存できません: <path>（<reason>）".
 /// A script saved as HSP has a character that Shift_JIS cannot hold; %1 is its line.
 inline constexpr char kSaveReasonNotShiftJis[] = "%1 行目に Shift_JIS で書けない文字があります";
-/// A work file whose script is longer than the editor holds.
-inline constexpr char kOpenReasonTooLong[] = "スクリプトが長すぎてエディタに入りません";
 
 /// The file dialogs: their captions and the file types they offer.
 inline constexpr char kOpenCaption[] = "開く";

@@ -1,9 +1,9 @@
 #include "app/DocumentFile.h"
 
 #include "app/AppTexts.h"
-#include "editor/ScriptEditor.h"
 #include "model/ScriptModel.h"
 #include "platform/Encoding.h"
+#include "studio/StudioCore.h"
 #include "workfile/WorkFile.h"
 
 #include <QDir>
@@ -30,32 +30,23 @@ QString SaveFailure(const QString& path, const QString& reason)
     return QString::fromStdString(WorkFile::SaveFailureMessage(Shown(path).toStdString(), reason.toStdString()));
 }
 
-// Reads the work in bytes (a work file's) into the script and the model, or says why not.
-bool ReadWork(std::string_view bytes, QString& script, ScriptModel& model, WorkFile::Error& error)
+// Reads the work in bytes (a work file's), or says why not.
+bool ReadWork(std::string_view bytes, OpenedWork& work, WorkFile::Error& error)
 {
-    std::string text;
-    ScriptModel restored;
-    if (!WorkFile::ParseBytes(bytes, text, restored, error))
+    std::optional<OpenedWork> opened = StudioCore::readWork(bytes, error);
+    if (!opened)
         return false;
-    QString opened = QString::fromStdString(text);
-    // A file this program saved always fits; one made by hand may not, and a cut script
-    // would no longer be the one the steps describe.
-    if (opened.size() > ScriptEditor::kTextLimit) {
-        error = {WorkFile::Problem::AbsurdCount, kOpenReasonTooLong};
-        return false;
-    }
-    script = std::move(opened);
-    model = std::move(restored);
+    work = std::move(*opened);
     return true;
 }
 
 } // namespace
 
-OpenResult openWorkFile(const QString& path, QString& script, ScriptModel& model, QString& message)
+OpenResult openWorkFile(const QString& path, OpenedWork& work, QString& message)
 {
     std::string bytes;
     WorkFile::Error error;
-    if (!WorkFile::ReadFileBytes(LocalPath(path), bytes, error) || !ReadWork(bytes, script, model, error)) {
+    if (!WorkFile::ReadFileBytes(LocalPath(path), bytes, error) || !ReadWork(bytes, work, error)) {
         message = QString::fromStdString(WorkFile::OpenFailureMessage(Shown(path).toStdString(), error));
         if (error.problem == WorkFile::Problem::NotWorkFile)
             return OpenResult::NotWorkFile;
@@ -65,20 +56,41 @@ OpenResult openWorkFile(const QString& path, QString& script, ScriptModel& model
     return OpenResult::Opened;
 }
 
-bool openRecoveryFile(const QString& path, QString& script, ScriptModel& model, QString& documentPath,
-                      QString& reason)
+OpenResult openWorkFile(const QString& path, QString& script, ScriptModel& model, QString& message)
+{
+    OpenedWork work;
+    const OpenResult result = openWorkFile(path, work, message);
+    if (result == OpenResult::Opened) {
+        script = QString::fromStdString(work.script);
+        model = std::move(work.model);
+    }
+    return result;
+}
+
+bool openRecoveryFile(const QString& path, OpenedWork& work, QString& documentPath, QString& reason)
 {
     std::string bytes;
     WorkFile::Error error;
     std::string kept;
     if (!WorkFile::ReadFileBytes(LocalPath(path), bytes, error) ||
-        !ReadWork(WorkFile::SplitDocumentPath(bytes, kept), script, model, error)) {
+        !ReadWork(WorkFile::SplitDocumentPath(bytes, kept), work, error)) {
         // A file that is no work file at all has no reason of its own to give.
         reason = QString::fromStdString(error.problem == WorkFile::Problem::NotWorkFile ? std::string(kRecoveryReasonNotWorkFile)
                                                                                         : error.reason);
         return false;
     }
     documentPath = QString::fromStdString(kept);
+    return true;
+}
+
+bool openRecoveryFile(const QString& path, QString& script, ScriptModel& model, QString& documentPath,
+                      QString& reason)
+{
+    OpenedWork work;
+    if (!openRecoveryFile(path, work, documentPath, reason))
+        return false;
+    script = QString::fromStdString(work.script);
+    model = std::move(work.model);
     return true;
 }
 

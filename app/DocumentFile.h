@@ -5,6 +5,7 @@
 #include <string>
 
 class ScriptModel;
+struct OpenedWork;
 
 /// Reading and writing the learner's work in files: the work file (the script and the steps)
 /// and, for use outside the program, the script alone as HSP writes it. Every failure comes
@@ -23,6 +24,8 @@ enum class OpenResult {
 /// otherwise message says why ("MorsiloStudio の作業ファイルではありません: <path>" or
 /// "ファイルを読み込めません: <path>（<reason>）").
 OpenResult openWorkFile(const QString& path, QString& script, ScriptModel& model, QString& message);
+/// Reads a work file into the work it holds, for the studio core to adopt; see above.
+OpenResult openWorkFile(const QString& path, OpenedWork& work, QString& message);
 
 /// The bytes of a work file of the script and the model's steps.
 std::string workFileBytes(const QString& script, const ScriptModel& model);
@@ -36,6 +39,8 @@ std::string recoveryFileBytes(const QString& script, const ScriptModel& model, c
 /// a message of the caller's own.
 bool openRecoveryFile(const QString& path, QString& script, ScriptModel& model, QString& documentPath,
                       QString& reason);
+/// Reads a recovery file into the work it holds and the document's path; see above.
+bool openRecoveryFile(const QString& path, OpenedWork& work, QString& documentPath, QString& reason);
 
 /// Writes bytes to the path atomically: the file is whole, either the new one or the one that
 /// was there. False with the learner's message ("ファイルを保存できません: <path>（<reason>）").

@@ -18,6 +18,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/UserFolders.h"
+#include "studio/StudioCore.h"
 #include "tutorial/TutorialPane.h"
 
 #include <QAction>
@@ -100,9 +101,9 @@ QString DroppedFile(const QMimeData* data)
 
 } // namespace
 
-MainWindow::MainWindow(ScriptModel& model, const std::string& htmlFolder, QWidget* parent)
+MainWindow::MainWindow(StudioCore& core, QWidget* parent)
     : QMainWindow(parent)
-    , m_model(model)
+    , m_core(core)
 {
     setWindowTitle(QString::fromUtf8(kUntitled) + QString::fromUtf8(kTitleSeparator) + QString::fromUtf8(kWindowTitle));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -114,7 +115,6 @@ MainWindow::MainWindow(ScriptModel& model, const std::string& htmlFolder, QWidge
     createActions();
     createBars();
     createPanes();
-    m_tutorialPane->setHtmlFolder(htmlFolder);
     connectCommands();
 
     m_compileRunner = new CompileRunner(this);
@@ -284,8 +284,8 @@ void MainWindow::createStatusBar()
 void MainWindow::createPanes()
 {
     m_splitter = new PaneSplitter(this);
-    m_tutorialPane = new TutorialPane(m_model, m_splitter);
-    m_scriptColumn = new ScriptColumn(m_model, m_splitter);
+    m_tutorialPane = new TutorialPane(m_core, m_splitter);
+    m_scriptColumn = new ScriptColumn(m_core, m_splitter);
     m_scriptEditor = m_scriptColumn->editor();
     m_splitter->addWidget(m_tutorialPane);
     m_splitter->addWidget(m_scriptColumn);
@@ -314,12 +314,15 @@ void MainWindow::createPanes()
     commandAction(Command::ToggleColouring)->setChecked(colouring);
 }
 
+const ScriptModel& MainWindow::model() const
+{
+    return m_core.model();
+}
+
 void MainWindow::connectPanes(TutorialPane* tutorial, ScriptEditor* editor)
 {
-    connect(tutorial, &TutorialPane::showStepRequested, editor, &ScriptEditor::showLastStep);
     connect(tutorial, &TutorialPane::scriptFocusRequested, editor,
             [editor] { editor->setFocus(Qt::OtherFocusReason); });
-    connect(editor, &ScriptEditor::cameOverToPaste, tutorial, [tutorial] { tutorial->setPasted(true); });
 }
 
 void MainWindow::connectCommands()
@@ -391,24 +394,12 @@ void MainWindow::keepCheckStatus(const QString& message)
 
 void MainWindow::compareWithAnswer()
 {
-    AnswerCompareDialog dialog(m_scriptEditor->toPlainText(), m_model.Answer(), this);
+    AnswerCompareDialog dialog(m_scriptEditor->toPlainText(), m_core.model().Answer(), this);
     // The next paste at the arrow would bring the whole answer: the status bar says so, and
     // how to get the step's code back.
     connect(&dialog, &AnswerCompareDialog::answerCopied, this,
             [this] { showStatusText(QString::fromUtf8(kStatusAnswerOnClipboard)); });
     dialog.exec();
-}
-
-void MainWindow::restartPanes()
-{
-    m_tutorialPane->restart();
-    m_scriptEditor->restart();
-}
-
-void MainWindow::clearScript()
-{
-    m_scriptEditor->setPlainText(QString());
-    m_model.Reset();
 }
 
 void MainWindow::setDocumentTitle(const QString& name)
@@ -562,7 +553,7 @@ void MainWindow::startHspCommand(HspCommands::Command command)
     const std::string programFolder = m_compilerLibrary ? m_programFolder : GetProgramFolder();
     // The command works on a copy of the script: the learner may go on typing meanwhile.
     std::optional<HspCommands::Job> job = HspCommands::Prepare(
-        compiler.get(), programFolder, command, m_scriptEditor->toPlainText().toStdString(), this);
+        compiler.get(), programFolder, command, m_core.text().utf8(), this);
     if (!job)
         return;
     if (command == HspCommands::Command::CompileRun)
@@ -627,9 +618,9 @@ void MainWindow::onCompileFinished(const HspCommands::Result& result)
 
 void MainWindow::showScriptErrors(const std::vector<ScriptError>& errors)
 {
+    // The core marks the first line of the script among them; the editor shows it.
+    m_core.showErrors(errors);
     const std::optional<int> line = ScriptErrors::FirstScriptLine(errors);
-    if (line)
-        m_scriptEditor->showErrorLine(*line);
     showStatusText(QString::fromStdString(errors.empty() ? std::string(HspTexts::kCompileFailedWithoutReason)
                                                         : ScriptErrors::Describe(errors.front())));
     MessageBox::ShowWarning(this, HspCommands::ErrorBoxText(errors), std::string(HspTexts::kScriptErrorTitle));

@@ -24,21 +24,21 @@ class QLabel;
 class PaneSplitter;
 class ScriptColumn;
 class ScriptModel;
+class StudioCore;
 class QProgressDialog;
 class QTimer;
 class QStatusBar;
 class QToolBar;
 
 /// The main window: the tutorial pane left and the programming pane right in a splitter, the
-/// menu, the toolbar and the status bar. It hands both panes the model and wires their
-/// signals to each other; neither pane knows the other.
+/// menu, the toolbar and the status bar. It hands both panes the studio core, which they
+/// listen to; neither pane knows the other.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    /// Makes the window with both panes over the model, which must outlive the window; the
-    /// tutorial pane reads its pages from htmlFolder.
-    MainWindow(ScriptModel& model, const std::string& htmlFolder, QWidget* parent = nullptr);
+    /// Makes the window with both panes over the core, which must outlive the window.
+    explicit MainWindow(StudioCore& core, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     /// Shows a text in the status bar's message pane.
@@ -54,20 +54,17 @@ public:
     /// The status bar's pane that says where the editor's caret is ("行 N, 列 M").
     QLabel* caretPane() const { return m_caretPane; }
     /// The model of the learner's steps that both panes show.
-    const ScriptModel& model() const { return m_model; }
-    /// The panes' signals, wired to each other: a recorded step is shown in the script, an
-    /// editing key in the page goes to the script, a click in the script to paste stops the
-    /// page from copying. The window wires its own panes so; tests of the panes use it too.
+    const ScriptModel& model() const;
+    /// The studio core that both panes listen to.
+    StudioCore& core() const { return m_core; }
+    /// The one signal between the panes: an editing key in the page goes to the script. The
+    /// window wires its own panes so; tests of the panes use it too.
     static void connectPanes(TutorialPane* tutorial, ScriptEditor* editor);
     /// The action of a command, or null for a number that names none.
     QAction* commandAction(Command id) const;
     /// The toolbar.
     QToolBar* toolBar() const { return m_toolBar; }
 
-    /// Starts both panes afresh: the tutorial on its home page, the gutter repainted.
-    void restartPanes();
-    /// Empties the script and forgets every step: a new document.
-    void clearScript();
     /// Shows "<name> - MorsiloStudio for HSP 0.5" in the title bar.
     void setDocumentTitle(const QString& name);
     /// True when the script may go (New, Open, closing): what the guard says, and true
@@ -149,7 +146,7 @@ private:
     void updateLockKeys();
     bool handleFileDrop(QEvent* event);
 
-    ScriptModel& m_model;
+    StudioCore& m_core;
     std::function<bool()> m_discardGuard;
     QAction* m_recentFilesEnd = nullptr;
     std::vector<QAction*> m_recentFileActions;

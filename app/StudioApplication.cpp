@@ -11,6 +11,7 @@
 #include "hsp/CompilerLibrary.h"
 #include "model/ScriptModel.h"
 #include "platform/ProgramFolder.h"
+#include "studio/StudioCore.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Shell.h"
 #include "platform/qt/TerminationSignals.h"
@@ -136,7 +137,8 @@ bool StudioApplication::startUp(const QStringList& arguments)
         m_folders = DataFolders::forProgram();
 
     m_document = std::make_unique<StudioDocument>(m_folders->defaultFolder());
-    m_mainWindow = std::make_unique<MainWindow>(m_model, m_folders->htmlFolder());
+    m_core = std::make_unique<StudioCore>(m_folders->htmlFolder(), m_folders->defaultFolder());
+    m_mainWindow = std::make_unique<MainWindow>(*m_core);
     m_forcedEnd = false;
     makeWorkDocument();
     connectCommands();
@@ -189,25 +191,23 @@ void StudioApplication::shutDown()
     // The window goes first; the document's end then releases the compiler library.
     m_mainWindow.reset();
     m_document.reset();
+    m_core.reset();
 }
 
 void StudioApplication::makeWorkDocument()
 {
     const QString folder = m_recoveryFolder ? *m_recoveryFolder : RecoveryFile::defaultFolder();
-    m_workDocument = std::make_unique<WorkDocument>(m_model, folder);
+    m_workDocument = std::make_unique<WorkDocument>(*m_core, folder);
     MainWindow* window = m_mainWindow.get();
-    TutorialPane* tutorial = window->tutorialPane();
     WorkDocument::Window parts;
     parts.parent = window;
-    parts.editor = window->scriptEditor();
-    parts.showRestoredStep = [tutorial] { tutorial->showRestoredStep(); };
+    parts.focusScript = [window] { window->scriptEditor()->setFocus(Qt::OtherFocusReason); };
     parts.enterDefaultFolder = [this] { m_document->enterDefaultFolder(); };
     parts.showStatus = [window](const QString& text) { window->showStatusText(text); };
     m_workDocument->attach(parts);
     // An end the system asked for closes the window without a question: the work is in the
     // recovery file by then.
     window->setDiscardGuard([this] { return m_forcedEnd || m_workDocument->confirmDiscard(); });
-    connect(tutorial, &TutorialPane::stepRecorded, m_workDocument.get(), &WorkDocument::noteStepRecorded);
     connect(m_workDocument.get(), &WorkDocument::titleChanged, this, &StudioApplication::showDocumentTitle);
     connect(m_workDocument.get(), &WorkDocument::fileUsed, this, [this](const QString& path) {
         addToRecentFiles(path);
@@ -262,8 +262,8 @@ void StudioApplication::connectCommands()
 
 void StudioApplication::newDocument()
 {
-    m_document->makeNew(m_mainWindow.get());
-    m_mainWindow->restartPanes();
+    m_core->newDocument();
+    m_document->enterDefaultFolder();
     m_workDocument->becomeNew();
 }
 
@@ -391,7 +391,7 @@ void StudioApplication::runWalk(const QStringList& pages)
             break;
         // Between pages, do what the learner does at the arrows: paste the step's code, or
         // delete the marked lines.
-        const ScriptModel& model = m_model;
+        const ScriptModel& model = m_core->model();
         if (model.StepCount() > 0 && !model.IsMenuStep() && model.LastStep().mode == kModeDelete) {
             QTextCursor cursor = editor->textCursor();
             cursor.removeSelectedText();
@@ -399,6 +399,6 @@ void StudioApplication::runWalk(const QStringList& pages)
         } else if (tutorial->copySnippetToClipboard()) {
             editor->paste();
         }
-        tutorial->setPasted(true);
+        m_core->editorClicked(true);
     }
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/DataFolders.h"
-#include "model/ScriptModel.h"
 #include "platform/qt/DesktopRegistration.h"
 
 #include <QApplication>
@@ -12,13 +11,14 @@
 #include <optional>
 
 class MainWindow;
+class StudioCore;
 class StudioDocument;
 class HelpWindow;
 class TerminationSignals;
 class WorkDocument;
 
-/// The application: starts the program in its order, owns the model of the learner's steps,
-/// the document and the main window, and handles the commands of the whole program (new,
+/// The application: starts the program in its order, owns the studio core (the learner's
+/// work), the document and the main window, and handles the commands of the whole program (new,
 /// help, About, registration).
 class StudioApplication : public QApplication {
     Q_OBJECT
@@ -48,6 +48,8 @@ public:
     /// Closes the main window and the document without asking; the end of the program.
     void shutDown();
 
+    /// The studio core, null before startUp.
+    StudioCore* core() const { return m_core.get(); }
     /// The main window, null before startUp.
     MainWindow* mainWindow() const { return m_mainWindow.get(); }
     /// The document, null before startUp.
@@ -92,7 +94,7 @@ private:
 
     std::optional<DataFolders> m_folders;
     // Made before the window and gone after it: both panes hold on to it.
-    ScriptModel m_model;
+    std::unique_ptr<StudioCore> m_core;
     std::unique_ptr<StudioDocument> m_document;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<WorkDocument> m_workDocument;

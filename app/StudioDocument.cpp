@@ -1,7 +1,6 @@
 #include "app/StudioDocument.h"
 
 #include "app/AppTexts.h"
-#include "app/MainWindow.h"
 #include "hsp/CompilerLibrary.h"
 
 #include <QFileInfo>
@@ -18,13 +17,6 @@ StudioDocument::StudioDocument(std::string defaultFolder, QObject* parent)
 StudioDocument::~StudioDocument()
 {
     DestroyCompilerLibrary();
-}
-
-void StudioDocument::makeNew(MainWindow* window)
-{
-    if (window != nullptr)
-        window->clearScript();
-    enterDefaultFolder();
 }
 
 void StudioDocument::enterDefaultFolder()

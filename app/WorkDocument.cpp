@@ -2,14 +2,12 @@
 
 #include "app/AppTexts.h"
 #include "app/DocumentFile.h"
-#include "model/ScriptModel.h"
 #include "platform/qt/MessageBox.h"
+#include "studio/StudioCore.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPlainTextEdit>
-#include <QTextDocument>
 #include <QTimer>
 
 namespace {
@@ -34,9 +32,9 @@ bool HasSuffix(const QString& path, const char* suffix)
 
 } // namespace
 
-WorkDocument::WorkDocument(ScriptModel& model, const QString& recoveryFolder, QObject* parent)
+WorkDocument::WorkDocument(StudioCore& core, const QString& recoveryFolder, QObject* parent)
     : QObject(parent)
-    , m_model(model)
+    , m_core(core)
     , m_recovery(std::make_unique<RecoveryFile>(recoveryFolder))
     , m_recoveryTimer(new QTimer(this))
 {
@@ -45,23 +43,42 @@ WorkDocument::WorkDocument(ScriptModel& model, const QString& recoveryFolder, QO
     connect(m_recoveryTimer, &QTimer::timeout, this, &WorkDocument::writeRecoveryOnTimer);
     m_chooser = [this](bool save, QString& filter) {
         QWidget* parent = m_window.parent;
-        const QString folder = m_path.isEmpty() ? QDir::homePath() : QFileInfo(m_path).absolutePath();
+        const QString path = filePath();
+        const QString folder = path.isEmpty() ? QDir::homePath() : QFileInfo(path).absolutePath();
         if (!save)
             return QFileDialog::getOpenFileName(parent, QString::fromUtf8(kOpenCaption), folder,
                                                 QString::fromUtf8(kWorkFileFilter), &filter);
-        const QString suggested = m_path.isEmpty() ? folder : m_path;
+        const QString suggested = path.isEmpty() ? folder : path;
         return QFileDialog::getSaveFileName(parent, QString::fromUtf8(kSaveAsCaption), suggested, Filters(), &filter);
     };
 }
 
-WorkDocument::~WorkDocument() = default;
+WorkDocument::~WorkDocument()
+{
+    m_core.removeListener(this);
+}
 
 void WorkDocument::attach(const Window& window)
 {
     m_window = window;
-    QTextDocument* text = m_window.editor->document();
-    connect(text, &QTextDocument::modificationChanged, this, &WorkDocument::titleChanged);
-    connect(m_window.editor, &QPlainTextEdit::textChanged, this, &WorkDocument::scheduleRecovery);
+    m_core.addListener(this);
+}
+
+void WorkDocument::stepsChanged()
+{
+    // Every step counts, a menu's too: the file brings the learner back to the page they were on.
+    emit titleChanged();
+    scheduleRecovery();
+}
+
+void WorkDocument::textChanged(const TextChange& /*change*/)
+{
+    scheduleRecovery();
+}
+
+void WorkDocument::documentChanged()
+{
+    emit titleChanged();
 }
 
 void WorkDocument::setFileChooser(FileChooser chooser)
@@ -69,28 +86,31 @@ void WorkDocument::setFileChooser(FileChooser chooser)
     m_chooser = std::move(chooser);
 }
 
+QString WorkDocument::filePath() const
+{
+    return QString::fromStdString(m_core.documentPath());
+}
+
 QString WorkDocument::title() const
 {
-    return m_path.isEmpty() ? QString::fromUtf8(kUntitled) : QFileInfo(m_path).fileName();
+    const QString path = filePath();
+    return path.isEmpty() ? QString::fromUtf8(kUntitled) : QFileInfo(path).fileName();
 }
 
 bool WorkDocument::isModified() const
 {
-    // The editor's own mark follows its undo stack, which knows nothing of the steps: they are
-    // compared with the saved ones, so that undoing the typing leaves a step taken meanwhile
-    // marked as unsaved.
-    return m_window.editor->document()->isModified() || m_model.History() != m_savedSteps;
+    return m_core.isModified();
 }
 
 bool WorkDocument::hasUnsavedWork() const
 {
     // An empty editor holds nothing the learner would miss: it goes without a question.
-    return isModified() && !m_window.editor->document()->isEmpty();
+    return m_core.hasUnsavedWork();
 }
 
 bool WorkDocument::hasWorkToRecover() const
 {
-    return isModified() && (!m_window.editor->document()->isEmpty() || m_model.StepCount() > 0);
+    return m_core.hasWorkToRecover();
 }
 
 bool WorkDocument::confirmDiscard()
@@ -109,8 +129,7 @@ bool WorkDocument::confirmDiscard()
 
 void WorkDocument::becomeNew()
 {
-    m_path.clear();
-    markSaved();
+    m_core.markSaved(std::string());
     // What the status bar said of the document before (opened, saved) is no longer true.
     if (m_window.showStatus)
         m_window.showStatus(QString());
@@ -119,10 +138,9 @@ void WorkDocument::becomeNew()
 
 bool WorkDocument::openFile(const QString& path)
 {
-    QString script;
-    ScriptModel opened;
+    OpenedWork opened;
     QString message;
-    const DocumentFile::OpenResult result = DocumentFile::openWorkFile(path, script, opened, message);
+    const DocumentFile::OpenResult result = DocumentFile::openWorkFile(path, opened, message);
     if (result != DocumentFile::OpenResult::Opened) {
         showMessage(message);
         if (result == DocumentFile::OpenResult::Missing)
@@ -132,7 +150,7 @@ bool WorkDocument::openFile(const QString& path)
     if (!confirmDiscard())
         return false;
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    restore(script, std::move(opened), absolute, false);
+    restore(std::move(opened), absolute, false);
     emit fileUsed(absolute);
     if (m_window.showStatus)
         m_window.showStatus(QString::fromUtf8(kOpenedStatus).arg(Shown(absolute)));
@@ -148,9 +166,10 @@ bool WorkDocument::openWithDialog()
 
 bool WorkDocument::save()
 {
-    if (m_path.isEmpty())
+    const QString path = filePath();
+    if (path.isEmpty())
         return saveAs();
-    return saveTo(m_path);
+    return saveTo(path);
 }
 
 bool WorkDocument::saveAs()
@@ -169,26 +188,25 @@ bool WorkDocument::saveAs()
 bool WorkDocument::saveTo(const QString& path)
 {
     QString message;
-    if (!DocumentFile::saveWorkFile(path, m_window.editor->toPlainText(), m_model, message)) {
+    if (!DocumentFile::writeAtomically(path, m_core.saveBytes(), message)) {
         showMessage(message);
         return false;
     }
-    m_path = QFileInfo(path).absoluteFilePath();
-    markSaved();
+    const QString saved = QFileInfo(path).absoluteFilePath();
+    m_core.markSaved(saved.toStdString());
     // Everything is in the file now: a crash from here on loses nothing.
     m_recoveryTimer->stop();
     m_recovery->remove();
-    emit titleChanged();
-    emit fileUsed(m_path);
+    emit fileUsed(saved);
     if (m_window.showStatus)
-        m_window.showStatus(QString::fromUtf8(kSavedStatus).arg(Shown(m_path)));
+        m_window.showStatus(QString::fromUtf8(kSavedStatus).arg(Shown(saved)));
     return true;
 }
 
 bool WorkDocument::exportHspScript(const QString& path)
 {
     QString message;
-    if (!DocumentFile::exportScript(path, m_window.editor->toPlainText(), message)) {
+    if (!DocumentFile::exportScript(path, QString::fromStdString(m_core.text().utf8()), message)) {
         showMessage(message);
         return false;
     }
@@ -197,25 +215,17 @@ bool WorkDocument::exportHspScript(const QString& path)
     return true;
 }
 
-void WorkDocument::noteStepRecorded()
-{
-    // Every step counts, a menu's too: the file brings the learner back to the page they were on.
-    emit titleChanged();
-    scheduleRecovery();
-}
-
 void WorkDocument::offerRecovery()
 {
     std::vector<LeftRecovery> left = m_recovery->takeLeftOvers();
     for (LeftRecovery& recovery : left) {
-        QString script;
-        ScriptModel recovered;
+        OpenedWork recovered;
         QString documentPath;
         QString reason;
         // A recovery file that cannot be read here may still hold the learner's script, or be
         // read by a newer version: it is moved where no start offers it again, and the
         // learner is told where.
-        if (!DocumentFile::openRecoveryFile(recovery.path(), script, recovered, documentPath, reason)) {
+        if (!DocumentFile::openRecoveryFile(recovery.path(), recovered, documentPath, reason)) {
             const QString left = Shown(recovery.path());
             const QString kept = recovery.keepAside(m_recovery->asideFolder());
             showMessage(kept.isEmpty() ? QString::fromUtf8(kRecoveryDamagedLeft).arg(reason, left)
@@ -231,7 +241,7 @@ void WorkDocument::offerRecovery()
             recovery.remove();
             continue;
         }
-        restore(script, std::move(recovered), documentPath, true);
+        restore(std::move(recovered), documentPath, true);
         // The work is this instance's now; its own recovery file keeps it from here on.
         writeRecoveryNow();
         recovery.remove();
@@ -245,8 +255,8 @@ void WorkDocument::offerRecovery()
 void WorkDocument::writeRecoveryNow()
 {
     m_recoveryTimer->stop();
-    if (hasWorkToRecover())
-        m_recovery->write(DocumentFile::recoveryFileBytes(m_window.editor->toPlainText(), m_model, m_path));
+    if (const std::optional<std::string> snapshot = m_core.recoverySnapshot())
+        m_recovery->write(*snapshot);
     else
         m_recovery->remove();
 }
@@ -268,27 +278,15 @@ void WorkDocument::endSession(bool keepRecovery)
         m_recovery->remove();
 }
 
-void WorkDocument::restore(const QString& script, ScriptModel&& model, const QString& path, bool unsaved)
+void WorkDocument::restore(OpenedWork&& work, const QString& path, bool unsaved)
 {
-    m_window.editor->setPlainText(script);
-    m_model = std::move(model);
-    m_path = path;
-    markSaved();
-    // Recovered work is what no file holds yet: unsaved work, marked as such.
-    m_window.editor->document()->setModified(unsaved);
+    // The core takes the script, the steps and the name, and turns to the page of the last step.
+    m_core.adoptWork(std::move(work), path.toStdString(), unsaved);
     if (m_window.enterDefaultFolder)
         m_window.enterDefaultFolder();
-    if (m_window.showRestoredStep)
-        m_window.showRestoredStep();
     // The learner goes on in the script, not in the page that was shown.
-    m_window.editor->setFocus(Qt::OtherFocusReason);
-    emit titleChanged();
-}
-
-void WorkDocument::markSaved()
-{
-    m_window.editor->document()->setModified(false);
-    m_savedSteps = m_model.History();
+    if (m_window.focusScript)
+        m_window.focusScript();
 }
 
 void WorkDocument::scheduleRecovery()

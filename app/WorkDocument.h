@@ -1,26 +1,24 @@
 #pragma once
 
 #include "app/RecoveryFile.h"
-
-#include "model/RecordedStep.h"
+#include "studio/StudioListener.h"
 
 #include <QObject>
 #include <QString>
 
 #include <functional>
 #include <memory>
-#include <vector>
 
-class QPlainTextEdit;
 class QTimer;
 class QWidget;
-class ScriptModel;
+class StudioCore;
+struct OpenedWork;
 
-/// The learner's work as a document: the script in the editor and the steps in the model, the
-/// work file they were opened from or saved to, whether they changed since, and the recovery
-/// file that keeps them while they are not saved. It asks the learner before unsaved work goes
+/// The files of the learner's work, which the studio core holds (the script, the steps, the
+/// document's name and whether it changed): reads and writes the work file and the recovery
+/// file that keeps the work while it is not saved, asks the learner before unsaved work goes
 /// and says what went wrong with a file; it changes nothing when a file cannot be read.
-class WorkDocument : public QObject {
+class WorkDocument : public QObject, private StudioListener {
     Q_OBJECT
 
 public:
@@ -30,10 +28,8 @@ public:
     /// What the document needs of the window around it.
     struct Window {
         QWidget* parent = nullptr;            ///< the owner of the questions and the dialogs
-        QPlainTextEdit* editor = nullptr;     ///< the script
-        /// Shows the tutorial page of the model's newest step without recording a step, and
-        /// brings the editor's arrows to that step.
-        std::function<void()> showRestoredStep;
+        /// Gives the script the keyboard, where the learner goes on after opening a file.
+        std::function<void()> focusScript;
         /// Makes the Default folder the current folder, as a new document does.
         std::function<void()> enterDefaultFolder;
         /// Shows a text in the status bar.
@@ -44,8 +40,8 @@ public:
     /// type's filter on return. Empty when the learner cancelled.
     using FileChooser = std::function<QString(bool save, QString& filter)>;
 
-    /// A document of the model; its recovery files go into recoveryFolder (none when empty).
-    WorkDocument(ScriptModel& model, const QString& recoveryFolder, QObject* parent = nullptr);
+    /// The files of the core's work; its recovery files go into recoveryFolder (none when empty).
+    WorkDocument(StudioCore& core, const QString& recoveryFolder, QObject* parent = nullptr);
     ~WorkDocument() override;
 
     /// Connects the document to its window; call once, before anything else.
@@ -54,7 +50,7 @@ public:
     void setFileChooser(FileChooser chooser);
 
     /// The work file of the document; empty for one that was never saved.
-    const QString& filePath() const { return m_path; }
+    QString filePath() const;
     /// The name the title bar shows: the file's name, or "無題".
     QString title() const;
     /// True when the script or the steps differ from what the document was last saved or opened
@@ -70,7 +66,8 @@ public:
     /// "破棄" lets it go, "キャンセル" keeps it. No question for an empty editor or an
     /// unchanged document.
     bool confirmDiscard();
-    /// After the script was emptied and the model reset: an untitled document, unchanged.
+    /// The work as it stands becomes an untitled document, unchanged (after the core began a
+    /// new document): the status bar no longer speaks of a file.
     void becomeNew();
     /// Opens a work file: reads it first, so that a file that cannot be read changes nothing
     /// and asks nothing; then asks about unsaved work, then restores the script, the steps
@@ -86,9 +83,6 @@ public:
     bool saveTo(const QString& path);
     /// Writes the script alone as an HSP script; the document stays as it was.
     bool exportHspScript(const QString& path);
-
-    /// A step was recorded: the document changed.
-    void noteStepRecorded();
 
     /// At start: offers the work of an instance that ended without saving it, newest first,
     /// until the learner restores one. はい restores it (a changed document of the file it
@@ -112,19 +106,18 @@ signals:
     void fileMissing(const QString& path);
 
 private:
-    void restore(const QString& script, ScriptModel&& model, const QString& path, bool unsaved);
-    void markSaved();
+    void stepsChanged() override;
+    void textChanged(const TextChange& change) override;
+    void documentChanged() override;
+    void restore(OpenedWork&& work, const QString& path, bool unsaved);
     void scheduleRecovery();
     void writeRecoveryOnTimer();
     void showMessage(const QString& message);
 
-    ScriptModel& m_model;
+    StudioCore& m_core;
     std::unique_ptr<RecoveryFile> m_recovery;
     Window m_window;
     FileChooser m_chooser;
-    QString m_path;
-    /// The steps as the file holds them (or none for a new document).
-    std::vector<RecordedStep> m_savedSteps;
     /// The learner was told once that the recovery file cannot be written.
     bool m_toldRecoveryProblem = false;
     QTimer* m_recoveryTimer = nullptr;

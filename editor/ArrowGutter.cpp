@@ -4,6 +4,7 @@
 #include "model/ModelAnswer.h"
 #include "editor/PolygonRaster.h"
 #include "model/ScriptModel.h"
+#include "studio/StudioCore.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -99,10 +101,10 @@ constexpr int kDigitsInTheNarrowStrip = 2;
 
 } // namespace
 
-ArrowGutter::ArrowGutter(ScriptEditor* editor, const ScriptModel& model)
+ArrowGutter::ArrowGutter(ScriptEditor* editor, const StudioCore& core)
     : QWidget(editor)
     , m_editor(editor)
-    , m_model(model)
+    , m_core(core)
 {
     setFocusPolicy(Qt::NoFocus);
     // Every paint covers the whole strip.
@@ -181,9 +183,9 @@ bool ArrowGutter::filterGutterMouse(QEvent* event)
     }
 }
 
-void ArrowGutter::setErrorLine(int line)
+int ArrowGutter::errorLine() const
 {
-    m_errorLine = line < 0 ? -1 : line;
+    return m_core.errorLine();
 }
 
 int ArrowGutter::lineAt(int y) const
@@ -195,20 +197,10 @@ int ArrowGutter::lineAt(int y) const
 
 std::pair<long long, long long> ArrowGutter::arrowLines() const
 {
-    if (m_model.StepCount() == 0 || m_model.IsMenuStep())
+    const std::optional<ArrowLines> arrows = m_core.arrowLines();
+    if (!arrows)
         return {0, 0};
-    const RecordedStep& step = m_model.LastStep();
-    if (step.mode < 0 || step.mode >= static_cast<int>(kArrowColours.size()))
-        return {0, 0};
-    if (step.mode == kModeAdd)
-        return {step.line, 1};
-    const ModelAnswer::Change& change = m_model.Answer().LastChange();
-    if (m_editor->checkResult().outcome == ScriptCheck::Outcome::Done && change.ChangesText()) {
-        // Replaced lines are where the new ones now stand; deleted ones are gone, and the one
-        // outline stands where they were.
-        return {change.line, std::max(change.inserted, 1)};
-    }
-    return {step.line, step.lineCount};
+    return {arrows->first, arrows->count};
 }
 
 bool ArrowGutter::isArrowLine(int line) const
@@ -236,16 +228,17 @@ void ArrowGutter::paintErrorMark(QPainter& painter)
 {
     const int h = m_lineHeight;
     const int firstVisibleLine = m_editor->firstVisibleLine();
-    if (m_errorLine < firstVisibleLine || m_errorLine >= m_editor->lineCount() || h <= 0)
+    const int errorLine = m_core.errorLine();
+    if (errorLine < 0 || errorLine < firstVisibleLine || errorLine >= m_editor->lineCount() || h <= 0)
         return;
-    const int y = m_topY + (m_errorLine - firstVisibleLine) * h;
+    const int y = m_topY + (errorLine - firstVisibleLine) * h;
     // Drawn where the line's number is drawn: on lines that fit wholly into the strip.
     if (y != m_topY && y + h > height())
         return;
     const int size = std::min(kErrorMarkSize, h - 2);
     if (size < 3)
         return;
-    if (isArrowLine(m_errorLine)) {
+    if (isArrowLine(errorLine)) {
         // Beside the arrow, in the marks' lane: without its rim, which would reach the arrow's
         // tip, and red on the grey and the black alike.
         const int laneSize = std::min(kMarkLaneWidth - 1, size);
@@ -258,7 +251,7 @@ void ArrowGutter::paintErrorMark(QPainter& painter)
         return;
     }
     // Right after the number, or against the strip's right edge when the number is too wide.
-    const int numberWidth = QFontMetrics(font()).horizontalAdvance(QString::number(m_errorLine + 1));
+    const int numberWidth = QFontMetrics(font()).horizontalAdvance(QString::number(errorLine + 1));
     const int x = std::min(m_textX + numberWidth + 2, kWidth + m_extraWidth - size - 1);
     const int top = y + (h - size) / 2;
     const QLine strokes[] = {QLine(x, top, x + size - 1, top + size - 1), QLine(x, top + size - 1, x + size - 1, top)};
@@ -273,7 +266,7 @@ void ArrowGutter::paintNumbersAndArrow(QPainter& painter)
     const int firstVisibleLine = m_editor->firstVisibleLine();
     const int editorLineCount = m_editor->lineCount();
 
-    const ScriptModel& model = m_model;
+    const ScriptModel& model = m_core.model();
     if (model.StepCount() == 0)
         return;
 

@@ -7,7 +7,7 @@
 class QFontMetrics;
 class QPainter;
 class ScriptEditor;
-class ScriptModel;
+class StudioCore;
 
 /// The strip over the editor's left edge: line numbers, the arrow of the last step (drawn as an
 /// outline once the step is done) and a warning mark where the script drifts from the arrows.
@@ -28,8 +28,8 @@ public:
     static int extraWidthFor(int lineCount, const QFontMetrics& metrics);
 
     /// Makes the strip as a child of the editor whose lines it numbers; the arrow is the one
-    /// of the model's last step. Painting only reads the model.
-    ArrowGutter(ScriptEditor* editor, const ScriptModel& model);
+    /// of the core's last step. Painting only reads the core.
+    ArrowGutter(ScriptEditor* editor, const StudioCore& core);
 
     /// Sets the pitch of the numbers: the height of one editor line.
     void setLineHeight(int lineHeight);
@@ -37,19 +37,16 @@ public:
     void setTopY(int topY);
     /// Height of one line as last set.
     int lineHeight() const;
-    /// Marks a line (0-based) with a red cross beside its number, as the line a mistake was
-    /// found on; -1 for none.
-    void setErrorLine(int line);
-    /// The line marked as wrong, or -1.
-    int errorLine() const { return m_errorLine; }
+    /// The line (0-based) marked with a red cross beside its number as the line a mistake was
+    /// found on (the core's mark), or -1.
+    int errorLine() const;
     /// Sets how much wider than kWidth the strip is; the arrow and the marks move right with
     /// it. The editor sizes the widget: the strip and the room before the text.
     void setExtraWidth(int extra);
     /// How much wider than kWidth the strip is now.
     int extraWidth() const { return m_extraWidth; }
-    /// The lines the arrows stand beside, as {first, count}; count 0 for none. A step done
-    /// shows its outline beside the lines it holds now, which for a replace can be more or
-    /// fewer than it replaced.
+    /// The lines the arrows stand beside, as {first, count}; count 0 for none (the core's
+    /// arrowLines).
     std::pair<long long, long long> arrowLines() const;
 
 protected:
@@ -68,10 +65,9 @@ private:
     bool isArrowLine(int line) const;
 
     ScriptEditor* m_editor;
-    const ScriptModel& m_model;
+    const StudioCore& m_core;
     int m_lineHeight = 0;
     int m_textX = 1;
     int m_topY = 0;
-    int m_errorLine = -1;
     int m_extraWidth = 0;
 };

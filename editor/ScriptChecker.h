@@ -1,23 +1,24 @@
 #pragma once
 
 #include "model/ScriptCheck.h"
+#include "studio/StudioListener.h"
 
 #include <QObject>
 #include <QTimer>
 
-class QPlainTextEdit;
-class ScriptModel;
+class StudioCore;
 
-/// Checks the editor's script against the model answer: a short while after typing stops, or
-/// at once after a paste or a new step. It only reads the text.
-class ScriptChecker : public QObject {
+/// Has the studio core check the script against the model answer a short while after typing
+/// stops, or at once after a paste; passes on what the core found.
+class ScriptChecker : public QObject, private StudioListener {
     Q_OBJECT
 
 public:
     /// How long typing must pause before the script is checked.
     static constexpr int kTypingPauseMs = 100;
 
-    ScriptChecker(const QPlainTextEdit& editor, const ScriptModel& model, QObject* parent = nullptr);
+    explicit ScriptChecker(StudioCore& core, QObject* parent = nullptr);
+    ~ScriptChecker() override;
 
     /// Checks once typing has paused; a check already waiting waits again.
     void checkSoon();
@@ -27,15 +28,15 @@ public:
     bool isWaiting() const { return m_pause.isActive(); }
 
     /// What the last check found.
-    const ScriptCheck::Result& result() const { return m_result; }
+    const ScriptCheck::Result& result() const;
 
 signals:
     /// The outcome or the line it names is not what the check before found.
     void resultChanged(const ScriptCheck::Result& result);
 
 private:
-    const QPlainTextEdit& m_editor;
-    const ScriptModel& m_model;
+    void checkChanged() override;
+
+    StudioCore& m_core;
     QTimer m_pause;
-    ScriptCheck::Result m_result;
 };

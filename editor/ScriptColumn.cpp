@@ -5,8 +5,8 @@
 
 #include <QVBoxLayout>
 
-ScriptColumn::ScriptColumn(const ScriptModel& model, QWidget* parent)
-    : QWidget(parent), m_editor(new ScriptEditor(model, this)), m_findBar(new FindBar(m_editor, this))
+ScriptColumn::ScriptColumn(StudioCore& core, QWidget* parent)
+    : QWidget(parent), m_editor(new ScriptEditor(core, this)), m_findBar(new FindBar(m_editor, this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

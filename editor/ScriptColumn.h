@@ -4,7 +4,7 @@
 
 class FindBar;
 class ScriptEditor;
-class ScriptModel;
+class StudioCore;
 
 /// The right column of the window: the script editor, and under it its find bar, which
 /// shows only while the learner is finding something.
@@ -13,7 +13,7 @@ class ScriptColumn : public QWidget {
 
 public:
     /// Makes the editor over the model whose last step it shows, and the hidden find bar.
-    explicit ScriptColumn(const ScriptModel& model, QWidget* parent = nullptr);
+    explicit ScriptColumn(StudioCore& core, QWidget* parent = nullptr);
 
     /// The editor of the script.
     ScriptEditor* editor() const { return m_editor; }

@@ -7,6 +7,7 @@
 #include "editor/ScriptDocumentLayout.h"
 #include "editor/ScriptHighlighter.h"
 #include "editor/ScriptChecker.h"
+#include "editor/TextMirror.h"
 #include "model/ScriptModel.h"
 #include "platform/qt/Clipboard.h"
 
@@ -70,13 +71,14 @@ QString WithHardLineBreaks(QString text)
 
 } // namespace
 
-ScriptEditor::ScriptEditor(const ScriptModel& model, QWidget* parent)
+ScriptEditor::ScriptEditor(StudioCore& core, QWidget* parent)
     : QPlainTextEdit(parent)
-    , m_model(model)
+    , m_core(core)
 {
     auto* script = new QTextDocument(this);
     script->setDocumentLayout(new ScriptDocumentLayout(script));
     setDocument(script);
+    m_mirror = new TextMirror(*script, m_core, this);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setWordWrapMode(QTextOption::NoWrap);
     // The text starts right after the margin, and the first line at the top, where the gutter
@@ -100,16 +102,15 @@ ScriptEditor::ScriptEditor(const ScriptModel& model, QWidget* parent)
 
     setViewportMargins(kLeftMargin, 0, 0, 0);
 
-    m_gutter = new ArrowGutter(this, m_model);
+    m_gutter = new ArrowGutter(this, m_core);
     takeFont();
     m_highlighter = new ScriptHighlighter(this);
     setColouring(true);
     placeGutter();
 
     connect(this, &QPlainTextEdit::textChanged, this, &ScriptEditor::onTextChanged);
-    connect(document(), &QTextDocument::contentsChange, this, &ScriptEditor::onContentsChange);
     // The script is checked against the model answer a moment after typing stops.
-    m_checker = new ScriptChecker(*this, m_model, this);
+    m_checker = new ScriptChecker(m_core, this);
     connect(this, &QPlainTextEdit::textChanged, m_checker, &ScriptChecker::checkSoon);
     connect(m_checker, &ScriptChecker::resultChanged, this, &ScriptEditor::onCheckResult);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
@@ -125,13 +126,31 @@ ScriptEditor::ScriptEditor(const ScriptModel& model, QWidget* parent)
 
     viewport()->installEventFilter(this);
     installEventFilter(this);
+    m_core.addListener(this);
 }
 
-ScriptEditor::~ScriptEditor() = default;
+ScriptEditor::~ScriptEditor()
+{
+    m_core.removeListener(this);
+}
+
+void ScriptEditor::stepsChanged()
+{
+    showLastStep();
+}
+
+void ScriptEditor::errorsChanged()
+{
+    const int line = m_core.errorLine();
+    if (line >= 0)
+        showErrorLine(line + 1);
+    else
+        repaintGutter();
+}
 
 void ScriptEditor::showLastStep()
 {
-    const ScriptModel& model = m_model;
+    const ScriptModel& model = m_core.model();
     if (model.StepCount() == 0)
         return;
 
@@ -186,44 +205,23 @@ void ScriptEditor::showErrorLine(int line)
         setTextCursor(cursor);
         scrollToLine(line - 1);
     }
-    m_gutter->setErrorLine(line - 1);
     setFocus(Qt::OtherFocusReason);
     repaintGutter();
 }
 
 int ScriptEditor::errorLine() const
 {
-    return m_gutter->errorLine() + 1;
-}
-
-void ScriptEditor::onContentsChange(int /*position*/, int charsRemoved, int charsAdded)
-{
-    // Only a change of the text itself: a change of its colours alone leaves the mistake where it is.
-    if ((charsRemoved > 0 || charsAdded > 0) && m_gutter->errorLine() >= 0) {
-        m_gutter->setErrorLine(-1);
-        repaintGutter();
-    }
+    return m_core.errorLine() + 1;
 }
 
 bool ScriptEditor::selectStepLines()
 {
-    if (m_model.StepCount() == 0 || m_model.IsMenuStep())
+    const std::optional<TextRange> lines = m_core.stepSelection();
+    if (!lines)
         return false;
-    const RecordedStep& step = m_model.LastStep();
-    const int lines = document()->blockCount();
-    if (step.line < 0 || step.line >= lines)
-        return false;
-    const int start = document()->findBlockByNumber(step.line).position();
-    int end = start;
-    if (step.mode != kModeAdd) {
-        // Lines that reach the end of the text are selected to its end.
-        const long long endLine = static_cast<long long>(step.line) + std::max(step.lineCount, 0);
-        const QTextBlock after = document()->findBlockByNumber(static_cast<int>(std::min<long long>(endLine, lines)));
-        end = after.isValid() ? after.position() : document()->characterCount() - 1;
-    }
     QTextCursor cursor(document());
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.setPosition(static_cast<int>(lines->from));
+    cursor.setPosition(static_cast<int>(lines->to), QTextCursor::KeepAnchor);
     setTextCursor(cursor);
     setFocus(Qt::MouseFocusReason);
     return true;
@@ -231,7 +229,7 @@ bool ScriptEditor::selectStepLines()
 
 const ScriptCheck::Result& ScriptEditor::checkResult() const
 {
-    return m_checker->result();
+    return m_core.check();
 }
 
 void ScriptEditor::onCheckResult(const ScriptCheck::Result& result)
@@ -325,8 +323,10 @@ void ScriptEditor::showCommandHelp(const QTextCursor& at)
 
 void ScriptEditor::notePastedIfClipboardHasText()
 {
-    if (Clipboard::HasTextToPaste(this))
-        emit cameOverToPaste();
+    if (!Clipboard::HasTextToPaste(this))
+        return;
+    m_core.editorClicked(true);
+    emit cameOverToPaste();
 }
 
 bool ScriptEditor::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "model/ScriptCheck.h"
+#include "studio/StudioCore.h"
+#include "studio/StudioListener.h"
 
 #include <QPlainTextEdit>
 
@@ -10,31 +12,33 @@ class QMimeData;
 class ScriptChecker;
 class ScriptHighlighter;
 class ScriptModel;
+class TextMirror;
 
 /// The programming pane: a plain editor for the learner's script with the arrow gutter over
-/// its left edge; it shows where the model's last step wants code pasted, replaced or deleted.
-/// It only reads the model.
-class ScriptEditor : public QPlainTextEdit {
+/// its left edge; it shows where the core's last step wants code pasted, replaced or deleted.
+/// Its text mirrors the core's; it never changes the model.
+class ScriptEditor : public QPlainTextEdit, private StudioListener {
     Q_OBJECT
 
 public:
     /// Most characters the learner can bring into the script by typing or pasting.
-    static constexpr int kTextLimit = 1048575;
+    static constexpr int kTextLimit = static_cast<int>(StudioCore::kTextLimit);
     /// Room left of the text while the script has fewer than 100 lines: the gutter plus a
     /// small gap. Longer scripts widen both the strip and this room by what their numbers need.
     static constexpr int kLeftMargin = 35;
 
-    /// Makes the editor and its gutter over the model whose last step they show.
-    explicit ScriptEditor(const ScriptModel& model, QWidget* parent = nullptr);
+    /// Makes the editor and its gutter over the core whose text it mirrors and whose last step
+    /// they show.
+    explicit ScriptEditor(StudioCore& core, QWidget* parent = nullptr);
     ~ScriptEditor() override;
 
     /// Selects the lines of the last recorded step, scrolls them into view and repaints the gutter.
     void showLastStep();
     /// Paints the gutter at once, before returning.
     void repaintGutter();
-    /// Selects a line (counted from 1) that a mistake was found on, scrolls it into view, takes
-    /// the focus and has the gutter mark the line until the text changes. A line the text does
-    /// not have (it was shortened since) is neither shown nor marked.
+    /// Selects the line (counted from 1) that a mistake was found on, scrolls it into view and
+    /// takes the focus; the gutter marks the line the core marks. A line the text does not
+    /// have (it was shortened since) is not shown.
     void showErrorLine(int line);
     /// The line (counted from 1) the gutter marks as wrong, or 0.
     int errorLine() const;
@@ -101,9 +105,10 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    void stepsChanged() override;
+    void errorsChanged() override;
     bool swallowMiddleButton(QEvent* event);
     void onTextChanged();
-    void onContentsChange(int position, int charsRemoved, int charsAdded);
     void scrollToLine(long long line);
     void placeGutter();
     /// Widens the gutter, and moves the text right, for numbers of more than two digits.
@@ -113,7 +118,8 @@ private:
     bool fitsTextLimit(qsizetype inserted) const;
     void onCheckResult(const ScriptCheck::Result& result);
 
-    const ScriptModel& m_model;
+    StudioCore& m_core;
+    TextMirror* m_mirror = nullptr;
     ArrowGutter* m_gutter = nullptr;
     int m_lastLineCount = 0;
     bool m_movingToStep = false;

@@ -52,7 +52,15 @@ std::optional<ArrowLines> StudioCore::arrowLines() const
     const RecordedStep& step = m_model.LastStep();
     if (step.mode != kModeAdd && step.mode != kModeModify && step.mode != kModeDelete)
         return std::nullopt;
-    return ArrowLines{step.line, step.mode == kModeAdd ? 1 : step.lineCount};
+    if (step.mode == kModeAdd)
+        return ArrowLines{step.line, 1};
+    const ModelAnswer::Change& change = m_model.Answer().LastChange();
+    if (m_check.outcome == ScriptCheck::Outcome::Done && change.ChangesText()) {
+        // Replaced lines are where the new ones now stand; deleted ones are gone, and the one
+        // outline stands where they were.
+        return ArrowLines{change.line, std::max(change.inserted, 1)};
+    }
+    return ArrowLines{step.line, step.lineCount};
 }
 
 std::optional<TextRange> StudioCore::stepSelection() const
@@ -84,11 +92,10 @@ void StudioCore::newDocument()
     m_model.Reset();
     m_documentPath.clear();
     m_textModified = false;
-    m_stepsChanged = false;
     m_pasted = false;
     showHomePage();
-    // The home page is a menu: nothing of the document has changed by showing it.
-    m_stepsChanged = false;
+    // A new document starts on the home page: showing it changes nothing of the document.
+    m_savedSteps = m_model.History();
     const bool checkChanged = updateCheck();
     tellReplaced(change, hadErrors, checkChanged);
 }
@@ -99,8 +106,6 @@ void StudioCore::restartTutorial()
     m_model.Reset();
     m_pasted = false;
     showHomePage();
-    // No step of the script is left that a file would have to hold.
-    m_stepsChanged = false;
     const bool checkChanged = updateCheck();
     tell([](StudioListener& l) { l.stepsChanged(); });
     tell([](StudioListener& l) { l.pageChanged(); });
@@ -144,17 +149,13 @@ void StudioCore::showRestoredPage()
 
 bool StudioCore::navigate(const std::string& address)
 {
+    const bool wasModified = isModified();
     PageWrite write = PageWrite::None;
     if (!DispatchPage(m_model, address, &write))
         return false;
     m_page = ShownPage{address, write, false};
     // The code of the step before cannot be pasted any more: a click on the page copies again.
     m_pasted = false;
-    const bool wasModified = isModified();
-    // A menu only moves through the tutorial; a step of the script changes what the file
-    // would have to hold for the arrows to come back.
-    if (!m_model.IsMenuStep())
-        m_stepsChanged = true;
     const bool checkChanged = updateCheck();
 
     tell([](StudioListener& l) { l.stepsChanged(); });
@@ -166,19 +167,11 @@ bool StudioCore::navigate(const std::string& address)
     return true;
 }
 
-void StudioCore::recordStep(std::int32_t object, std::int32_t kind, std::int32_t mode, std::int32_t lineCount)
+void StudioCore::recordStepQuietly(std::int32_t object, std::int32_t kind, std::int32_t mode, std::int32_t lineCount)
 {
     m_model.RecordEdit(object, kind, mode, lineCount);
     m_pasted = false;
-    const bool wasModified = isModified();
-    if (!m_model.IsMenuStep())
-        m_stepsChanged = true;
-    const bool checkChanged = updateCheck();
-    tell([](StudioListener& l) { l.stepsChanged(); });
-    if (checkChanged)
-        tell([](StudioListener& l) { l.checkChanged(); });
-    if (isModified() != wasModified)
-        tell([](StudioListener& l) { l.documentChanged(); });
+    m_checkPending = true;
 }
 
 bool StudioCore::replaceText(TextPosition from, TextPosition removed, std::string_view inserted)
@@ -306,7 +299,7 @@ void StudioCore::markSaved(std::string path)
 {
     m_documentPath = std::move(path);
     m_textModified = false;
-    m_stepsChanged = false;
+    m_savedSteps = m_model.History();
     tell([](StudioListener& l) { l.documentChanged(); });
 }
 
@@ -315,7 +308,17 @@ bool StudioCore::openBytes(std::string_view bytes, std::string path, WorkFile::E
     std::optional<OpenedWork> work = readWork(bytes, error);
     if (!work)
         return false;
-    adoptWork(std::move(*work), std::move(path));
+    adoptWork(std::move(*work), std::move(path), false);
+    return true;
+}
+
+bool StudioCore::openRecoveryBytes(std::string_view bytes, WorkFile::Error& error)
+{
+    std::string documentPath;
+    std::optional<OpenedWork> work = readWork(WorkFile::SplitDocumentPath(bytes, documentPath), error);
+    if (!work)
+        return false;
+    adoptWork(std::move(*work), std::move(documentPath), true);
     return true;
 }
 
@@ -333,7 +336,7 @@ std::optional<OpenedWork> StudioCore::readWork(std::string_view bytes, WorkFile:
     return work;
 }
 
-void StudioCore::adoptWork(OpenedWork work, std::string path)
+void StudioCore::adoptWork(OpenedWork work, std::string path, bool unsaved)
 {
     ScriptText text;
     // The work file's reader has refused any script that is not UTF-8.
@@ -345,20 +348,21 @@ void StudioCore::adoptWork(OpenedWork work, std::string path)
     m_errors.clear();
     m_errorLine = -1;
     m_documentPath = std::move(path);
-    // Restored work that no file holds is unsaved work, marked as such.
-    m_textModified = m_documentPath.empty();
-    m_stepsChanged = false;
+    // Recovered work is what no file holds yet: unsaved work, marked as such.
+    m_textModified = unsaved;
     m_pasted = false;
+    m_savedSteps = m_model.History();
     showRestoredPage();
-    // The home page of a file without steps is a menu: it changes nothing of the document.
-    m_stepsChanged = false;
+    // The home page that a file without steps starts on changes nothing of the document.
+    if (!unsaved)
+        m_savedSteps = m_model.History();
     const bool checkChanged = updateCheck();
     tellReplaced(change, hadErrors, checkChanged);
 }
 
 std::optional<std::string> StudioCore::recoverySnapshot() const
 {
-    if (!hasUnsavedWork())
+    if (!hasWorkToRecover())
         return std::nullopt;
-    return saveBytes();
+    return WorkFile::AppendDocumentPath(saveBytes(), m_documentPath);
 }

@@ -82,16 +82,23 @@ public:
     bool isPasted() const { return m_pasted; }
     /// The work file of the document (UTF-8); empty for one never saved or opened.
     const std::string& documentPath() const { return m_documentPath; }
-    /// True when the script or the steps changed since the document was saved or opened.
-    bool isModified() const { return m_textModified || m_stepsChanged; }
+    /// True when the script or the steps differ from what the document was saved or opened
+    /// with. Every step counts, a menu's too (the file brings the learner back to the page
+    /// they were on), and undoing the typing leaves a step taken meanwhile unsaved.
+    bool isModified() const { return m_textModified || m_model.History() != m_savedSteps; }
     /// True when the script's text changed since the document was saved or opened.
     bool isTextModified() const { return m_textModified; }
     /// True when there is work that would be lost: a modified document with a script.
     bool hasUnsavedWork() const { return isModified() && !m_text.isEmpty(); }
+    /// True when there is work worth keeping for recovery: a modified document with a script
+    /// or with steps (pages clicked through alone are work too).
+    bool hasWorkToRecover() const { return isModified() && (!m_text.isEmpty() || m_model.StepCount() > 0); }
     const std::string& htmlFolder() const { return m_htmlFolder; }
     const std::string& workingFolder() const { return m_workingFolder; }
 
-    /// The lines of the newest step's arrows; none after the home page and the menus.
+    /// The lines of the newest step's arrows; none after the home page and the menus. A step
+    /// done shows its outline beside the lines it holds now, which for a replace can be more
+    /// or fewer than it replaced.
     std::optional<ArrowLines> arrowLines() const;
     /// The newest step's lines as an editor selects them to paste over or delete (an add
     /// step's is empty, at its line); none when the step has no lines in the text.
@@ -106,9 +113,10 @@ public:
     /// The learner followed a link to the page at the address: its step is recorded and the
     /// page written. False for an address of the web, which is neither recorded nor written.
     bool navigate(const std::string& address);
-    /// Records a step as a page would, without writing a page: for walks without pages and
-    /// for tests that place arrows where they want them.
-    void recordStep(std::int32_t object, std::int32_t kind, std::int32_t mode, std::int32_t lineCount);
+    /// Records a step as a page would, without writing a page and without a word to the
+    /// listeners: for tests and walks that place arrows where they want them and then have
+    /// their views show the step. The check waits (isCheckPending) until it is asked for.
+    void recordStepQuietly(std::int32_t object, std::int32_t kind, std::int32_t mode, std::int32_t lineCount);
     /// A face changed the script: from on, removed units were replaced by inserted (UTF-8).
     /// False, and nothing changes, for a range the text does not have, text that is not UTF-8,
     /// or a change that would make the script longer than kTextLimit.
@@ -140,16 +148,20 @@ public:
     std::string saveBytes() const;
     /// The face wrote saveBytes to path: the document is that file now, unchanged.
     void markSaved(std::string path);
-    /// Replaces the work with a work file's bytes, read from path (empty for recovered work,
-    /// which stays marked as changed). On any fault nothing changes, nobody hears anything,
-    /// and the error says why.
+    /// Replaces the work with a work file's bytes, read from path; the document is that file,
+    /// unchanged. On any fault nothing changes, nobody hears anything, and the error says why.
     bool openBytes(std::string_view bytes, std::string path, WorkFile::Error& error);
+    /// Replaces the work with a recovery snapshot's bytes: the work of the document's file it
+    /// belonged to (or an untitled one), marked as changed, since no file holds it yet.
+    bool openRecoveryBytes(std::string_view bytes, WorkFile::Error& error);
     /// The first half of openBytes, which changes nothing: the work a file holds, or none
     /// with the reason (a script longer than kTextLimit included).
     static std::optional<OpenedWork> readWork(std::string_view bytes, WorkFile::Error& error);
-    /// The second half: the work replaces the core's, from path (empty for recovered work).
-    void adoptWork(OpenedWork work, std::string path);
-    /// The bytes to keep for recovery while there is unsaved work; none when nothing would be lost.
+    /// The second half: the work replaces the core's, as the document of path (empty for
+    /// none); unsaved marks it as changed (recovered work).
+    void adoptWork(OpenedWork work, std::string path, bool unsaved);
+    /// The bytes to keep for recovery (the work file and the document's path) while there is
+    /// work to recover; none when nothing would be lost.
     std::optional<std::string> recoverySnapshot() const;
 
 private:
@@ -176,5 +188,6 @@ private:
     bool m_pasted = false;
     std::string m_documentPath;
     bool m_textModified = false;
-    bool m_stepsChanged = false;
+    /// The steps as the document's file holds them (none for a new document).
+    std::vector<RecordedStep> m_savedSteps;
 };

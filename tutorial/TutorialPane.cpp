@@ -1,12 +1,9 @@
 #include "tutorial/TutorialPane.h"
 
-#include "model/ScriptModel.h"
 #include "platform/Encoding.h"
-#include "platform/ProgramFolder.h"
 #include "platform/qt/Clipboard.h"
 #include "platform/qt/MessageBox.h"
-#include "dispatch/DispatchPage.h"
-#include "dispatch/StepPage.h"
+#include "studio/StudioCore.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -21,8 +18,6 @@
 
 namespace {
 
-constexpr char kHtmlFolderName[] = "MorsiloStudioHTML/";
-constexpr char kHomePage[] = "index.html";
 constexpr char kClickSound[] = "qrc:/sounds/click.wav";
 
 bool IsLeftPress(const QEvent* event)
@@ -41,10 +36,9 @@ bool IsRightPress(const QEvent* event)
 
 } // namespace
 
-TutorialPane::TutorialPane(ScriptModel& model, QWidget* parent)
+TutorialPane::TutorialPane(StudioCore& core, QWidget* parent)
     : QTextBrowser(parent)
-    , m_model(model)
-    , m_htmlFolder(GetProgramFolder() + kHtmlFolderName)
+    , m_core(core)
 {
     // Pages link only to pages beside them; anything else is never handed to a browser.
     setOpenExternalLinks(false);
@@ -59,15 +53,17 @@ TutorialPane::TutorialPane(ScriptModel& model, QWidget* parent)
     // Mouse events arrive at the viewport, keys at the pane: both pass filterClicksAndKeys first.
     installEventFilter(this);
     viewport()->installEventFilter(this);
+    m_core.addListener(this);
 }
 
-TutorialPane::~TutorialPane() = default;
-
-void TutorialPane::setHtmlFolder(const std::string& folder)
+TutorialPane::~TutorialPane()
 {
-    m_htmlFolder = folder;
-    if (!m_htmlFolder.empty() && m_htmlFolder.back() != '/' && m_htmlFolder.back() != '\\')
-        m_htmlFolder += '/';
+    m_core.removeListener(this);
+}
+
+const std::string& TutorialPane::htmlFolder() const
+{
+    return m_core.htmlFolder();
 }
 
 void TutorialPane::setReportsUnwrittenPages(bool reports)
@@ -80,23 +76,14 @@ void TutorialPane::setClickSound(std::function<void()> play)
     m_playClickSound = std::move(play);
 }
 
-void TutorialPane::setPasted(bool pasted)
+bool TutorialPane::isPasted() const
 {
-    m_pasted = pasted;
+    return m_core.isPasted();
 }
 
 void TutorialPane::restart()
 {
-    m_model.Reset();
-    m_pasted = false;
-    showHomePage();
-    Clipboard::WithdrawSnippet(this);
-}
-
-void TutorialPane::showHomePage()
-{
-    showPage(m_htmlFolder + kHomePage);
-    emit showStepRequested();
+    m_core.restartTutorial();
 }
 
 void TutorialPane::showPage(const std::string& path)
@@ -104,38 +91,39 @@ void TutorialPane::showPage(const std::string& path)
     setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
-void TutorialPane::showRestoredStep()
+void TutorialPane::stepsChanged()
 {
-    if (m_model.StepCount() == 0) {
-        restart();
-        return;
-    }
-    // The page is written as the dispatcher wrote it when the step was recorded, and loaded
-    // without going through the dispatcher, which would record the step a second time.
-    const std::string target = m_htmlFolder + PageNameOfStep(m_model.LastStep()) + ".html";
-    if (WritePageOfLastStep(m_model, target) == PageWrite::Failed && m_reportsUnwrittenPages)
-        MessageBox::ShowWarning(this, kPageNotWritten + target);
+    // Only the code of an earlier step goes: a text the learner keeps on the clipboard stays.
     Clipboard::WithdrawSnippet(this);
-    m_pasted = false;
-    {
-        const QScopedValueRollback withoutStep(m_showingWithoutStep, true);
-        showPage(target);
-    }
-    emit showStepRequested();
+}
+
+void TutorialPane::pageChanged()
+{
+    // A page this pane is opening itself is loaded once the core has written it.
+    if (m_navigating)
+        return;
+    const ShownPage& page = m_core.page();
+    if (page.write == PageWrite::Failed && m_reportsUnwrittenPages)
+        MessageBox::ShowWarning(this, kPageNotWritten + page.address);
+    // A page that could not be written is not loaded: an old copy of it, or whatever else the
+    // file holds, would show a step other than the one recorded. The page of a restored step
+    // is loaded all the same: it is the only place the learner can continue from.
+    if (page.write == PageWrite::Failed && !page.restored)
+        return;
+    const QScopedValueRollback withoutStep(m_showingWithoutStep, true);
+    showPage(page.address);
 }
 
 bool TutorialPane::recordNavigation(const std::string& target)
 {
-    PageWrite pageWrite = PageWrite::None;
-    if (!DispatchPage(m_model, target, &pageWrite))
+    bool dispatched = false;
+    {
+        const QScopedValueRollback navigating(m_navigating, true);
+        dispatched = m_core.navigate(target);
+    }
+    if (!dispatched)
         return true;
-    emit stepRecorded();
-    // The step is recorded either way, so the script pane follows it either way.
-    emit showStepRequested();
-    // Only the code of an earlier step goes: a text the learner keeps on the clipboard stays.
-    Clipboard::WithdrawSnippet(this);
-    m_pasted = false;
-    if (pageWrite == PageWrite::Failed) {
+    if (m_core.page().write == PageWrite::Failed) {
         if (m_reportsUnwrittenPages)
             MessageBox::ShowWarning(this, kPageNotWritten + target);
         return false;
@@ -262,17 +250,15 @@ bool TutorialPane::filterClicksAndKeys(QEvent* event)
 
 bool TutorialPane::copySnippetToClipboard()
 {
-    const std::string snippet = m_model.GetSnippet(false);
-    if (m_pasted)
+    const std::optional<std::string> snippet = m_core.copyStepCode();
+    if (!snippet)
         return false;
-    if (snippet.empty())
-        return false;
-    return putSnippetOnClipboard(snippet);
+    return putSnippetOnClipboard(*snippet);
 }
 
 bool TutorialPane::copyStepCode()
 {
-    const std::string snippet = m_model.GetSnippet(false);
+    const std::string snippet = m_core.model().GetSnippet(false);
     if (snippet.empty()) {
         emit statusTextRequested(QString::fromUtf8(kNoStepCode));
         return false;

@@ -1,18 +1,21 @@
 #pragma once
 
+#include "studio/StudioListener.h"
+
 #include <QTextBrowser>
 
 #include <functional>
 #include <string>
 
 class QMenu;
-class ScriptModel;
+class StudioCore;
 class QSoundEffect;
 
-/// The tutorial pane: records the step of every page it opens in the model, shows the page
-/// that the dispatcher writes at that moment, and copies the step's code on a click. It asks
-/// for the script pane through its signals; the main window wires them.
-class TutorialPane : public QTextBrowser {
+/// The tutorial pane: hands the studio core every page the learner opens, so that the core
+/// records its step and writes it, then shows the page; shows the pages the core turns to by
+/// itself (a new or an opened document); and copies the step's code on a click. It knows no
+/// other pane.
+class TutorialPane : public QTextBrowser, private StudioListener {
     Q_OBJECT
 
 public:
@@ -29,14 +32,13 @@ public:
     /// Status text when the page shown has no code to copy.
     static constexpr char kNoStepCode[] = "このページにはコピーするコードがありません";
 
-    /// Makes the pane over the model that it records the steps in; it shows nothing until restart.
-    explicit TutorialPane(ScriptModel& model, QWidget* parent = nullptr);
+    /// Makes the pane over the core whose pages it shows; it shows nothing until the core
+    /// turns to a page.
+    explicit TutorialPane(StudioCore& core, QWidget* parent = nullptr);
     ~TutorialPane() override;
 
-    /// The folder the pages are written to and read from, ending with a separator.
-    void setHtmlFolder(const std::string& folder);
-    /// The folder set by setHtmlFolder (the program folder's MorsiloStudioHTML by default).
-    const std::string& htmlFolder() const { return m_htmlFolder; }
+    /// The folder the pages are written to and read from: the core's, ending with a separator.
+    const std::string& htmlFolder() const;
     /// Whether a page that cannot be written is reported (it is unless told otherwise); off
     /// once the learner has been told that no page can be written at all, so that every click
     /// does not say it again.
@@ -44,16 +46,12 @@ public:
     /// Replaces the click sound, for tests that count how often it starts.
     void setClickSound(std::function<void()> play);
 
-    /// Starts the tutorial afresh: resets the model and goes to the home page.
+    /// Starts the tutorial afresh: the core forgets the steps and goes to the home page.
     void restart();
-    /// Shows the page of the model's newest step without recording a step, and has the script
-    /// pane show that step: where a restored document continues. A model without steps starts
-    /// afresh, as restart does.
-    void showRestoredStep();
     /// Loads a page file, dispatching it first like a link click would.
     void showPage(const std::string& path);
-    /// Records the step of a page and writes it before it is loaded; then the after-dispatch steps.
-    /// False when the page could not be written (the learner is told): the pane keeps its page.
+    /// Has the core record the step of a page and write it before it is loaded. False when
+    /// the page could not be written (the learner is told): the pane keeps its page.
     bool recordNavigation(const std::string& target);
     /// Copies the current step's code (CR LF kept) unless the learner has gone over to paste:
     /// what a click on the page does.
@@ -65,22 +63,15 @@ public:
     /// Copies the page's selected text (the context menu's and the Edit menu's copy).
     void copySelection();
 
-    /// Sets whether the learner has gone over to the script to paste: while set, a click on
-    /// the page copies nothing.
-    void setPasted(bool pasted);
-    /// True once the learner clicked in the script with text on the clipboard.
-    bool isPasted() const { return m_pasted; }
+    /// True once the learner clicked in the script with text on the clipboard: a click on the
+    /// page then copies nothing until the next step.
+    bool isPasted() const;
     /// The context menu, for tests that look at what it offers.
     QMenu* contextMenu() const { return m_contextMenu; }
 
 signals:
     /// Asks the main window to show a text in the status bar's message pane.
     void statusTextRequested(const QString& text);
-    /// A step has been recorded (or the home page shown): the script pane should mark the
-    /// lines of the model's last step.
-    void showStepRequested();
-    /// A page recorded a step in the model.
-    void stepRecorded();
     /// The learner pressed a key that edits text: it belongs to the script pane.
     void scriptFocusRequested();
 
@@ -90,19 +81,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void stepsChanged() override;
+    void pageChanged() override;
     bool filterClicksAndKeys(QEvent* event);
-    void showHomePage();
     void showContextMenu(const QPoint& globalPos);
     void playClickSound();
     bool putSnippetOnClipboard(const std::string& snippet);
 
-    bool m_pasted = false;
     bool m_reportsUnwrittenPages = true;
     bool m_reloading = false;
     bool m_showingWithoutStep = false;
+    bool m_navigating = false;
     bool m_swallowRelease = false;
-    ScriptModel& m_model;
-    std::string m_htmlFolder;
+    StudioCore& m_core;
     QMenu* m_contextMenu = nullptr;
     QSoundEffect* m_clickSound = nullptr;
     std::function<void()> m_playClickSound;

@@ -4,6 +4,7 @@
 #include "editor/ScriptHighlighter.h"
 #include "model/StepKinds.h"
 #include "model/ScriptModel.h"
+#include "studio/StudioCore.h"
 #include "model/SnippetCatalogue.h"
 
 #include <QApplication>
@@ -31,7 +32,7 @@ public:
             text += QStringLiteral("\tE3DSetPos chara%1, 0.0, 0.0, 100.0 ; 位置\n").arg(lines);
             ++lines;
         }
-        m_view = std::make_unique<ScriptEditor>(m_model);
+        m_view = std::make_unique<ScriptEditor>(m_core);
         m_view->resize(800, 900);
         m_view->setPlainText(text);
         m_view->show();
@@ -43,12 +44,13 @@ public:
         // Each object's block is eight lines long and they follow one another from line 23.
         const int objects = (m_middle - 23) / 8 + 1;
         for (int i = 0; i < objects; ++i)
-            m_model.RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
-        m_model.RecordEdit(objects - 1, kKindDeleteCharacter, kModeDelete, 8);
-        m_stepLine = m_model.LastStep().line;
+            m_core.recordStepQuietly(-1, kKindAddCharacter, kModeAdd, 8);
+        m_core.recordStepQuietly(objects - 1, kKindDeleteCharacter, kModeDelete, 8);
+        m_stepLine = m_core.model().LastStep().line;
     }
 
-    ScriptModel m_model;
+    // No page is ever written: the benchmarks record their steps without one.
+    StudioCore m_core{std::string(), std::string()};
     std::unique_ptr<ScriptEditor> m_view;
     int m_middle = 0;
     int m_stepLine = 0;
@@ -118,8 +120,8 @@ public:
         QApplication::processEvents();
     }
 
-    ScriptModel m_model;
-    ScriptEditor m_view{m_model};
+    StudioCore m_core{std::string(), std::string()};
+    ScriptEditor m_view{m_core};
 };
 
 // The script given to the pane and painted, coloured or not: the difference is the colouring.

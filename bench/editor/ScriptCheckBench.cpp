@@ -1,10 +1,11 @@
-// The check of the script as the editor runs it: the text read out of the editor and checked
-// against the model answer of a long history, one slip in a megabyte.
+// The check of the script as the editor runs it: the studio core's copy of the editor's text
+// checked against the model answer of a long history, one slip in a megabyte.
 
 #include "editor/ScriptChecker.h"
 #include "editor/ScriptEditor.h"
 #include "model/ScriptModel.h"
 #include "model/StepKinds.h"
+#include "studio/StudioCore.h"
 
 #include <QApplication>
 
@@ -14,39 +15,40 @@
 
 namespace {
 
-void Record(ScriptModel& model, std::int32_t kind, std::int32_t object = -1)
+void Record(StudioCore& core, std::int32_t kind, std::int32_t object = -1)
 {
     const StepKinds::Row* row = StepKinds::RowOf(kind);
-    model.RecordEdit(object, kind, row->mode, row->lineCount);
+    core.recordStepQuietly(object, kind, row->mode, row->lineCount);
 }
 
 class LongSession {
 public:
     LongSession()
     {
-        Record(m_model, kKindIndex);
-        Record(m_model, kKindTemplate);
-        for (std::int32_t n = 0; m_model.Answer().IsKnown() && m_model.Answer().Text().size() < (1 << 20) - 40'000; ++n) {
-            Record(m_model, kKindIndex);
-            Record(m_model, kKindAddCharacter);
-            Record(m_model, kKindDispCharacter);
-            Record(m_model, kKindAddition, n);
-            Record(m_model, kKindAnimationCharacter, n);
-            Record(m_model, kKindPoseCharacter, n);
-            Record(m_model, kKindOperateCharacter, n);
-            Record(m_model, kKindConflictCharacter, n);
-            Record(m_model, kKindRandomMove, n);
+        Record(m_core, kKindIndex);
+        Record(m_core, kKindTemplate);
+        for (std::int32_t n = 0; m_core.model().Answer().IsKnown() && m_core.model().Answer().Text().size() < (1 << 20) - 40'000; ++n) {
+            Record(m_core, kKindIndex);
+            Record(m_core, kKindAddCharacter);
+            Record(m_core, kKindDispCharacter);
+            Record(m_core, kKindAddition, n);
+            Record(m_core, kKindAnimationCharacter, n);
+            Record(m_core, kKindPoseCharacter, n);
+            Record(m_core, kKindOperateCharacter, n);
+            Record(m_core, kKindConflictCharacter, n);
+            Record(m_core, kKindRandomMove, n);
         }
-        m_view = std::make_unique<ScriptEditor>(m_model);
+        m_view = std::make_unique<ScriptEditor>(m_core);
         m_view->resize(800, 900);
-        QString text = QString::fromStdString(m_model.Answer().Text("\n"));
+        QString text = QString::fromStdString(m_core.model().Answer().Text("\n"));
         text.insert(text.indexOf(u'\n', text.size() / 2) + 1, u'\n');
         m_view->setPlainText(text);
         m_view->show();
         QApplication::processEvents();
     }
 
-    ScriptModel m_model;
+    // No page is ever written: the steps are recorded without one.
+    StudioCore m_core{std::string(), std::string()};
     std::unique_ptr<ScriptEditor> m_view;
 };
 

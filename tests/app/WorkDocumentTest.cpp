@@ -6,6 +6,8 @@
 #include "workfile/WorkFile.h"
 #include "model/StepKinds.h"
 #include "model/ScriptModel.h"
+#include "editor/TextMirror.h"
+#include "studio/StudioCore.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,17 +49,16 @@ void RecordSomeSteps(ScriptModel& model)
     model.RecordEdit(-1, kKindAddCharacter, kModeAdd, 8);
 }
 
-// A document on a bare editor and a model, with the window's parts counted instead of shown.
+// A document on a studio core mirrored by a bare editor, with the window's parts counted
+// instead of shown.
 class WorkDocumentTest : public ::testing::Test {
 protected:
     void SetUp() override { Make(Q(m_folder.Path() / "recovery")); }
 
     void Make(const QString& recoveryFolder)
     {
-        m_document = std::make_unique<WorkDocument>(m_model, recoveryFolder);
+        m_document = std::make_unique<WorkDocument>(m_core, recoveryFolder);
         WorkDocument::Window window;
-        window.editor = &m_editor;
-        window.showRestoredStep = [this] { ++m_restoredPages; };
         window.enterDefaultFolder = [this] { ++m_defaultFolderEntered; };
         window.showStatus = [this](const QString& text) { m_status = text; };
         m_document->attach(window);
@@ -94,14 +95,29 @@ protected:
 
     PaneTest::TemporaryFolder m_folder;
     PaneTest::MessageCapture m_messages;
+    StudioCore m_core{m_folder.Path().string(), m_folder.Path().string()};
+    const ScriptModel& m_model = m_core.model();
     QPlainTextEdit m_editor;
-    ScriptModel m_model;
+    TextMirror m_mirror{*m_editor.document(), m_core};
+    // Counts the pages of restored steps that the core turns to.
+    struct RestoredPages : StudioListener {
+        RestoredPages(StudioCore& core, int& count)
+            : core(core), count(count)
+        {
+            core.addListener(this);
+        }
+        ~RestoredPages() override { core.removeListener(this); }
+        void pageChanged() override { count += core.page().restored ? 1 : 0; }
+        StudioCore& core;
+        int& count;
+    };
     std::unique_ptr<WorkDocument> m_document;
     QString m_chosenPath;
     QString m_chosenFilter;
     QString m_status;
     int m_restoredPages = 0;
     int m_defaultFolderEntered = 0;
+    RestoredPages m_restoredPageCounter{m_core, m_restoredPages};
 };
 
 const std::string kSaveQuestion = "save question: スクリプトが変更されています。保存しますか？";
@@ -128,8 +144,7 @@ TEST_F(WorkDocumentTest, TheQuestionIsAskedOnlyWhenAChangedScriptWouldGo)
     m_messages.Answer(Answer::Discard);
     EXPECT_TRUE(m_document->confirmDiscard());
     ASSERT_TRUE(m_document->saveTo(Q(m_folder.Path() / "a.mrsd")));
-    m_model.RecordEdit(-1, kKindDispCharacter, kModeAdd, 4);
-    m_document->noteStepRecorded();
+    m_core.recordStepQuietly(-1, kKindDispCharacter, kModeAdd, 4);
     EXPECT_TRUE(m_document->isModified());
     m_messages.Answer(Answer::Cancel);
     EXPECT_FALSE(m_document->confirmDiscard());
@@ -184,7 +199,7 @@ TEST_F(WorkDocumentTest, OpeningRestoresScriptStepsAndPageAndMakesTheDefaultFold
 {
     const QString path = SavedWork("saved.mrsd", QStringLiteral("#include \"hspdef.as\"\n"));
     Type(QStringLiteral("other work"));
-    m_model.RecordEdit(-1, kKindAddGround, kModeAdd, 2);
+    m_core.recordStepQuietly(-1, kKindAddGround, kModeAdd, 2);
     m_messages.Answer(Answer::Discard);
     ASSERT_TRUE(m_document->openFile(path));
 
@@ -208,7 +223,7 @@ TEST_F(WorkDocumentTest, AFileThatCannotBeOpenedAsksNothingAndChangesNothing)
     const std::string bytes = ReadAll(good.toStdString());
     std::ofstream(m_folder.Path() / "cut.mrsd", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
     Type(QStringLiteral("typed"));
-    m_model.RecordEdit(-1, kKindAddGround, kModeAdd, 2);
+    m_core.recordStepQuietly(-1, kKindAddGround, kModeAdd, 2);
     const auto steps = m_model.History();
 
     const struct {
@@ -271,7 +286,7 @@ TEST_F(WorkDocumentTest, TheRecoveryFileFollowsTheWorkAndGoesWithASave)
 {
     const RecoveryFile& recovery = m_document->recoveryFile();
     Type(QStringLiteral("mes 1"));
-    m_model.RecordEdit(-1, kKindIndex, kModeAdd, 0);
+    m_core.recordStepQuietly(-1, kKindIndex, kModeAdd, 0);
     m_document->writeRecoveryNow();
     ASSERT_TRUE(recovery.exists());
     QString script;
@@ -342,7 +357,7 @@ TEST_F(WorkDocumentTest, LeftWorkIsRestoredOrRemovedAsTheLearnerAnswers)
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         m_editor.clear();
-        m_model.Reset();
+        const std::vector<RecordedStep> before = m_model.History();
         m_restoredPages = 0;
         m_messages.Clear();
         ASSERT_FALSE(LeaveWorkOfAKilledInstance(folder).isEmpty());
@@ -353,7 +368,7 @@ TEST_F(WorkDocumentTest, LeftWorkIsRestoredOrRemovedAsTheLearnerAnswers)
         ScriptModel expected;
         RecordSomeSteps(expected);
         EXPECT_EQ(m_editor.toPlainText(), row.restored ? QStringLiteral("mes \"left\"\n") : QString());
-        EXPECT_EQ(m_model.History(), row.restored ? expected.History() : ScriptModel().History());
+        EXPECT_EQ(m_model.History(), row.restored ? expected.History() : before);
         EXPECT_EQ(m_restoredPages, row.restored ? 1 : 0);
         // Restored work is unsaved work: marked, untitled, and kept by this instance's file.
         EXPECT_EQ(m_document->isModified(), row.restored);
@@ -361,10 +376,8 @@ TEST_F(WorkDocumentTest, LeftWorkIsRestoredOrRemovedAsTheLearnerAnswers)
         EXPECT_TRUE(m_document->filePath().isEmpty());
         // The left file is gone either way: it is not offered again.
         m_messages.Clear();
-        WorkDocument next(m_model, folder);
-        WorkDocument::Window window;
-        window.editor = &m_editor;
-        next.attach(window);
+        WorkDocument next(m_core, folder);
+        next.attach(WorkDocument::Window{});
         next.offerRecovery();
         EXPECT_TRUE(m_messages.Boxes().empty());
         m_document->endSession(false);
@@ -385,15 +398,13 @@ TEST_F(WorkDocumentTest, AStepTakenAfterTheSaveStaysUnsavedWhenTheTypingIsUndone
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        m_model.Reset();
         const QString path = SavedWork("undo.mrsd", QStringLiteral("mes 1\n"));
         m_messages.Answer(Answer::Discard);
         ASSERT_TRUE(m_document->openFile(path));
         ASSERT_FALSE(m_document->isModified());
         QSignalSpy titles(m_document.get(), &WorkDocument::titleChanged);
         Type(QStringLiteral("x"));
-        m_model.RecordEdit(-1, row.kind, kModeAdd, row.lineCount);
-        m_document->noteStepRecorded();
+        m_core.recordStepQuietly(-1, row.kind, kModeAdd, row.lineCount);
         m_editor.undo();
         ASSERT_EQ(m_editor.toPlainText(), QStringLiteral("mes 1\n"));
         EXPECT_FALSE(m_editor.document()->isModified());
@@ -409,9 +420,8 @@ TEST_F(WorkDocumentTest, AStepTakenAfterTheSaveStaysUnsavedWhenTheTypingIsUndone
 TEST_F(WorkDocumentTest, PagesClickedThroughAloneAreKeptForRecovery)
 {
     // Nothing typed yet: the steps alone are the work.
-    m_model.RecordEdit(-1, kKindIndex, kModeAdd, 0);
-    m_model.RecordEdit(-1, kKindTemplate, kModeAdd, 45);
-    m_document->noteStepRecorded();
+    m_core.recordStepQuietly(-1, kKindIndex, kModeAdd, 0);
+    m_core.recordStepQuietly(-1, kKindTemplate, kModeAdd, 45);
     ASSERT_TRUE(m_editor.document()->isEmpty());
     EXPECT_TRUE(m_document->isModified());
     m_document->writeRecoveryNow();
@@ -427,7 +437,7 @@ TEST_F(WorkDocumentTest, PagesClickedThroughAloneAreKeptForRecovery)
     EXPECT_EQ(recovered.History(), m_model.History());
 
     // A new, untouched document has nothing to keep.
-    m_model.Reset();
+    m_core.newDocument();
     m_document->becomeNew();
     m_document->writeRecoveryNow();
     EXPECT_FALSE(m_document->recoveryFile().exists());
@@ -442,8 +452,7 @@ TEST_F(WorkDocumentTest, RestoredWorkKeepsItsFileAndIsSavedThere)
     // The instance is killed: its file stays, and the next start finds it.
     const std::string left = ReadAll(m_document->recoveryFile().path().toStdString());
     m_document.reset();
-    m_editor.clear();
-    m_model.Reset();
+    m_core.newDocument();
     const QString folder = Q(m_folder.Path() / "recovery");
     ASSERT_FALSE(LeaveWorkOfAKilledInstance(folder, left).isEmpty());
     Make(folder);
@@ -638,8 +647,7 @@ TEST_F(WorkDocumentTest, ANewDocumentNoLongerSaysWhatWasOpened)
     const QString path = SavedWork("shown.mrsd", QStringLiteral("mes 1\n"));
     ASSERT_TRUE(m_document->openFile(path));
     EXPECT_TRUE(m_status.startsWith(QStringLiteral("開きました: ")));
-    m_editor.clear();
-    m_model.Reset();
+    m_core.newDocument();
     m_document->becomeNew();
     EXPECT_TRUE(m_status.isEmpty()) << m_status.toStdString();
 }

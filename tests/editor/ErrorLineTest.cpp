@@ -48,7 +48,7 @@ TEST_F(ErrorLineTest, TheLineIsSelectedShownFocusedAndMarked)
     for (const Row& row : rows) {
         m_view->setPlainText(NumberedLines(row.lines));
         m_view->clearFocus();
-        m_view->showErrorLine(row.errorLine);
+        ReportErrorAt(row.errorLine);
         Flush();
         const QTextCursor cursor = m_view->textCursor();
         EXPECT_EQ(cursor.selectedText(), QStringLiteral("line %1").arg(row.errorLine - 1)) << row.name;
@@ -67,7 +67,7 @@ TEST_F(ErrorLineTest, TheLineIsSelectedShownFocusedAndMarked)
 TEST_F(ErrorLineTest, TheMarkStaysWhileTheLearnerLooksAndGoesWithTheFirstChangeOfText)
 {
     m_view->setPlainText(NumberedLines(60));
-    m_view->showErrorLine(3);
+    ReportErrorAt(3);
     Flush();
     // Moving the caret, selecting, scrolling and colouring the text anew leave the mark.
     m_view->highlighter()->rehighlight();
@@ -86,7 +86,7 @@ TEST_F(ErrorLineTest, TheMarkStaysWhileTheLearnerLooksAndGoesWithTheFirstChangeO
     EXPECT_TRUE(MarkedRows(GrabGutter(), m_view->lineHeight(), 0).empty());
 
     // A new script is a change of text too.
-    m_view->showErrorLine(5);
+    ReportErrorAt(5);
     m_view->setPlainText(QStringLiteral("stop"));
     EXPECT_EQ(m_view->errorLine(), 0);
 }
@@ -98,7 +98,7 @@ TEST_F(ErrorLineTest, ALineTheTextNoLongerHasIsNeitherShownNorMarked)
     caret.setPosition(LineStart(1));
     m_view->setTextCursor(caret);
     for (const int line : {0, -3, 6, 1000}) {
-        m_view->showErrorLine(line);
+        ReportErrorAt(line);
         EXPECT_EQ(m_view->errorLine(), 0) << line;
         EXPECT_EQ(m_view->textCursor().position(), LineStart(1)) << line;
     }
@@ -112,12 +112,12 @@ TEST_F(ErrorLineTest, TheMarkShowsBesideTheArrowAndBesideAWideNumber)
     Record({kTemplateStep});
     m_view->showLastStep();
     const int arrowLine = static_cast<int>(m_model.LastStep().line);
-    m_view->showErrorLine(arrowLine + 1);
+    ReportErrorAt(arrowLine + 1);
     Flush();
     const int first = m_view->firstVisibleLine();
     EXPECT_EQ(MarkedRows(GrabGutter(), m_view->lineHeight(), 0), (std::set<int>{arrowLine - first}));
 
-    m_view->showErrorLine(120);
+    ReportErrorAt(120);
     Flush();
     const QImage gutter = GrabGutter();
     const std::set<int> rows = MarkedRows(gutter, m_view->lineHeight(), 0);

@@ -3,6 +3,8 @@
 #include "editor/FindBar.h"
 #include "editor/ScriptColumn.h"
 #include "model/ScriptModel.h"
+#include "studio/StudioCore.h"
+#include "support/TemporaryFolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,7 +39,7 @@ class FindBarTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_column = std::make_unique<ScriptColumn>(m_model);
+        m_column = std::make_unique<ScriptColumn>(m_core);
         m_column->resize(500, 300);
         m_column->show();
         QApplication::setActiveWindow(m_column.get());
@@ -67,7 +69,8 @@ protected:
         Editor()->moveCursor(QTextCursor::Start);
     }
 
-    ScriptModel m_model;
+    TemporaryFolder m_pages;
+    StudioCore m_core{m_pages.Path().string(), m_pages.Path().string()};
     std::unique_ptr<ScriptColumn> m_column;
 };
 

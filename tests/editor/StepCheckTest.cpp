@@ -40,7 +40,7 @@ protected:
         for (const std::int32_t kind : kinds) {
             const StepKinds::Row* row = StepKinds::RowOf(kind);
             ASSERT_NE(row, nullptr);
-            m_model.RecordEdit(row->takesObject ? 0 : -1, kind, row->mode, row->lineCount);
+            m_core.recordStepQuietly(row->takesObject ? 0 : -1, kind, row->mode, row->lineCount);
         }
     }
 
@@ -182,7 +182,7 @@ TEST_F(StepCheckTest, MarksOnTheArrowsLineStandBesideIt)
 
     // The cross of a mistake on the arrow's line: the arrow keeps every pixel.
     SetScript(AnswerBefore());
-    m_view->showErrorLine(24);
+    ReportErrorAt(24);
     ScrollTo(19);
     m_view->repaintGutter();
     image = GrabGutter();

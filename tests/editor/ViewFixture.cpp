@@ -12,7 +12,7 @@ void ViewFixture::SetUp()
 {
     Clipboard::SetClipboardAvailableForTesting(true);
     QGuiApplication::clipboard()->clear();
-    m_view = std::make_unique<ScriptEditor>(m_model);
+    m_view = std::make_unique<ScriptEditor>(m_core);
     QObject::connect(m_view.get(), &ScriptEditor::cameOverToPaste, [this] {
         m_pane.m_pasted = true;
         ++m_pane.m_calls;
@@ -33,7 +33,12 @@ void ViewFixture::TearDown()
 void ViewFixture::Record(const std::vector<Edit>& edits)
 {
     for (const Edit& edit : edits)
-        m_model.RecordEdit(edit.object, edit.kind, edit.mode, edit.lineCount);
+        m_core.recordStepQuietly(edit.object, edit.kind, edit.mode, edit.lineCount);
+}
+
+void ViewFixture::ReportErrorAt(int line)
+{
+    m_core.showErrors({ScriptError{"hsptmp", line, "x", true}});
 }
 
 QString ViewFixture::NumberedLines(int count)

@@ -3,6 +3,8 @@
 #include "editor/ArrowGutter.h"
 #include "editor/ScriptEditor.h"
 #include "model/ScriptModel.h"
+#include "studio/StudioCore.h"
+#include "support/TemporaryFolder.h"
 
 #include <QImage>
 
@@ -26,15 +28,17 @@ struct FakeTutorialPane {
     int m_calls = 0;
 };
 
-/// A shown programming pane of 400 x 300 pixels with a fresh model, an empty clipboard and a
-/// fake tutorial pane on its signal.
+/// A shown programming pane of 400 x 300 pixels over a fresh studio core, an empty clipboard
+/// and a fake tutorial pane on its signal.
 class ViewFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    /// Records the steps, oldest first.
+    /// Records the steps in the core, oldest first.
     void Record(const std::vector<Edit>& edits);
+    /// Reports a mistake on a line of the script (counted from 1), as a compile does.
+    void ReportErrorAt(int line);
     /// "line 0" to "line <count - 1>", no line break after the last.
     static QString NumberedLines(int count);
 
@@ -47,7 +51,9 @@ protected:
     /// The gutter as it is painted now.
     QImage GrabGutter() const;
 
-    ScriptModel m_model;
+    TemporaryFolder m_pages;
+    StudioCore m_core{m_pages.Path().string(), m_pages.Path().string()};
+    const ScriptModel& m_model = m_core.model();
     std::unique_ptr<ScriptEditor> m_view;
     ArrowGutter* m_gutter = nullptr;
     FakeTutorialPane m_pane;

@@ -147,12 +147,14 @@ const std::vector<Row>& Rows()
              EXPECT_FALSE(core.hasUnsavedWork()) << "an empty script is no work to lose";
              EXPECT_EQ(core.arrowLines(), (ArrowLines{0, 1}));
          }},
-        {"a menu is no change of the document",
+        {"a menu is a change of the document too: the file brings the learner back to its page",
          [](StudioCoreTest& t) { t.core.newDocument(); },
          [](StudioCoreTest& t) { t.Go("index"); },
-         {"steps", "page"},
+         {"steps", "page", "document"},
          [](const StudioCore& core) {
-             EXPECT_FALSE(core.isModified());
+             EXPECT_TRUE(core.isModified());
+             EXPECT_FALSE(core.hasUnsavedWork()) << "no script to lose";
+             EXPECT_TRUE(core.hasWorkToRecover()) << "the pages clicked through are kept";
              EXPECT_EQ(core.arrowLines(), std::nullopt);
              EXPECT_EQ(core.stepSelection(), std::nullopt);
          }},
@@ -174,6 +176,9 @@ const std::vector<Row>& Rows()
          [](const StudioCore& core) {
              EXPECT_EQ(core.model().LastStep().kind, kKindDeleteCharacter);
              EXPECT_EQ(core.check().outcome, ScriptCheck::Outcome::Done);
+             ASSERT_TRUE(core.arrowLines());
+             EXPECT_EQ(core.arrowLines()->count, 1) << "a delete done leaves one outline where its lines were";
+             EXPECT_EQ(core.arrowLines()->first, core.model().Answer().LastChange().line);
              EXPECT_EQ(core.text().utf8(), core.model().Answer().Text("\n"));
          }},
         {"a slip: a line too many drifts from the arrows",
@@ -210,12 +215,17 @@ const std::vector<Row>& Rows()
              EXPECT_EQ(core.check().outcome, ScriptCheck::Outcome::Nothing);
              EXPECT_TRUE(core.isModified()) << "the typed script is still unsaved";
          }},
-        {"a step recorded without a page places the arrows",
-         [](StudioCoreTest& t) { ASSERT_TRUE(t.core.replaceText(0, 0, "a\nb\nc\n")); },
-         [](StudioCoreTest& t) { t.core.recordStep(-1, kKindTemplate, kModeAdd, 45); },
-         {"steps", "check"},
+        {"a step recorded quietly places the arrows and leaves the check waiting",
+         [](StudioCoreTest& t) {
+             ASSERT_TRUE(t.core.replaceText(0, 0, "a\nb\nc\n"));
+             t.core.checkScript();
+         },
+         [](StudioCoreTest& t) { t.core.recordStepQuietly(-1, kKindTemplate, kModeAdd, 45); },
+         {},
          [](const StudioCore& core) {
              EXPECT_EQ(core.arrowLines(), (ArrowLines{0, 1}));
+             EXPECT_TRUE(core.isCheckPending());
+             EXPECT_TRUE(core.isModified());
              EXPECT_EQ(core.page().address.ends_with(StudioTexts::kHomePage), true) << "the page stays";
          }},
         {"a change beyond the end of the text is refused and unheard",
@@ -326,19 +336,32 @@ TEST_F(StudioCoreTest, OpeningWorkBringsBackTheScriptTheStepsAndThePage)
     EXPECT_EQ(other.documentPath(), "/home/learner/game.mrsd");
 }
 
-TEST_F(StudioCoreTest, RecoveredWorkIsUnsavedWork)
+TEST_F(StudioCoreTest, RecoveredWorkIsUnsavedWorkOfTheFileItBelongedTo)
 {
     Walk({"template"});
+    core.markSaved("/home/learner/mine.mrsd");
+    EXPECT_EQ(core.recoverySnapshot(), std::nullopt) << "saved work needs no recovery";
+    ASSERT_TRUE(core.replaceText(0, 0, "; typed after the save\n"));
     const std::optional<std::string> snapshot = core.recoverySnapshot();
     ASSERT_TRUE(snapshot) << "typed work is kept for recovery";
 
     StudioCore restored(pages.Path().string(), "/work/folder");
     restored.newDocument();
+    HeardCalls restoredHeard;
+    restored.addListener(&restoredHeard);
     WorkFile::Error error;
-    ASSERT_TRUE(restored.openBytes(*snapshot, "", error));
+    ASSERT_TRUE(restored.openRecoveryBytes(*snapshot, error)) << error.reason;
+    EXPECT_EQ(restoredHeard.take(), (Calls{"whole text", "steps", "page", "check", "document"}));
     EXPECT_TRUE(restored.isModified());
     EXPECT_TRUE(restored.hasUnsavedWork());
+    EXPECT_EQ(restored.documentPath(), "/home/learner/mine.mrsd");
     EXPECT_EQ(restored.text().utf8(), core.text().utf8());
+    EXPECT_EQ(restored.model().History(), core.model().History());
+
+    WorkFile::Error damaged;
+    EXPECT_FALSE(restored.openRecoveryBytes(snapshot->substr(0, 20), damaged));
+    EXPECT_EQ(restoredHeard.take(), Calls{}) << "a damaged snapshot changes nothing";
+    EXPECT_EQ(restored.documentPath(), "/home/learner/mine.mrsd");
 }
 
 // A failed open changes nothing and nobody hears anything.

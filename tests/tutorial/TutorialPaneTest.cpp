@@ -6,6 +6,7 @@
 #include "model/StepKinds.h"
 #include "model/ScriptModel.h"
 #include "platform/qt/Clipboard.h"
+#include "studio/StudioCore.h"
 #include "tutorial/TutorialPane.h"
 
 #include <QApplication>
@@ -38,9 +39,8 @@ protected:
     {
         PaneTest::SeedHtmlFolder(htmlFolder());
         m_splitter.resize(1000, 700);
-        m_tutorial = new TutorialPane(m_model, &m_splitter);
-        m_editor = new ScriptEditor(m_model, &m_splitter);
-        m_tutorial->setHtmlFolder(htmlFolder().string());
+        m_tutorial = new TutorialPane(m_core, &m_splitter);
+        m_editor = new ScriptEditor(m_core, &m_splitter);
         MainWindow::connectPanes(m_tutorial, m_editor);
         m_tutorial->setClickSound([this] { ++m_sounds; });
         m_splitter.show();
@@ -63,7 +63,8 @@ protected:
 
     PaneTest::TemporaryFolder m_folder;
     PaneTest::MessageCapture m_messages;
-    ScriptModel m_model;
+    StudioCore m_core{htmlFolder().string(), m_folder.Path().string()};
+    const ScriptModel& m_model = m_core.model();
     QSplitter m_splitter;
     TutorialPane* m_tutorial = nullptr;
     ScriptEditor* m_editor = nullptr;
@@ -99,7 +100,7 @@ TEST_F(TutorialPaneTest, RestartResetsTheModelAndTakesAwayOnlyTheCopiedCode)
 
     // A copy of the script that the learner keeps on the clipboard stays there.
     QApplication::clipboard()->setText(QStringLiteral("the learner's script"));
-    m_tutorial->setPasted(true);
+    m_core.editorClicked(true);
     m_tutorial->restart();
     EXPECT_EQ(ClipboardText(), "the learner's script");
     EXPECT_FALSE(m_tutorial->isPasted());
@@ -252,7 +253,7 @@ TEST_F(TutorialPaneTest, ANavigationToAPageOfNoKeywordStillBringsTheEditorAlong)
 {
     m_tutorial->showPage(Page("template"));
     ClickPage(kPlainPoint);
-    m_tutorial->setPasted(true);
+    m_core.editorClicked(true);
     const int steps = m_model.StepCount();
 
     m_tutorial->showPage(Page("nothing_of_ours"));
@@ -289,7 +290,7 @@ TEST_P(WebAddressTest, IsLeftAlone)
 {
     m_tutorial->showPage(Page("template"));
     ClickPage(kPlainPoint);
-    m_tutorial->setPasted(true);
+    m_core.editorClicked(true);
     const std::string clipboard = ClipboardText();
     const int steps = m_model.StepCount();
     const QString text = m_tutorial->toPlainText();
@@ -357,7 +358,7 @@ TEST_F(TutorialPaneTest, TheMenuCopiesTheStepsCodeAgainAfterTheLearnerWentOverTo
     const std::string snippet = m_model.GetSnippet(false);
     ASSERT_FALSE(snippet.empty());
     ASSERT_EQ(ClipboardText(), snippet);
-    m_tutorial->setPasted(true);
+    m_core.editorClicked(true);
     QApplication::clipboard()->setText(QStringLiteral("the whole answer"));
     const int sounds = m_sounds;
 
@@ -569,14 +570,18 @@ TEST_F(TutorialPaneTest, AFixedPageIsShownWithoutAWord)
     EXPECT_TRUE(m_messages.Boxes().empty());
 }
 
-// The pane knows no other pane: alone, it records into the model it was given and asks for
-// the step to be shown, whoever listens.
-TEST_F(TutorialPaneTest, AlonePaneRecordsIntoItsOwnModelAndAsksForTheStep)
+// The pane knows no other pane: alone, it has the core it was given record the steps, and
+// whoever listens to that core hears of them.
+TEST_F(TutorialPaneTest, AlonePaneRecordsIntoItsOwnCoreWhichTellsOfTheStep)
 {
-    ScriptModel model;
-    TutorialPane alone(model);
-    alone.setHtmlFolder(htmlFolder().string());
-    QSignalSpy shows(&alone, &TutorialPane::showStepRequested);
+    StudioCore core(htmlFolder().string(), m_folder.Path().string());
+    const ScriptModel& model = core.model();
+    struct StepCounter : StudioListener {
+        void stepsChanged() override { ++count; }
+        int count = 0;
+    } shows;
+    core.addListener(&shows);
+    TutorialPane alone(core);
     alone.restart();
     alone.showPage(Page("template"));
     alone.showPage(Page("index"));
@@ -585,8 +590,9 @@ TEST_F(TutorialPaneTest, AlonePaneRecordsIntoItsOwnModelAndAsksForTheStep)
     ASSERT_EQ(model.StepCount(), 4);
     EXPECT_EQ(model.LastStep().kind, kKindAddCharacter);
     EXPECT_TRUE(std::filesystem::exists(Page("add_character")));
-    EXPECT_GE(shows.count(), 4);
+    EXPECT_GE(shows.count, 4);
     EXPECT_EQ(m_model.StepCount(), 1) << "the panes of the fixture keep their own model";
+    core.removeListener(&shows);
 }
 
 } // namespace
