@@ -31,7 +31,11 @@ inline std::int32_t TruncateToInt(double d)
 
 /// The int result of a binary operator on two ints: + - * wrap around, / and \ truncate toward
 /// zero (and by -1 never overflow), shifts use the low five bits of the count, comparisons give
-/// 1 or 0. False for a division or remainder by zero. Inline: the interpreter's fast path.
+/// 1 or 0. False for a division or remainder by zero. Inline: the interpreter's fast path, which
+/// is too large a function for the compiler to inline it into on its own.
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
 inline bool IntOperator(Op op, std::int32_t x, std::int32_t y, std::int32_t& result)
 {
     const auto ux = static_cast<std::uint32_t>(x);

@@ -24,7 +24,6 @@ namespace {
 constexpr std::size_t kMaxCalls = 1024;
 constexpr std::size_t kMaxLoops = 256;
 constexpr std::size_t kStackReserve = 4096 + 64;
-constexpr std::uint32_t kPollInterval = 0x3FFF;
 
 std::string IndexText(const std::string& name, const Value* idx, int n, const Interpreter& vm)
 {
@@ -284,15 +283,15 @@ std::uint32_t Interpreter::NextRandom()
     return static_cast<std::uint32_t>((m_random * 2685821657736338717ULL) >> 32);
 }
 
-std::unique_ptr<Variable> Interpreter::NewLocal()
+Variable* Interpreter::NewLocal()
 {
-    if (!m_freeLocals.empty()) {
-        auto v = std::move(m_freeLocals.back());
-        m_freeLocals.pop_back();
-        v->Reset(ValueType::Int);
-        return v;
+    if (m_localsUsed == m_locals.size()) {
+        m_locals.push_back(std::make_unique<Variable>());
+        return m_locals[m_localsUsed++].get();
     }
-    return std::make_unique<Variable>();
+    Variable* v = m_locals[m_localsUsed++].get();
+    v->Reset(ValueType::Int);
+    return v;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -458,6 +457,12 @@ void Interpreter::Call(std::int32_t function, int n, std::int32_t ret, bool want
         Fail(std::string(Messages::kRtStackOverflow));
     Value* args = &m_stack[m_sp - static_cast<std::size_t>(n)];
     const std::size_t base = m_params.size();
+    const std::size_t localBase = m_localsUsed;
+    // A parameter that cannot be passed leaves nothing of the call behind.
+    auto abandon = [&] {
+        m_params.resize(base);
+        m_localsUsed = localBase;
+    };
     std::shared_ptr<ModuleInstance> instance;
     int next = 0;
     for (ParamKind kind : f.params) {
@@ -491,7 +496,7 @@ void Interpreter::Call(std::int32_t function, int n, std::int32_t ret, bool want
             // A label is taken as it is given; an omitted one is no label, which a jump to
             // it says.
             if (a && a->type != ValueType::Label) {
-                m_params.resize(base);
+                abandon();
                 Fail(std::string(Messages::kRtNotALabel));
             }
             slot.owned = NewLocal();
@@ -503,7 +508,7 @@ void Interpreter::Call(std::int32_t function, int n, std::int32_t ret, bool want
             // The instance the function works on, then its members, seen under their names.
             instance = a ? InstanceOf(*a, f.module) : nullptr;
             if (!instance) {
-                m_params.resize(base);
+                abandon();
                 Fail(std::string(a ? Messages::kRtNotAnInstance : Messages::kRtParamOmitted));
             }
             slot.var = a->var;
@@ -518,7 +523,7 @@ void Interpreter::Call(std::int32_t function, int n, std::int32_t ret, bool want
         }
         default:
             if (!a || a->type != ValueType::Ref) {
-                m_params.resize(base);
+                abandon();
                 Fail(std::string(Messages::kRtParamOmitted));
             }
             slot.var = a->var;
@@ -528,7 +533,7 @@ void Interpreter::Call(std::int32_t function, int n, std::int32_t ret, bool want
         m_params.push_back(std::move(slot));
     }
     m_sp -= static_cast<std::size_t>(n);
-    m_calls.push_back({ret, function, wantsValue, m_loops.size(), base, m_paramBase, m_paramCount, instance});
+    m_calls.push_back({ret, function, wantsValue, m_loops.size(), base, m_paramBase, m_paramCount, std::move(instance), localBase});
     m_paramBase = base;
     m_paramCount = m_params.size() - base;
     if (m_stack.size() < m_sp + kStackReserve)
@@ -581,10 +586,8 @@ std::int32_t Interpreter::Return(bool hasValue)
         Fail(std::string(Messages::kRtReturnWithoutGosub));
     CallFrame& f = m_calls.back();
     if (f.function >= 0) {
-        for (std::size_t i = f.paramBase; i < m_params.size(); ++i)
-            if (m_params[i].owned)
-                m_freeLocals.push_back(std::move(m_params[i].owned));
         m_params.resize(f.paramBase);
+        m_localsUsed = f.localBase;
         m_paramBase = f.savedParamBase;
         m_paramCount = f.savedParamCount;
     }
@@ -817,10 +820,8 @@ void Interpreter::NeedMemory(std::size_t more) const
         Fail(std::string(Messages::kRtOutOfMemory));
 }
 
-bool Interpreter::MayContinue()
+bool Interpreter::PollHost()
 {
-    if ((++m_ticks & kPollInterval) != 0)
-        return true;
     // What the host or a command took since the last look counts too.
     NeedMemory(0);
     return m_host.Poll(*this) && !m_endRequested;
@@ -833,10 +834,8 @@ int Interpreter::EndStatus() const
 
 void Interpreter::Unwind()
 {
-    for (auto& slot : m_params)
-        if (slot.owned)
-            m_freeLocals.push_back(std::move(slot.owned));
     m_params.clear();
+    m_localsUsed = 0;
     m_calls.clear();
     m_loops.clear();
     m_paramBase = 0;
@@ -917,6 +916,10 @@ int Interpreter::Execute(std::int32_t start)
     const std::int32_t* code = m_code.data();
     std::int32_t pc = start;
     std::uint64_t stepsLeft = m_stepLimit;
+    // The stack and the variables' places as the loop sees them: only a call makes the stack
+    // longer, and each one that does takes the new place of its values.
+    Value* stack = m_stack.data();
+    const VarPlace* const places = m_places.data();
     // Every transfer of control back to an earlier place (or the same one) passes through
     // MayContinue, so that no loop, whichever instruction closes it, keeps the window from
     // answering or the test mode's time guard from acting.
@@ -932,28 +935,28 @@ int Interpreter::Execute(std::int32_t start)
         const std::int32_t a = code[pc + 1];
         switch (op) {
         case Op::PushInt:
-            m_stack[m_sp++].SetInt(a);
+            stack[m_sp++].SetInt(a);
             pc = next;
             break;
         case Op::PushDouble:
-            m_stack[m_sp++].SetDouble(m_program.doubles[static_cast<std::size_t>(a)]);
+            stack[m_sp++].SetDouble(m_program.doubles[static_cast<std::size_t>(a)]);
             pc = next;
             break;
         case Op::PushString: {
-            Value& v = m_stack[m_sp++];
+            Value& v = stack[m_sp++];
             v.type = ValueType::String;
             v.s = m_program.strings[static_cast<std::size_t>(a)];
             pc = next;
             break;
         }
         case Op::PushDefault:
-            m_stack[m_sp++].type = ValueType::Default;
+            stack[m_sp++].type = ValueType::Default;
             pc = next;
             break;
         case Op::LoadVar: {
-            const VarPlace& place = m_places[static_cast<std::size_t>(a)];
+            const VarPlace& place = places[static_cast<std::size_t>(a)];
             Variable& v = *place.var;
-            Value& out = m_stack[m_sp++];
+            Value& out = stack[m_sp++];
             if (v.Type() == ValueType::Int && place.base == 0)
                 out.SetInt(v.IntAt(0));
             else
@@ -963,11 +966,11 @@ int Interpreter::Execute(std::int32_t start)
         }
         case Op::LoadElem: {
             const int n = code[pc + 2];
-            Value* idx = &m_stack[m_sp - static_cast<std::size_t>(n)];
+            Value* idx = &stack[m_sp - static_cast<std::size_t>(n)];
             const std::size_t flat = FlatAt(a, idx, n, false);
-            Variable& v = *m_places[static_cast<std::size_t>(a)].var;
+            Variable& v = *places[static_cast<std::size_t>(a)].var;
             m_sp -= static_cast<std::size_t>(n);
-            Value& out = m_stack[m_sp++];
+            Value& out = stack[m_sp++];
             if (v.Type() == ValueType::Int)
                 out.SetInt(v.IntAt(flat));
             else
@@ -980,9 +983,9 @@ int Interpreter::Execute(std::int32_t start)
             Variable& v = s.owned ? *s.owned : *s.var;
             const std::size_t element = s.owned ? 0 : static_cast<std::size_t>(s.elem);
             if (v.Type() == ValueType::Int && element < v.Size())
-                m_stack[m_sp++].SetInt(v.IntAt(element));
+                stack[m_sp++].SetInt(v.IntAt(element));
             else
-                Load(v, element, m_stack[m_sp++]);
+                Load(v, element, stack[m_sp++]);
             pc = next;
             break;
         }
@@ -990,23 +993,23 @@ int Interpreter::Execute(std::int32_t start)
             const int n = code[pc + 2];
             ParamSlot& s = Param(a);
             Variable& v = s.owned ? *s.owned : *s.var;
-            Value* idx = &m_stack[m_sp - static_cast<std::size_t>(n)];
+            Value* idx = &stack[m_sp - static_cast<std::size_t>(n)];
             const std::size_t flat = Flat(v, idx, n, false, VarName(&v));
             m_sp -= static_cast<std::size_t>(n);
-            Load(v, flat, m_stack[m_sp++]);
+            Load(v, flat, stack[m_sp++]);
             pc = next;
             break;
         }
         case Op::LoadSys:
             if (static_cast<SysVar>(a) == SysVar::Cnt && !m_loops.empty())
-                m_stack[m_sp++].SetInt(m_loops.back().cnt);
+                stack[m_sp++].SetInt(m_loops.back().cnt);
             else
-                LoadSys(static_cast<SysVar>(a), m_stack[m_sp++]);
+                LoadSys(static_cast<SysVar>(a), stack[m_sp++]);
             pc = next;
             break;
         case Op::RefVar: {
-            Value& out = m_stack[m_sp++];
-            const VarPlace& place = m_places[static_cast<std::size_t>(a)];
+            Value& out = stack[m_sp++];
+            const VarPlace& place = places[static_cast<std::size_t>(a)];
             out.type = ValueType::Ref;
             out.var = place.var;
             out.i = static_cast<std::int32_t>(place.base);
@@ -1015,21 +1018,21 @@ int Interpreter::Execute(std::int32_t start)
         }
         case Op::RefElem: {
             const int n = code[pc + 2];
-            Value* idx = &m_stack[m_sp - static_cast<std::size_t>(n)];
+            Value* idx = &stack[m_sp - static_cast<std::size_t>(n)];
             const std::size_t flat = FlatAt(a, idx, n, true);
             m_sp -= static_cast<std::size_t>(n);
-            Value& out = m_stack[m_sp++];
+            Value& out = stack[m_sp++];
             out.type = ValueType::Ref;
-            out.var = m_places[static_cast<std::size_t>(a)].var;
+            out.var = places[static_cast<std::size_t>(a)].var;
             out.i = static_cast<std::int32_t>(flat);
             pc = next;
             break;
         }
         case Op::RefParam: {
             ParamSlot& s = Param(a);
-            Value& out = m_stack[m_sp++];
+            Value& out = stack[m_sp++];
             out.type = ValueType::Ref;
-            out.var = s.owned ? s.owned.get() : s.var;
+            out.var = s.owned ? s.owned : s.var;
             out.i = s.owned ? 0 : s.elem;
             pc = next;
             break;
@@ -1038,10 +1041,10 @@ int Interpreter::Execute(std::int32_t start)
             const int n = code[pc + 2];
             ParamSlot& s = Param(a);
             Variable& v = s.owned ? *s.owned : *s.var;
-            Value* idx = &m_stack[m_sp - static_cast<std::size_t>(n)];
+            Value* idx = &stack[m_sp - static_cast<std::size_t>(n)];
             const std::size_t flat = Flat(v, idx, n, true, VarName(&v));
             m_sp -= static_cast<std::size_t>(n);
-            Value& out = m_stack[m_sp++];
+            Value& out = stack[m_sp++];
             out.type = ValueType::Ref;
             out.var = &v;
             out.i = static_cast<std::int32_t>(flat);
@@ -1050,24 +1053,25 @@ int Interpreter::Execute(std::int32_t start)
         }
         case Op::Neg:
         case Op::Not:
-            if (Arithmetic::Unary(static_cast<Op>(code[pc]), m_stack[m_sp - 1]) != Arithmetic::Fault::None)
+            if (Arithmetic::Unary(static_cast<Op>(code[pc]), stack[m_sp - 1]) != Arithmetic::Fault::None)
                 Fail(std::string(Messages::kRtStringOperator));
             pc = next;
             break;
         case Op::CallFunc: {
             const int n = code[pc + 2];
-            Value* args = &m_stack[m_sp - static_cast<std::size_t>(n)];
+            Value* args = &stack[m_sp - static_cast<std::size_t>(n)];
             Value result;
             const auto f = static_cast<Function>(a);
             functions::HandlerOf(f)(*this, f, std::span<Value>(args, static_cast<std::size_t>(n)), result);
             m_sp -= static_cast<std::size_t>(n);
-            m_stack[m_sp++] = std::move(result);
+            stack[m_sp++] = std::move(result);
             pc = next;
             break;
         }
         case Op::CallUser:
         case Op::CallCmd: {
             Call(a, code[pc + 2], next, op == Op::CallUser);
+            stack = m_stack.data();
             const std::int32_t entry = m_program.functions[static_cast<std::size_t>(a)].entry;
             if (entry <= pc && !MayContinue())
                 return EndStatus();
@@ -1077,9 +1081,9 @@ int Interpreter::Execute(std::int32_t start)
         case Op::Store:
             --m_sp;
             {
-                const VarPlace& place = m_places[static_cast<std::size_t>(a)];
+                const VarPlace& place = places[static_cast<std::size_t>(a)];
                 Variable& v = *place.var;
-                const Value& val = m_stack[m_sp];
+                const Value& val = stack[m_sp];
                 if (val.type == ValueType::Int && v.Type() == ValueType::Int && place.base == 0)
                     v.IntAt(0) = val.i;
                 else
@@ -1089,10 +1093,10 @@ int Interpreter::Execute(std::int32_t start)
             break;
         case Op::StoreElem: {
             const int n = code[pc + 2];
-            Value* idx = &m_stack[m_sp - 1 - static_cast<std::size_t>(n)];
+            Value* idx = &stack[m_sp - 1 - static_cast<std::size_t>(n)];
             const std::size_t flat = FlatAt(a, idx, n, true);
-            Variable& v = *m_places[static_cast<std::size_t>(a)].var;
-            const Value& val = m_stack[m_sp - 1];
+            Variable& v = *places[static_cast<std::size_t>(a)].var;
+            const Value& val = stack[m_sp - 1];
             if (val.type == ValueType::Int && v.Type() == ValueType::Int && flat < v.Size())
                 v.IntAt(flat) = val.i;
             else
@@ -1104,7 +1108,7 @@ int Interpreter::Execute(std::int32_t start)
         case Op::StoreParam: {
             ParamSlot& s = Param(a);
             Variable& v = s.owned ? *s.owned : *s.var;
-            Store(v, s.owned ? 0 : static_cast<std::size_t>(s.elem), m_stack[m_sp - 1], VarName(&v));
+            Store(v, s.owned ? 0 : static_cast<std::size_t>(s.elem), stack[m_sp - 1], VarName(&v));
             --m_sp;
             pc = next;
             break;
@@ -1113,9 +1117,9 @@ int Interpreter::Execute(std::int32_t start)
             const int n = code[pc + 2];
             ParamSlot& s = Param(a);
             Variable& v = s.owned ? *s.owned : *s.var;
-            Value* idx = &m_stack[m_sp - 1 - static_cast<std::size_t>(n)];
+            Value* idx = &stack[m_sp - 1 - static_cast<std::size_t>(n)];
             const std::size_t flat = Flat(v, idx, n, true, VarName(&v));
-            Store(v, flat, m_stack[m_sp - 1], VarName(&v));
+            Store(v, flat, stack[m_sp - 1], VarName(&v));
             m_sp -= static_cast<std::size_t>(n) + 1;
             pc = next;
             break;
@@ -1126,16 +1130,16 @@ int Interpreter::Execute(std::int32_t start)
             const Op op = static_cast<Op>(code[pc + 3]);
             Variable* v = nullptr;
             std::size_t flat = 0;
-            Value* idx = &m_stack[m_sp - 1 - static_cast<std::size_t>(n)];
+            Value* idx = &stack[m_sp - 1 - static_cast<std::size_t>(n)];
             if (static_cast<Op>(code[pc]) == Op::Compound) {
-                v = m_places[static_cast<std::size_t>(a)].var;
-                flat = n == 0 ? m_places[static_cast<std::size_t>(a)].base : FlatAt(a, idx, n, false);
+                v = places[static_cast<std::size_t>(a)].var;
+                flat = n == 0 ? places[static_cast<std::size_t>(a)].base : FlatAt(a, idx, n, false);
             } else {
                 ParamSlot& s = Param(a);
-                v = s.owned ? s.owned.get() : s.var;
+                v = s.owned ? s.owned : s.var;
                 flat = n == 0 ? (s.owned ? 0 : static_cast<std::size_t>(s.elem)) : Flat(*v, idx, n, false, VarName(v));
             }
-            const Value& operand = m_stack[m_sp - 1];
+            const Value& operand = stack[m_sp - 1];
             // An int put into an int by an operator, the common case, is done here.
             std::int32_t result = 0;
             if (v->Type() == ValueType::Int && operand.type == ValueType::Int && flat < v->Size() &&
@@ -1153,7 +1157,7 @@ int Interpreter::Execute(std::int32_t start)
             pc = a;
             break;
         case Op::Jz: {
-            const Value& v = m_stack[--m_sp];
+            const Value& v = stack[--m_sp];
             bool zero;
             if (v.type == ValueType::Int)
                 zero = v.i == 0;
@@ -1169,7 +1173,7 @@ int Interpreter::Execute(std::int32_t start)
         case Op::Cmd: {
             const int n = code[pc + 2];
             const auto c = static_cast<Command>(a);
-            commands::HandlerOf(c)(*this, c, std::span<Value>(&m_stack[m_sp - static_cast<std::size_t>(n)], static_cast<std::size_t>(n)));
+            commands::HandlerOf(c)(*this, c, std::span<Value>(&stack[m_sp - static_cast<std::size_t>(n)], static_cast<std::size_t>(n)));
             m_sp -= static_cast<std::size_t>(n);
             if (m_endRequested)
                 return m_endStatus;
@@ -1181,7 +1185,7 @@ int Interpreter::Execute(std::int32_t start)
         }
         case Op::ExtCmd: {
             const int n = code[pc + 2];
-            m_host.E3D(a, std::span<Value>(&m_stack[m_sp - static_cast<std::size_t>(n)], static_cast<std::size_t>(n)), *this);
+            m_host.E3D(a, std::span<Value>(&stack[m_sp - static_cast<std::size_t>(n)], static_cast<std::size_t>(n)), *this);
             m_sp -= static_cast<std::size_t>(n);
             if (m_endRequested)
                 return m_endStatus;
@@ -1204,7 +1208,7 @@ int Interpreter::Execute(std::int32_t start)
             break;
         }
         case Op::End:
-            return ToInt(m_stack[--m_sp]);
+            return ToInt(stack[--m_sp]);
         case Op::Stop:
             m_host.Stopped(*this);
             if (m_endRequested || m_pending.empty())
@@ -1213,19 +1217,19 @@ int Interpreter::Execute(std::int32_t start)
             pc = TakePendingJump(pc);
             break;
         case Op::PushLabel: {
-            Value& v = m_stack[m_sp++];
+            Value& v = stack[m_sp++];
             v.type = ValueType::Label;
             v.i = a;
             pc = next;
             break;
         }
         case Op::Alias:
-            MakeAlias(a, m_stack[--m_sp]);
+            MakeAlias(a, stack[--m_sp]);
             pc = next;
             break;
         case Op::JmpLabel:
         case Op::GosubLabel: {
-            const std::int32_t target = LabelTarget(m_stack[--m_sp]);
+            const std::int32_t target = LabelTarget(stack[--m_sp]);
             if (op == Op::GosubLabel) {
                 if (m_calls.size() >= kMaxCalls)
                     Fail(std::string(Messages::kRtStackOverflow));
@@ -1238,7 +1242,7 @@ int Interpreter::Execute(std::int32_t start)
         }
         case Op::RepeatBegin: {
             m_sp -= 2;
-            RepeatBegin(a, m_stack[m_sp], m_stack[m_sp + 1], next);
+            RepeatBegin(a, stack[m_sp], stack[m_sp + 1], next);
             const LoopFrame& f = m_loops.back();
             if (f.end >= 0 && f.cnt >= f.end) {
                 m_loops.pop_back();
@@ -1251,7 +1255,7 @@ int Interpreter::Execute(std::int32_t start)
             break;
         }
         case Op::ForeachBegin: {
-            const Value& ref = m_stack[--m_sp];
+            const Value& ref = stack[--m_sp];
             Variable& v = Referenced(ref);
             Value omitted;
             omitted.type = ValueType::Default;
@@ -1290,7 +1294,7 @@ int Interpreter::Execute(std::int32_t start)
             break;
         }
         case Op::ForTest: {
-            const Value& ref = m_stack[--m_sp];
+            const Value& ref = stack[--m_sp];
             if (ForRuns(ref, a, code[pc + 2])) {
                 pc = next;
                 break;
@@ -1306,10 +1310,10 @@ int Interpreter::Execute(std::int32_t start)
                 i = FindLoop(a, "next");
                 m_loops.resize(i + 1);
             }
-            const Value& ref = m_stack[--m_sp];
+            const Value& ref = stack[--m_sp];
             // A loop over ints, the common case, is counted here.
-            const VarPlace& end = m_places[static_cast<std::size_t>(code[pc + 2])];
-            const VarPlace& step = m_places[static_cast<std::size_t>(code[pc + 3])];
+            const VarPlace& end = places[static_cast<std::size_t>(code[pc + 2])];
+            const VarPlace& step = places[static_cast<std::size_t>(code[pc + 3])];
             bool more = false;
             if (ref.var->Type() == ValueType::Int && end.var->Type() == ValueType::Int &&
                 step.var->Type() == ValueType::Int && static_cast<std::size_t>(ref.i) < ref.var->Size() &&
@@ -1343,13 +1347,13 @@ int Interpreter::Execute(std::int32_t start)
             break;
         }
         case Op::Dup:
-            m_stack[m_sp] = m_stack[m_sp - 1];
+            stack[m_sp] = stack[m_sp - 1];
             ++m_sp;
             pc = next;
             break;
         case Op::NewMod: {
-            const Value ref = m_stack[--m_sp];
-            NewModule(a, ref, &m_stack[m_sp++]);
+            const Value ref = stack[--m_sp];
+            NewModule(a, ref, &stack[m_sp++]);
             pc = next;
             break;
         }
@@ -1359,7 +1363,7 @@ int Interpreter::Execute(std::int32_t start)
             break;
         case Op::CallTerm: {
             // delmod runs the instance's #modterm first, when its module has one.
-            const std::shared_ptr<ModuleInstance> instance = InstanceOf(m_stack[m_sp - 1], -1);
+            const std::shared_ptr<ModuleInstance> instance = InstanceOf(stack[m_sp - 1], -1);
             const std::int32_t term = instance && !instance->terminated
                                           ? m_program.modules[static_cast<std::size_t>(instance->module)].term
                                           : -1;
@@ -1371,6 +1375,7 @@ int Interpreter::Execute(std::int32_t start)
                 break;
             }
             Call(term, 1, next, false);
+            stack = m_stack.data();
             const std::int32_t entry = m_program.functions[static_cast<std::size_t>(term)].entry;
             if (entry <= pc && !MayContinue())
                 return EndStatus();
@@ -1378,7 +1383,7 @@ int Interpreter::Execute(std::int32_t start)
             break;
         }
         case Op::DelMod: {
-            const Value& ref = m_stack[--m_sp];
+            const Value& ref = stack[--m_sp];
             Variable& v = Referenced(ref);
             if (v.Type() != ValueType::Module)
                 Fail(std::string(Messages::kRtNotAnInstance));
@@ -1388,14 +1393,14 @@ int Interpreter::Execute(std::int32_t start)
         }
         case Op::SetCnt: {
             const std::size_t i = FindLoop(a, "continue");
-            m_loops[i].cnt = ToInt(m_stack[--m_sp]) - 1;
+            m_loops[i].cnt = ToInt(stack[--m_sp]) - 1;
             pc = next;
             break;
         }
         default: {
             const Op op = static_cast<Op>(code[pc]);
-            Value& x = m_stack[m_sp - 2];
-            const Value& y = m_stack[m_sp - 1];
+            Value& x = stack[m_sp - 2];
+            const Value& y = stack[m_sp - 1];
             // Two ints, the common case, skip the conversions.
             if (x.type == ValueType::Int && y.type == ValueType::Int) {
                 if (!Arithmetic::IntOperator(op, x.i, y.i, x.i))

@@ -150,11 +150,15 @@ private:
         std::size_t savedParamCount;
         /// Keeps the instance a module's function works on alive until it returns.
         std::shared_ptr<ModuleInstance> instance;
+        /// How many of m_locals were in use before the call took its own.
+        std::size_t localBase = 0;
     };
+    /// A parameter: an element of a variable (var, elem) the caller named, or a variable of
+    /// the function's own (owned, one of m_locals).
     struct ParamSlot {
         Variable* var = nullptr;
         std::int32_t elem = 0;
-        std::unique_ptr<Variable> owned;
+        Variable* owned = nullptr;
     };
 
     struct PendingJump {
@@ -181,7 +185,14 @@ private:
     std::int32_t Return(bool hasValue);
     /// Called at each backward transfer of control: now and then lets the host handle window
     /// events and guards; false when the program is to end.
-    bool MayContinue();
+    bool MayContinue()
+    {
+        return (++m_ticks & kPollInterval) != 0 || PollHost();
+    }
+    /// The host's turn that MayContinue gives now and then.
+    bool PollHost();
+    /// How many backward transfers go by between two looks at the host.
+    static constexpr std::uint32_t kPollInterval = 0x3FFF;
     int EndStatus() const;
     void NewModule(std::int32_t module, const Value& ref, Value* out);
     /// v(flat) op= operand without copying the element out and back, for the kinds of value
@@ -211,7 +222,8 @@ private:
     void TerminateInstances();
     /// dup: the program variable var sees the elements of what ref names, from that element on.
     void MakeAlias(std::int32_t var, const Value& ref);
-    std::unique_ptr<Variable> NewLocal();
+    /// The next variable of m_locals, reset to one int 0, for a call's own parameter or local.
+    Variable* NewLocal();
 
     const Program& m_program;
     Host& m_host;
@@ -233,7 +245,11 @@ private:
     std::vector<LoopFrame> m_loops;
     std::vector<CallFrame> m_calls;
     std::vector<ParamSlot> m_params;
-    std::vector<std::unique_ptr<Variable>> m_freeLocals;
+    /// The variables that calls own, as a stack: a call takes the next ones and its return gives
+    /// them back, so that they are made once and reused by every call after. Their places never
+    /// change while the program runs.
+    std::vector<std::unique_ptr<Variable>> m_locals;
+    std::size_t m_localsUsed = 0;
     /// Every module instance made, so that the instances that hold one another through their
     /// members (a member given thismod) are let go when the program ends.
     std::vector<std::weak_ptr<ModuleInstance>> m_instances;
