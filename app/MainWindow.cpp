@@ -611,7 +611,10 @@ void MainWindow::onCompileFinished(const HspCommands::Result& result)
     closeCompileProgress();
     switch (result.outcome) {
     case HspCommands::Outcome::CompileFailed: showScriptErrors(result.errors); break;
-    case HspCommands::Outcome::Started: m_gameWatcher->watch(m_gameSession); break;
+    case HspCommands::Outcome::Started:
+        m_gameWatcher->watch(m_gameSession);
+        HspCommands::Report(result, this);
+        break;
     default: HspCommands::Report(result, this); break;
     }
 }

@@ -4,6 +4,8 @@
 #include "hsp/GameSession.h"
 #include "hsp/HspTexts.h"
 #include "hsp/PackList.h"
+#include "OwnRuntimes.h"
+#include "platform/AtomicFile.h"
 #include "platform/Encoding.h"
 #include "platform/ProgramFolder.h"
 #include "platform/qt/MessageBox.h"
@@ -124,10 +126,11 @@ int FirstLineNotInCp932(std::string_view text)
     }
 }
 
+// Replaced, never written through: a link named "hsptmp" in the working folder is replaced by
+// the source, and its target is left alone.
 bool WriteSourceFile(std::string_view bytes)
 {
-    std::FILE* file = std::fopen(kSourceFile, "wb");
-    return file != nullptr && HspCommands::SaveSourceFile(file, bytes);
+    return AtomicFile::Write(kSourceFile, bytes) == AtomicFile::Failure::None;
 }
 
 bool Compile(const CompilerLibrary& compiler, const char* objectFile, std::intptr_t p1, std::intptr_t p2)
@@ -210,16 +213,28 @@ std::optional<std::string> WritePackList(const HspCommands::Job& job)
     return std::nullopt;
 }
 
-std::string RuntimeName(const CompilerLibrary& compiler)
+// The runtime the compiled script names with #runtime, as the library tells it; empty for
+// the default.
+std::string NamedRuntime(const CompilerLibrary& compiler, const char* objectFile)
 {
     std::array<char, kRuntimeNameSize> buffer{};
     if (compiler.hasFunction(CompilerLibrary::Hsc3Getruntime))
-        compiler.call(CompilerLibrary::Hsc3Getruntime, Arg(buffer.data()), Arg(kRunObject));
+        compiler.call(CompilerLibrary::Hsc3Getruntime, Arg(buffer.data()), Arg(objectFile));
     const auto length = static_cast<std::size_t>(std::find(buffer.begin(), buffer.end(), '\0') - buffer.begin());
-    const std::string_view name(buffer.data(), length);
-    if (length == buffer.size() || !IsPlainFileName(name))
+    return std::string(buffer.data(), length == buffer.size() ? 0 : length);
+}
+
+// The runtime to start: one of ours, as the script named it, or the default. Any other name
+// would start whatever program of the program folder has it (the studio itself, say), so it
+// gets the default runtime and the learner is told with notOurs.
+std::string RuntimeToStart(const std::string& named, std::string_view notOurs, std::string& warning)
+{
+    if (named.empty())
         return kDefaultRuntime;
-    return std::string(name);
+    if (IsPlainFileName(named) && !hsp::OwnRuntimeOf(named).empty())
+        return named;
+    warning = HspTexts::FillIn(notOurs, named);
+    return kDefaultRuntime;
 }
 
 } // namespace
@@ -270,10 +285,11 @@ std::optional<Job> Prepare(const CompilerLibrary* compiler, const std::string& p
     return job;
 }
 
-Result Execute(const CompilerLibrary& compiler, const Job& job, const std::function<bool()>& isCancelled)
+namespace {
+
+Result ExecuteLocked(const CompilerLibrary& compiler, const Job& job, const std::function<bool()>& isCancelled)
 {
     const auto cancelled = [&isCancelled] { return isCancelled && isCancelled(); };
-    const std::lock_guard lock(compiler.commandMutex());
     // A command may have waited here for one that the learner gave up on; given up itself in
     // the meantime, it must not even overwrite the source.
     if (cancelled())
@@ -301,7 +317,10 @@ Result Execute(const CompilerLibrary& compiler, const Job& job, const std::funct
     if (cancelled())
         return {Outcome::Cancelled};
     if (run) {
-        std::string commandLine = QuotedWord(job.programFolder + RuntimeName(compiler)) + " " + kRunObject;
+        std::string warning;
+        const std::string runtime =
+            RuntimeToStart(NamedRuntime(compiler, kRunObject), HspTexts::kRuntimeNotOursRun, warning);
+        std::string commandLine = QuotedWord(job.programFolder + runtime) + " " + kRunObject;
         // One game at a time: the one still running from the last run ends before the next starts.
         if (job.game && job.game->prepareForGame())
             commandLine += std::string(" ") + kReportOption + " " + QuotedWord(job.game->reportFile().string());
@@ -316,8 +335,13 @@ Result Execute(const CompilerLibrary& compiler, const Job& job, const std::funct
             else
                 job.game->gameNotStarted();
         }
-        return {started ? Outcome::Started : Outcome::RuntimeMissing};
+        Result result{started ? Outcome::Started : Outcome::RuntimeMissing};
+        result.warning = std::move(warning);
+        return result;
     }
+    // The library builds on one of our runtimes whatever the script names; the learner hears why.
+    std::string warning;
+    RuntimeToStart(NamedRuntime(compiler, kBuildObject), HspTexts::kRuntimeNotOursBuild, warning);
     const std::optional<std::string> packList = WritePackList(job);
     if (!packList)
         return {Outcome::PackListNotWritten};
@@ -328,7 +352,25 @@ Result Execute(const CompilerLibrary& compiler, const Job& job, const std::funct
     }
     Result result{Outcome::Built};
     result.builtFile = (WorkingFolder(job) / kExecutableName).string();
+    result.warning = std::move(warning);
     return result;
+}
+
+} // namespace
+
+Result Execute(const CompilerLibrary& compiler, const Job& job, const std::function<bool()>& isCancelled)
+{
+    const std::lock_guard lock(compiler.commandMutex());
+    try {
+        return ExecuteLocked(compiler, job, isCancelled);
+    } catch (...) {
+        // Out of memory, or a library that lets an exception out: the command has failed, and
+        // the studio, with the learner's script, goes on.
+        const bool run = job.command == Command::CompileRun;
+        Result result{run ? Outcome::CompileFailed : Outcome::BuildFailed};
+        result.errors.push_back(ScriptError{{}, 0, std::string(HspTexts::kCommandFailedUnexpectedly), false});
+        return result;
+    }
 }
 
 void Report(const Result& result, QWidget* parent)
@@ -348,7 +390,9 @@ void Report(const Result& result, QWidget* parent)
     case Outcome::RuntimeMissing: Warn(parent, HspTexts::kRuntimeMissing); break;
     case Outcome::PackListNotWritten: Warn(parent, HspTexts::kPackListNotWritten); break;
     case Outcome::Built: {
-        const std::string text = std::string(HspTexts::kExecutableBuilt) + "\n" + result.builtFile;
+        std::string text = std::string(HspTexts::kExecutableBuilt) + "\n" + result.builtFile;
+        if (!result.warning.empty())
+            text += "\n\n" + result.warning;
         if (MessageBox::ShowWarningWithAction(parent, text, std::string(HspTexts::kOpenFolder))) {
             const std::filesystem::path folder = std::filesystem::path(result.builtFile).parent_path();
             Shell::OpenWithDesktop(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
@@ -356,6 +400,9 @@ void Report(const Result& result, QWidget* parent)
         break;
     }
     case Outcome::Started:
+        if (!result.warning.empty())
+            Warn(parent, result.warning);
+        break;
     case Outcome::Cancelled: break;
     }
 }

@@ -45,6 +45,9 @@ struct Result {
     std::vector<ScriptError> errors;
     /// The full path of the executable that was built.
     std::string builtFile;
+    /// Something the learner is told although the command went ahead (a runtime that was not
+    /// ours and was replaced); empty when there is nothing to say.
+    std::string warning;
 };
 
 /// A command ready to run: the source as the compiler reads it, and the program folder (ending

@@ -38,6 +38,17 @@ inline constexpr std::string_view kCharacterNotCp932 =
 inline constexpr std::string_view kSourceNotSaved =
     "ソースファイル「hsptmp」を書き込めなかったため、コンパイルしませんでした。";
 
+/// The script names a runtime with #runtime that is not one of ours; %s is the name. The
+/// game runs, or is built, on the default runtime instead.
+inline constexpr std::string_view kRuntimeNotOursRun =
+    "#runtime で指定された「%s」は MorsiloStudio のランタイムではないため、代わりに hsp3 で実行します。";
+inline constexpr std::string_view kRuntimeNotOursBuild =
+    "#runtime で指定された「%s」は MorsiloStudio のランタイムではないため、代わりに hsp3 で実行ファイルを作成しました。";
+
+/// A command failed on something unforeseen (the memory ran out); the script is kept.
+inline constexpr std::string_view kCommandFailedUnexpectedly =
+    "メモリが足りないなどの理由でコマンドを続けられませんでした。スクリプトはそのままです。";
+
 /// The box shown while a command takes long, and its button.
 inline constexpr std::string_view kCompiling = "コンパイルしています。しばらくお待ちください。";
 inline constexpr std::string_view kCancelCompile = "キャンセル";

@@ -96,8 +96,10 @@ std::vector<std::filesystem::path> FilesToPack(const std::vector<std::string>& n
     std::vector<std::filesystem::path> entries;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        // Only a file that lives in the folder: a link may point anywhere (ln -s /etc/shadow),
+        // and what it points at is not the learner's to give away.
         std::error_code typeError;
-        if (entry.is_regular_file(typeError))
+        if (!entry.is_symlink(typeError) && entry.is_regular_file(typeError))
             entries.push_back(entry.path());
     }
     // The same files in the same order however the folder lists them.

@@ -218,6 +218,7 @@ TEST_F(CompileWindowTest, ACommandAfterACancelledOneWaitsForTheLibraryAndThenRun
     ASSERT_TRUE(QTest::qWaitFor([] { return !Window()->isCompiling(); }));
     const Strings build = {"hsc_ini(0,\"hsptmp\",0,0)", "hsc_refname(0,\"Default.hsp\",0,0)",
                            "hsc_objname(0,\"start.ax\",0,0)", "hsc_comp(0,4,0,0)",
+                           "hsc3_getruntime(\"\",\"start.ax\",0,0)",
                            "hsc3_make(0,\"" + (defaultFolder() / "hsptmp.dpm").string() + "\",0,0)"};
     EXPECT_EQ(Calls(), Join(kCompileCalls, build));
     EXPECT_EQ(HspSource(), "end\r\n");

@@ -29,6 +29,9 @@ const std::string kBuildCalls[] = {
     "hsc_comp(0,4,0,0)",
 };
 
+// A build asks which runtime the script named, to tell the learner when it is not one of ours.
+const std::string kBuildRuntimeCall = "hsc3_getruntime(\"\",\"start.ax\",0,0)";
+
 Strings CompileThen(std::initializer_list<std::string> tail = {})
 {
     Strings all(std::begin(kCompileCalls), std::end(kCompileCalls));
@@ -154,6 +157,17 @@ TEST_F(HspCommandsTest, ACompilerThatThrowsIsACompileError)
     EXPECT_EQ(Warnings(), (Strings{noReason, noReason}));
 }
 
+// A build that runs out of memory, wherever the exception comes from, is a failed build: the
+// studio goes on and says so.
+TEST_F(HspCommandsTest, ABuildThatThrowsIsAFailedBuild)
+{
+    setenv("HSPREC_MAKE_THROW", "1", 1);
+    Build("mes");
+    unsetenv("HSPREC_MAKE_THROW");
+    EXPECT_EQ(Warnings(), Strings{"実行ファイルを作成できませんでした。\n"
+                                  "メモリが足りないなどの理由でコマンドを続けられませんでした。スクリプトはそのままです。"});
+}
+
 TEST_F(HspCommandsTest, CompileRunReportsARuntimeThatCannotStart)
 {
     for (const char* result : {"1", "-1"}) {
@@ -166,38 +180,46 @@ TEST_F(HspCommandsTest, CompileRunReportsARuntimeThatCannotStart)
     }
 }
 
-// The runtime's name comes out of the compiled script; only a plain file name beside the
-// program may be started, anything else falls back to the default runtime.
-TEST_F(HspCommandsTest, CompileRunStartsOnlyAPlainRuntimeNameFromTheProgramFolder)
+// The runtime's name comes out of the compiled script; only a runtime of ours, by a plain file
+// name beside the program, may be started. Anything else falls back to the default runtime,
+// and a name that was not ours is told to the learner.
+TEST_F(HspCommandsTest, CompileRunStartsOnlyARuntimeOfOursFromTheProgramFolder)
 {
     struct Row {
         const char* name;
         const char* runtime;
         const char* started;
+        bool warned;
     };
     const Row rows[] = {
-        {"another runtime", "hsp3cl", "/p/hsp3cl"},
-        {"name with a dot", "hsp3.exe", "/p/hsp3.exe"},
-        {"empty buffer", "", "/p/hsp3"},
-        {"absolute path", "/bin/sh", "/p/hsp3"},
-        {"relative path", "bin/hsp3", "/p/hsp3"},
-        {"parent folder", "..", "/p/hsp3"},
-        {"escape upwards", "../../bin/sh", "/p/hsp3"},
-        {"two dots inside", "hsp3..x", "/p/hsp3"},
-        {"the folder itself", ".", "/p/hsp3"},
-        {"backslash", "..\\sh", "/p/hsp3"},
-        {"windows drive", "C:sh", "/p/hsp3"},
-        {"quote that would split the line", "x\" \"/bin/sh", "/p/hsp3"},
+        {"our runtime", "hsp3", "/p/hsp3", false},
+        {"ours by its Windows name", "hsp3.exe", "/p/hsp3.exe", false},
+        {"empty buffer", "", "/p/hsp3", false},
+        {"another runtime", "hsp3cl", "/p/hsp3", true},
+        {"the studio itself", "morsilostudio", "/p/hsp3", true},
+        {"absolute path", "/bin/sh", "/p/hsp3", true},
+        {"relative path", "bin/hsp3", "/p/hsp3", true},
+        {"parent folder", "..", "/p/hsp3", true},
+        {"escape upwards", "../../bin/sh", "/p/hsp3", true},
+        {"two dots inside", "hsp3..x", "/p/hsp3", true},
+        {"the folder itself", ".", "/p/hsp3", true},
+        {"backslash", "..\\sh", "/p/hsp3", true},
+        {"windows drive", "C:sh", "/p/hsp3", true},
+        {"quote that would split the line", "x\" \"/bin/sh", "/p/hsp3", true},
     };
     for (const Row& row : rows) {
         ClearCalls();
+        m_messages.clear();
         setenv("HSPREC_RUNTIME", row.runtime, 1);
         Run("stop");
         const Strings calls = Calls();
         ASSERT_EQ(calls.size(), 6u) << row.name;
         EXPECT_EQ(calls[5], std::string("hsc3_run(\"\"") + row.started + "\" obj\",0,0,0)") << row.name;
+        const Strings warned{"#runtime で指定された「" + std::string(row.runtime)
+                             + "」は MorsiloStudio のランタイムではないため、代わりに hsp3 で実行します。"};
+        EXPECT_EQ(Warnings(), row.warned ? warned : Strings{}) << row.name;
     }
-    EXPECT_EQ(Warnings(), Strings{});
+    unsetenv("HSPREC_RUNTIME");
 }
 
 // The pack list names the files of the working folder that the script names, so that the built
@@ -229,7 +251,7 @@ TEST_F(HspCommandsTest, MakeExecutableWritesThePackListOfTheFilesTheScriptNamesA
         ClearCalls();
         m_messages.clear();
         HspCommands::MakeExecutable(m_compiler.get(), row.programFolder, script, nullptr);
-        EXPECT_EQ(Calls(), BuildThen({"hsc3_make(0,\"" + row.list + "\",0,0)"})) << row.name;
+        EXPECT_EQ(Calls(), BuildThen({kBuildRuntimeCall, "hsc3_make(0,\"" + row.list + "\",0,0)"})) << row.name;
         EXPECT_EQ(ReadFile(row.list), (work / "Jersey.sig").string() + "\n" + (work / "Walk.qua").string() + "\n"
                                           + (work / "Ground.mqo").string() + "\n")
             << row.name;
@@ -282,7 +304,7 @@ TEST_F(HspCommandsTest, MakeExecutableReportsWhyACompileOrBuildFailed)
         {"compile error", "HSPREC_COMP_RESULT", "Default.hsp(1) : error : 命令「stp」が見つかりません : stp\n",
          BuildThen({getmes}), "1行目: 命令「stp」が見つかりません"},
         {"build error", "HSPREC_MAKE_RESULT", "hsc3_make : error : start.ax がないか壊れています\n",
-         BuildThen({"hsc3_make(0,\"" + (m_folder / "hsptmp.dpm").string() + "\",0,0)", getmes}),
+         BuildThen({kBuildRuntimeCall, "hsc3_make(0,\"" + (m_folder / "hsptmp.dpm").string() + "\",0,0)", getmes}),
          "実行ファイルを作成できませんでした。\nstart.ax がないか壊れています"},
     };
     for (const Row& row : rows) {
@@ -341,14 +363,36 @@ TEST_F(HspCommandsTest, AScriptWithACharacterOutsideCp932IsNotCompiled)
 TEST_F(HspCommandsTest, ASourceThatCannotBeWrittenIsNotCompiled)
 {
     const std::string expected = "ソースファイル「hsptmp」を書き込めなかったため、コンパイルしませんでした。";
+    // A folder in the source's place cannot be replaced by a file.
     std::filesystem::create_directory("hsptmp");
     Run("stop");
-    std::filesystem::remove("hsptmp");
-    // A full disk shows only when the file is closed.
-    std::filesystem::create_symlink("/dev/full", "hsptmp");
     Build("stop");
     EXPECT_EQ(Calls(), Strings{});
     EXPECT_EQ(Warnings(), (Strings{expected, expected}));
+}
+
+// The studio's own files in the working folder replace whatever has their names: a link named
+// like one of them is replaced by the file, and what it points at stays as it was.
+TEST_F(HspCommandsTest, LinksNamedLikeTheStudiosFilesAreReplacedNotWrittenThrough)
+{
+    namespace fs = std::filesystem;
+    const fs::path outside = m_folder / "outside";
+    fs::create_directory(outside);
+    WriteFile(outside / "secret", "keep me");
+    const char* links[] = {"hsptmp", "hsptmp.dpm", "secret.sig"};
+    for (const char* link : links)
+        fs::create_symlink(outside / "secret", link);
+    WriteFile("Jersey.sig", "model");
+    // The program folder "/p/" is none to write to: the pack list goes into the working folder.
+    Build("E3DSigLoad \"secret.sig\", a\nE3DSigLoad \"Jersey.sig\", b\n");
+    EXPECT_EQ(ReadFile(outside / "secret"), "keep me");
+    for (const char* link : {"hsptmp", "hsptmp.dpm"}) {
+        EXPECT_FALSE(fs::is_symlink(link)) << link;
+        EXPECT_TRUE(fs::is_regular_file(link)) << link;
+    }
+    EXPECT_EQ(ReadFile("hsptmp"), "E3DSigLoad \"secret.sig\", a\r\nE3DSigLoad \"Jersey.sig\", b\r\n");
+    // A link is no file of the folder's, whatever it points at: only the real file is packed.
+    EXPECT_EQ(ReadFile("hsptmp.dpm"), (m_folder / "Jersey.sig").string() + "\n");
 }
 
 TEST_F(HspCommandsTest, WithoutABoundLibraryNothingIsCalledAndTheLibraryIsNamedAgain)

@@ -86,14 +86,36 @@ TEST_F(HspEndToEndTest, TheTemplateCompilesAndTheRuntimeStartsOnObjInTheWorkingF
     EXPECT_EQ(WaitForRuntime(), fs::current_path().string() + "\nobj\n");
 }
 
-TEST_F(HspEndToEndTest, TheRuntimeNamedByTheScriptIsStartedFromTheProgramFolder)
+// A script names its runtime with #runtime; only one of ours is started. Any other name would
+// start whatever program of the program folder has it (the studio itself): such a script runs
+// on hsp3, and the learner is told why.
+TEST_F(HspEndToEndTest, OnlyARuntimeOfOursNamedByTheScriptIsStarted)
 {
+    const struct {
+        const char* name;
+        const char* runtime;
+        bool warned;
+    } rows[] = {
+        {"our runtime", "hsp3", false},
+        {"the studio itself", "morsilostudio", true},
+        {"another program", "myruntime", true},
+    };
     InstallRuntime("hsp3");
-    InstallRuntime("myruntime");
-    fs::remove(fs::path(m_programFolder) / "hsp3");
-    Run("#runtime \"myruntime\"\nstop\n");
-    EXPECT_EQ(Warnings(), Strings{});
-    EXPECT_EQ(WaitForRuntime(), fs::current_path().string() + "\nobj\n");
+    for (const auto& row : rows) {
+        // A program of that name that marks itself if it is ever started.
+        if (std::string(row.runtime) != "hsp3") {
+            const fs::path other = fs::path(m_programFolder) / row.runtime;
+            WriteFile(other, "#!/bin/sh\necho wrong > started.part && mv started.part started\n");
+            fs::permissions(other, fs::perms::owner_all);
+        }
+        fs::remove("started");
+        m_messages.clear();
+        Run(std::string("#runtime \"") + row.runtime + "\"\nstop\n");
+        EXPECT_EQ(WaitForRuntime(), fs::current_path().string() + "\nobj\n") << row.name;
+        const Strings warned{"#runtime で指定された「" + std::string(row.runtime)
+                             + "」は MorsiloStudio のランタイムではないため、代わりに hsp3 で実行します。"};
+        EXPECT_EQ(Warnings(), row.warned ? warned : Strings{}) << row.name;
+    }
 }
 
 // The run line once quoted the folder without escaping it: in a folder named x" y" the line

@@ -7,6 +7,8 @@
 //                                                              before it returns: a slow compile
 //   HSPREC_COMP_THROW                                          set: hsc_comp runs out of memory
 //                                                              and lets the exception out
+//   HSPREC_MAKE_THROW                                          set: hsc3_make runs out of memory
+//                                                              and lets the exception out
 //   HSPREC_MESSAGES                                            what hsc_getmes hands out
 // A successful hsc_comp copies the source file to the object file, so a test can see that both
 // were rewritten. Built with HSPREC_WITHOUT_GETSYM it lacks hsc3_getsym.
@@ -199,6 +201,8 @@ HSPREC_NUMBERS(hsc3_getsym)
 HSPREC_EXPORT int HSPREC_CALL hsc3_make(Arg p1, Arg p2, Arg p3, Arg p4)
 {
     Record("hsc3_make", Number, p1, Text, p2, p3, p4);
+    if (std::getenv("HSPREC_MAKE_THROW") != nullptr)
+        throw std::bad_alloc();
     return Result("HSPREC_MAKE_RESULT");
 }
 

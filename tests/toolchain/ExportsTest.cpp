@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
+#include <filesystem>
 #include <chrono>
 #include <cstdint>
 #include <thread>
@@ -165,6 +167,51 @@ TEST_F(CompilerLibrary, MakeBuildsARunnableExecutable)
     EXPECT_EQ(Call("hsc3_make", 0, P("absent.dpm")), 0);
 }
 
+// The library's outputs replace links of their names instead of writing through them, and the
+// build packs only regular files: a listed link is refused by its name, whatever it points at.
+TEST_F(CompilerLibrary, OutputsReplaceLinksAndLinksAreNeverPacked)
+{
+#ifndef HSP3_RUNTIME
+    GTEST_SKIP() << "no runtime in this build";
+#endif
+    namespace fs = std::filesystem;
+    fs::create_directory("outside");
+    hsptest::WriteFile("outside/secret", "keep me");
+    for (const char* link : {"obj", "start.ax", "hsptmp.exe", "secret.sig"})
+        fs::create_symlink(fs::absolute("outside/secret"), link);
+    ASSERT_EQ(Compile("mes 1\r\n", "obj"), 0) << Messages();
+    ASSERT_EQ(Compile("mes 1\r\n", "start.ax", 0, 4), 0) << Messages();
+    hsptest::WriteFile("list.dpm", "secret.sig\n");
+    EXPECT_NE(Call("hsc3_make", 0, P("list.dpm")), 0);
+    EXPECT_NE(Messages().find("secret.sig は通常のファイルではないため、詰め込めません"), std::string::npos) << Messages();
+    EXPECT_TRUE(fs::is_symlink("hsptmp.exe")) << "a refused build leaves the old file";
+    EXPECT_EQ(Call("hsc3_make", 0, P("absent.dpm")), 0) << Messages();
+    for (const char* output : {"obj", "start.ax", "hsptmp.exe"}) {
+        EXPECT_FALSE(fs::is_symlink(output)) << output;
+        EXPECT_TRUE(fs::is_regular_file(output)) << output;
+    }
+    EXPECT_EQ(hsptest::ReadFile("outside/secret"), "keep me");
+}
+
+// A file over the limit is refused by its name before anything is read or written.
+TEST_F(CompilerLibrary, MakeRefusesAFileOverTheLimitByItsName)
+{
+#ifndef HSP3_RUNTIME
+    GTEST_SKIP() << "no runtime in this build";
+#endif
+    ASSERT_EQ(Compile("mes 1\r\n", "start.ax", 0, 4), 0) << Messages();
+    ASSERT_EQ(Call("hsc3_make", 0, P("absent.dpm")), 0) << Messages();
+    const auto before = std::filesystem::last_write_time("hsptmp.exe");
+    // Sparse: the size without the disk space.
+    hsptest::WriteFile("huge.bin", "");
+    ASSERT_EQ(::truncate("huge.bin", 257LL * 1024 * 1024), 0);
+    hsptest::WriteFile("list.dpm", "huge.bin\n");
+    EXPECT_NE(Call("hsc3_make", 0, P("list.dpm")), 0);
+    EXPECT_NE(Messages().find("huge.bin は大きすぎるため、詰め込めません（257 MB。256 MB までです）"), std::string::npos)
+        << Messages();
+    EXPECT_EQ(std::filesystem::last_write_time("hsptmp.exe"), before);
+}
+
 TEST_F(CompilerLibrary, MakeFailsWhenTheOutputCannotBeWritten)
 {
     ASSERT_EQ(Compile("mes 1\r\n", "start.ax", 0, 4), 0);
@@ -221,6 +268,27 @@ TEST_F(CompilerLibrary, RunStartsTheProgramDetachedWithoutAShell)
     // The started program is no child of ours: nothing is left to reap.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+// hsc3_run's second argument receives the started program's own process id (not the id of
+// the process that detached it), so that the studio can end that program and no other.
+TEST_F(CompilerLibrary, RunTellsTheStartedProgramsProcessId)
+{
+    std::intptr_t pid = 0;
+    ASSERT_EQ(Call("hsc3_run", P("\"/bin/sleep\" 30"), reinterpret_cast<std::intptr_t>(&pid)), 0);
+    ASSERT_GT(pid, 0);
+    // The id names the program itself once it has started.
+    std::string command;
+    for (int i = 0; i < 500 && command.find("sleep") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        command = hsptest::ReadFile("/proc/" + std::to_string(pid) + "/cmdline");
+    }
+    EXPECT_NE(command.find("sleep"), std::string::npos) << command;
+    EXPECT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+    // A program that cannot start leaves the id as it was.
+    std::intptr_t untouched = 7;
+    EXPECT_NE(Call("hsc3_run", P("\"/nonexistent/hsp3\" obj"), reinterpret_cast<std::intptr_t>(&untouched)), 0);
+    EXPECT_EQ(untouched, 7);
 }
 
 TEST_F(CompilerLibrary, RunAcceptsTheWindowsRuntimeName)

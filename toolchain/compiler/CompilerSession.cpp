@@ -5,6 +5,7 @@
 #include "Lexer.h"
 #include "Messages.h"
 #include "ObjectFile.h"
+#include "OwnRuntimes.h"
 
 #include <cstring>
 #include <fstream>
@@ -18,7 +19,8 @@ namespace {
 constexpr const char* kDefaultObject = "obj";
 constexpr const char* kExecutableSource = "start.ax";
 constexpr const char* kExecutableName = "hsptmp.exe";
-constexpr const char* kDefaultRuntime = "hsp3";
+// The build's copy of a runtime without debug information: "hsp3-game" beside "hsp3".
+constexpr const char* kGameRuntimeSuffix = "-game";
 
 bool ReadFile(const std::filesystem::path& path, std::string& bytes)
 {
@@ -95,6 +97,18 @@ std::string CompilerSession::RuntimeOf(const std::string& objectPath) const
 
 int CompilerSession::MakeExecutable(const char* packList)
 {
+    // Nothing may escape into the program that loaded the library: running out of memory is a
+    // failed build like any other.
+    try {
+        return BuildExecutable(packList);
+    } catch (const std::exception&) {
+        m_messages += "hsc3_make : error : " + std::string(Messages::kOutOfMemory) + "\n";
+        return 4;
+    }
+}
+
+int CompilerSession::BuildExecutable(const char* packList)
+{
     std::vector<ExeTrailer::File> files;
     ExeTrailer::File object;
     object.name = kExecutableSource;
@@ -104,6 +118,8 @@ int CompilerSession::MakeExecutable(const char* packList)
         return 1;
     }
     files.push_back(std::move(object));
+    // The listed files are read as they are written into the executable, never whole.
+    std::vector<std::filesystem::path> packed;
     if (packList && packList[0] != '\0') {
         const std::filesystem::path listPath(packList);
         std::error_code ec;
@@ -121,19 +137,25 @@ int CompilerSession::MakeExecutable(const char* packList)
                 std::filesystem::path p(fixed);
                 if (p.is_relative())
                     p = listPath.parent_path() / p;
-                ExeTrailer::File f;
-                f.name = p.filename().string();
-                if (f.name.empty() || !ReadFile(p, f.data)) {
+                if (p.filename().empty()) {
                     m_messages += "hsc3_make : error : " + p.string() + " を読み込めません\n";
                     return 2;
                 }
-                files.push_back(std::move(f));
+                packed.push_back(std::move(p));
             }
         }
     }
-    const std::string runtimeName = program.runtime.empty() ? kDefaultRuntime : program.runtime;
+    // Only a runtime of our own goes into a game; another name (any program of the folder)
+    // gets the default one.
+    const std::string_view own = OwnRuntimeOf(program.runtime);
+    const std::string named(own.empty() ? kDefaultOwnRuntime : own);
+    std::error_code ec;
+    // A game carries the runtime without its debug information when the build made that copy.
+    std::filesystem::path runtime = m_toolFolder / (named + kGameRuntimeSuffix);
+    if (!std::filesystem::is_regular_file(runtime, ec))
+        runtime = m_toolFolder / named;
     std::string error;
-    if (!ExeTrailer::Build(m_toolFolder / runtimeName, files, kExecutableName, error)) {
+    if (!ExeTrailer::Build(runtime, files, packed, kExecutableName, error)) {
         m_messages += "hsc3_make : error : " + error + "\n";
         return 3;
     }

@@ -34,6 +34,8 @@ public:
     std::mutex& Mutex() { return m_mutex; }
 
 private:
+    int BuildExecutable(const char* packList);
+
     std::filesystem::path m_toolFolder;
     std::string m_source;
     std::string m_refName;

@@ -1,10 +1,16 @@
 #include "ExeTrailer.h"
 
 #include "Crc32.h"
+#include "FileReplacement.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <memory>
 #include <fstream>
 #include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace hsp {
@@ -27,31 +33,96 @@ std::uint64_t GetU(std::string_view in, std::size_t at, int bytes)
     return v;
 }
 
-bool ReadWhole(const std::filesystem::path& path, std::string& bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    in.seekg(0, std::ios::end);
-    const auto size = in.tellg();
-    if (size < 0)
-        return false;
-    in.seekg(0);
-    bytes.assign(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), size);
-    return static_cast<std::streamoff>(in.gcount()) == static_cast<std::streamoff>(size);
-}
+// Bytes are copied in pieces of this size: a large runtime or model is never held whole.
+constexpr std::size_t kCopyPiece = 1 << 20;
+
+// A file opened for reading without following a link in its place; closed with the object.
+class InputFile {
+public:
+    /// A link in path's place is followed only when followLink says so.
+    InputFile(const std::filesystem::path& path, bool followLink)
+    {
+        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
+        struct stat st {};
+        if (m_fd >= 0 && ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            m_regular = true;
+            m_size = static_cast<std::uint64_t>(st.st_size);
+        }
+    }
+    ~InputFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    bool IsRegular() const { return m_regular; }
+    std::uint64_t Size() const { return m_size; }
+    /// Reads exactly bytes.size() bytes at offset; false when the file has fewer.
+    bool ReadAt(std::uint64_t offset, std::string& bytes) const
+    {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::pread(m_fd, bytes.data() + done, bytes.size() - done,
+                                      static_cast<off_t>(offset + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    /// Copies length bytes from offset to out, adding them to crc when given.
+    bool CopyTo(FileReplacement& out, std::uint64_t offset, std::uint64_t length, std::uint32_t* crc) const
+    {
+        std::string piece;
+        while (length > 0) {
+            piece.resize(static_cast<std::size_t>(std::min<std::uint64_t>(length, kCopyPiece)));
+            if (!ReadAt(offset, piece) || !out.Write(piece))
+                return false;
+            if (crc != nullptr)
+                *crc = Crc32::Of(piece, *crc);
+            offset += piece.size();
+            length -= piece.size();
+        }
+        return true;
+    }
+
+private:
+    int m_fd = -1;
+    bool m_regular = false;
+    std::uint64_t m_size = 0;
+};
 
 // Where the runtime's own bytes end: before the trailer and payload it may already carry.
-std::size_t OwnLength(const std::string& bytes)
+std::uint64_t OwnLength(const InputFile& runtime)
 {
-    if (bytes.size() < ExeTrailer::kTrailerSize)
-        return bytes.size();
-    const std::size_t t = bytes.size() - ExeTrailer::kTrailerSize;
-    if (std::memcmp(bytes.data() + t, kMagic, 8) != 0)
-        return bytes.size();
-    const std::uint64_t offset = GetU(bytes, t + 8, 8);
-    return offset <= t ? static_cast<std::size_t>(offset) : bytes.size();
+    const std::uint64_t size = runtime.Size();
+    if (size < ExeTrailer::kTrailerSize)
+        return size;
+    const std::uint64_t t = size - ExeTrailer::kTrailerSize;
+    std::string trailer(ExeTrailer::kTrailerSize, '\0');
+    if (!runtime.ReadAt(t, trailer) || std::memcmp(trailer.data(), kMagic, 8) != 0)
+        return size;
+    const std::uint64_t offset = GetU(trailer, 8, 8);
+    return offset <= t ? offset : size;
+}
+
+// The header of one attached file: its name, then the length of its bytes.
+std::string PartHeader(const std::string& name, std::uint64_t length)
+{
+    std::string header;
+    PutU(header, name.size(), 4);
+    header += name;
+    PutU(header, length, 8);
+    return header;
+}
+
+std::string Megabytes(std::uint64_t bytes)
+{
+    return std::to_string((bytes + (1u << 20) - 1) >> 20);
 }
 
 } // namespace
@@ -59,62 +130,78 @@ std::size_t OwnLength(const std::string& bytes)
 bool ExeTrailer::Build(const std::filesystem::path& runtime, const std::vector<File>& files,
                        const std::filesystem::path& out, std::string& error)
 {
-    std::string bytes;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(runtime, ec) || !ReadWhole(runtime, bytes)) {
+    return Build(runtime, files, {}, out, error);
+}
+
+bool ExeTrailer::Build(const std::filesystem::path& runtime, const std::vector<File>& files,
+                       const std::vector<std::filesystem::path>& packed, const std::filesystem::path& out,
+                       std::string& error)
+{
+    // The runtime is the program's own and may be installed as a link; packed files are the
+    // learner's and may not.
+    const InputFile own(runtime, true);
+    if (!own.IsRegular()) {
         error = "runtime missing: " + runtime.string();
         return false;
     }
-    bytes.resize(OwnLength(bytes));
-    std::string payload;
-    for (const auto& f : files) {
-        PutU(payload, f.name.size(), 4);
-        payload += f.name;
-        PutU(payload, f.data.size(), 8);
-        payload += f.data;
+    // Every packed file is opened and measured before anything is written: a file that cannot
+    // go in stops the build with its name, and the old executable stays.
+    std::vector<std::unique_ptr<InputFile>> inputs;
+    for (const std::filesystem::path& path : packed) {
+        auto input = std::make_unique<InputFile>(path, false);
+        if (!input->IsRegular()) {
+            error = path.string() + " は通常のファイルではないため、詰め込めません";
+            return false;
+        }
+        if (input->Size() > kMaxAttachedFileBytes) {
+            error = path.string() + " は大きすぎるため、詰め込めません（" + Megabytes(input->Size()) + " MB。"
+                + Megabytes(kMaxAttachedFileBytes) + " MB までです）";
+            return false;
+        }
+        inputs.push_back(std::move(input));
     }
-    const std::size_t offset = bytes.size();
-    bytes += payload;
-    bytes.append(kMagic, 8);
-    PutU(bytes, offset, 8);
-    PutU(bytes, payload.size(), 8);
-    PutU(bytes, Crc32::Of(payload), 4);
-    PutU(bytes, files.size(), 4);
 
-    std::filesystem::path temp = out;
-    temp += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream o(temp, std::ios::binary | std::ios::trunc);
-        if (!o) {
-            error = "cannot write " + temp.string();
-            return false;
-        }
-        o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        // Closed here rather than by the destructor: some file systems report a failed write
-        // only at the close.
-        o.close();
-        if (!o) {
-            std::filesystem::remove(temp, ec);
-            error = "cannot write " + temp.string();
-            return false;
-        }
-    }
-    std::filesystem::permissions(temp,
-                                 std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                                     std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
-                                     std::filesystem::perms::others_exec,
-                                 ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        error = "cannot mark executable";
-        return false;
-    }
-    std::filesystem::rename(temp, out, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
+    FileReplacement replacement(out);
+    const auto cannotWrite = [&error, &out] {
         error = "cannot write " + out.string();
         return false;
+    };
+    if (!replacement.IsOpen())
+        return cannotWrite();
+    const std::uint64_t offset = OwnLength(own);
+    if (!own.CopyTo(replacement, 0, offset, nullptr)) {
+        error = "runtime missing: " + runtime.string();
+        return false;
     }
+    std::uint64_t payloadSize = 0;
+    std::uint32_t crc = 0;
+    const auto put = [&](std::string_view bytes) {
+        crc = Crc32::Of(bytes, crc);
+        payloadSize += bytes.size();
+        return replacement.Write(bytes);
+    };
+    for (const File& f : files) {
+        if (!put(PartHeader(f.name, f.data.size())) || !put(f.data))
+            return cannotWrite();
+    }
+    for (std::size_t i = 0; i < packed.size(); ++i) {
+        const InputFile& input = *inputs[i];
+        if (!put(PartHeader(packed[i].filename().string(), input.Size())))
+            return cannotWrite();
+        // A file that shrinks while it is read leaves a hole: that build is refused.
+        if (!input.CopyTo(replacement, 0, input.Size(), &crc)) {
+            error = packed[i].string() + " を読み込めません";
+            return false;
+        }
+        payloadSize += input.Size();
+    }
+    std::string trailer(kMagic, 8);
+    PutU(trailer, offset, 8);
+    PutU(trailer, payloadSize, 8);
+    PutU(trailer, crc, 4);
+    PutU(trailer, files.size() + packed.size(), 4);
+    if (!replacement.Write(trailer) || !replacement.Commit(0755))
+        return cannotWrite();
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "ObjectFile.h"
 
+#include "FileReplacement.h"
+
 #include "Arithmetic.h"
 #include "Builtins.h"
 #include "Crc32.h"
@@ -509,10 +511,13 @@ bool ObjectFile::Verify(const Program& p, std::int32_t* faultPc)
 
 bool ObjectFile::Write(const std::filesystem::path& path, const Program& program)
 {
-    std::filesystem::path temp = path;
-    temp += ".tmp" + std::to_string(::getpid());
+    // Written beside the object under a name of its own and renamed over it: a link in the
+    // object's place is replaced, never written through.
+    FileReplacement replacement(path);
+    if (!replacement.IsOpen())
+        return false;
     {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        std::ofstream out(replacement.TempPath(), std::ios::binary | std::ios::trunc);
         if (!out)
             return false;
         // The object goes out as it is put together, so that it is never held whole in memory;
@@ -524,20 +529,11 @@ bool ObjectFile::Write(const std::filesystem::path& path, const Program& program
         const std::string header = Header(w.Sent(), w.SentCrc());
         out.seekp(0);
         out.write(header.data(), static_cast<std::streamsize>(header.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
+        out.close();
+        if (!out)
             return false;
-        }
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return replacement.Commit();
 }
 
 ObjectFile::Status ObjectFile::Read(const std::filesystem::path& path, Program& program)
