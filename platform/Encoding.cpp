@@ -148,6 +148,30 @@ std::string Cp932ToUtf8WithReplacement(std::string_view cp932)
     return out;
 }
 
+std::string Utf8ToCp932WithReplacement(std::string_view utf8)
+{
+    std::string out;
+    if (Utf8ToCp932(utf8, out))
+        return out;
+    // Rare: only a text with a character CP932 lacks comes here, so one character at a time.
+    out.clear();
+    std::string one;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t length = WellFormedUtf8Length(utf8.substr(i));
+        if (length == 0) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        if (Utf8ToCp932(utf8.substr(i, length), one))
+            out += one;
+        else
+            out += '?';
+        i += length;
+    }
+    return out;
+}
+
 std::string ReplaceInvalidUtf8(std::string_view text)
 {
     std::string out;

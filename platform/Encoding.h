@@ -16,6 +16,10 @@ bool Cp932ToUtf8(std::string_view cp932, std::string& out);
 /// CP932 to UTF-8 that never fails: every byte that starts no CP932 character becomes U+FFFD.
 std::string Cp932ToUtf8WithReplacement(std::string_view cp932);
 
+/// UTF-8 to CP932 that never fails: each character with no CP932 form, and each byte that
+/// starts no UTF-8 character, becomes "?".
+std::string Utf8ToCp932WithReplacement(std::string_view utf8);
+
 /// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
 bool IsValidUtf8(std::string_view text);
 /// The text with every byte that starts no well-formed UTF-8 character replaced by U+FFFD.

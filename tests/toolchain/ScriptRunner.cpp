@@ -10,7 +10,7 @@ std::filesystem::path SourceCommonFolder()
 void RecordingHost::Command(hsp::Command id, std::span<hsp::Value> args, hsp::Interpreter& vm)
 {
     if (id == hsp::Command::Mes)
-        output += vm.StringArg(args, 0, "") + "\n";
+        output += vm.Texts().ToShown(vm.StringArg(args, 0, "")) + "\n";
 }
 
 void RecordingHost::E3D(std::int32_t, std::span<hsp::Value>, hsp::Interpreter&)

@@ -60,7 +60,7 @@ const ProgramCase kNotesAndStrings[] = {
     {"noteadd_overwrites_with_mode_1", "notesel b\nb = \"a\\nb\\nc\\n\"\nnoteadd \"B\", 1, 1\nnoteget s, 1\nmes s\nmes notemax",
      "B\n3\n"},
     {"noteget_past_the_end_is_empty", "notesel b\nb = \"x\"\nnoteget s, 5\nmes \"[\" + s + \"]\"", "[]\n"},
-    {"notedel_and_noteinfo", "notesel b\nb = \"a\\nbb\\nc\"\nnotedel 1\nmes noteinfo(0)\nmes noteinfo(1)\nmes notesize", "2\n3\n3\n"},
+    {"notedel_and_noteinfo", "notesel b\nb = \"a\\nbb\\nc\"\nnotedel 1\nmes noteinfo(0)\nmes noteinfo(1)\nmes notesize", "2\n4\n4\n"},
     {"notesel_turns_a_number_into_text", "n = 5\nnotesel n\nnoteadd \"t\"\nmes n", "t\n\n"},
     {"noteunsel_goes_back", "notesel a\nnoteadd \"A\"\nnotesel b\nnoteadd \"B\"\nnoteunsel\nnoteadd \"A2\"\nmes a + b",
      "A\nA2\nB\n\n"},

@@ -8,6 +8,15 @@
 namespace {
 
 using Where = hsp::TextFunctions::TrimWhere;
+using hsp::TextEncoding;
+
+const hsp::ProgramText kUtf8Texts(TextEncoding::Utf8);
+const hsp::ProgramText kCp932Texts(TextEncoding::Cp932);
+
+const hsp::ProgramText& TextsOf(TextEncoding e)
+{
+    return e == TextEncoding::Utf8 ? kUtf8Texts : kCp932Texts;
+}
 
 struct TrimCase {
     const char* name;
@@ -15,6 +24,7 @@ struct TrimCase {
     Where where;
     int code;
     const char* result;
+    TextEncoding encoding = TextEncoding::Utf8;
 };
 
 void PrintTo(const TrimCase& c, std::ostream* os)
@@ -27,7 +37,7 @@ class Strtrim : public testing::TestWithParam<TrimCase> {};
 TEST_P(Strtrim, RemovesTheCharacterWhereAsked)
 {
     const auto& c = GetParam();
-    EXPECT_EQ(hsp::TextFunctions::Trim(c.text, c.where, c.code), c.result);
+    EXPECT_EQ(hsp::TextFunctions::Trim(c.text, c.where, c.code, TextsOf(c.encoding)), c.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -41,7 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
                     TrimCase{"code_point_everywhere", "あいあ", Where::All, 0x3042, "い"},
                     // "う" (E3 81 86) shares its lead byte with "あ": only whole characters go.
                     TrimCase{"byte_inside_a_character_stays", "うあう", Where::All, 0x3042, "うう"},
-                    TrimCase{"only_that_character_gives_empty", "   ", Where::Ends, ' ', ""}),
+                    TrimCase{"only_that_character_gives_empty", "   ", Where::Ends, ' ', ""},
+                    // In a Shift_JIS program 0x8140 is the two bytes of the full-width space.
+                    TrimCase{"cp932_full_width_space", "\x81\x40\x82\xA0\x81\x40", Where::Ends, 0x8140, "\x82\xA0",
+                             TextEncoding::Cp932},
+                    // "表" is 95 5C: its second byte is no backslash of its own.
+                    TrimCase{"cp932_second_byte_stays", "\x95\x5C\\", Where::All, '\\', "\x95\x5C", TextEncoding::Cp932}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PathCase {
@@ -49,6 +64,7 @@ struct PathCase {
     const char* path;
     int mode;
     const char* result;
+    TextEncoding encoding = TextEncoding::Utf8;
 };
 
 void PrintTo(const PathCase& c, std::ostream* os)
@@ -61,7 +77,7 @@ class Getpath : public testing::TestWithParam<PathCase> {};
 TEST_P(Getpath, CutsThePartTheModeAsksFor)
 {
     const auto& c = GetParam();
-    EXPECT_EQ(hsp::TextFunctions::PathPart(c.path, c.mode), c.result);
+    EXPECT_EQ(hsp::TextFunctions::PathPart(c.path, c.mode, TextsOf(c.encoding)), c.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,29 +95,42 @@ INSTANTIATE_TEST_SUITE_P(
                     PathCase{"a_dot_in_a_folder_stays_without_extension", "v1.2\\readme", 1, "v1.2\\readme"},
                     PathCase{"no_folder_gives_an_empty_folder", "hero.png", 32, ""},
                     PathCase{"last_dot_starts_the_extension", "a.tar.gz", 2, ".gz"},
-                    PathCase{"empty_path", "", 9, ""}),
+                    PathCase{"empty_path", "", 9, ""},
+                    PathCase{"cp932_name_ending_in_5c_is_one_name", "C:\\\x95\x5C.txt", 8, "\x95\x5C.txt", TextEncoding::Cp932},
+                    PathCase{"cp932_folder_ending_in_5c", "\x95\x5C\\a.txt", 32, "\x95\x5C\\", TextEncoding::Cp932}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Strrep, ReplacesEveryOccurrenceAndCountsThem)
 {
     std::string s = "a.b.c";
-    EXPECT_EQ(hsp::TextFunctions::Replace(s, ".", "::"), 2);
+    EXPECT_EQ(hsp::TextFunctions::Replace(s, ".", "::", kUtf8Texts), 2);
     EXPECT_EQ(s, "a::b::c");
     // What is put in is not searched again.
     std::string t = "aa";
-    EXPECT_EQ(hsp::TextFunctions::Replace(t, "a", "aa"), 2);
+    EXPECT_EQ(hsp::TextFunctions::Replace(t, "a", "aa", kUtf8Texts), 2);
     EXPECT_EQ(t, "aaaa");
     std::string u = "abc";
-    EXPECT_EQ(hsp::TextFunctions::Replace(u, "", "x"), 0);
+    EXPECT_EQ(hsp::TextFunctions::Replace(u, "", "x", kUtf8Texts), 0);
     EXPECT_EQ(u, "abc");
+}
+
+TEST(Strrep, NeverMatchesInsideACp932Character)
+{
+    // "表\" is 95 5C 5C: only the last byte is a backslash.
+    std::string s = "\x95\x5C\\";
+    EXPECT_EQ(hsp::TextFunctions::Replace(s, "\\", "/", kCp932Texts), 1);
+    EXPECT_EQ(s, "\x95\x5C/");
 }
 
 TEST(Split, KeepsEmptyPartsBetweenSeparators)
 {
-    EXPECT_EQ(hsp::TextFunctions::Split("a,,b,", ","), (std::vector<std::string>{"a", "", "b", ""}));
-    EXPECT_EQ(hsp::TextFunctions::Split("a--b", "--"), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(hsp::TextFunctions::Split("abc", ""), (std::vector<std::string>{"abc"}));
-    EXPECT_EQ(hsp::TextFunctions::Split("", ","), (std::vector<std::string>{""}));
+    EXPECT_EQ(hsp::TextFunctions::Split("a,,b,", ",", kUtf8Texts), (std::vector<std::string>{"a", "", "b", ""}));
+    EXPECT_EQ(hsp::TextFunctions::Split("a--b", "--", kUtf8Texts), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(hsp::TextFunctions::Split("abc", "", kUtf8Texts), (std::vector<std::string>{"abc"}));
+    EXPECT_EQ(hsp::TextFunctions::Split("", ",", kUtf8Texts), (std::vector<std::string>{""}));
+    // "ソ" is 83 5C: a backslash separator splits only at a backslash of its own.
+    EXPECT_EQ(hsp::TextFunctions::Split("\x83\x5C\\b", "\\", kCp932Texts),
+              (std::vector<std::string>{"\x83\x5C", "b"}));
 }
 
 struct GetstrCase {

@@ -93,8 +93,9 @@ const ObjectCase kObjects[] = {
     {"input_shows_the_variable_and_keeps_its_limit",
      "s = \"abc\"\ninput s, 100, 24, 5\nbutton gosub \"ok\", *ok\nstop\n*ok\nmes s\nend", {Type(50, 0, "123456789"), Click(100, 1)},
      "12345\n"},
+    // A typed line break reaches the program as CR LF, as the program's own "\n" is.
     {"mesbox_takes_several_lines", "sdim t, 256\nmesbox t, 200, 100, 1\nbutton gosub \"ok\", *ok\nstop\n*ok\nmes strlen(t)\nend",
-     {Type(50, 0, "ab\ncd"), Click(100, 1)}, "5\n"},
+     {Type(50, 0, "ab\ncd"), Click(100, 1)}, "6\n"},
     {"chkbox_combox_listbox",
      "c = 0\nchkbox \"check\", c\nk = 0\ncombox k, 100, \"a\\nb\\nc\"\nl = 0\nlistbox l, 60, \"x\\ny\\nz\"\nbutton gosub \"ok\", *ok\nstop\n"
      "*ok\nmes \"\" + c + k + l\nend",

@@ -5,16 +5,53 @@
 
 namespace hsp::Arithmetic {
 
+std::int32_t TextToInt(std::string_view text)
+{
+    // Leading blanks and a sign, then decimal digits, or hexadecimal after "$" or "0x", or
+    // binary after "%", as the literals are written; reading stops at the first other character.
+    std::size_t at = 0;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+        ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+        negative = text[at++] == '-';
+    unsigned base = 10;
+    if (at < text.size() && text[at] == '$') {
+        base = 16;
+        ++at;
+    } else if (at + 1 < text.size() && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X')) {
+        base = 16;
+        at += 2;
+    } else if (at < text.size() && text[at] == '%') {
+        base = 2;
+        ++at;
+    }
+    // Digits past the int range wrap around, as the int operators do.
+    std::uint32_t value = 0;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        unsigned digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<unsigned>(c - '0');
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = static_cast<unsigned>(c - 'a' + 10);
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = static_cast<unsigned>(c - 'A' + 10);
+        else
+            break;
+        if (digit >= base)
+            break;
+        value = value * base + digit;
+    }
+    return static_cast<std::int32_t>(negative ? 0u - value : value);
+}
+
 std::int32_t ToInt(const Value& v)
 {
     switch (v.type) {
     case ValueType::Int: return v.i;
     case ValueType::Double: return TruncateToInt(v.d);
-    case ValueType::String: {
-        // Digits past the int range wrap around, as the int operators do.
-        const long long x = std::strtoll(v.s.c_str(), nullptr, 10);
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<unsigned long long>(x)));
-    }
+    case ValueType::String: return TextToInt(v.s);
     // A label's place in the code: two labels are equal when they are the same place.
     case ValueType::Label: return v.i;
     default: return 0;

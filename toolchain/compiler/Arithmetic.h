@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 /// The language's operators and conversions, in one place: the compiler folds constants with
 /// them and the interpreter computes with them, so a folded expression means what the same
@@ -76,6 +77,9 @@ constexpr bool IsBinary(Op op)
 }
 
 /// A plain value (int, double or text) as an int, a double, a text; anything else is 0 or "".
+/// The int a text reads as: decimal, or "$ff", "0xff" hexadecimal and "%101" binary, after
+/// blanks and a sign; 0 when no digit starts it.
+std::int32_t TextToInt(std::string_view text);
 std::int32_t ToInt(const Value& v);
 double ToDouble(const Value& v);
 std::string ToString(const Value& v);

@@ -69,14 +69,32 @@ std::size_t PunctLength(std::string_view s)
     }
 }
 
-// Reads one escape after a backslash inside a literal; returns false for an unknown one.
-void ReadEscape(std::string_view line, std::size_t& i, std::string& out)
+// The line break inside texts: programs count and split their texts by it, and files written
+// with it open as text on Windows.
+constexpr std::string_view kTextLineBreak = "\r\n";
+
+// Reads one escape after a backslash inside a literal. "\n" is a whole line break in a text,
+// the one byte 10 in a character literal.
+void ReadEscape(std::string_view line, std::size_t& i, std::string& out, bool inText)
 {
     const char e = line[i];
     switch (e) {
-    case 'n': out += '\n'; break;
+    case 'n':
+        if (inText)
+            out += kTextLineBreak;
+        else
+            out += '\n';
+        break;
     case 't': out += '\t'; break;
-    case 'r': out += '\r'; break;
+    case 'r':
+        // "\r\n" written out means the one line break that "\n" alone gives.
+        if (inText && i + 2 < line.size() && line[i + 1] == '\\' && line[i + 2] == 'n') {
+            out += kTextLineBreak;
+            i += 2;
+        } else {
+            out += '\r';
+        }
+        break;
     case '"': out += '"'; break;
     case '\'': out += '\''; break;
     case '\\': out += '\\'; break;
@@ -101,7 +119,13 @@ bool ReadText(std::string_view line, std::size_t& i, std::string& out, bool brac
         }
         if (line[i] == '\\' && i + 1 < n) {
             ++i;
-            ReadEscape(line, i, out);
+            ReadEscape(line, i, out, true);
+            continue;
+        }
+        // The loader joins the lines of a text in braces with a bare "\n".
+        if (line[i] == '\n') {
+            out += kTextLineBreak;
+            ++i;
             continue;
         }
         out += line[i++];
@@ -248,7 +272,7 @@ bool Lexer::Scan(std::string_view line, int columnBase, std::vector<Token>& toke
             while (i < n && line[i] != '\'') {
                 if (line[i] == '\\' && i + 1 < n) {
                     ++i;
-                    ReadEscape(line, i, value);
+                    ReadEscape(line, i, value, false);
                     continue;
                 }
                 value += line[i++];

@@ -90,6 +90,7 @@ inline constexpr std::string_view kUnclosedComment = "コメント「/*」が「
 inline constexpr std::string_view kMacroTooMuch = "マクロの展開が多すぎます（#define の中身が何倍にも増えていませんか）";
 inline constexpr std::string_view kOutOfMemory = "メモリが足りません";
 inline constexpr std::string_view kProgramTooLarge = "プログラムが大きすぎます（この行で、実行できる大きさを超えました）";
+inline constexpr std::string_view kTextNotCp932 = "文字列に Shift_JIS で表せない文字があります（UTF-8 の文字列を使うには #include \"hsp3utf.as\" を書いてください）";
 inline constexpr std::string_view kEnumOverflow = "#enum の値が 2147483647 を超えます";
 
 // Runtime errors.

@@ -221,6 +221,7 @@ void PutProgram(Writer& w, const Program& p)
         w.Spill();
     }
     w.Str(p.runtime);
+    w.U32(static_cast<std::uint32_t>(p.textEncoding));
 }
 
 // The header before a payload of size bytes with the checksum crc.
@@ -274,7 +275,7 @@ std::size_t ObjectFile::SizeOf(const Program& p)
     n += 4;
     for (const auto& m : p.modules)
         n += 4 + m.name.size() + strings(m.members) + 8;
-    n += strings(p.files) + strings(p.lineTexts) + 4 + 16 * p.lines.size() + 4 + p.runtime.size();
+    n += strings(p.files) + strings(p.lineTexts) + 4 + 16 * p.lines.size() + 4 + p.runtime.size() + 4;
     return n;
 }
 
@@ -342,8 +343,12 @@ ObjectFile::Status ObjectFile::Parse(const std::string& bytes, Program& p)
         r.I32(l.line);
         r.I32(l.text);
     }
-    if (!r.Str(out.runtime) || !r.AtEnd())
+    std::uint32_t encoding = 0;
+    if (!r.Str(out.runtime) || !r.U32(encoding) || !r.AtEnd())
         return Status::Damaged;
+    if (encoding > static_cast<std::uint32_t>(TextEncoding::Utf8))
+        return Status::Damaged;
+    out.textEncoding = static_cast<TextEncoding>(encoding);
     if (!Verify(out))
         return Status::Damaged;
     p = std::move(out);

@@ -2,6 +2,8 @@
 
 #include "Parser.h"
 
+#include "Encoding.h"  // platform/Encoding.h
+
 #include "ParserTables.h"
 #include "Lexer.h"
 #include "ObjectFile.h"
@@ -281,6 +283,7 @@ bool Parser::Run()
                                             {m_program.functions[static_cast<std::size_t>(function)].name}));
     }
     m_program.files = m_fileNames;
+    EncodeTexts();
     // Messages in the order of the lines they are about.
     std::vector<std::size_t> order(m_errors.size());
     for (std::size_t i = 0; i < order.size(); ++i)
@@ -458,7 +461,34 @@ std::int32_t Parser::StringIndex(const std::string& s)
     const auto index = static_cast<std::int32_t>(m_program.strings.size());
     m_program.strings.push_back(s);
     m_stringIndex[s] = index;
+    // Where a text beyond ASCII was first written, for the message when it has no CP932 form.
+    if (std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        m_wideTextLines.emplace_back(index, static_cast<int>(m_line));
     return index;
+}
+
+void Parser::EncodeTexts()
+{
+    constexpr std::string_view kUnreadByte = "\xEF\xBF\xBD";
+    // The texts were read as UTF-8 whatever the file's encoding. A program runs with the bytes
+    // of its own encoding, known only once every #include is read: hsp3utf.as marks UTF-8.
+    const bool utf8 = m_macros.count(std::string(kUtf8Marker)) != 0;
+    m_program.textEncoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp932;
+    if (utf8)
+        return;
+    for (const auto& [index, line] : m_wideTextLines) {
+        std::string& text = m_program.strings[static_cast<std::size_t>(index)];
+        // U+FFFD stands for a byte the loader could not read: it becomes "?", as a
+        // character the code page lacks would have to, while any other such character is
+        // the learner's and is worth a message.
+        for (std::size_t at = text.find(kUnreadByte); at != std::string::npos; at = text.find(kUnreadByte, at + 1))
+            text.replace(at, kUnreadByte.size(), "?");
+        std::string bytes;
+        if (Encoding::Utf8ToCp932(text, bytes))
+            text = std::move(bytes);
+        else
+            Report(line, std::string(Messages::kTextNotCp932));
+    }
 }
 
 std::int32_t Parser::DoubleIndex(double d)

@@ -32,6 +32,8 @@ public:
     static constexpr std::int32_t kLanguageVersion = 0x3600;
     /// The runtime a program runs on unless #runtime names another, as __runtime__ gives it.
     static constexpr std::string_view kDefaultRuntimeName = "hsp3";
+    /// The name hsp3utf.as defines: a program that has it keeps its texts in UTF-8.
+    static constexpr std::string_view kUtf8Marker = "__hsp3utf__@";
 
     /// includes reads the files of #include lines inside #if when they are reached; may be null
     /// when there are none.
@@ -313,6 +315,8 @@ private:
             m_program.code[static_cast<std::size_t>(at)] = target;
     }
     std::int32_t StringIndex(const std::string& s);
+    /// Turns the program's texts into the bytes of its encoding, once every line is read.
+    void EncodeTexts();
     std::int32_t DoubleIndex(double d);
 
     std::vector<SourceLine>& m_lines;
@@ -360,6 +364,8 @@ private:
         m_lastUseKnown = false;
     }
     std::unordered_map<std::string, Macro> m_macros;
+    /// The texts beyond ASCII (index into the program's texts) and the line each came from.
+    std::vector<std::pair<std::int32_t, int>> m_wideTextLines;
     /// The stacks of the macros' tags (%t): names and arguments that one macro puts there and
     /// a later one takes, as a loop's opening and closing macros share a label.
     std::map<std::string, std::vector<TagEntry>> m_tagStacks;

@@ -30,6 +30,10 @@ struct ModuleInfo {
     std::int32_t term = -1;
 };
 
+/// The encoding of a program's texts: the bytes that strlen counts and strmid cuts. A program
+/// that includes hsp3utf.as has UTF-8 texts, every other one code page 932 (Shift_JIS).
+enum class TextEncoding : std::uint32_t { Cp932 = 0, Utf8 = 1 };
+
 /// Where a run of code came from.
 struct LineInfo {
     std::int32_t pc = 0;
@@ -54,6 +58,8 @@ struct Program {
     std::vector<LineInfo> lines;
     /// The runtime named by #runtime, or empty.
     std::string runtime;
+    /// What the bytes of the program's texts mean.
+    TextEncoding textEncoding = TextEncoding::Cp932;
 
     /// The line of the instruction at pc, or null when none is known.
     const LineInfo* LineAt(std::int32_t pc) const;

@@ -70,14 +70,14 @@ void Dim(Interpreter& vm, Command id, std::span<Value> args)
 
 void Logmes(Interpreter& vm, Command, std::span<Value> args)
 {
-    std::fprintf(stderr, "%s\n", vm.StringArg(args, 0, "").c_str());
+    std::fprintf(stderr, "%s\n", vm.Texts().ToShown(vm.StringArg(args, 0, "")).c_str());
 }
 
 void Exist(Interpreter& vm, Command, std::span<Value> args)
 {
     // Found in any letter case on the disk; a file packed into a built game exists for it as
     // the file on the disk would.
-    const std::int64_t size = FileSource::Size(ScriptFolder::Resolve(vm.StringArg(args, 0, "")).string());
+    const std::int64_t size = FileSource::Size(ScriptFolder::Resolve(vm.NameArg(args, 0, "")).string());
     vm.SetStrsize(static_cast<std::int32_t>(std::min<std::int64_t>(size, 0x7FFFFFFF)));
 }
 

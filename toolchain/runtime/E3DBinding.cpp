@@ -18,7 +18,7 @@ E3DBinding::E3DBinding(e3d::Scene& scene)
 
 std::string E3DBinding::ExistingFile(std::span<Value> args, std::size_t i, Interpreter& vm) const
 {
-    const std::string path = Interpreter::FilePath(vm.StringArg(args, i, ""));
+    const std::string path = Interpreter::FilePath(vm.NameArg(args, i, ""));
     // On the disk, or packed into the built game.
     if (path.empty() || !FileSource::Exists(path))
         vm.Fail(Messages::Fill(Messages::kRtFileMissing, {path}));

@@ -204,7 +204,7 @@ bool GraphicsCommands::Run(hsp::Command id, std::span<Value> args, Interpreter& 
         m_windows.SetViewOrigin(current, s.view);
         return true;
     case C::Title:
-        m_windows.SetTitle(current, vm.StringArg(args, 0, ""));
+        m_windows.SetTitle(current, vm.Texts().ToShown(vm.StringArg(args, 0, "")));
         return true;
     case C::Redraw: {
         // 1 shows what was drawn and each drawing from now on; adding 2 only sets the mode.
@@ -231,7 +231,7 @@ bool GraphicsCommands::Run(hsp::Command id, std::span<Value> args, Interpreter& 
     case C::Font: {
         FontSpec f;
         f.face = FontSpec::Face::Named;
-        f.family = vm.StringArg(args, 0, "");
+        f.family = vm.Texts().ToPlatform(vm.StringArg(args, 0, ""));
         f.pixelSize = std::clamp(vm.IntArg(args, 1, 14), 1, 500);
         const int style = vm.IntArg(args, 2, 0);
         f.bold = (style & 1) != 0;
@@ -249,7 +249,8 @@ bool GraphicsCommands::Run(hsp::Command id, std::span<Value> args, Interpreter& 
         m_windows.SetObjectFont(current, s.font);
         return true;
     case C::Mes: {
-        const std::string text = vm.StringArg(args, 0, "");
+        // Drawn and printed as the platform's text; the program's bytes may be CP932.
+        const std::string text = vm.Texts().ToShown(vm.StringArg(args, 0, ""));
         const int option = vm.IntArg(args, 1, 0);
         if (!m_windows.ShowsWindows() && m_printsMes)
             std::printf((option & 1) ? "%s" : "%s\n", text.c_str());
@@ -379,7 +380,7 @@ bool GraphicsCommands::Run(hsp::Command id, std::span<Value> args, Interpreter& 
         return true;
     }
     case C::Picload: {
-        const PixelImage picture = LoadPicture(vm.StringArg(args, 0, ""), vm);
+        const PixelImage picture = LoadPicture(vm.NameArg(args, 0, ""), vm);
         const int mode = vm.IntArg(args, 1, 0);
         m_screens.Picture(picture, mode);
         if (mode != 1 && m_windows.HasWindow(current)) {
@@ -392,13 +393,13 @@ bool GraphicsCommands::Run(hsp::Command id, std::span<Value> args, Interpreter& 
     case C::Bmpsave: {
         if (!vm.Library().changesFiles)
             vm.Fail(Messages::Fill(Messages::kRtFilesLocked, {"bmpsave"}));
-        const std::string name = vm.StringArg(args, 0, "");
+        const std::string name = vm.NameArg(args, 0, "");
         if (!ScriptFolder::Write(name, BmpFile::Encode(s.image), -1))
             vm.Fail(Messages::Fill(Messages::kRtFileNotWritten, {name}));
         return true;
     }
     case C::Celload: {
-        const PixelImage picture = LoadPicture(vm.StringArg(args, 0, ""), vm);
+        const PixelImage picture = LoadPicture(vm.NameArg(args, 0, ""), vm);
         const bool given = args.size() > 1 && args[1].type != ValueType::Default && vm.ToInt(args[1]) >= 0;
         const int target = given ? ScreenId(args, 1, 1, vm) : m_screens.UnusedId();
         if (target < 0)

@@ -74,6 +74,7 @@ std::int32_t Interpreter::ErrorNumberOf(const std::string& message)
 Interpreter::Interpreter(const Program& program, Host& host)
     : m_program(program)
     , m_host(host)
+    , m_texts(program.textEncoding)
     , m_code(program.code)
     , m_vars(program.variables.size())
     , m_stack(8192)
@@ -412,10 +413,10 @@ void Interpreter::LoadSys(SysVar id, Value& out)
     case SysVar::Strsize: out.SetInt(m_strsize); break;
     case SysVar::DirCur: {
         std::error_code ec;
-        out.SetString(std::filesystem::current_path(ec).string());
+        out.SetString(m_texts.FromPlatform(std::filesystem::current_path(ec).string()));
         break;
     }
-    case SysVar::DirExe: out.SetString(m_dirExe); break;
+    case SysVar::DirExe: out.SetString(m_texts.FromPlatform(m_dirExe)); break;
     case SysVar::Looplev: out.SetInt(static_cast<std::int32_t>(m_loops.size())); break;
     case SysVar::Sublev: out.SetInt(static_cast<std::int32_t>(m_calls.size())); break;
     case SysVar::Notemax: out.SetInt(LibraryCommands::NoteInfo(*this, 0)); break;

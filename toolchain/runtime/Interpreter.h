@@ -4,6 +4,7 @@
 #include "LibraryState.h"
 #include "Opcode.h"
 #include "Program.h"
+#include "ProgramText.h"
 #include "Value.h"
 #include "Variable.h"
 
@@ -99,6 +100,13 @@ public:
     std::int32_t IntArg(std::span<Value> args, std::size_t i, std::int32_t fallback) const;
     double DoubleArg(std::span<Value> args, std::size_t i, double fallback) const;
     std::string StringArg(std::span<Value> args, std::size_t i, const std::string& fallback) const;
+    /// A text argument that names a file or folder, as the platform's UTF-8 name.
+    std::string NameArg(std::span<Value> args, std::size_t i, const std::string& fallback) const
+    {
+        return m_texts.ToPlatform(StringArg(args, i, fallback));
+    }
+    /// The conversions between the program's text bytes and the platform's text.
+    const ProgramText& Texts() const { return m_texts; }
     /// Writes through a reference argument (growing a one-dimensional array when needed).
     void Assign(const Value& ref, const Value& v);
     void AssignInt(const Value& ref, std::int32_t v);
@@ -227,6 +235,7 @@ private:
 
     const Program& m_program;
     Host& m_host;
+    ProgramText m_texts;
     std::vector<std::int32_t> m_code;
     std::vector<Variable> m_vars;
     /// Where each program variable's elements are: its own from element 0, or after dup

@@ -3,7 +3,6 @@
 #include "ArraySort.h"
 #include "BuiltinHandlers.h"
 #include "ByteBlock.h"
-#include "Encoding.h"
 #include "Interpreter.h"
 #include "Messages.h"
 #include "NoteBuffer.h"
@@ -157,7 +156,7 @@ void Memexpand(std::span<Value> args, Interpreter& vm)
 
 void Bload(std::span<Value> args, Interpreter& vm)
 {
-    const std::string name = vm.StringArg(args, 0, "");
+    const std::string name = vm.NameArg(args, 0, "");
     const std::span<std::uint8_t> block = MemoryOf(args[1], vm);
     const bool sized = args.size() > 2 && args[2].type != ValueType::Default && vm.ToInt(args[2]) >= 0;
     const std::int64_t wanted = sized ? vm.ToInt(args[2]) : static_cast<std::int64_t>(block.size());
@@ -173,7 +172,7 @@ void Bload(std::span<Value> args, Interpreter& vm)
 void Bsave(std::span<Value> args, Interpreter& vm)
 {
     RequireFileChanges(vm, "bsave");
-    const std::string name = vm.StringArg(args, 0, "");
+    const std::string name = vm.NameArg(args, 0, "");
     const std::span<std::uint8_t> block = MemoryOf(args[1], vm);
     const bool sized = args.size() > 2 && args[2].type != ValueType::Default && vm.ToInt(args[2]) >= 0;
     const std::int64_t count = sized ? vm.ToInt(args[2]) : static_cast<std::int64_t>(block.size());
@@ -188,7 +187,7 @@ void Bsave(std::span<Value> args, Interpreter& vm)
 void Noteload(std::span<Value> args, Interpreter& vm)
 {
     std::string& note = SelectedNote(vm, "noteload");
-    const std::string name = vm.StringArg(args, 0, "");
+    const std::string name = vm.NameArg(args, 0, "");
     const std::int32_t limit = vm.IntArg(args, 1, -1);
     std::error_code ec;
     const auto size = std::filesystem::file_size(ScriptFolder::Resolve(name), ec);
@@ -197,14 +196,14 @@ void Noteload(std::span<Value> args, Interpreter& vm)
     std::string bytes;
     if (!ScriptFolder::Read(name, 0, limit < 0 ? static_cast<std::int64_t>(Variable::kMaxStringBytes) : limit, bytes))
         vm.Fail(Messages::Fill(Messages::kRtFileMissing, {name}));
-    // Files written on Windows are in code page 932; the runtime holds UTF-8.
-    note = Encoding::SourceToUtf8(bytes);
+    // A note holds the file's bytes as they are, as the program's own texts are bytes.
     vm.SetStrsize(static_cast<std::int32_t>(bytes.size()));
+    note = std::move(bytes);
 }
 
 void Split(std::span<Value> args, Interpreter& vm)
 {
-    const std::vector<std::string> parts = TextFunctions::Split(vm.StringArg(args, 0, ""), vm.StringArg(args, 1, ""));
+    const std::vector<std::string> parts = TextFunctions::Split(vm.StringArg(args, 0, ""), vm.StringArg(args, 1, ""), vm.Texts());
     const std::size_t targets = args.size() - 2;
     for (std::size_t k = 0; k < parts.size(); ++k) {
         if (k + 1 < targets || (k < targets && parts.size() <= targets)) {
@@ -231,7 +230,7 @@ void Getstr(std::span<Value> args, Interpreter& vm)
 
 void Cnvstow(std::span<Value> args, Interpreter& vm)
 {
-    const std::vector<std::uint8_t> wide = TextFunctions::ToUtf16(vm.StringArg(args, 1, ""));
+    const std::vector<std::uint8_t> wide = TextFunctions::ToUtf16(vm.Texts().ToPlatform(vm.StringArg(args, 1, "")));
     Variable& v = vm.Referenced(args[0]);
     // Text goes into a string buffer; a plain number variable becomes one.
     if (v.Type() != ValueType::String && v.Size() == 1)
@@ -247,10 +246,10 @@ void Cnvstow(std::span<Value> args, Interpreter& vm)
 
 void Dirlist(std::span<Value> args, Interpreter& vm)
 {
-    const std::vector<std::string> names = ScriptFolder::List(vm.StringArg(args, 1, "*.*"), vm.IntArg(args, 2, 0));
+    const std::vector<std::string> names = ScriptFolder::List(vm.NameArg(args, 1, "*.*"), vm.IntArg(args, 2, 0));
     std::string list;
     for (const auto& n : names)
-        list += n + "\n";
+        list += vm.Texts().FromPlatform(n) + "\r\n";
     AssignString(args[0], std::move(list), vm);
     vm.SetStat(static_cast<std::int32_t>(names.size()));
 }
@@ -405,7 +404,7 @@ bool LibraryCommands::Run(Command c, std::span<Value> args, Interpreter& vm)
         return true;
     case Command::Notesave: {
         RequireFileChanges(vm, "notesave");
-        const std::string name = vm.StringArg(args, 0, "");
+        const std::string name = vm.NameArg(args, 0, "");
         if (!ScriptFolder::Write(name, SelectedNote(vm, "notesave"), -1))
             vm.Fail(Messages::Fill(Messages::kRtFileNotWritten, {name}));
         return true;
@@ -415,7 +414,7 @@ bool LibraryCommands::Run(Command c, std::span<Value> args, Interpreter& vm)
         return true;
     case Command::Strrep: {
         std::string& text = TextOf(args[0], vm);
-        vm.SetStat(TextFunctions::Replace(text, vm.StringArg(args, 1, ""), vm.StringArg(args, 2, "")));
+        vm.SetStat(TextFunctions::Replace(text, vm.StringArg(args, 1, ""), vm.StringArg(args, 2, ""), vm.Texts()));
         return true;
     }
     case Command::Getstr:
@@ -449,28 +448,28 @@ bool LibraryCommands::Run(Command c, std::span<Value> args, Interpreter& vm)
         return true;
     case Command::Chdir: {
         RequireFileChanges(vm, "chdir");
-        const std::string name = vm.StringArg(args, 0, "");
+        const std::string name = vm.NameArg(args, 0, "");
         if (!ScriptFolder::ChangeTo(name))
             vm.Fail(Messages::Fill(Messages::kRtFolderNotChanged, {name}));
         return true;
     }
     case Command::Mkdir: {
         RequireFileChanges(vm, "mkdir");
-        const std::string name = vm.StringArg(args, 0, "");
+        const std::string name = vm.NameArg(args, 0, "");
         if (!ScriptFolder::MakeFolder(name))
             vm.Fail(Messages::Fill(Messages::kRtFolderNotMade, {name}));
         return true;
     }
     case Command::Delete: {
         RequireFileChanges(vm, "delete");
-        const std::string name = vm.StringArg(args, 0, "");
+        const std::string name = vm.NameArg(args, 0, "");
         if (!ScriptFolder::DeleteFile(name))
             vm.Fail(Messages::Fill(Messages::kRtFileNotDeleted, {name}));
         return true;
     }
     case Command::Bcopy: {
         RequireFileChanges(vm, "bcopy");
-        const std::string from = vm.StringArg(args, 0, ""), to = vm.StringArg(args, 1, "");
+        const std::string from = vm.NameArg(args, 0, ""), to = vm.NameArg(args, 1, "");
         if (!ScriptFolder::CopyFile(from, to))
             vm.Fail(Messages::Fill(Messages::kRtFileNotCopied, {from, to}));
         return true;
@@ -510,11 +509,11 @@ bool LibraryCommands::Call(Function f, std::span<Value> args, Interpreter& vm, V
     case Function::Strtrim: {
         const std::int32_t where = std::clamp(vm.IntArg(args, 1, 0), 0, 3);
         result.SetString(TextFunctions::Trim(vm.StringArg(args, 0, ""), static_cast<TextFunctions::TrimWhere>(where),
-                                             vm.IntArg(args, 2, ' ')));
+                                             vm.IntArg(args, 2, ' '), vm.Texts()));
         return true;
     }
     case Function::Cnvwtos:
-        result.SetString(TextFunctions::FromUtf16(MemoryOf(args[0], vm)));
+        result.SetString(vm.Texts().FromPlatform(TextFunctions::FromUtf16(MemoryOf(args[0], vm))));
         return true;
     case Function::Notefind: {
         const std::string what = vm.StringArg(args, 0, "");
@@ -525,7 +524,7 @@ bool LibraryCommands::Call(Function f, std::span<Value> args, Interpreter& vm, V
         return true;
     }
     case Function::Getpath:
-        result.SetString(TextFunctions::PathPart(vm.StringArg(args, 0, ""), vm.IntArg(args, 1, 0)));
+        result.SetString(TextFunctions::PathPart(vm.StringArg(args, 0, ""), vm.IntArg(args, 1, 0), vm.Texts()));
         return true;
     default:
         return false;

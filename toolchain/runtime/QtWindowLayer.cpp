@@ -24,6 +24,12 @@ QString Text(const std::string& s)
     return QString::fromStdString(s);
 }
 
+// A program's text as a widget shows it (the program's bytes may be CP932).
+QString Text(const Interpreter& vm, const std::string& s)
+{
+    return QString::fromStdString(vm.Texts().ToShown(s));
+}
+
 // What a widget writes back into the variable it was made with, as that variable's type.
 void WriteBack(Interpreter& vm, const Value& ref, const QString& text)
 {
@@ -33,7 +39,7 @@ void WriteBack(Interpreter& vm, const Value& ref, const QString& text)
     switch (ref.var->Type()) {
     case ValueType::Int: v.SetInt(text.trimmed().toInt()); break;
     case ValueType::Double: v.SetDouble(text.trimmed().toDouble()); break;
-    default: v.SetString(text.toStdString()); break;
+    default: v.SetString(vm.Texts().FromTyped(text.toStdString())); break;
     }
     try {
         vm.Assign(ref, v);
@@ -354,7 +360,7 @@ void QtWindowLayer::MakeObject(hsp::Command id, int windowId, Screen& s, ScreenS
             for (std::size_t k = 0; k < pictures.size(); ++k)
                 pictures[k] = QtPixels::ConstView(from->image).copy(QRect(corners[k], size));
         }
-        made = objects.AddButton(QPoint(s.pos.x(), s.pos.y()), size, Text(vm.StringArg(args, 1, "")),
+        made = objects.AddButton(QPoint(s.pos.x(), s.pos.y()), size, Text(vm, vm.StringArg(args, 1, "")),
                                  [machine, label, gosub, next]() { machine->RequestJump(label, gosub, next); },
                                  picture.screen >= 0 ? &pictures : nullptr);
         break;
@@ -367,13 +373,13 @@ void QtWindowLayer::MakeObject(hsp::Command id, int windowId, Screen& s, ScreenS
         const Value ref = args[0];
         const int style = box ? vm.IntArg(args, 3, 1) : 1;
         const int limit = vm.IntArg(args, box ? 4 : 3, 0);
-        made = objects.AddText(QPoint(s.pos.x(), s.pos.y()), area, Text(vm.ToString(ref)), limit, box, (style & 1) == 0,
+        made = objects.AddText(QPoint(s.pos.x(), s.pos.y()), area, Text(vm, vm.ToString(ref)), limit, box, (style & 1) == 0,
                                [machine, ref](const QString& now) { WriteBack(*machine, ref, now); });
         break;
     }
     case hsp::Command::Chkbox: {
         const Value ref = args[1];
-        made = objects.AddCheck(QPoint(s.pos.x(), s.pos.y()), size, Text(vm.StringArg(args, 0, "")), vm.ToInt(ref) != 0,
+        made = objects.AddCheck(QPoint(s.pos.x(), s.pos.y()), size, Text(vm, vm.StringArg(args, 0, "")), vm.ToInt(ref) != 0,
                                 [machine, ref](bool on) { WriteBack(*machine, ref, on ? 1 : 0); });
         break;
     }
@@ -381,7 +387,7 @@ void QtWindowLayer::MakeObject(hsp::Command id, int windowId, Screen& s, ScreenS
         const bool dropDown = id == hsp::Command::Combox;
         const Value ref = args[0];
         const int listHeight = vm.IntArg(args, 1, 100);
-        const QStringList items = Text(vm.StringArg(args, 2, "")).split('\n', Qt::SkipEmptyParts);
+        const QStringList items = Text(vm, vm.StringArg(args, 2, "")).split('\n', Qt::SkipEmptyParts);
         // A combox is one line high and drops its list down; a listbox shows the list itself.
         const QSize area(size.width(), dropDown ? size.height() : std::max(size.height(), listHeight));
         height = area.height();
@@ -421,7 +427,7 @@ bool QtWindowLayer::RunObjectCommand(hsp::Command id, int current, Screen& s, Sc
     case C::Objprm: {
         ObjectLayer& objects = Objects(current);
         const int object = vm.IntArg(args, 0, 0);
-        const bool known = args[1].type == ValueType::String ? objects.SetText(object, Text(args[1].s))
+        const bool known = args[1].type == ValueType::String ? objects.SetText(object, Text(vm, args[1].s))
                                                              : objects.SetNumber(object, vm.ToInt(args[1]));
         if (!known)
             vm.Fail(Messages::Fill(Messages::kRtObjectId, {std::to_string(object)}));

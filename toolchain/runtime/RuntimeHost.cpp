@@ -194,7 +194,7 @@ void RuntimeHost::Command(hsp::Command id, std::span<Value> args, Interpreter& v
         return;
     }
     case hsp::Command::Mmload: {
-        const std::string name = vm.StringArg(args, 0, "");
+        const std::string name = vm.NameArg(args, 0, "");
         const std::string path = ScriptFolder::Resolve(name).string();
         // On the disk, or packed into the built game.
         if (!FileSource::Exists(path))
@@ -212,7 +212,7 @@ void RuntimeHost::Command(hsp::Command id, std::span<Value> args, Interpreter& v
             m_sound->Stop();
         return;
     case hsp::Command::Dialog: {
-        const std::string text = vm.StringArg(args, 0, "");
+        const std::string text = vm.Texts().ToShown(vm.StringArg(args, 0, ""));
         const int type = vm.IntArg(args, 1, 0);
         // File and colour choosers would hand the program paths and more; only message boxes exist.
         if (type < 0 || type > 3)
@@ -222,7 +222,7 @@ void RuntimeHost::Command(hsp::Command id, std::span<Value> args, Interpreter& v
             vm.SetStat(type == 2 || type == 3 ? 6 : 1);
             return;
         }
-        vm.SetStat(m_windows.Dialog(type, vm.StringArg(args, 2, ""), text));
+        vm.SetStat(m_windows.Dialog(type, vm.Texts().ToShown(vm.StringArg(args, 2, "")), text));
         return;
     }
     case hsp::Command::Getkey: {

@@ -25,7 +25,7 @@ void Instr(Interpreter& vm, Function, std::span<Value> args, Value& result)
         result.SetInt(-1);
         return;
     }
-    const std::size_t at = s.find(what, static_cast<std::size_t>(start));
+    const std::size_t at = vm.Texts().Find(s, what, static_cast<std::size_t>(start));
     result.SetInt(at == std::string::npos ? -1 : static_cast<std::int32_t>(at - static_cast<std::size_t>(start)));
 }
 

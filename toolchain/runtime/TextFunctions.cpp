@@ -57,9 +57,17 @@ std::string TextFunctions::Utf8Of(std::uint32_t cp)
     return out;
 }
 
-std::string TextFunctions::Trim(std::string_view text, TrimWhere where, std::int32_t code)
+std::string TextFunctions::Trim(std::string_view text, TrimWhere where, std::int32_t code, const ProgramText& texts)
 {
-    const std::string unit = code == 0x8140 ? Utf8Of(0x3000) : Utf8Of(static_cast<std::uint32_t>(code < 0 ? 0xFFFD : code));
+    std::string unit;
+    if (texts.EncodingUsed() == TextEncoding::Cp932) {
+        if (code > 0xFF && code <= 0xFFFF)
+            unit = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+        else if (code >= 0 && code <= 0xFF)
+            unit.assign(1, static_cast<char>(code));
+    } else {
+        unit = code == 0x8140 ? Utf8Of(0x3000) : Utf8Of(static_cast<std::uint32_t>(code < 0 ? 0xFFFD : code));
+    }
     if (unit.empty())
         return std::string(text);
     std::string_view rest = text;
@@ -75,7 +83,7 @@ std::string TextFunctions::Trim(std::string_view text, TrimWhere where, std::int
     for (std::size_t i = 0; i < rest.size();) {
         // Step by characters, so that a byte inside another character is never taken for it.
         const std::size_t start = i;
-        NextCodePoint(rest, i);
+        i += texts.CharLength(rest, i);
         const std::string_view ch = rest.substr(start, i - start);
         if (ch != unit)
             out.append(ch);
@@ -83,7 +91,8 @@ std::string TextFunctions::Trim(std::string_view text, TrimWhere where, std::int
     return out;
 }
 
-std::int32_t TextFunctions::Replace(std::string& text, std::string_view what, std::string_view with)
+std::int32_t TextFunctions::Replace(std::string& text, std::string_view what, std::string_view with,
+                                   const ProgramText& texts)
 {
     if (what.empty())
         return 0;
@@ -91,7 +100,7 @@ std::int32_t TextFunctions::Replace(std::string& text, std::string_view what, st
     std::int32_t count = 0;
     std::size_t at = 0;
     for (;;) {
-        const std::size_t found = text.find(what, at);
+        const std::size_t found = texts.Find(text, what, at);
         if (found == std::string::npos)
             break;
         out.append(text, at, found - at);
@@ -106,7 +115,8 @@ std::int32_t TextFunctions::Replace(std::string& text, std::string_view what, st
     return count;
 }
 
-std::vector<std::string> TextFunctions::Split(std::string_view text, std::string_view separator)
+std::vector<std::string> TextFunctions::Split(std::string_view text, std::string_view separator,
+                                              const ProgramText& texts)
 {
     std::vector<std::string> parts;
     if (separator.empty()) {
@@ -115,7 +125,7 @@ std::vector<std::string> TextFunctions::Split(std::string_view text, std::string
     }
     std::size_t at = 0;
     for (;;) {
-        const std::size_t found = text.find(separator, at);
+        const std::size_t found = texts.Find(text, separator, at);
         if (found == std::string_view::npos) {
             parts.emplace_back(text.substr(at));
             return parts;
@@ -198,12 +208,18 @@ std::string TextFunctions::FromUtf16(std::span<const std::uint8_t> block)
     return out;
 }
 
-std::string TextFunctions::PathPart(std::string_view path, std::int32_t mode)
+std::string TextFunctions::PathPart(std::string_view path, std::int32_t mode, const ProgramText& texts)
 {
-    const std::size_t separator = path.find_last_of("\\/");
-    const std::size_t nameStart = separator == std::string_view::npos ? 0 : separator + 1;
+    // Walked by characters: the second byte of a CP932 character may be a backslash.
+    std::size_t nameStart = 0;
+    std::size_t dot = std::string_view::npos;
+    for (std::size_t i = 0; i < path.size(); i += texts.CharLength(path, i)) {
+        if (path[i] == '\\' || path[i] == '/')
+            nameStart = i + 1;
+        else if (path[i] == '.')
+            dot = i;
+    }
     // The extension is the last dot's part of the name; a dot in a folder's name is no extension.
-    const std::size_t dot = path.find_last_of('.');
     const std::size_t extStart = dot != std::string_view::npos && dot >= nameStart ? dot : path.size();
     std::string_view part = path;
     if (mode & 32) {
