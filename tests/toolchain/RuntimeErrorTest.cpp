@@ -31,8 +31,11 @@ const RuntimeErrorCase kRuntimeErrors[] = {
     {"array_read_past_end", "dim a, 3\nmes 1\nb = a(3)\n",
      "test.hsp(3) : 実行時エラー : 配列の要素「a(3)」が範囲外です（要素数を超えています） : b = a(3)"},
     {"negative_index", "dim a, 3\na(-1) = 2\n", "test.hsp(2) : 実行時エラー : 配列の要素番号「a(-1)」がマイナスです : a(-1) = 2"},
-    {"two_dimensions_past_end", "dim m, 2, 2\nm(0, 2) = 1\n",
-     "test.hsp(2) : 実行時エラー : 配列の要素「m(0,2)」が範囲外です（要素数を超えています） : m(0, 2) = 1"},
+    // Only the last dimension grows on a write past its end.
+    {"two_dimensions_past_end_of_the_first", "dim m, 2, 2\nm(2, 0) = 1\n",
+     "test.hsp(2) : 実行時エラー : 配列の要素「m(2,0)」が範囲外です（要素数を超えています） : m(2, 0) = 1"},
+    {"two_dimensions_read_past_end", "dim m, 2, 2\nb = m(0, 2)\n",
+     "test.hsp(2) : 実行時エラー : 配列の要素「m(0,2)」が範囲外です（要素数を超えています） : b = m(0, 2)"},
     {"division_by_zero", "a = 0\nb = 10 / a\n", "test.hsp(2) : 実行時エラー : 0 で割り算をしました : b = 10 / a"},
     {"remainder_by_zero", "a = 0\n\nb = 10 \\ a\n", "test.hsp(3) : 実行時エラー : 0 で割り算をしました : b = 10 \\ a"},
     {"double_division_by_zero", "d = 1.5\nd = d / 0\n", "test.hsp(2) : 実行時エラー : 0 で割り算をしました : d = d / 0"},

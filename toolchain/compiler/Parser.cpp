@@ -102,10 +102,14 @@ void Parser::IncludeAt(std::size_t index)
     // The file's lines go in below the #include, so the lines after it move down, and with
     // them the functions found on them.
     const std::size_t n = lines.size();
-    std::map<std::size_t, std::int32_t> moved;
-    for (const auto& [at, function] : m_functionAtLine)
-        moved.emplace(at > index ? at + n : at, function);
-    m_functionAtLine = std::move(moved);
+    auto moveDown = [&](std::map<std::size_t, std::int32_t>& byLine) {
+        std::map<std::size_t, std::int32_t> moved;
+        for (const auto& [at, function] : byLine)
+            moved.emplace(at > index ? at + n : at, function);
+        byLine = std::move(moved);
+    };
+    moveDown(m_functionAtLine);
+    moveDown(m_otherDefinitionAtLine);
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(index) + 1, std::make_move_iterator(lines.begin()),
                    std::make_move_iterator(lines.end()));
     PreScanFunctions(index + 1, index + 1 + n);
@@ -277,10 +281,14 @@ bool Parser::Run()
         for (const auto& [tag, stack] : m_tagStacks)
             if (!stack.empty())
                 Report(stack.back().line, Messages::Fill(Messages::kMacroStackLeft, {tag}));
-        for (const auto& [function, line] : m_functionUses)
-            if (m_program.functions[static_cast<std::size_t>(function)].entry < 0)
-                Report(line, Messages::Fill(Messages::kFunctionUndefined,
-                                            {m_program.functions[static_cast<std::size_t>(function)].name}));
+        for (const auto& [function, line] : m_functionUses) {
+            const FunctionInfo& f = m_program.functions[static_cast<std::size_t>(function)];
+            // Defined only inside #if branches that were not taken: the name means nothing.
+            if (f.entry < 0)
+                Report(line, Messages::Fill(m_skippedFunctions.count(function) ? Messages::kUnknownCommand
+                                                                               : Messages::kFunctionUndefined,
+                                            {f.name}));
+        }
     }
     m_program.files = m_fileNames;
     EncodeTexts();

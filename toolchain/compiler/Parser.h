@@ -394,6 +394,11 @@ private:
     std::unordered_map<std::string, std::int32_t> m_variables;
     std::map<std::string, std::int32_t, std::less<>> m_functionNames;
     std::map<std::size_t, std::int32_t> m_functionAtLine;
+    /// A second definition of a function's name (its line, and the function it would be): the
+    /// definition that counts when the first one stands in a branch of #if that is not taken.
+    std::map<std::size_t, std::int32_t> m_otherDefinitionAtLine;
+    /// Functions whose definition stood in a branch of #if that was not taken.
+    std::set<std::int32_t> m_skippedFunctions;
     std::map<std::string, std::int32_t, std::less<>> m_e3dNames;
     std::unordered_map<std::string, std::int32_t> m_labels;
     std::vector<LabelRef> m_labelRefs;

@@ -411,7 +411,11 @@ void Parser::PreScanFunctions(std::size_t begin, std::size_t end)
                 continue;
             f.name = toks[pos].text;
             ++pos;
-            if (Builtins::IsReserved(f.name) || m_functionNames.count(f.name) || f.name.find('@') != std::string::npos)
+            if (auto known = m_functionNames.find(f.name); known != m_functionNames.end()) {
+                m_otherDefinitionAtLine[i] = known->second;
+                continue;
+            }
+            if (Builtins::IsReserved(f.name) || f.name.find('@') != std::string::npos)
                 continue;
         } else {
             f.name = m_program.modules[static_cast<std::size_t>(module)].name + "#" + word;
@@ -457,6 +461,14 @@ void Parser::DefineFunction(const FunctionWord& kind)
     std::int32_t index = -1;
     if (auto it = m_functionAtLine.find(m_line); it != m_functionAtLine.end())
         index = it->second;
+    // The name's first definition stood in a branch of #if not taken: this one is the function.
+    if (auto it = m_otherDefinitionAtLine.find(m_line); it != m_otherDefinitionAtLine.end() &&
+                                                         m_skippedFunctions.count(it->second) &&
+                                                         m_program.functions[static_cast<std::size_t>(it->second)].entry < 0) {
+        index = it->second;
+        m_skippedFunctions.erase(index);
+        m_program.functions[static_cast<std::size_t>(index)].returnsValue = kind.returnsValue;
+    }
     if (kind.named) {
         if (Peek().IsWord("local"))
             Next();
@@ -579,8 +591,11 @@ void Parser::Directive()
     for (const DirectiveWord& w : kDirectiveWords)
         if (w.word == name)
             row = &w;
-    if (IsSkipping() && !(row && row->whenSkipping))
+    if (IsSkipping() && !(row && row->whenSkipping)) {
+        if (auto it = m_functionAtLine.find(m_line); it != m_functionAtLine.end())
+            m_skippedFunctions.insert(it->second);
         return;
+    }
     if (!row)
         Fail(Messages::Fill(Messages::kUnknownDirective, {name}));
     (this->*row->compile)(name);

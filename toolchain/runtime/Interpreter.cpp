@@ -210,7 +210,7 @@ Variable& Interpreter::Referenced(const Value& ref) const
     // given the element finds it there.
     Variable& v = *ref.var;
     const auto element = static_cast<std::size_t>(ref.i);
-    if (ref.i < 0 || (element >= v.Size() && v.Dimensions() != 1))
+    if (ref.i < 0)
         Fail(Messages::Fill(Messages::kRtArrayRange, {VarName(&v) + "(" + std::to_string(ref.i) + ")"}));
     if (element >= v.Size())
         MakeElement(v, element, VarName(&v));
@@ -222,7 +222,7 @@ void Interpreter::MakeElement(Variable& v, std::size_t element, const std::strin
     // The memory is asked for as the variable's storage will grow: to twice its length.
     if (element < Variable::kMaxElements)
         NeedMemory(Variable::BytesFor(v.Type(), std::max(element + 1, 2 * v.Size())));
-    if (v.Dimensions() != 1 || !v.Grow(element + 1))
+    if (!v.Grow(element + 1))
         Fail(Messages::Fill(Messages::kRtArrayTooLarge, {name}));
 }
 
@@ -308,8 +308,9 @@ std::size_t Interpreter::Flat(const Variable& v, const Value* idx, int n, bool f
             Fail(Messages::Fill(Messages::kRtNegativeIndex, {IndexText(name, idx, n, *this)}));
         const std::int32_t len = v.Length(k);
         if (i >= len) {
-            // Writing past the end of a one-dimensional array makes it longer.
-            const bool grows = forWrite && n == 1 && v.Dimensions() == 1;
+            // Writing past the end of an array's last dimension makes it longer there, as
+            // writing past the end of a one-dimensional array does.
+            const bool grows = forWrite && k == n - 1 && n == v.Dimensions();
             if (!grows && !(len == 0 && i == 0))
                 Fail(Messages::Fill(Messages::kRtArrayRange, {IndexText(name, idx, n, *this)}));
             if (grows && static_cast<std::size_t>(i) >= Variable::kMaxElements)
@@ -358,11 +359,8 @@ void Interpreter::Load(const Variable& v, std::size_t flat, Value& out) const
 
 void Interpreter::Store(Variable& v, std::size_t flat, const Value& value, const std::string& name)
 {
-    if (flat >= v.Size()) {
-        if (v.Dimensions() != 1)
-            Fail(Messages::Fill(Messages::kRtArrayRange, {name + "(" + std::to_string(flat) + ")"}));
+    if (flat >= v.Size())
         MakeElement(v, flat, name);
-    }
     ValueType t = value.type;
     if (t == ValueType::Ref || t == ValueType::Default) {
         Value plain;

@@ -69,7 +69,13 @@ bool Variable::Grow(std::size_t n)
 {
     if (n <= m_size)
         return true;
-    if (n > kMaxElements || m_dimCount != 1)
+    // Elements lie with the first index running fastest, so a longer last dimension only adds
+    // whole rows at the end: the elements there already keep their places.
+    const std::size_t last = static_cast<std::size_t>(m_dimCount - 1);
+    const std::size_t row = std::max<std::size_t>(m_size / static_cast<std::size_t>(std::max(m_dims[last], 1)), 1);
+    const std::size_t rows = (n + row - 1) / row;
+    n = rows * row;
+    if (n > kMaxElements)
         return false;
     switch (m_type) {
     case ValueType::Double: m_doubles.resize(n, 0.0); break;
@@ -79,7 +85,7 @@ bool Variable::Grow(std::size_t n)
     default: m_ints.resize(n, 0); break;
     }
     m_size = n;
-    m_dims[0] = static_cast<std::int32_t>(n);
+    m_dims[last] = static_cast<std::int32_t>(rows);
     return true;
 }
 

@@ -39,7 +39,8 @@ public:
     void Reset(ValueType t);
     /// Makes an array of type t with the given lengths (each at least 1). False when too large.
     bool Dim(ValueType t, const std::array<std::int32_t, 4>& lengths, int dims);
-    /// Grows a one-dimensional variable to n elements. False when too large.
+    /// Grows the last dimension until the variable holds at least n elements. False when too
+    /// large.
     bool Grow(std::size_t n);
 
     std::int32_t& IntAt(std::size_t i) { return m_ints[i]; }
