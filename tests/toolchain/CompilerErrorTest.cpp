@@ -267,7 +267,26 @@ TEST(CompileInput, OverlongSourceIsRefused)
     bool compiled = true;
     const std::string messages = hsptest::CompileErrors(huge, &compiled);
     EXPECT_FALSE(compiled);
-    EXPECT_NE(messages.find("大きすぎます"), std::string::npos);
+    // The whole file is at fault: its name and size, and no line 0.
+    EXPECT_EQ(messages, "test.hsp : error : ソースファイル「test.hsp」は 17825792 バイトあり、大きすぎます（ソースは合わせて "
+                        "16777216 バイトまでです）\n");
+}
+
+TEST(CompileInput, OverlongFilesAreNamedWithTheirSize)
+{
+    hsptest::TempFolder dir;
+    const std::string huge(17u * 1024u * 1024u, 'a');
+    hsptest::WriteFile(dir.Path() / "big.hsp", huge);
+    hsptest::WriteFile(dir.Path() / "main.hsp", "mes 1\n#include \"huge.as\"\n");
+    hsptest::WriteFile(dir.Path() / "huge.as", huge);
+    const auto direct = hsptest::RunProcess(HSPCMP_CLI, {"big.hsp", "obj"}, dir.Path(), 120);
+    EXPECT_EQ(direct.status, 1);
+    EXPECT_EQ(direct.output,
+              "big.hsp : error : ソースファイル「big.hsp」は 17825792 バイトあり、大きすぎます（ソースは合わせて 16777216 バイトまでです）\n");
+    const auto included = hsptest::RunProcess(HSPCMP_CLI, {"main.hsp", "obj"}, dir.Path(), 120);
+    EXPECT_EQ(included.status, 1);
+    EXPECT_NE(included.output.find("main.hsp(2) : error : ソースファイル「huge.as」は 17825792 バイトあり"), std::string::npos)
+        << included.output;
 }
 
 TEST(CompileInput, EmptyScriptCompiles)

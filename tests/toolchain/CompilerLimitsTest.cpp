@@ -105,7 +105,7 @@ TEST(CompilerMemory, RunningOutIsACompileErrorNotACrash)
     hsptest::WriteFile(dir.Path() / "big.hsp", Repeat(Repeat("a=1:", 60) + "\n", 16 * 1024 * 1024 / 241 - 10));
     const auto r = hsptest::RunProcess(HSPCMP_CLI, {"big.hsp", "obj"}, dir.Path(), 120, {}, 200u << 20);
     EXPECT_EQ(r.status, 1) << r.output;
-    EXPECT_EQ(r.output, "big.hsp(0) : error : メモリが足りません : \n");
+    EXPECT_EQ(r.output, "big.hsp : error : メモリが足りません\n");
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "obj"));
 }
 
@@ -182,6 +182,24 @@ TEST(Enum, CountsUpToTheLargestIntegerAndNoFurther)
     const std::string messages = hsptest::CompileErrors("#enum a = 2147483647\n#enum b\nmes b\n", &compiled);
     EXPECT_FALSE(compiled);
     EXPECT_EQ(messages, "test.hsp(2) : error : " + std::string(hsp::Messages::kEnumOverflow) + " : #enum b\n");
+}
+
+// A value that wraps into the int range on its way is past the largest integer too.
+TEST(Enum, ValueThatOverflowsIsTheSameError)
+{
+    for (const char* source : {"#enum a = 0x7fffffff + 1\nmes a\n", "#enum a = $7fffffff * 2\nmes a\n",
+                               "#enum a = -2147483647 - 2\nmes a\n"}) {
+        bool compiled = true;
+        const std::string messages = hsptest::CompileErrors(source, &compiled);
+        EXPECT_FALSE(compiled) << source;
+        EXPECT_EQ(messages.substr(0, messages.rfind(" : #enum")),
+                  "test.hsp(1) : error : " + std::string(hsp::Messages::kEnumOverflow))
+            << source;
+    }
+    // The running program's int arithmetic still wraps, as a #const's does.
+    const auto wraps = hsptest::RunScript("#const c 0x7fffffff + 1\nmes c\na = 0x7fffffff\nmes a + 1\n");
+    ASSERT_TRUE(wraps.compiled) << wraps.messages;
+    EXPECT_EQ(wraps.output, "-2147483648\n-2147483648\n");
 }
 
 // ---------------------------------------------------------------------------------------------

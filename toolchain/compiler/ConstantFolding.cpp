@@ -5,6 +5,8 @@
 #include "ParserTables.h"
 #include "Arithmetic.h"
 
+#include <limits>
+
 namespace hsp {
 
 using namespace parsing;
@@ -17,6 +19,7 @@ Parser::ConstValue Parser::ConstExpression()
     const std::int32_t start = Pc();
     const std::size_t lineCount = m_program.lines.size();
     m_foldedDivisionByZero = false;
+    m_foldedOverflow = false;
     Expression();
     ConstValue value;
     const bool constant = ConstantAt(start, Pc(), value);
@@ -49,6 +52,12 @@ void Parser::FoldOrEmit(Op op, std::int32_t left, std::int32_t right)
     // left for the running script to report, where it stops with its line.
     ConstValue a, b;
     if (ConstantAt(right, Pc(), b) && ConstantAt(left, right, a)) {
+        if (a.type == ValueType::Int && b.type == ValueType::Int) {
+            const std::int64_t x = a.i, y = b.i;
+            const std::int64_t exact = op == Op::Add ? x + y : op == Op::Sub ? x - y : op == Op::Mul ? x * y : 0;
+            m_foldedOverflow = m_foldedOverflow || exact < std::numeric_limits<std::int32_t>::min() ||
+                               exact > std::numeric_limits<std::int32_t>::max();
+        }
         const Arithmetic::Fault fault = Arithmetic::Binary(op, a, b);
         if (fault == Arithmetic::Fault::None) {
             m_program.code.resize(static_cast<std::size_t>(left));

@@ -11,9 +11,12 @@ struct Diagnostic {
     std::string message;
     std::string lineText;
 
-    /// "NAME(LINE) : error : message : line text".
+    /// "NAME(LINE) : error : message : line text", or "NAME : error : message" for a fault of
+    /// the whole file (line 0), which has no line to show.
     std::string Format() const
     {
+        if (line <= 0)
+            return file + " : error : " + message;
         return file + "(" + std::to_string(line) + ") : error : " + message + " : " + lineText;
     }
 };

@@ -439,6 +439,9 @@ private:
     std::unordered_map<std::uint64_t, std::int32_t> m_doubleIndex;
     /// A division by zero that folding met in the expression being compiled.
     bool m_foldedDivisionByZero = false;
+    /// Folding an int +, - or * of the constant expression being read went past the int range
+    /// (and wrapped, as the running program's arithmetic does).
+    bool m_foldedOverflow = false;
 };
 
 } // namespace hsp

@@ -710,6 +710,9 @@ void Parser::ConstDirective(const std::string& name)
             v = ConstExpression();
             if (v.type != ValueType::Int)
                 Fail(std::string(Messages::kConstExpression));
+            // A value that only wrapped into the int range is as far past it as a count is.
+            if (m_foldedOverflow)
+                Fail(std::string(Messages::kEnumOverflow));
             m_enum = v.i;
         }
         if (m_enum > std::numeric_limits<std::int32_t>::max())

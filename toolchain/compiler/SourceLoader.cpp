@@ -204,12 +204,12 @@ bool SourceLoader::ReadFile(const std::filesystem::path& path, std::string& byte
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        error = "missing";
+        error = kMissing;
         return false;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = "missing";
+        error = kMissing;
         return false;
     }
     // Read to the end rather than trusting the size the file system gives: files under /proc
@@ -218,8 +218,11 @@ bool SourceLoader::ReadFile(const std::filesystem::path& path, std::string& byte
     // The size the file system gives is only a hint for the room to make at once; the bytes
     // are read straight into the text, a byte more than the hint so that the end is seen.
     std::size_t step = 65536;
-    if (const auto hint = std::filesystem::file_size(path, ec); !ec)
+    std::uintmax_t sizeHint = 0;
+    if (const auto hint = std::filesystem::file_size(path, ec); !ec) {
+        sizeHint = hint;
         step = static_cast<std::size_t>(std::min<std::uintmax_t>(hint, room)) + 1;
+    }
     bytes.clear();
     std::size_t got = 0;
     while (in) {
@@ -227,7 +230,10 @@ bool SourceLoader::ReadFile(const std::filesystem::path& path, std::string& byte
         in.read(bytes.data() + got, static_cast<std::streamsize>(step));
         got += static_cast<std::size_t>(in.gcount());
         if (got > room) {
-            error = "large";
+            // Named with its size, as the file list shows it: the learner sees which file it is.
+            error = Messages::Fill(Messages::kSourceTooLarge,
+                                   {path.filename().string(), std::to_string(std::max<std::uintmax_t>(sizeHint, got)),
+                                    std::to_string(kMaxTotalBytes)});
             return false;
         }
         step = std::max<std::size_t>(65536, got);
@@ -245,8 +251,7 @@ bool SourceLoader::Load(const std::filesystem::path& path, const std::string& di
         Diagnostic d;
         d.file = displayName;
         d.line = 0;
-        d.message = error == "large" ? std::string(Messages::kSourceTooLarge)
-                                     : Messages::Fill(Messages::kSourceMissing, {path.string()});
+        d.message = error == kMissing ? Messages::Fill(Messages::kSourceMissing, {path.string()}) : error;
         m_errors.push_back(d);
         return false;
     }
@@ -269,7 +274,8 @@ void SourceLoader::LoadText(const std::string& bytes, const std::string& display
     Diagnostic d;
     d.file = displayName;
     if (bytes.size() > kMaxTotalBytes) {
-        d.message = std::string(Messages::kSourceTooLarge);
+        d.message = Messages::Fill(Messages::kSourceTooLarge,
+                                   {displayName, std::to_string(bytes.size()), std::to_string(kMaxTotalBytes)});
         m_errors.push_back(d);
         return;
     }
@@ -358,8 +364,8 @@ std::string SourceLoader::Include(const Request& r, std::vector<SourceLine>& out
     std::string included;
     std::string readError;
     if (found.empty() || !ReadFile(found, included, readError)) {
-        if (readError == "large")
-            return std::string(Messages::kSourceTooLarge);
+        if (!readError.empty() && readError != kMissing)
+            return readError;
         return r.optional ? std::string() : Messages::Fill(Messages::kIncludeMissing, {r.name});
     }
     // Told at the #include, which the learner wrote; the file's own lines mean nothing here.

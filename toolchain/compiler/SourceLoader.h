@@ -66,6 +66,8 @@ private:
     static std::filesystem::path FindIgnoringCase(const std::filesystem::path& folder, const std::filesystem::path& relative);
     /// Reads the included file into out; an empty result, or the message of why not.
     std::string Include(const Request& r, std::vector<SourceLine>& out);
+    /// What ReadFile's error says of a file that is not there; any other error is the message.
+    static constexpr std::string_view kMissing = "missing";
     bool ReadFile(const std::filesystem::path& path, std::string& bytes, std::string& error);
     std::filesystem::path FindInclude(const std::string& name, const std::filesystem::path& folder) const;
     /// Holds text that lines view for as long as the loader lives; the reference stays valid.
