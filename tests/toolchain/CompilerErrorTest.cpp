@@ -41,6 +41,12 @@ const ErrorCase kErrors[] = {
     {"unknown_command_followed_by_an_index_keeps_its_spelling", "NoSuch(1) 2\n", 1, "命令「NoSuch」が見つかりません"},
     {"unknown_command_from_a_macro_is_named_lower_case", "#define Run FooBar 1\nRun\n", 2, "命令「foobar」が見つかりません"},
     {"unknown_command_no_args", "a = 1\nfoo\n", 2, "命令「foo」が見つかりません"},
+    // A function reads its arguments as a command does: an omitted variable is refused here.
+    {"function_variable_omitted", "mes 1\nmes lpeek(, 0)\n", 2, "関数「lpeek」の 1 番目のパラメータは省略できません"},
+    {"function_variable_omitted_among_others", "a = 1\nb = peek(a, 0) + peek(, 1)\n", 2, "関数「peek」の 1 番目のパラメータは省略できません"},
+    {"function_variable_not_a_variable", "mes peek(\"ab\", 0)\n", 1, "関数「peek」の 1 番目のパラメータには変数を書いてください"},
+    {"command_variable_omitted", "mes 1\npoke , 0, 1\n", 2, "命令「poke」の 1 番目のパラメータは省略できません"},
+    {"function_argument_count", "mes strmid(\"a\")\n", 1, "関数「strmid」のパラメータは 3 個です"},
     {"function_defined_only_in_a_branch_not_taken", "#ifdef NOT_DEFINED\n#deffunc onlyhere\nreturn\n#endif\nmes 1\nonlyhere\n", 6,
      "命令「onlyhere」が見つかりません"},
     {"function_defined_twice_outside_any_branch", "#deffunc twice\nreturn\n#deffunc twice int a\nreturn\n", 3,

@@ -3,6 +3,7 @@
 #include "Builtins.h"
 #include "Diagnostic.h"
 #include "Lexer.h"
+#include "Messages.h"
 #include "ObjectFile.h"
 #include "Opcode.h"
 #include "Program.h"
@@ -249,12 +250,25 @@ private:
     void Assignment(const Target& t);
     void CommandCall(const Signature& s, Op op, std::string_view shownName);
     void UserCall(std::int32_t function);
-    int Arguments(const Signature& s, std::string_view shownName, bool isE3D);
+    /// What a list of arguments is: a command's, up to the end of the statement, or a
+    /// function's, up to its ")"; and the words of the messages about it.
+    struct ArgumentList {
+        bool closedByParen;
+        std::string_view countExact;
+        std::string_view countRange;
+        std::string_view omitted;
+        std::string_view variableExpected;
+    };
+    static const ArgumentList kCommandArguments;
+    static const ArgumentList kFunctionArguments;
+    /// Reads the arguments of a builtin command or function by its signature; how many.
+    int Arguments(const Signature& s, std::string_view shownName, const ArgumentList& list);
     int UserArguments(const FunctionInfo& f, std::size_t firstParam = 0);
     void NewModule();
     void DeleteModule();
     void DupStatement();
-    void VariableReference(const std::string& shownName, int argNumber);
+    void VariableReference(const std::string& shownName, int argNumber,
+                           std::string_view message = Messages::kVariableExpected);
     int Indexes();
 
     // Expressions.

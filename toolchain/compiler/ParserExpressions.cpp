@@ -175,29 +175,8 @@ void Parser::Primary()
             Next();
             if (!Accept("("))
                 Fail(Messages::Fill(Messages::kFunctionNeedsParen, {base}));
-            int n = 0;
-            if (!Peek().Is(")")) {
-                while (true) {
-                    const char kind = Builtins::KindAt(*s, n);
-                    if (Peek().Is(",") || Peek().Is(")"))
-                        Emit(Op::PushDefault);
-                    else if (Builtins::IsReference(kind))
-                        VariableReference(std::string(base), n + 1);
-                    else
-                        Expression();
-                    ++n;
-                    if (n > kMaxArgs)
-                        Fail(std::string(Messages::kTooComplex));
-                    if (!Accept(","))
-                        break;
-                }
-            }
+            const int n = Arguments(*s, base, kFunctionArguments);
             Expect(")", Messages::kCloseParenExpected);
-            if (n < s->minArgs || n > s->maxArgs) {
-                if (s->minArgs == s->maxArgs)
-                    Fail(Messages::Fill(Messages::kFuncArgCountExact, {base, ToText(s->minArgs)}));
-                Fail(Messages::Fill(Messages::kFuncArgCountRange, {base, ToText(s->minArgs), ToText(s->maxArgs)}));
-            }
             Emit(Op::CallFunc, s->id, n);
             return;
         }

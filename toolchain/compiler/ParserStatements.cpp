@@ -282,7 +282,7 @@ void Parser::Statement()
     if (const std::int32_t id = FindE3D(text); id > 0) {
         const Signature* s = Builtins::FindE3D(id);
         Next();
-        const int n = Arguments(*s, s->name, true);
+        const int n = Arguments(*s, s->name, kCommandArguments);
         Emit(Op::ExtCmd, id, n);
         return;
     }
@@ -851,11 +851,16 @@ void Parser::Assignment(const Target& t)
 void Parser::CommandCall(const Signature& s, Op op, std::string_view shownName)
 {
     Next();
-    const int n = Arguments(s, shownName, false);
+    const int n = Arguments(s, shownName, kCommandArguments);
     Emit(op, s.id, n);
 }
 
-int Parser::Arguments(const Signature& s, std::string_view shownName, bool isE3D)
+const Parser::ArgumentList Parser::kCommandArguments = {false, Messages::kArgCountExact, Messages::kArgCountRange,
+                                                        Messages::kArgumentMissing, Messages::kVariableExpected};
+const Parser::ArgumentList Parser::kFunctionArguments = {true, Messages::kFuncArgCountExact, Messages::kFuncArgCountRange,
+                                                         Messages::kFuncArgumentMissing, Messages::kFuncVariableExpected};
+
+int Parser::Arguments(const Signature& s, std::string_view shownName, const ArgumentList& list)
 {
     int n = 0;
     const std::string name(shownName);
@@ -868,20 +873,21 @@ int Parser::Arguments(const Signature& s, std::string_view shownName, bool isE3D
         Emit(Op::PushInt, isGosub ? 1 : 0);
         n = 1;
     }
-    if (!AtStatementEnd()) {
+    auto atEnd = [&] { return list.closedByParen ? Peek().Is(")") : AtStatementEnd(); };
+    if (!atEnd()) {
         while (true) {
             const char kind = Builtins::KindAt(s, n);
             const bool needVar = Builtins::IsReference(kind);
             // Numbers shown in messages count the parameters the learner wrote.
             const int shownNumber = n + 1 - hidden;
-            if (Peek().Is(",") || AtStatementEnd()) {
+            if (Peek().Is(",") || atEnd()) {
                 if (kind == 'l' && n < s.maxArgs)
                     Fail(std::string(Messages::kLabelExpected));
                 if (needVar && n < s.maxArgs)
-                    Fail(Messages::Fill(Messages::kArgumentMissing, {name, ToText(shownNumber)}));
+                    Fail(Messages::Fill(list.omitted, {name, ToText(shownNumber)}));
                 Emit(Op::PushDefault);
             } else if (needVar) {
-                VariableReference(name, shownNumber);
+                VariableReference(name, shownNumber, list.variableExpected);
             } else if ((kind == 'l' || kind == 'L') && Peek().Is("*")) {
                 Next();
                 LabelValue();
@@ -898,11 +904,10 @@ int Parser::Arguments(const Signature& s, std::string_view shownName, bool isE3D
                 break;
         }
     }
-    (void)isE3D;
     if (n < s.minArgs || n > s.maxArgs) {
         if (s.minArgs == s.maxArgs)
-            Fail(Messages::Fill(Messages::kArgCountExact, {name, ToText(s.minArgs - hidden)}));
-        Fail(Messages::Fill(Messages::kArgCountRange, {name, ToText(s.minArgs - hidden), ToText(s.maxArgs - hidden)}));
+            Fail(Messages::Fill(list.countExact, {name, ToText(s.minArgs - hidden)}));
+        Fail(Messages::Fill(list.countRange, {name, ToText(s.minArgs - hidden), ToText(s.maxArgs - hidden)}));
     }
     return n;
 }
@@ -1019,15 +1024,15 @@ void Parser::UserCall(std::int32_t function)
     Emit(Op::CallCmd, function, n);
 }
 
-void Parser::VariableReference(const std::string& shownName, int argNumber)
+void Parser::VariableReference(const std::string& shownName, int argNumber, std::string_view message)
 {
     Target t;
     if (Peek().kind != Token::Kind::Identifier || !TryTarget(t))
-        Fail(Messages::Fill(Messages::kVariableExpected, {shownName, ToText(argNumber)}));
+        Fail(Messages::Fill(message, {shownName, ToText(argNumber)}));
     const int n = Indexes();
     const Token& after = Peek();
     if (!(after.kind == Token::Kind::End || after.Is(",") || after.Is(")") || after.Is(":") || after.Is("}")))
-        Fail(Messages::Fill(Messages::kVariableExpected, {shownName, ToText(argNumber)}));
+        Fail(Messages::Fill(message, {shownName, ToText(argNumber)}));
     if (t.type == Target::Type::Var)
         n == 0 ? Emit(Op::RefVar, t.index) : Emit(Op::RefElem, t.index, n);
     else
