@@ -156,8 +156,13 @@ TEST_F(CompilerLibrary, MakeBuildsARunnableExecutable)
     struct stat st {};
     ASSERT_EQ(::stat("hsptmp.exe", &st), 0);
     EXPECT_TRUE(st.st_mode & S_IXUSR);
+    // A game to give to friends: the runtime without its debug information, whatever the build.
+    EXPECT_LT(st.st_size, 1024 * 1024);
 #ifdef HSP3_RUNTIME
-    const auto r = hsptest::RunProcess(m_dir.Path() / "hsptmp.exe", {"--frames", "1", "--mes"}, m_dir.Path());
+    // It runs from any folder, with nothing beside it.
+    std::filesystem::create_directory("elsewhere");
+    std::filesystem::rename("hsptmp.exe", "elsewhere/game");
+    const auto r = hsptest::RunProcess(m_dir.Path() / "elsewhere" / "game", {"--frames", "1", "--mes"}, "/");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.output, "built1\n");
 #endif
