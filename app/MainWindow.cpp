@@ -40,6 +40,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <string_view>
 #include <vector>
 
@@ -539,6 +541,16 @@ void MainWindow::setCompilerLibrary(std::shared_ptr<CompilerLibrary> compiler, s
     m_programFolder = std::move(programFolder);
 }
 
+void MainWindow::enterWorkingFolder()
+{
+    // The compiler library names the files it reads and writes (hsptmp, obj, start.ax and the
+    // built program) relative to the current directory.
+    if (m_core.workingFolder().empty())
+        return;
+    std::error_code ignored;
+    std::filesystem::current_path(std::filesystem::path(m_core.workingFolder()), ignored);
+}
+
 bool MainWindow::isCompiling() const
 {
     return m_compileRunner->isRunning();
@@ -549,8 +561,10 @@ void MainWindow::startHspCommand(HspCommands::Command command)
     // One command at a time; a second click while the first runs changes nothing.
     if (isCompiling())
         return;
-    std::shared_ptr<CompilerLibrary> compiler = m_compilerLibrary ? m_compilerLibrary : ShareCompilerLibrary();
-    const std::string programFolder = m_compilerLibrary ? m_programFolder : GetProgramFolder();
+    const std::shared_ptr<CompilerLibrary> compiler = m_compilerLibrary;
+    // Every command works in the core's working folder, whatever became the current directory since.
+    enterWorkingFolder();
+    const std::string programFolder = m_programFolder.empty() ? GetProgramFolder() : m_programFolder;
     // The command works on a copy of the script: the learner may go on typing meanwhile.
     std::optional<HspCommands::Job> job = HspCommands::Prepare(
         compiler.get(), programFolder, command, m_core.text().utf8(), this);

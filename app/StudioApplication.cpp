@@ -4,7 +4,6 @@
 #include "app/AboutDialog.h"
 #include "app/MainWindow.h"
 #include "app/QtJapaneseTranslator.h"
-#include "app/StudioDocument.h"
 #include "app/HelpWindow.h"
 #include "app/WorkDocument.h"
 #include "editor/ScriptEditor.h"
@@ -131,14 +130,15 @@ bool StudioApplication::startUp(const QStringList& arguments)
 
     // The compiler library is bound before any window shows, so that its message about a
     // missing library comes first.
-    CreateCompilerLibrary();
+    if (!m_compiler)
+        m_compiler = std::make_shared<CompilerLibrary>(GetProgramFolder() + CompilerLibrary::libraryFileName());
 
     if (!m_folders)
         m_folders = DataFolders::forProgram();
 
-    m_document = std::make_unique<StudioDocument>(m_folders->defaultFolder());
     m_core = std::make_unique<StudioCore>(m_folders->htmlFolder(), m_folders->defaultFolder());
     m_mainWindow = std::make_unique<MainWindow>(*m_core);
+    m_mainWindow->setCompilerLibrary(m_compiler, GetProgramFolder());
     m_forcedEnd = false;
     makeWorkDocument();
     connectCommands();
@@ -188,11 +188,21 @@ void StudioApplication::shutDown()
     if (m_workDocument != nullptr)
         m_workDocument->endSession(m_forcedEnd);
     m_workDocument.reset();
-    // The window goes first; the document's end then releases the compiler library.
+    // The window goes first, then the core its panes listen to, then the compiler library:
+    // unless a command the learner gave up on still works inside it, which keeps it loaded
+    // until the process ends.
     m_mainWindow.reset();
-    m_document.reset();
     m_core.reset();
+    if (m_compiler.use_count() > 1)
+        m_compilerLeftInUse = std::move(m_compiler);
+    m_compiler.reset();
 }
+
+bool StudioApplication::isCompilerLibraryInUse() const
+{
+    return m_compilerLeftInUse.use_count() > 1;
+}
+
 
 void StudioApplication::makeWorkDocument()
 {
@@ -202,7 +212,7 @@ void StudioApplication::makeWorkDocument()
     WorkDocument::Window parts;
     parts.parent = window;
     parts.focusScript = [window] { window->scriptEditor()->setFocus(Qt::OtherFocusReason); };
-    parts.enterDefaultFolder = [this] { m_document->enterDefaultFolder(); };
+    parts.enterDefaultFolder = [window] { window->enterWorkingFolder(); };
     parts.showStatus = [window](const QString& text) { window->showStatusText(text); };
     m_workDocument->attach(parts);
     // An end the system asked for closes the window without a question: the work is in the
@@ -263,7 +273,7 @@ void StudioApplication::connectCommands()
 void StudioApplication::newDocument()
 {
     m_core->newDocument();
-    m_document->enterDefaultFolder();
+    m_mainWindow->enterWorkingFolder();
     m_workDocument->becomeNew();
 }
 

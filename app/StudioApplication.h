@@ -10,15 +10,15 @@
 #include <memory>
 #include <optional>
 
+class CompilerLibrary;
 class MainWindow;
 class StudioCore;
-class StudioDocument;
 class HelpWindow;
 class TerminationSignals;
 class WorkDocument;
 
 /// The application: starts the program in its order, owns the studio core (the learner's
-/// work), the document and the main window, and handles the commands of the whole program (new,
+/// work), the compiler binding, the work document and the main window, and handles the commands of the whole program (new,
 /// help, About, registration).
 class StudioApplication : public QApplication {
     Q_OBJECT
@@ -52,8 +52,11 @@ public:
     StudioCore* core() const { return m_core.get(); }
     /// The main window, null before startUp.
     MainWindow* mainWindow() const { return m_mainWindow.get(); }
-    /// The document, null before startUp.
-    StudioDocument* document() const { return m_document.get(); }
+    /// Binds this compiler library instead of the one beside the program; call before startUp.
+    void setCompilerLibrary(std::shared_ptr<CompilerLibrary> compiler) { m_compiler = std::move(compiler); }
+    /// True after shutDown while a command the learner gave up on still works inside the
+    /// compiler library: the process must then end without tearing the library down under it.
+    bool isCompilerLibraryInUse() const;
     /// The learner's work: its file, whether it changed, its recovery file; null before startUp.
     WorkDocument* workDocument() const { return m_workDocument.get(); }
 
@@ -95,7 +98,8 @@ private:
     std::optional<DataFolders> m_folders;
     // Made before the window and gone after it: both panes hold on to it.
     std::unique_ptr<StudioCore> m_core;
-    std::unique_ptr<StudioDocument> m_document;
+    std::shared_ptr<CompilerLibrary> m_compiler;
+    std::shared_ptr<CompilerLibrary> m_compilerLeftInUse;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<WorkDocument> m_workDocument;
     std::unique_ptr<TerminationSignals> m_terminationSignals;

@@ -1,5 +1,4 @@
 #include "app/StudioApplication.h"
-#include "hsp/CompilerLibrary.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +14,7 @@ int main(int argc, char** argv)
     app.shutDown();
     // A command that the learner gave up on may still be inside the compiler library; the
     // normal end would tear the library down under it, so the process ends without that.
-    if (IsCompilerLibraryInUse()) {
+    if (app.isCompilerLibraryInUse()) {
         std::fflush(nullptr);
         std::quick_exit(result);
     }

@@ -264,3 +264,24 @@ TEST_F(CompileWindowTest, ClosingTheWindowDuringACompileStartsNothingAfterwards)
 }
 
 } // namespace
+
+namespace {
+
+// The commands work in the working folder the core holds, even after something else made
+// another folder current, and the studio binds no process-wide compiler of its own.
+TEST_F(CompileWindowTest, CommandsWorkInTheCoresWorkingFolderThroughTheApplicationsBinding)
+{
+    OpenGate();
+    ::setenv("HSPREC_RUN_RESULT", "1", 1);
+    StartWithScript(kScript);
+    EXPECT_EQ(GetCompilerLibrary(), nullptr) << "the binding is the application's, not the process's";
+    std::filesystem::current_path(Scratch());
+    Window()->commandAction(Command::CompileRun)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Window()->isCompiling(); }));
+    ::unsetenv("HSPREC_RUN_RESULT");
+    EXPECT_FALSE(HspSource().empty()) << "hsptmp is written into the Default folder";
+    EXPECT_FALSE(std::filesystem::exists(Scratch() / "hsptmp"));
+    EXPECT_TRUE(std::filesystem::equivalent(App().core()->workingFolder(), defaultFolder()));
+}
+
+} // namespace
