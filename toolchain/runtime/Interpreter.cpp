@@ -25,6 +25,23 @@ constexpr std::size_t kMaxCalls = 1024;
 constexpr std::size_t kMaxLoops = 256;
 constexpr std::size_t kStackReserve = 4096 + 64;
 
+// Words from each instruction to the next, read by every step of the loop: a table of bytes
+// keeps that one load.
+constexpr auto kInstructionWords = [] {
+    std::array<std::uint8_t, static_cast<std::size_t>(Op::Count_)> words{};
+    for (std::size_t op = 0; op < words.size(); ++op)
+        words[op] = static_cast<std::uint8_t>(InstructionSize(static_cast<Op>(op)));
+    return words;
+}();
+
+#if defined(__GNUC__)
+#define HSP_UNREACHABLE() __builtin_unreachable()
+#elif defined(_MSC_VER)
+#define HSP_UNREACHABLE() __assume(false)
+#else
+#define HSP_UNREACHABLE() std::abort()
+#endif
+
 std::string IndexText(const std::string& name, const Value* idx, int n, const Interpreter& vm)
 {
     std::string s = name + "(";
@@ -284,16 +301,6 @@ std::uint32_t Interpreter::NextRandom()
     return static_cast<std::uint32_t>((m_random * 2685821657736338717ULL) >> 32);
 }
 
-Variable* Interpreter::NewLocal()
-{
-    if (m_localsUsed == m_locals.size()) {
-        m_locals.push_back(std::make_unique<Variable>());
-        return m_locals[m_localsUsed++].get();
-    }
-    Variable* v = m_locals[m_localsUsed++].get();
-    v->Reset(ValueType::Int);
-    return v;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Variables
@@ -394,11 +401,9 @@ void Interpreter::Store(Variable& v, std::size_t flat, const Value& value, const
     }
 }
 
-Interpreter::ParamSlot& Interpreter::Param(std::int32_t p)
+void Interpreter::FailBadParameter() const
 {
-    if (p < 0 || static_cast<std::size_t>(p) >= m_paramCount)
-        Fail(std::string(Messages::kRtBadParameter));
-    return m_params[m_paramBase + static_cast<std::size_t>(p)];
+    Fail(std::string(Messages::kRtBadParameter));
 }
 
 void Interpreter::LoadSys(SysVar id, Value& out)
@@ -475,8 +480,7 @@ void Interpreter::Call(std::int32_t function, int n, std::int32_t ret, bool want
         ++next;
         switch (kind) {
         case ParamKind::Int:
-            slot.owned = NewLocal();
-            slot.owned->IntAt(0) = a ? ToInt(*a) : 0;
+            slot.owned = NewLocal(a ? ToInt(*a) : 0);
             break;
         case ParamKind::Double:
             slot.owned = NewLocal();
@@ -929,8 +933,11 @@ int Interpreter::Execute(std::int32_t start)
             return 0;
         }
         const Op op = static_cast<Op>(code[pc]);
+        // The verifier let only instructions through: the switch needs no check of its own.
+        if (static_cast<std::uint32_t>(op) >= static_cast<std::uint32_t>(Op::Count_))
+            HSP_UNREACHABLE();
         // Where control goes on when the instruction does not send it elsewhere.
-        const std::int32_t next = pc + InstructionSize(op);
+        const std::int32_t next = pc + kInstructionWords[static_cast<std::size_t>(op)];
         const std::int32_t a = code[pc + 1];
         switch (op) {
         case Op::PushInt:

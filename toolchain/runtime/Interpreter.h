@@ -223,15 +223,30 @@ private:
     std::size_t FlatAt(std::int32_t var, const Value* idx, int n, bool forWrite);
     void Load(const Variable& v, std::size_t flat, Value& out) const;
     void Store(Variable& v, std::size_t flat, const Value& value, const std::string& name);
-    ParamSlot& Param(std::int32_t p);
+    /// Parameter p of the running function (inline: every use of a parameter asks for it).
+    ParamSlot& Param(std::int32_t p)
+    {
+        if (p < 0 || static_cast<std::size_t>(p) >= m_paramCount)
+            FailBadParameter();
+        return m_params[m_paramBase + static_cast<std::size_t>(p)];
+    }
+    [[noreturn]] void FailBadParameter() const;
     const std::string& VarName(const Variable* v) const;
     void LoadSys(SysVar id, Value& out);
     /// Runs the #modterm of every instance still alive when the program has ended, once each.
     void TerminateInstances();
     /// dup: the program variable var sees the elements of what ref names, from that element on.
     void MakeAlias(std::int32_t var, const Value& ref);
-    /// The next variable of m_locals, reset to one int 0, for a call's own parameter or local.
-    Variable* NewLocal();
+    /// The next variable of m_locals, reset to one int (0 unless value says), for a call's own
+    /// parameter or local.
+    Variable* NewLocal(std::int32_t value = 0)
+    {
+        if (m_localsUsed == m_locals.size())
+            m_locals.push_back(std::make_unique<Variable>());
+        Variable* v = m_locals[m_localsUsed++].get();
+        v->ResetToInt(value);
+        return v;
+    }
 
     const Program& m_program;
     Host& m_host;

@@ -37,6 +37,15 @@ public:
 
     /// Makes the variable one element of type t (0, 0.0 or "").
     void Reset(ValueType t);
+    /// Makes the variable the one int value (a function's int parameter at each call).
+    void ResetToInt(std::int32_t value)
+    {
+        if (m_type != ValueType::Int || m_size != 1 || m_dimCount != 1)
+            Reset(ValueType::Int);
+        m_stringBytes = kDefaultStringBytes;
+        m_mayHoldZeroBytes = false;
+        m_ints[0] = value;
+    }
     /// Makes an array of type t with the given lengths (each at least 1). False when too large.
     bool Dim(ValueType t, const std::array<std::int32_t, 4>& lengths, int dims);
     /// Grows the last dimension until the variable holds at least n elements. False when too
