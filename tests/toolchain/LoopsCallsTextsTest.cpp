@@ -1,8 +1,12 @@
 // What the interpreter's quick ways through for loops, calls, growing arrays and appended texts
 // give: the same as the language means, on every kind of value they meet.
 
+#include "CodeBuilder.h"
 #include "Messages.h"
 #include "ScriptRunner.h"
+
+#include "Interpreter.h"
+#include "ObjectFile.h"
 
 #include <gtest/gtest.h>
 
@@ -151,5 +155,26 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"text_minus_a_number", "s = \"abc\"\ns -= 1", hsp::Messages::kRtStringOperator},
         FailureCase{"next_without_its_for_running", "goto *in\nfor i, 0, 3\n*in\nnext", "next"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The verifier counts values, not their kinds: a for loop's instructions handed a number where
+// the loop's variable belongs stop the program with a message.
+TEST(LoopsCallsTextsCrafted, ForInstructionsGivenANumberInsteadOfTheVariableStop)
+{
+    using hsp::Op;
+    hsptest::CodeBuilder test;
+    test(Op::PushInt, {0})(Op::ForTest, {0, 0, "out"}).Mark("out")(Op::Stop);
+    hsptest::CodeBuilder loop;
+    loop(Op::PushInt, {0})(Op::Store, {0})(Op::PushInt, {3})(Op::PushDefault)(Op::RepeatBegin, {0, "out"});
+    loop(Op::PushInt, {7})(Op::ForLoop, {0, 0, 0}).Mark("out")(Op::Stop);
+    for (const hsptest::CodeBuilder* code : {&test, &loop}) {
+        const hsp::Program program = hsptest::CraftedProgram(*code);
+        ASSERT_TRUE(hsp::ObjectFile::Verify(program));
+        hsptest::RecordingHost host;
+        hsp::Interpreter vm(program, host);
+        vm.SetStepLimit(1000);
+        EXPECT_EQ(vm.Run(), 1);
+        EXPECT_EQ(vm.ErrorMessage(), hsp::Messages::kRtParamOmitted);
+    }
+}
 
 } // namespace

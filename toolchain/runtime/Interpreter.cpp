@@ -632,7 +632,7 @@ bool Interpreter::ForStep(const Value& ref, std::int32_t end, std::int32_t step)
     const VarPlace& stepPlace = m_places[static_cast<std::size_t>(step)];
     Value by;
     Load(*stepPlace.var, stepPlace.base, by);
-    CompoundAssign(*ref.var, static_cast<std::size_t>(ref.i), Op::Add, by);
+    CompoundAssign(Referenced(ref), static_cast<std::size_t>(ref.i), Op::Add, by);
     return ForRuns(ref, end, step);
 }
 
@@ -642,7 +642,8 @@ bool Interpreter::ForRuns(const Value& ref, std::int32_t end, std::int32_t step)
     const VarPlace& stepPlace = m_places[static_cast<std::size_t>(step)];
     const Variable& e = *endPlace.var;
     const Variable& s = *stepPlace.var;
-    const Variable& v = *ref.var;
+    // Code that the verifier passed may still hand over something other than a reference.
+    const Variable& v = Referenced(ref);
     const auto element = static_cast<std::size_t>(ref.i);
     if (v.Type() == ValueType::Int && e.Type() == ValueType::Int && s.Type() == ValueType::Int &&
         element < v.Size() && endPlace.base == 0 && stepPlace.base == 0) {
@@ -1321,8 +1322,8 @@ int Interpreter::Execute(std::int32_t start)
             const VarPlace& end = places[static_cast<std::size_t>(code[pc + 2])];
             const VarPlace& step = places[static_cast<std::size_t>(code[pc + 3])];
             bool more = false;
-            if (ref.var->Type() == ValueType::Int && end.var->Type() == ValueType::Int &&
-                step.var->Type() == ValueType::Int && static_cast<std::size_t>(ref.i) < ref.var->Size() &&
+            if (ref.type == ValueType::Ref && ref.var && ref.var->Type() == ValueType::Int && end.var->Type() == ValueType::Int &&
+                step.var->Type() == ValueType::Int && ref.i >= 0 && static_cast<std::size_t>(ref.i) < ref.var->Size() &&
                 end.base == 0 && step.base == 0) {
                 const std::int32_t by = step.var->IntAt(0);
                 std::int32_t& x = ref.var->IntAt(static_cast<std::size_t>(ref.i));
