@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/DataFolders.h"
-#include "platform/qt/DesktopRegistration.h"
+#include "app/DesktopRegistration.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "../tutorial/PaneTestSupport.h"
 
-#include "platform/qt/DesktopRegistration.h"
+#include "app/DesktopRegistration.h"
 #include "support/FileSizeLimit.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/qt/DesktopRegistration.h"
+#include "app/DesktopRegistration.h"
 
 #include "platform/AtomicFile.h"
 
