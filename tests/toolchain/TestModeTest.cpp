@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #ifdef HSP3_RUNTIME
 
 namespace {
@@ -101,6 +103,28 @@ TEST(TestMode, AFrameThatNeverEndsStopsAtTheTimeLimit)
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("test.hsp(4) : 実行時エラー : テストモードで 1 秒たってもフレームが終わりません"), std::string::npos)
         << r.output;
+}
+
+// The limit holds within a second whatever the frame is busy with, even when no single
+// command ends in time for the interpreter to look at the clock (a screen made again and
+// again, a large picture zoomed). The bound is far below what the commands alone would take.
+TEST(TestMode, TheTimeLimitHoldsWhateverTheCommandsDo)
+{
+    const struct {
+        const char* name;
+        const char* source;
+    } rows[] = {
+        {"buffer made again and again", "*top\nbuffer 1, 4000, 4000\ngoto *top\n"},
+        {"large picture zoomed", "buffer 1, 4000, 4000\ngsel 0\n*top\ngzoom 640, 480, 1, 0, 0, 4000, 4000, 1\ngoto *top\n"},
+    };
+    for (const auto& row : rows) {
+        const auto started = std::chrono::steady_clock::now();
+        const auto r = RunInTestMode(row.source, {"--frames", "1", "--timeout", "1"});
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        EXPECT_EQ(r.status, 1) << row.name;
+        EXPECT_NE(r.output.find("テストモードで 1 秒たってもフレームが終わりません"), std::string::npos) << row.name << r.output;
+        EXPECT_LT(seconds, 4.0) << row.name;
+    }
 }
 
 TEST(TestMode, BadTimeoutIsRefused)

@@ -1,5 +1,7 @@
 #include "TestMode.h"
 
+#include "FrameWatchdog.h"
+
 #include "E3DScene.h"
 #include "VirtualKeys.h"
 
@@ -89,6 +91,8 @@ void TestMode::EndFrame(const std::vector<e3d::ModelState>& models)
     for (const auto& m : models)
         frame.push_back({m.hsid, m.x, m.y, m.z, m.degY});
     m_frames.push_back(std::move(frame));
+    if (m_watchdog != nullptr)
+        m_watchdog->FrameEnded();
 }
 
 bool TestMode::WriteDump() const

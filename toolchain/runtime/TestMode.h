@@ -9,6 +9,8 @@ struct ModelState;
 
 namespace hsp {
 
+class FrameWatchdog;
+
 /// The runtime's test mode: a fixed number of frames without a window, keys pressed from given
 /// frames on, and every model's position and Y rotation written per frame as JSON.
 class TestMode {
@@ -38,6 +40,8 @@ public:
     bool PrintsMes() const { return m_printMes; }
     /// Seconds that one frame may take before the program is stopped.
     void SetFrameTimeout(int seconds) { m_frameTimeout = seconds; }
+    /// The watchdog that holds that limit whatever a command does; told of every frame's end.
+    void SetWatchdog(FrameWatchdog* watchdog) { m_watchdog = watchdog; }
     int FrameTimeout() const { return m_frameTimeout; }
 
     /// The key changes due at the start of frame (0-based), in order.
@@ -57,6 +61,7 @@ private:
     };
     int m_frameLimit;
     int m_frameTimeout = 20;
+    FrameWatchdog* m_watchdog = nullptr;
     bool m_printMes = false;
     int m_mark = -1;
     int m_reached[static_cast<int>(FrameMark::Count_)] = {};

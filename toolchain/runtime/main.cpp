@@ -14,18 +14,21 @@
 #include "RuntimeHost.h"
 #include "RuntimeOptions.h"
 #include "FilePictureDecoder.h"
+#include "FrameWatchdog.h"
 #include "HeadlessWindowLayer.h"
 #include "StudioReport.h"
 #include "TestMode.h"
 #include "ToolFolder.h"
 #include "RuntimePlatform.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -119,8 +122,27 @@ int main(int argc, char** argv)
         vm.SetMemoryLimit(options.memoryLimit, &hsp::AllocationMeter::BytesInUse);
         vm.SetRepeatableRandom(true);
         vm.SetDirExe(self.parent_path().string());
+        // The frame's time limit holds even while one command takes long: the interpreter's own
+        // check, which names the line, has half a second to act first.
+        const std::string timeoutMessage =
+            hsp::Messages::Fill(hsp::Messages::kRtTestFrameTimeout, {std::to_string(options.frameTimeout)});
+        hsp::FrameWatchdog watchdog(std::chrono::seconds(options.frameTimeout), std::chrono::milliseconds(500),
+                                    [&report, &timeoutMessage] {
+                                        std::fprintf(stderr, "hsp3 : %s : %s\n",
+                                                     std::string(hsp::Messages::kRtErrorLabel).c_str(),
+                                                     timeoutMessage.c_str());
+                                        report.AddError("", 0, timeoutMessage);
+                                        std::fflush(nullptr);
+                                        std::_Exit(1);
+                                    });
+        test.SetWatchdog(&watchdog);
         host.StartTestFrame();
         const int code = options.frames == 0 ? 0 : vm.Run();
+        // Past this point the watchdog has either fired (and ends the process) or never will.
+        if (!watchdog.Stop())
+            while (true)
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+        test.SetWatchdog(nullptr);
         if (vm.Failed())
             ReportError(vm, report);
         if (!test.WriteDump()) {
