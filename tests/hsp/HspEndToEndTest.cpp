@@ -3,10 +3,12 @@
 // window nor outlives the test.
 
 #include "HspTestFixture.h"
+#include "support/FileSizeLimit.h"
 
 #include "hsp/CompilerLibrary.h"
 #include "hsp/GameSession.h"
 #include "hsp/HspCommands.h"
+#include "hsp/HspTexts.h"
 #include "model/SnippetCatalogue.h"
 
 #include "LearnerWalk.h"
@@ -248,6 +250,20 @@ TEST_F(HspEndToEndTest, MakeExecutableBuildsAnExecutableThatRunsTheScript)
     ASSERT_TRUE(fs::exists("hsptmp.exe"));
     EXPECT_EQ(RunThreeFrames({(fs::current_path() / "hsptmp.exe").string()}), 0);
     EXPECT_NE(ReadFile("frames.json").find("\"frame\":2"), std::string::npos);
+}
+
+// A build onto a disk with no room for the game (a file-size limit stands for the disk): the
+// learner is told it was not built, and the game built before stays as it was.
+TEST_F(HspEndToEndTest, ABuildThatDoesNotFitOnTheDiskSaysSoAndKeepsTheGameBuiltBefore)
+{
+    WriteFile("hsptmp.exe", "the game built before");
+    const bool said = RunWithFileSizeLimit(256 * 1024, [this] {
+        Build("mes \"hi\"\n");
+        const Strings warnings = Warnings();
+        return warnings.size() == 1 && warnings[0].starts_with(std::string(HspTexts::kBuildFailed));
+    });
+    EXPECT_TRUE(said);
+    EXPECT_EQ(ReadFile("hsptmp.exe"), "the game built before");
 }
 
 // The game a friend is given: the executable alone in a folder of its own, started from yet
