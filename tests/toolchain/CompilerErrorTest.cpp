@@ -41,6 +41,9 @@ const ErrorCase kErrors[] = {
     {"unknown_command_followed_by_an_index_keeps_its_spelling", "NoSuch(1) 2\n", 1, "命令「NoSuch」が見つかりません"},
     {"unknown_command_from_a_macro_is_named_lower_case", "#define Run FooBar 1\nRun\n", 2, "命令「foobar」が見つかりません"},
     {"unknown_command_no_args", "a = 1\nfoo\n", 2, "命令「foo」が見つかりません"},
+    {"local_function_outside_its_module", "#module moda\n#deffunc local helper\nreturn\n#global\nhelper\n", 5,
+     "「helper」はモジュール「moda」の中でしか使えません"},
+    {"new_name_with_a_bare_operator_is_no_assignment", "mes 1\nundefinedcmd - 1\n", 2, "命令「undefinedcmd」が見つかりません"},
     // A function reads its arguments as a command does: an omitted variable is refused here.
     {"function_variable_omitted", "mes 1\nmes lpeek(, 0)\n", 2, "関数「lpeek」の 1 番目のパラメータは省略できません"},
     {"function_variable_omitted_among_others", "a = 1\nb = peek(a, 0) + peek(, 1)\n", 2, "関数「peek」の 1 番目のパラメータは省略できません"},
@@ -125,8 +128,6 @@ const ErrorCase kErrors[] = {
     {"local_function_called_from_another_module",
      "#module m\n#defcfunc local f\nreturn 1\n#global\n#module other\n#deffunc g\nmes f()\nreturn\n#global\n", 7,
      "「f」はモジュール「m」の中でしか使えません"},
-    {"local_command_called_by_its_qualified_name", "#module m\n#deffunc local hid\nreturn\n#global\nhid@m\n", 5,
-     "「hid」はモジュール「m」の中でしか使えません"},
     {"macro_unknown_code", "#define f mes %x\n", 1, "マクロ「f」の「%x」は使えません"},
     {"macro_pops_an_empty_tag", "#define closer %tblock *%o\nmes 1\ncloser\n", 3,
      "マクロ「closer」の「%o」で取り出すものがありません（タグ「block」に %i か %s で積まれていません）"},

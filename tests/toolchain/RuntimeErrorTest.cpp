@@ -61,8 +61,9 @@ const RuntimeErrorCase kRuntimeErrors[] = {
     {"onkey_with_an_empty_label", "ldim a\nonkey gosub a\n", "test.hsp(2) : 実行時エラー : ラベルが入っていないラベル型変数へ飛ぼうとしました : onkey gosub a"},
     {"dimtype_of_an_unknown_number", "dimtype a, 9, 2\n",
      "test.hsp(1) : 実行時エラー : 型の番号 9 の変数は作れません（1 ラベル、2 文字列、3 実数、4 整数、5 モジュール型です） : dimtype a, 9, 2"},
-    {"dup_of_a_local_variable", "#module\n#deffunc f local l\ndup p@, l\nreturn\n#global\nf\n",
-     "test.hsp(3) : 実行時エラー : dup の元にできるのはプログラムの変数だけです（関数の local やモジュールのメンバ変数はできません） : dup p@, l"},
+    // An instance's member may go away at any delmod while an alias still names it.
+    {"dup_of_a_module_member", "#module c n\n#modfunc m\ndup p@, n\nreturn\n#global\nnewmod a, c\nm a\n",
+     "test.hsp(3) : 実行時エラー : dup の元にできるのはプログラムの変数と関数の local だけです（モジュールのメンバ変数はできません） : dup p@, n"},
     {"dup_past_the_end_of_a_grid", "dim a, 2, 2\ndup p, a(1, 1)\nmes p(1)\n",
      "test.hsp(3) : 実行時エラー : 配列の要素「a(4)」が範囲外です（要素数を超えています） : mes p(1)"},
     {"error_in_a_modterm_run_at_the_end", "#module c n\n#modterm\nn = 1 / n\nreturn\n#global\nnewmod a, c\nmes 1\n",

@@ -134,8 +134,8 @@
     X(tan,       Tan,       1, 1, "d",      Tan)       \
     X(atan,      Atan,      1, 2, "d",      Atan)      \
     X(sqrt,      Sqrt,      1, 1, "d",      Sqrt)      \
-    X(limit,     Limit,     3, 3, "i",      Limit)     \
-    X(limitf,    Limitf,    3, 3, "d",      Limitf)    \
+    X(limit,     Limit,     2, 3, "i",      Limit)     \
+    X(limitf,    Limitf,    2, 3, "d",      Limitf)    \
     X(rnd,       Rnd,       1, 1, "i",      Rnd)       \
     X(length,    Length,    1, 1, "a",      Length)    \
     X(length2,   Length2,   1, 1, "a",      Length)    \

@@ -317,8 +317,12 @@ bool Lexer::Scan(std::string_view line, int columnBase, std::vector<Token>& toke
             std::size_t start = i;
             while (i < n && IsDigit(line[i]))
                 ++i;
+            // After a subscript's dot ("a.0.1") the digits are one index, never a double.
+            const bool subscript = tokens.size() >= 2 && tokens[tokens.size() - 2].Is(".") &&
+                                   tokens[tokens.size() - 2].column + 1 == t.column;
             bool isDouble = false;
-            if (i + 1 < n && line[i] == '.' && IsDigit(line[i + 1])) {
+            if (!subscript && i < n && line[i] == '.' && (i + 1 >= n || IsDigit(line[i + 1]) || !IsIdentChar(static_cast<unsigned char>(line[i + 1])))) {
+                // "1.5", and "1." alone, which is 1.0.
                 isDouble = true;
                 ++i;
                 while (i < n && IsDigit(line[i]))

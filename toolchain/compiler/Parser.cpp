@@ -382,12 +382,32 @@ int Parser::FindParam(const std::string& text) const
     return it == m_params.end() ? -1 : it->second;
 }
 
+bool Parser::IsReservedName(std::string_view base) const
+{
+    return Builtins::IsReserved(base) && !m_undefinedBuiltins.count(base);
+}
+
+const BuiltinInfo* Parser::BuiltinNamed(std::string_view base) const
+{
+    return m_undefinedBuiltins.count(base) ? nullptr : Builtins::Lookup(base);
+}
+
 std::int32_t Parser::FindFunction(const std::string& text) const
 {
-    // Functions are global: a name space written after the name changes nothing.
-    const std::string_view base = std::string_view(text).substr(0, text.find('@'));
+    // A module's local function is "name@module": found by that name anywhere, and by its
+    // plain name inside its module. Other functions are global: a name space written after
+    // the name changes nothing.
+    std::string_view base, ns;
+    bool explicitNs = false;
+    SplitName(text, base, explicitNs, ns);
     if (!(UsesOf(base) & kFunctionName))
         return -1;
+    const std::string_view space = explicitNs ? ns : std::string_view(m_ns);
+    if (!space.empty()) {
+        m_keyBuffer.assign(base).append("@").append(space);
+        if (auto it = m_functionNames.find(m_keyBuffer); it != m_functionNames.end())
+            return it->second;
+    }
     const auto it = m_functionNames.find(base);
     return it == m_functionNames.end() ? -1 : it->second;
 }
@@ -439,7 +459,7 @@ bool Parser::TryTarget(Target& t)
             Next();
             return true;
         }
-        if (Builtins::IsReserved(base))
+        if (IsReservedName(base))
             return false;
     }
     if (base.empty() || FindConst(tok.text) || FindFunction(tok.text) >= 0 || FindE3D(tok.text) >= 0)

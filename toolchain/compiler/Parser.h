@@ -199,7 +199,14 @@ private:
                                           std::vector<std::string>* names);
     void CloseFunction();
     /// Fails when the function is local to a module (#deffunc local) and the line is outside it.
-    void CheckReachable(std::int32_t function) const;
+    /// Stops the line at a name that is no command, variable or function here.
+    [[noreturn]] void FailUnknownCommand(const Token& t, std::string_view base) const;
+    /// Stops the line when base names a module's local function, which is out of reach here.
+    void FailIfLocalFunction(std::string_view base) const;
+    /// A name the language keeps (a keyword, or a builtin that #undef has not taken away).
+    bool IsReservedName(std::string_view base) const;
+    /// The builtin of that name, unless #undef took it away.
+    const BuiltinInfo* BuiltinNamed(std::string_view base) const;
     void CloseOpenConstructs();
     bool IsSkipping() const;
     void PushCondition(bool active, bool taken);
@@ -407,6 +414,9 @@ private:
     std::unordered_map<std::string, std::int32_t> m_expandedMacroIndex;
     std::unordered_map<std::string, std::int32_t> m_variables;
     std::map<std::string, std::int32_t, std::less<>> m_functionNames;
+    /// Builtin commands, functions and system variables that #undef took away: from there on
+    /// the name is the program's own.
+    std::set<std::string, std::less<>> m_undefinedBuiltins;
     std::map<std::size_t, std::int32_t> m_functionAtLine;
     /// A second definition of a function's name (its line, and the function it would be): the
     /// definition that counts when the first one stands in a branch of #if that is not taken.

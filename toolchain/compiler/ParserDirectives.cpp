@@ -77,6 +77,10 @@ std::vector<Token> Parser::Expand(const std::vector<Token>& tokens, std::size_t 
                 Fail(Messages::Fill(Messages::kMacroTooDeep, {t.text}));
             const std::string name = t.text;
             std::vector<Token> made;
+            // A ctype macro without parameters may still be called as X(): the empty
+            // parentheses go with it.
+            if (macro->ctype && !macro->hasParams && i + 2 < end && run[i + 1].Is("(") && run[i + 2].Is(")"))
+                i += 2;
             if (!macro->hasParams && !macro->hasCodes) {
                 made = macro->body;
             } else {
@@ -382,11 +386,17 @@ void Parser::PreScanFunctions(std::size_t begin, std::size_t end)
     // below it: their names and parameters are known before the first line is compiled (and
     // those of a file that an #if reads in, before its first line).
     std::int32_t module = m_inModule ? m_module : -1;
+    std::set<std::string, std::less<>> undefinedHere(m_undefinedBuiltins);
     for (std::size_t i = begin; i < end; ++i) {
         const auto& toks = m_lines[i].Tokens();
         if (toks.size() < 3 || !toks[0].Is("#") || toks[1].kind != Token::Kind::Identifier)
             continue;
         const std::string& word = toks[1].text;
+        // A function may take the name of a builtin that #undef took away above it.
+        if (word == "undef" && toks[2].kind == Token::Kind::Identifier && Builtins::Lookup(toks[2].text)) {
+            undefinedHere.insert(toks[2].text);
+            continue;
+        }
         if (word == "module") {
             module = AddModule(toks, 2);
             m_moduleAtLine[i] = module;
@@ -403,6 +413,7 @@ void Parser::PreScanFunctions(std::size_t begin, std::size_t end)
         FunctionInfo f;
         f.returnsValue = kind->returnsValue;
         bool isLocal = false;
+        std::string key;
         if (kind->named) {
             isLocal = toks[pos].IsWord("local");
             if (isLocal)
@@ -411,11 +422,15 @@ void Parser::PreScanFunctions(std::size_t begin, std::size_t end)
                 continue;
             f.name = toks[pos].text;
             ++pos;
-            if (auto known = m_functionNames.find(f.name); known != m_functionNames.end()) {
+            // "#deffunc local" keeps the name to its module, where it is "name@module"; outside
+            // any module it changes nothing.
+            isLocal = isLocal && module >= 0;
+            key = isLocal ? f.name + "@" + m_program.modules[static_cast<std::size_t>(module)].name : f.name;
+            if (auto known = m_functionNames.find(key); known != m_functionNames.end()) {
                 m_otherDefinitionAtLine[i] = known->second;
                 continue;
             }
-            if (Builtins::IsReserved(f.name) || f.name.find('@') != std::string::npos)
+            if ((Builtins::IsReserved(f.name) && !undefinedHere.count(f.name)) || f.name.find('@') != std::string::npos)
                 continue;
         } else {
             f.name = m_program.modules[static_cast<std::size_t>(module)].name + "#" + word;
@@ -435,11 +450,10 @@ void Parser::PreScanFunctions(std::size_t begin, std::size_t end)
         const auto index = static_cast<std::int32_t>(m_program.functions.size());
         m_program.functions.push_back(f);
         if (kind->named) {
-            m_functionNames[f.name] = index;
+            m_functionNames[key] = index;
             AddUse(f.name, kFunctionName);
         }
-        // "#deffunc local" keeps the name to its module; outside any module it changes nothing.
-        if (isLocal && module >= 0)
+        if (isLocal)
             m_localFunctions.emplace(index, module);
         if (broken)
             m_brokenFunctions.insert(index);
@@ -521,13 +535,18 @@ void Parser::DefineFunction(const FunctionWord& kind)
             m_params[names[i]] = first + static_cast<int>(i);
 }
 
-void Parser::CheckReachable(std::int32_t function) const
+void Parser::FailIfLocalFunction(std::string_view base) const
 {
-    const auto it = m_localFunctions.find(function);
-    if (it == m_localFunctions.end() || (m_inModule && m_module == it->second))
-        return;
-    Fail(Messages::Fill(Messages::kLocalFunction, {m_program.functions[static_cast<std::size_t>(function)].name,
-                                                   m_program.modules[static_cast<std::size_t>(it->second)].name}));
+    // A module's local function of that name is out of reach here: say where it can be used.
+    for (const auto& [function, module] : m_localFunctions)
+        if (m_program.functions[static_cast<std::size_t>(function)].name == base)
+            Fail(Messages::Fill(Messages::kLocalFunction, {base, m_program.modules[static_cast<std::size_t>(module)].name}));
+}
+
+void Parser::FailUnknownCommand(const Token& t, std::string_view base) const
+{
+    FailIfLocalFunction(base);
+    Fail(Messages::Fill(Messages::kUnknownCommand, {WrittenName(t, base.size())}));
 }
 
 void Parser::CloseFunction()
@@ -676,7 +695,7 @@ void Parser::CmdDirective(const std::string& name)
         Fail(Messages::Fill(Messages::kBadDirective, {name}));
     if (!Builtins::FindE3D(id.i))
         Fail(Messages::Fill(Messages::kBadCmdId, {ToText(id.i)}));
-    if (Builtins::IsReserved(base) || m_functionNames.count(base))
+    if (IsReservedName(base) || m_functionNames.count(base))
         Fail(Messages::Fill(Messages::kNameInUse, {base}));
     if (auto it = m_e3dNames.find(base); it != m_e3dNames.end() && it->second != id.i)
         Fail(Messages::Fill(Messages::kNameInUse, {base}));
@@ -702,7 +721,7 @@ void Parser::ConstDirective(const std::string& name)
     if (constName.kind != Token::Kind::Identifier || constName.text.find('@') != std::string::npos)
         Fail(Messages::Fill(Messages::kBadDirective, {name}));
     const std::string base = constName.text;
-    if (Builtins::IsReserved(base))
+    if (IsReservedName(base))
         Fail(Messages::Fill(Messages::kNameInUse, {base}));
     ConstValue v;
     if (name == "enum") {
@@ -756,6 +775,9 @@ void Parser::DefineDirective(const std::string&)
 void Parser::UndefDirective(const std::string&)
 {
     const Token& t = Next();
+    // A builtin's name (not a keyword) becomes free for the program's own definition.
+    if (t.kind == Token::Kind::Identifier && Builtins::Lookup(t.text))
+        m_undefinedBuiltins.insert(t.text);
     for (const std::string& key : {t.text + "@" + m_ns, t.text + "@"})
         if (m_macros.erase(key) && --m_macroNames[t.text] == 0)
             m_macroNames.erase(t.text);
@@ -820,16 +842,21 @@ void Parser::DefineMacro()
         Next();
     }
     const Token macroName = Next();
-    if (macroName.kind != Token::Kind::Identifier || macroName.text.find('@') != std::string::npos)
+    if (macroName.kind != Token::Kind::Identifier)
+        Fail(Messages::Fill(Messages::kBadDirective, {"define"}));
+    // "#define name@module" puts the macro in that module's name space, "name@" in the global one.
+    const std::size_t at = macroName.text.find('@');
+    const std::string base = macroName.text.substr(0, at);
+    if (base.empty())
         Fail(Messages::Fill(Messages::kBadDirective, {"define"}));
     // The language's commands and functions may be taken over (name@hsp is still the original);
     // its keywords may not.
-    if (Builtins::IsKeyword(macroName.text))
-        Fail(Messages::Fill(Messages::kNameInUse, {macroName.text}));
-    const std::string key = macroName.text + "@" + (global ? std::string() : m_ns);
+    if (Builtins::IsKeyword(base))
+        Fail(Messages::Fill(Messages::kNameInUse, {base}));
+    const std::string key = at != std::string::npos ? macroName.text : base + "@" + (global ? std::string() : m_ns);
     auto define = [&](Macro&& macro) {
         if (m_macros.insert_or_assign(key, std::move(macro)).second)
-            AddMacroName(macroName.text);
+            AddMacroName(base);
     };
     try {
         // A parameter list follows the name directly; "name (1)" stands for "(1)".

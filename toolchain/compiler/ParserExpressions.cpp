@@ -122,7 +122,7 @@ void Parser::Primary()
     if (explicitNs && ns == kBuiltinSpace)
         explicitNs = false;
     // What the name is to the language, looked up once.
-    const BuiltinInfo* builtin = explicitNs ? nullptr : Builtins::Lookup(base);
+    const BuiltinInfo* builtin = explicitNs ? nullptr : BuiltinNamed(base);
     if (builtin && builtin->name) {
         const BuiltinName& b = *builtin->name;
         if (base == "thismod" && FindParam(std::string(base)) < 0)
@@ -185,7 +185,6 @@ void Parser::Primary()
         const FunctionInfo& info = m_program.functions[static_cast<std::size_t>(f)];
         if (!info.returnsValue)
             Fail(Messages::Fill(Messages::kNotAValue, {base}));
-        CheckReachable(f);
         Next();
         if (!Accept("("))
             Fail(Messages::Fill(Messages::kFunctionNeedsParen, {base}));
@@ -197,6 +196,9 @@ void Parser::Primary()
     }
     if (FindE3D(t.text) > 0 || (builtin && builtin->command))
         Fail(Messages::Fill(Messages::kNotAValue, {base}));
+    // "f()" of a function local to another module reads as no array of the program's.
+    if (Peek(1).Is("(") && !m_variables.count(std::string(base).append("@").append(explicitNs ? ns : std::string_view(m_ns))))
+        FailIfLocalFunction(base);
     Next();
     const std::int32_t v = Variable(t.text);
     const int n = Indexes();

@@ -30,6 +30,9 @@ const Parser::StatementWord Parser::kStatementWords[] = {
     {"swend", &Parser::SwitchEnd},
     {"break", &Parser::Break},
     {"continue", &Parser::Continue},
+    // The names the standard header's macros expand to; programs write them too.
+    {"_break", &Parser::Break},
+    {"_continue", &Parser::Continue},
     {"goto", &Parser::Jump},
     {"gosub", &Parser::Jump},
     {"on", &Parser::OnJump},
@@ -252,7 +255,7 @@ void Parser::Statement()
         explicitNs = false;
     // What the name is to the language, looked up once; only its keywords and own commands
     // begin statements of their own.
-    const BuiltinInfo* builtin = explicitNs ? nullptr : Builtins::Lookup(base);
+    const BuiltinInfo* builtin = explicitNs ? nullptr : BuiltinNamed(base);
     if (builtin) {
         if (builtin->name && (builtin->name->category == BuiltinName::Category::Keyword || !builtin->command)) {
             if (const LoopConstruct* c = ConstructOpenedBy(base))
@@ -299,10 +302,12 @@ void Parser::Statement()
     }
     const Token& after = Peek(1);
     const bool known = m_variables.count(std::string(base).append("@").append(explicitNs ? ns : std::string_view(m_ns))) != 0;
-    if (!AssignmentOf(after) && !after.Is("(") && !after.Is(".")) {
+    // A known variable may be followed by a bare operator ("x + 1"); a new name needs a mark
+    // of assignment, or it was meant as a command.
+    if (!AssignmentOf(after) && !(known && BareOperatorOf(after)) && !after.Is("(") && !after.Is(".")) {
         if (known)
             Fail(std::string(Messages::kAssignExpected));
-        Fail(Messages::Fill(Messages::kUnknownCommand, {WrittenName(t, base.size())}));
+        FailUnknownCommand(t, base);
     }
     Target target;
     TryTarget(target);
@@ -320,7 +325,7 @@ void Parser::Statement()
             ++i;
         }
         if (i >= m_tokens.size() || !AssignmentOf(m_tokens[i]))
-            Fail(Messages::Fill(Messages::kUnknownCommand, {WrittenName(t, base.size())}));
+            FailUnknownCommand(t, base);
         m_pos = save;
     }
     Assignment(target);
@@ -786,7 +791,7 @@ int Parser::Indexes()
                 Emit(Op::LoadParam, p);
             } else if (const ConstValue* c = FindConst(t.text)) {
                 PushConst(*c);
-            } else if (!Builtins::IsReserved(base) && FindFunction(t.text) < 0 && FindE3D(t.text) < 0) {
+            } else if (!IsReservedName(base) && FindFunction(t.text) < 0 && FindE3D(t.text) < 0) {
                 Emit(Op::LoadVar, Variable(t.text));
             } else {
                 Fail(std::string(Messages::kSyntax));
@@ -813,30 +818,40 @@ void Parser::Assignment(const Target& t)
             indexes == 0 ? Emit(Op::StoreParam, t.index) : Emit(Op::StoreParamElem, t.index, indexes);
     };
     const Token& op = Peek();
-    if (op.Is("=")) {
+    if (op.Is("=") || op.Is("==")) {
         Next();
-        std::int32_t base = -1;
+        // The indexes when each is a constant: "a = 1, 2, 3" fills a(0), a(1), a(2), and
+        // "p(0, 1) = x, y" fills p(0, 1) and p(1, 1), counting in the first index.
+        std::vector<std::int32_t> constantIndexes;
+        bool constant = Pc() - indexStart == 2 * n;
+        for (int k = 0; constant && k < n; ++k) {
+            const auto at = static_cast<std::size_t>(indexStart) + 2 * static_cast<std::size_t>(k);
+            constant = m_program.code[at] == static_cast<std::int32_t>(Op::PushInt);
+            if (constant)
+                constantIndexes.push_back(m_program.code[at + 1]);
+        }
         if (n == 0)
-            base = 0;
-        else if (n == 1 && Pc() - indexStart == 2 && m_program.code[static_cast<std::size_t>(indexStart)] ==
-                                                         static_cast<std::int32_t>(Op::PushInt))
-            base = m_program.code[static_cast<std::size_t>(indexStart) + 1];
+            constantIndexes.push_back(0);
         if (AtStatementEnd())
             Fail(std::string(Messages::kExpressionExpected));
         Expression();
         store(n);
-        // "a = 1, 2, 3" fills a(0), a(1), a(2).
         for (std::int32_t k = 1; Accept(","); ++k) {
-            if (base < 0 || k > 4096)
+            if (!constant || k > 4096)
                 Fail(std::string(Messages::kSyntax));
-            Emit(Op::PushInt, base + k);
+            Emit(Op::PushInt, constantIndexes[0] + k);
+            for (std::size_t d = 1; d < constantIndexes.size(); ++d)
+                Emit(Op::PushInt, constantIndexes[d]);
             Expression();
-            store(1);
+            store(static_cast<int>(constantIndexes.size()));
         }
         return;
     }
-    // "a += v" and the other marks apply their operator; "a++" and "a--" add or take one.
+    // "a += v" and the other marks apply their operator; "a++" and "a--" add or take one;
+    // "a + v" without the "=" means "a += v".
     const AssignmentOperator* assign = AssignmentOf(op);
+    if (!assign)
+        assign = BareOperatorOf(op);
     if (!assign)
         Fail(std::string(Messages::kAssignExpected));
     const bool byOne = op.Is("++") || op.Is("--");
@@ -1017,7 +1032,6 @@ void Parser::DeleteModule()
 
 void Parser::UserCall(std::int32_t function)
 {
-    CheckReachable(function);
     Next();
     m_functionUses.emplace(function, static_cast<int>(m_line));
     const int n = UserArguments(m_program.functions[static_cast<std::size_t>(function)]);

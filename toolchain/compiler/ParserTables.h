@@ -107,12 +107,33 @@ inline constexpr AssignmentOperator kAssignmentOperators[] = {
     {">>=", Op::Shr},  {"++", Op::Add}, {"--", Op::Sub},
 };
 
-/// The row of an assignment mark, or null.
+/// The row of an assignment mark, or null. "==" at the start of a statement assigns as "="
+/// does.
 inline const AssignmentOperator* AssignmentOf(const Token& t)
 {
     if (t.kind != Token::Kind::Punct)
         return nullptr;
+    if (t.text == "==")
+        return &kAssignmentOperators[0];
     for (const AssignmentOperator& a : kAssignmentOperators)
+        if (a.text == t.text)
+            return &a;
+    return nullptr;
+}
+
+/// An operator written after a variable without "=", "x + 1" or "turn ^ 1": the statement
+/// applies it to the variable, as "x += 1" would.
+inline constexpr AssignmentOperator kBareOperators[] = {
+    {"+", Op::Add}, {"-", Op::Sub}, {"*", Op::Mul},  {"/", Op::Div},  {"\\", Op::Mod},
+    {"&", Op::And}, {"|", Op::Or},  {"^", Op::Xor},  {"<<", Op::Shl}, {">>", Op::Shr},
+};
+
+/// The row of an operator that a statement applies to its variable, or null.
+inline const AssignmentOperator* BareOperatorOf(const Token& t)
+{
+    if (t.kind != Token::Kind::Punct)
+        return nullptr;
+    for (const AssignmentOperator& a : kBareOperators)
         if (a.text == t.text)
             return &a;
     return nullptr;

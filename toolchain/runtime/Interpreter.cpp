@@ -348,11 +348,19 @@ std::size_t Interpreter::FlatAt(std::int32_t var, const Value* idx, int n, bool 
 void Interpreter::MakeAlias(std::int32_t var, const Value& ref)
 {
     Variable& source = Referenced(ref);
-    // Only a program variable lives as long as the alias: a function's local or a module
-    // instance's member may go away while the alias still names it.
-    if (&source < m_vars.data() || &source >= m_vars.data() + m_vars.size())
+    // A program variable lives as long as the alias. A function's local lives until its
+    // function returns: the alias is undone then, so that it never names a variable gone. A
+    // module instance's member may go away at any delmod, so it is refused.
+    std::size_t local = 0;
+    while (local < m_localsUsed && m_locals[local].get() != &source)
+        ++local;
+    const bool ofProgram = &source >= m_vars.data() && &source < m_vars.data() + m_vars.size();
+    if (!ofProgram && local == m_localsUsed)
         Fail(std::string(Messages::kRtDupSource));
+    std::erase_if(m_localAliases, [var](const LocalAlias& a) { return a.var == var; });
     m_places[static_cast<std::size_t>(var)] = {&source, static_cast<std::size_t>(ref.i)};
+    if (!ofProgram)
+        m_localAliases.push_back({var, local});
 }
 
 void Interpreter::Load(const Variable& v, std::size_t flat, Value& out) const
@@ -590,6 +598,14 @@ std::int32_t Interpreter::Return(bool hasValue)
     CallFrame& f = m_calls.back();
     if (f.function >= 0) {
         m_params.resize(f.paramBase);
+        // Aliases of this call's locals go back to their own variables.
+        if (!m_localAliases.empty())
+            std::erase_if(m_localAliases, [&](const LocalAlias& a) {
+                if (a.local < f.localBase)
+                    return false;
+                m_places[static_cast<std::size_t>(a.var)] = {&m_vars[static_cast<std::size_t>(a.var)], 0};
+                return true;
+            });
         m_localsUsed = f.localBase;
         m_paramBase = f.savedParamBase;
         m_paramCount = f.savedParamCount;

@@ -261,6 +261,13 @@ private:
         std::size_t base;
     };
     std::vector<VarPlace> m_places;
+    /// Program variables that dup made aliases of a function's local (its index in
+    /// m_locals), in the order made: undone when that local's function returns.
+    struct LocalAlias {
+        std::int32_t var;
+        std::size_t local;
+    };
+    std::vector<LocalAlias> m_localAliases;
     /// Where a #modterm run at the end of the program returns to: code of the interpreter's
     /// own behind the program's, that ends the run.
     std::int32_t m_endStub = 0;
