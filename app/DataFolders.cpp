@@ -73,13 +73,22 @@ DataFolders::DataFolders(std::string htmlFolder, std::string defaultFolder)
 {
 }
 
-DataFolders DataFolders::forProgram()
+bool DataFolders::canUseProgramFolder(const std::string& programFolder)
 {
-    const std::string programFolder = GetProgramFolder();
     // Pages are written into the HTML folder and the build files into Default: both must take
     // new files for the program folder to be used as it is.
     const bool writable = IsWritableFolder(programFolder + kHtmlFolderName)
         && IsWritableFolder(programFolder + kDefaultFolderName);
+    // Qt reads file names as UTF-8: under a folder named with other bytes the tutorial pane
+    // would find no page at all. Such a folder is used as an installed one is.
+    const bool utf8 = QString::fromStdString(programFolder).toStdString() == programFolder;
+    return writable && utf8;
+}
+
+DataFolders DataFolders::forProgram()
+{
+    const std::string programFolder = GetProgramFolder();
+    const bool writable = canUseProgramFolder(programFolder);
     // The per-user copies live in the program's own folder of the user's data folder. Without
     // one (no home) there are none, and the program folder is all there is.
     std::string userFolder;

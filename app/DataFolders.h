@@ -12,6 +12,10 @@ public:
     /// under userFolder are seeded and refreshed from the installed ones.
     static DataFolders resolve(const std::string& programFolder, const std::string& userFolder,
                                 bool programFolderWritable);
+    /// True when the program folder's own HTML and Default folders can be used as they are:
+    /// both take new files, and the folder's name is UTF-8, which the tutorial pane's file
+    /// names must be (a name of other bytes gets the per-user copies instead).
+    static bool canUseProgramFolder(const std::string& programFolder);
     /// Both folders given as they are, for tests and callers that chose them already.
     DataFolders(std::string htmlFolder, std::string defaultFolder);
 

@@ -105,6 +105,31 @@ TEST_F(DataFoldersTest, AMissingInstalledFolderStillGivesUsableFolders)
     EXPECT_TRUE(fs::is_directory(folders.htmlFolder()));
 }
 
+// The program folder is used as it is only when both its folders take files and its name is
+// UTF-8: under a name of other bytes the tutorial pane found no page, and such a folder gets
+// the per-user copies as a read-only install does.
+TEST_F(DataFoldersTest, OnlyAWritableFolderWithAUtf8NameIsUsedAsItIs)
+{
+    const fs::path notUtf8 = m_folder.Path() / "\xff\xfe-program";
+    for (const char* sub : {"MorsiloStudioHTML", "Default"})
+        fs::create_directories(notUtf8 / sub);
+    fs::create_directories(m_folder.Path() / "without-html" / "Default");
+    const struct {
+        const char* name;
+        fs::path folder;
+        bool usable;
+    } rows[] = {
+        {"writable, UTF-8 name", Program(), true},
+        {"Japanese UTF-8 name", m_folder.Path() / "\xe6\x95\x99\xe6\x9d\x90", true},
+        {"name not UTF-8", notUtf8, false},
+        {"no HTML folder", m_folder.Path() / "without-html", false},
+    };
+    for (const char* sub : {"MorsiloStudioHTML", "Default"})
+        fs::create_directories(rows[1].folder / sub);
+    for (const auto& row : rows)
+        EXPECT_EQ(DataFolders::canUseProgramFolder(row.folder.string() + "/"), row.usable) << row.name;
+}
+
 // Installed read-only with no home, the per-user copies once made the whole tree of a home
 // that did not exist.
 TEST_F(DataFoldersTest, WithoutAHomeNoPerUserCopiesAreMade)
