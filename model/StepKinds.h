@@ -23,7 +23,8 @@ enum EditMode : std::int32_t {
 // says what a kind is.
 #define MORSILO_STEP_KINDS(KIND) \
     KIND(Index, 0, .keyword = "index", .isMenu = true, .page = "index") \
-    KIND(Template, 1, .keyword = "template", .lineCount = 45, .snippet = {Text::Template}) \
+    KIND(Template, 1, .keyword = "template", .lineCount = 45, .lineCountReason = kKeptInWorkFiles, \
+         .snippet = {Text::Template}) \
     KIND(AddCharacter, 2, .keyword = "add_character", .lineCount = 8, \
          .snippet = {Text::AddCharacter, Fill::Object}, .group = Group::Objects, .change = Change::NewObject, \
          .page = "add_character") \
@@ -126,6 +127,7 @@ enum EditMode : std::int32_t {
          .reference = {Anchor::MostRecent, kKindMovableRange, 0}, .change = Change::DeleteRange, \
          .page = "delete_movable_range") \
     KIND(ConflictCharacter, 43, .keyword = "conflict_character", .takesObject = true, .lineCount = 1, \
+         .lineCountReason = kKeptInWorkFiles, \
          .snippet = {Text::ConflictCharacter, Fill::Object}, .group = Group::Collisions, \
          .change = Change::AddCollision, .page = "conflict_character") \
     KIND(DeleteConflict, 44, .keyword = "delete_conflict", .takesObject = true, .mode = kModeDelete, \
@@ -319,12 +321,22 @@ enum class Change : std::uint8_t {
 };
 
 /// Everything that one step kind means.
+/// The reason of the add steps whose recorded line count is not their snippet's: an add step's
+/// count places nothing (its arrow stands beside one line, and the replay lays out the snippet
+/// itself), but every work file holds the count the step has always recorded, and the reader
+/// refuses a step whose count is not its row's, so a "corrected" count would refuse them all.
+inline constexpr std::string_view kKeptInWorkFiles =
+    "the count every saved work file holds; an add step's count places nothing";
+
 struct Row {
     EditKind kind;
     std::string_view keyword;  ///< the page name begins with it; empty: no page records the kind
     bool takesObject = false;  ///< the object number follows the keyword; otherwise the step names none
     EditMode mode = kModeAdd;
     std::int32_t lineCount = 0; ///< recorded with the step: the lines a modify or delete step covers
+    /// Why an add step records a line count other than its snippet's lines; empty when it
+    /// records exactly those.
+    std::string_view lineCountReason{};
     bool isMenu = false;        ///< a menu: nothing to paste, no arrow
     Snippet snippet{};
     Group group = Group::None;  ///< the group of the block that an add step pastes

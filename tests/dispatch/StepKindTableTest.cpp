@@ -143,6 +143,22 @@ TEST_P(EveryRow, BuildsItsSnippetOrNone)
     }
 }
 
+// An add step records the lines its snippet brings, or its row says why it records another
+// count; a reason on a row whose count is right would hide the next real difference.
+TEST_P(EveryRow, AnAddStepRecordsItsSnippetsLinesOrItsRowSaysWhy)
+{
+    const Row& row = *GetParam();
+    if (row.mode != kModeAdd || row.snippet.text == StepKinds::Text::None) {
+        EXPECT_TRUE(row.lineCountReason.empty()) << "only an add step that brings code can differ";
+        return;
+    }
+    const int snippetLines = SnippetCatalogue::LineCount(row.snippet.text);
+    if (row.lineCountReason.empty())
+        EXPECT_EQ(row.lineCount, snippetLines);
+    else
+        EXPECT_NE(row.lineCount, snippetLines) << "a reason for a count that needs none";
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, EveryRow,
                          ::testing::ValuesIn(RowsWhere([](const Row& row) { return !row.keyword.empty(); })),
                          NameOf);
