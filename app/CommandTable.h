@@ -7,7 +7,7 @@
 // The commands of the main window and the rows of its menu and toolbar.
 
 /// The commands of the main window; they name the rows of the tables below.
-enum class Command {
+enum class MenuCommand {
     None,
     CompileRun,
     MakeExecutable,
@@ -41,7 +41,7 @@ enum class Command {
 /// One command: its menu label and key text, its keys, and its prompt (status text, a line
 /// break, tool tip).
 struct CommandRow {
-    Command id;
+    MenuCommand id;
     const char* label;
     const char* keyText;
     std::array<QKeyCombination, 2> keys;
@@ -51,47 +51,47 @@ struct CommandRow {
 inline constexpr QKeyCombination kNoKey{};
 
 inline constexpr std::array<CommandRow, 27> kCommandTable{{
-    {Command::NewFile, "新規作成", "Ctrl+N(&N)", {Qt::CTRL | Qt::Key_N, kNoKey}, "新規にファイルを作成\n新規ファイル"},
-    {Command::OpenFile, "開く(&O)...", "Ctrl+O", {Qt::CTRL | Qt::Key_O, kNoKey}, "保存した作業ファイルを開く\n開く"},
-    {Command::SaveFile, "上書き保存(&S)", "Ctrl+S", {Qt::CTRL | Qt::Key_S, kNoKey},
+    {MenuCommand::NewFile, "新規作成", "Ctrl+N(&N)", {Qt::CTRL | Qt::Key_N, kNoKey}, "新規にファイルを作成\n新規ファイル"},
+    {MenuCommand::OpenFile, "開く(&O)...", "Ctrl+O", {Qt::CTRL | Qt::Key_O, kNoKey}, "保存した作業ファイルを開く\n開く"},
+    {MenuCommand::SaveFile, "上書き保存(&S)", "Ctrl+S", {Qt::CTRL | Qt::Key_S, kNoKey},
      "作業中のスクリプトと手順を作業ファイルに保存\n上書き保存"},
-    {Command::SaveFileAs, "名前を付けて保存(&A)...", "Ctrl+Shift+S", {Qt::CTRL | Qt::SHIFT | Qt::Key_S, kNoKey},
+    {MenuCommand::SaveFileAs, "名前を付けて保存(&A)...", "Ctrl+Shift+S", {Qt::CTRL | Qt::SHIFT | Qt::Key_S, kNoKey},
      "作業ファイルに名前を付けて保存、またはスクリプトだけを HSP スクリプトとして保存\n名前を付けて保存"},
-    {Command::Exit, "アプリケーションの終了(&X)", "", {kNoKey, kNoKey},
+    {MenuCommand::Exit, "アプリケーションの終了(&X)", "", {kNoKey, kNoKey},
      "アプリケーションを終了し、ファイルの保存を指示\n終了"},
-    {Command::Undo, "元に戻す(&U)", "Ctrl+Z", {Qt::CTRL | Qt::Key_Z, kNoKey}, "直前の操作を元に戻す\n元に戻す"},
-    {Command::Redo, "やり直し(&R)", "Ctrl+Y", {Qt::CTRL | Qt::Key_Y, kNoKey}, "元に戻した操作をやり直す\nやり直し"},
-    {Command::Cut, "切り取り", "Ctrl+X(&T)", {Qt::CTRL | Qt::Key_X, Qt::SHIFT | Qt::Key_Delete},
+    {MenuCommand::Undo, "元に戻す(&U)", "Ctrl+Z", {Qt::CTRL | Qt::Key_Z, kNoKey}, "直前の操作を元に戻す\n元に戻す"},
+    {MenuCommand::Redo, "やり直し(&R)", "Ctrl+Y", {Qt::CTRL | Qt::Key_Y, kNoKey}, "元に戻した操作をやり直す\nやり直し"},
+    {MenuCommand::Cut, "切り取り", "Ctrl+X(&T)", {Qt::CTRL | Qt::Key_X, Qt::SHIFT | Qt::Key_Delete},
      "選択範囲を切り取ってクリップボードに保存\n切り取り"},
-    {Command::Copy, "コピー", "Ctrl+C(&C)", {Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_Insert},
+    {MenuCommand::Copy, "コピー", "Ctrl+C(&C)", {Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_Insert},
      "選択範囲をコピーしてクリップボードに保存\nコピー"},
-    {Command::Paste, "貼り付け", "Ctrl+V(&P)", {Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert},
+    {MenuCommand::Paste, "貼り付け", "Ctrl+V(&P)", {Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert},
      "クリップボードの内容を貼り付け\n貼り付け"},
-    {Command::CopyStepCode, "この手順のコードをコピー", "", {kNoKey, kNoKey},
+    {MenuCommand::CopyStepCode, "この手順のコードをコピー", "", {kNoKey, kNoKey},
      "いま開いているページの手順のコードを、もう一度クリップボードにコピー\nこの手順のコードをコピー"},
-    {Command::SelectAll, "すべて選択(&A)", "Ctrl+A", {Qt::CTRL | Qt::Key_A, kNoKey}, "すべてを選択\nすべて選択"},
-    {Command::Find, "検索", "Ctrl+F(&F)", {Qt::CTRL | Qt::Key_F, kNoKey}, "スクリプトの中の文字列を探す\n検索"},
-    {Command::CompileRun, "コンパイル・実行", "F5", {Qt::Key_F5, kNoKey}, "コンパイルして実行\nコンパイル・実行"},
-    {Command::MakeExecutable, "実行ファイル自動作成", "", {kNoKey, kNoKey}, "現在のソースから実行ファイル作成"},
-    {Command::CompareWithAnswer, "お手本と比べる", "", {kNoKey, kNoKey},
+    {MenuCommand::SelectAll, "すべて選択(&A)", "Ctrl+A", {Qt::CTRL | Qt::Key_A, kNoKey}, "すべてを選択\nすべて選択"},
+    {MenuCommand::Find, "検索", "Ctrl+F(&F)", {Qt::CTRL | Qt::Key_F, kNoKey}, "スクリプトの中の文字列を探す\n検索"},
+    {MenuCommand::CompileRun, "コンパイル・実行", "F5", {Qt::Key_F5, kNoKey}, "コンパイルして実行\nコンパイル・実行"},
+    {MenuCommand::MakeExecutable, "実行ファイル自動作成", "", {kNoKey, kNoKey}, "現在のソースから実行ファイル作成"},
+    {MenuCommand::CompareWithAnswer, "お手本と比べる", "", {kNoKey, kNoKey},
      "スクリプトとお手本を並べて、ちがう行を見る\nお手本と比べる"},
-    {Command::ToggleToolBar, "ツール バー(&T)", "", {kNoKey, kNoKey},
+    {MenuCommand::ToggleToolBar, "ツール バー(&T)", "", {kNoKey, kNoKey},
      "ツール バーの 表示/非表示\nツール バーの表示切り替え"},
-    {Command::ToggleStatusBar, "ステータス バー(&S)", "", {kNoKey, kNoKey},
+    {MenuCommand::ToggleStatusBar, "ステータス バー(&S)", "", {kNoKey, kNoKey},
      "ステータス バーの 表示/非表示\nステータス バーの表示切り替え"},
-    {Command::ToggleColouring, "色分け表示", "", {kNoKey, kNoKey},
+    {MenuCommand::ToggleColouring, "色分け表示", "", {kNoKey, kNoKey},
      "命令や文字列などを色分けしてスクリプトを表示\n色分け表示"},
-    {Command::HelpContents, "目次(&H)", "", {kNoKey, kNoKey}, "ヘルプファイルを開きます\nヘルプファイル"},
-    {Command::Unregister, "レジストリの削除(&U)", "", {kNoKey, kNoKey}, "レジストリの削除\nレジストリの削除"},
-    {Command::About, "バージョン情報 MorsiloStudio(&A)...", "", {kNoKey, kNoKey},
+    {MenuCommand::HelpContents, "目次(&H)", "", {kNoKey, kNoKey}, "ヘルプファイルを開きます\nヘルプファイル"},
+    {MenuCommand::Unregister, "レジストリの削除(&U)", "", {kNoKey, kNoKey}, "レジストリの削除\nレジストリの削除"},
+    {MenuCommand::About, "バージョン情報 MorsiloStudio(&A)...", "", {kNoKey, kNoKey},
      "プログラム情報、バージョン、著作権を表示\nバージョン情報"},
-    {Command::NextPane, "", "", {Qt::Key_F6, kNoKey}, "次のウィンドウに切り替える\n次のペイン"},
-    {Command::PreviousPane, "", "", {Qt::SHIFT | Qt::Key_F6, kNoKey}, "前のウィンドウに切り替える\n前のペイン"},
+    {MenuCommand::NextPane, "", "", {Qt::Key_F6, kNoKey}, "次のウィンドウに切り替える\n次のペイン"},
+    {MenuCommand::PreviousPane, "", "", {Qt::SHIFT | Qt::Key_F6, kNoKey}, "前のウィンドウに切り替える\n前のペイン"},
     // The help of the name at the editor's caret; the editor's menu offers it too.
-    {Command::CommandHelp, "", "", {Qt::Key_F1, kNoKey}, "カーソル位置の命令のヘルプを表示\nこの命令のヘルプ"},
+    {MenuCommand::CommandHelp, "", "", {Qt::Key_F1, kNoKey}, "カーソル位置の命令のヘルプを表示\nこの命令のヘルプ"},
     // Taken so that they reach neither pane; nothing handles them.
-    {Command::Back, "", "", {Qt::ALT | Qt::Key_Left, kNoKey}, ""},
-    {Command::Forward, "", "", {Qt::ALT | Qt::Key_Right, kNoKey}, ""},
+    {MenuCommand::Back, "", "", {Qt::ALT | Qt::Key_Left, kNoKey}, ""},
+    {MenuCommand::Forward, "", "", {Qt::ALT | Qt::Key_Right, kNoKey}, ""},
 }};
 
 /// True when no two rows of the table name the same command: each command has one action.
@@ -108,56 +108,56 @@ static_assert(HasUniqueCommands(kCommandTable), "two rows of the command table n
 /// One row of the main menu: the menu it belongs to and its command (none: a separator).
 struct MenuRow {
     const char* menu;
-    Command id;
+    MenuCommand id;
 };
 
 inline constexpr std::array<MenuRow, 30> kMenuTable{{
-    {"ファイル(&F)", Command::NewFile},
-    {"ファイル(&F)", Command::OpenFile},
-    {"ファイル(&F)", Command::SaveFile},
-    {"ファイル(&F)", Command::SaveFileAs},
-    {"ファイル(&F)", Command::None},
+    {"ファイル(&F)", MenuCommand::NewFile},
+    {"ファイル(&F)", MenuCommand::OpenFile},
+    {"ファイル(&F)", MenuCommand::SaveFile},
+    {"ファイル(&F)", MenuCommand::SaveFileAs},
+    {"ファイル(&F)", MenuCommand::None},
     // The recent files are listed here, between two separators, when there are any.
-    {"ファイル(&F)", Command::None},
-    {"ファイル(&F)", Command::Exit},
-    {"編集(&E)", Command::Undo},
-    {"編集(&E)", Command::Redo},
-    {"編集(&E)", Command::None},
-    {"編集(&E)", Command::Cut},
-    {"編集(&E)", Command::Copy},
-    {"編集(&E)", Command::Paste},
-    {"編集(&E)", Command::None},
-    {"編集(&E)", Command::CopyStepCode},
-    {"編集(&E)", Command::None},
-    {"編集(&E)", Command::SelectAll},
-    {"編集(&E)", Command::Find},
-    {"HSP(&S)", Command::CompileRun},
-    {"HSP(&S)", Command::MakeExecutable},
-    {"HSP(&S)", Command::None},
-    {"HSP(&S)", Command::CompareWithAnswer},
-    {"表示(&V)", Command::ToggleToolBar},
-    {"表示(&V)", Command::ToggleStatusBar},
-    {"表示(&V)", Command::ToggleColouring},
-    {"ヘルプ(&H)", Command::HelpContents},
-    {"ヘルプ(&H)", Command::None},
-    {"ヘルプ(&H)", Command::Unregister},
-    {"ヘルプ(&H)", Command::None},
-    {"ヘルプ(&H)", Command::About},
+    {"ファイル(&F)", MenuCommand::None},
+    {"ファイル(&F)", MenuCommand::Exit},
+    {"編集(&E)", MenuCommand::Undo},
+    {"編集(&E)", MenuCommand::Redo},
+    {"編集(&E)", MenuCommand::None},
+    {"編集(&E)", MenuCommand::Cut},
+    {"編集(&E)", MenuCommand::Copy},
+    {"編集(&E)", MenuCommand::Paste},
+    {"編集(&E)", MenuCommand::None},
+    {"編集(&E)", MenuCommand::CopyStepCode},
+    {"編集(&E)", MenuCommand::None},
+    {"編集(&E)", MenuCommand::SelectAll},
+    {"編集(&E)", MenuCommand::Find},
+    {"HSP(&S)", MenuCommand::CompileRun},
+    {"HSP(&S)", MenuCommand::MakeExecutable},
+    {"HSP(&S)", MenuCommand::None},
+    {"HSP(&S)", MenuCommand::CompareWithAnswer},
+    {"表示(&V)", MenuCommand::ToggleToolBar},
+    {"表示(&V)", MenuCommand::ToggleStatusBar},
+    {"表示(&V)", MenuCommand::ToggleColouring},
+    {"ヘルプ(&H)", MenuCommand::HelpContents},
+    {"ヘルプ(&H)", MenuCommand::None},
+    {"ヘルプ(&H)", MenuCommand::Unregister},
+    {"ヘルプ(&H)", MenuCommand::None},
+    {"ヘルプ(&H)", MenuCommand::About},
 }};
 
 /// One place of the toolbar: its command (none: a separator), the label under its image and
 /// the image.
 struct ToolbarRow {
-    Command id;
+    MenuCommand id;
     const char* label;
     const char* image;
 };
 
 inline constexpr std::array<ToolbarRow, 6> kToolbarTable{{
-    {Command::Cut, "切取", ":/toolbar/cut.png"},
-    {Command::Copy, "ｺﾋﾟｰ", ":/toolbar/copy.png"},
-    {Command::Paste, "貼付", ":/toolbar/paste.png"},
-    {Command::None, "", ""},
-    {Command::CompileRun, "実行", ":/toolbar/run.png"},
-    {Command::MakeExecutable, "書出", ":/toolbar/build.png"},
+    {MenuCommand::Cut, "切取", ":/toolbar/cut.png"},
+    {MenuCommand::Copy, "ｺﾋﾟｰ", ":/toolbar/copy.png"},
+    {MenuCommand::Paste, "貼付", ":/toolbar/paste.png"},
+    {MenuCommand::None, "", ""},
+    {MenuCommand::CompileRun, "実行", ":/toolbar/run.png"},
+    {MenuCommand::MakeExecutable, "書出", ":/toolbar/build.png"},
 }};

@@ -82,7 +82,7 @@ bool IsKey(QKeyCombination keys)
     return keys.key() != Qt::Key_unknown;
 }
 
-const CommandRow* FindCommand(Command id)
+const CommandRow* FindCommand(MenuCommand id)
 {
     const auto row = std::find_if(kCommandTable.begin(), kCommandTable.end(),
                                   [id](const CommandRow& r) { return r.id == id; });
@@ -165,12 +165,12 @@ void MainWindow::createActions()
         addAction(action);
         m_actions[row.id] = action;
     }
-    commandAction(Command::ToggleToolBar)->setCheckable(true);
-    commandAction(Command::ToggleStatusBar)->setCheckable(true);
-    commandAction(Command::ToggleColouring)->setCheckable(true);
+    commandAction(MenuCommand::ToggleToolBar)->setCheckable(true);
+    commandAction(MenuCommand::ToggleStatusBar)->setCheckable(true);
+    commandAction(MenuCommand::ToggleColouring)->setCheckable(true);
 }
 
-QAction* MainWindow::commandAction(Command id) const
+QAction* MainWindow::commandAction(MenuCommand id) const
 {
     const auto it = m_actions.find(id);
     return it == m_actions.end() ? nullptr : it->second;
@@ -193,7 +193,7 @@ void MainWindow::createMenus()
             menu = menuBar()->addMenu(QString::fromUtf8(row.menu));
             current = row.menu;
         }
-        if (row.id == Command::None) {
+        if (row.id == MenuCommand::None) {
             QAction* separator = menu->addSeparator();
             // The File menu's last separator closes the list of recent files.
             if (std::string_view(row.menu) == kMenuTable.front().menu)
@@ -201,14 +201,14 @@ void MainWindow::createMenus()
         } else {
             menu->addAction(commandAction(row.id));
         }
-        if (row.id == Command::ToggleToolBar)
+        if (row.id == MenuCommand::ToggleToolBar)
             viewMenu = menu;
     }
     // The View menu's checks follow the bars, which can also be closed by other means.
     if (viewMenu != nullptr) {
         connect(viewMenu, &QMenu::aboutToShow, this, [this] {
-            commandAction(Command::ToggleToolBar)->setChecked(!m_toolBar->isHidden());
-            commandAction(Command::ToggleStatusBar)->setChecked(!m_statusBar->isHidden());
+            commandAction(MenuCommand::ToggleToolBar)->setChecked(!m_toolBar->isHidden());
+            commandAction(MenuCommand::ToggleStatusBar)->setChecked(!m_statusBar->isHidden());
         });
     }
 }
@@ -225,7 +225,7 @@ void MainWindow::createToolBar()
 
     std::vector<QToolButton*> buttons;
     for (const ToolbarRow& row : kToolbarTable) {
-        if (row.id == Command::None) {
+        if (row.id == MenuCommand::None) {
             m_toolBar->addSeparator();
             continue;
         }
@@ -248,8 +248,8 @@ void MainWindow::createToolBar()
     for (QToolButton* button : buttons)
         button->setFixedSize(size);
 
-    commandAction(Command::ToggleToolBar)->setChecked(true);
-    connect(commandAction(Command::ToggleToolBar), &QAction::toggled, m_toolBar, &QWidget::setVisible);
+    commandAction(MenuCommand::ToggleToolBar)->setChecked(true);
+    connect(commandAction(MenuCommand::ToggleToolBar), &QAction::toggled, m_toolBar, &QWidget::setVisible);
 }
 
 void MainWindow::createStatusBar()
@@ -279,8 +279,8 @@ void MainWindow::createStatusBar()
         m_indicatorPanes[i] = pane;
     }
 
-    commandAction(Command::ToggleStatusBar)->setChecked(true);
-    connect(commandAction(Command::ToggleStatusBar), &QAction::toggled, m_statusBar, &QWidget::setVisible);
+    commandAction(MenuCommand::ToggleStatusBar)->setChecked(true);
+    connect(commandAction(MenuCommand::ToggleStatusBar), &QAction::toggled, m_statusBar, &QWidget::setVisible);
 }
 
 void MainWindow::createPanes()
@@ -313,7 +313,7 @@ void MainWindow::createPanes()
     showCaretPosition();
     const bool colouring = QSettings().value(QString::fromLatin1(kColouringSetting), true).toBool();
     m_scriptEditor->setColouring(colouring);
-    commandAction(Command::ToggleColouring)->setChecked(colouring);
+    commandAction(MenuCommand::ToggleColouring)->setChecked(colouring);
 }
 
 const ScriptModel& MainWindow::model() const
@@ -329,23 +329,23 @@ void MainWindow::connectPanes(TutorialPane* tutorial, ScriptEditor* editor)
 
 void MainWindow::connectCommands()
 {
-    connect(commandAction(Command::Exit), &QAction::triggered, this, &QWidget::close);
-    connect(commandAction(Command::Cut), &QAction::triggered, this, &MainWindow::cutSelection);
-    connect(commandAction(Command::Copy), &QAction::triggered, this, &MainWindow::copySelection);
-    connect(commandAction(Command::Paste), &QAction::triggered, this, &MainWindow::pasteClipboard);
-    connect(commandAction(Command::CopyStepCode), &QAction::triggered, m_tutorialPane, &TutorialPane::copyStepCode);
-    connect(commandAction(Command::Undo), &QAction::triggered, this, &MainWindow::undoLastEdit);
-    connect(commandAction(Command::Redo), &QAction::triggered, this, &MainWindow::redoLastEdit);
-    connect(commandAction(Command::SelectAll), &QAction::triggered, this, &MainWindow::selectAllOfPane);
-    connect(commandAction(Command::CompileRun), &QAction::triggered, this, &MainWindow::compileAndRun);
-    connect(commandAction(Command::MakeExecutable), &QAction::triggered, this, &MainWindow::makeExecutable);
-    connect(commandAction(Command::CompareWithAnswer), &QAction::triggered, this, &MainWindow::compareWithAnswer);
-    connect(commandAction(Command::NextPane), &QAction::triggered, this, &MainWindow::switchPane);
-    connect(commandAction(Command::PreviousPane), &QAction::triggered, this, &MainWindow::switchPane);
-    connect(commandAction(Command::Find), &QAction::triggered, m_scriptColumn->findBar(), &FindBar::open);
-    connect(commandAction(Command::CommandHelp), &QAction::triggered, m_scriptEditor,
+    connect(commandAction(MenuCommand::Exit), &QAction::triggered, this, &QWidget::close);
+    connect(commandAction(MenuCommand::Cut), &QAction::triggered, this, &MainWindow::cutSelection);
+    connect(commandAction(MenuCommand::Copy), &QAction::triggered, this, &MainWindow::copySelection);
+    connect(commandAction(MenuCommand::Paste), &QAction::triggered, this, &MainWindow::pasteClipboard);
+    connect(commandAction(MenuCommand::CopyStepCode), &QAction::triggered, m_tutorialPane, &TutorialPane::copyStepCode);
+    connect(commandAction(MenuCommand::Undo), &QAction::triggered, this, &MainWindow::undoLastEdit);
+    connect(commandAction(MenuCommand::Redo), &QAction::triggered, this, &MainWindow::redoLastEdit);
+    connect(commandAction(MenuCommand::SelectAll), &QAction::triggered, this, &MainWindow::selectAllOfPane);
+    connect(commandAction(MenuCommand::CompileRun), &QAction::triggered, this, &MainWindow::compileAndRun);
+    connect(commandAction(MenuCommand::MakeExecutable), &QAction::triggered, this, &MainWindow::makeExecutable);
+    connect(commandAction(MenuCommand::CompareWithAnswer), &QAction::triggered, this, &MainWindow::compareWithAnswer);
+    connect(commandAction(MenuCommand::NextPane), &QAction::triggered, this, &MainWindow::switchPane);
+    connect(commandAction(MenuCommand::PreviousPane), &QAction::triggered, this, &MainWindow::switchPane);
+    connect(commandAction(MenuCommand::Find), &QAction::triggered, m_scriptColumn->findBar(), &FindBar::open);
+    connect(commandAction(MenuCommand::CommandHelp), &QAction::triggered, m_scriptEditor,
             &ScriptEditor::showCommandHelpAtCaret);
-    connect(commandAction(Command::ToggleColouring), &QAction::toggled, this, &MainWindow::toggleColouring);
+    connect(commandAction(MenuCommand::ToggleColouring), &QAction::toggled, this, &MainWindow::toggleColouring);
 }
 
 void MainWindow::toggleColouring(bool on)
@@ -527,12 +527,12 @@ void MainWindow::selectAllOfPane()
 
 void MainWindow::compileAndRun()
 {
-    startHspCommand(HspCommands::Command::CompileRun);
+    startHspCommand(CompileGoal::CompileRun);
 }
 
 void MainWindow::makeExecutable()
 {
-    startHspCommand(HspCommands::Command::MakeExecutable);
+    startHspCommand(CompileGoal::MakeExecutable);
 }
 
 void MainWindow::setCompilerLibrary(std::shared_ptr<CompilerLibrary> compiler, std::string programFolder)
@@ -556,7 +556,7 @@ bool MainWindow::isCompiling() const
     return m_compileRunner->isRunning();
 }
 
-void MainWindow::startHspCommand(HspCommands::Command command)
+void MainWindow::startHspCommand(CompileGoal command)
 {
     // One command at a time; a second click while the first runs changes nothing.
     if (isCompiling())
@@ -570,7 +570,7 @@ void MainWindow::startHspCommand(HspCommands::Command command)
         compiler.get(), programFolder, command, m_core.text().utf8(), this);
     if (!job)
         return;
-    if (command == HspCommands::Command::CompileRun)
+    if (command == CompileGoal::CompileRun)
         job->game = gameSessionToRun();
     // The library works on its own thread, so the window keeps answering; a command that
     // takes long offers its cancel button after a moment, and a quick one shows nothing.

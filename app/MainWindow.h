@@ -61,7 +61,7 @@ public:
     /// window wires its own panes so; tests of the panes use it too.
     static void connectPanes(TutorialPane* tutorial, ScriptEditor* editor);
     /// The action of a command, or null for a number that names none.
-    QAction* commandAction(Command id) const;
+    QAction* commandAction(MenuCommand id) const;
     /// The toolbar.
     QToolBar* toolBar() const { return m_toolBar; }
 
@@ -134,7 +134,7 @@ private:
     void compareWithAnswer();
     void showCheckStatus(const QString& text);
     void keepCheckStatus(const QString& message);
-    void startHspCommand(HspCommands::Command command);
+    void startHspCommand(CompileGoal command);
     void showCompileProgress();
     void closeCompileProgress();
     void onCompileFinished(const HspCommands::Result& result);
@@ -165,7 +165,7 @@ private:
     ScriptColumn* m_scriptColumn = nullptr;
     QWidget* m_activePane = nullptr;
     QMetaObject::Connection m_focusWatch;
-    std::map<Command, QAction*> m_actions;
+    std::map<MenuCommand, QAction*> m_actions;
     std::vector<QObject*> m_buttonsWithoutToolTip;
     std::shared_ptr<CompilerLibrary> m_compilerLibrary;
     std::string m_programFolder;

@@ -254,14 +254,14 @@ void StudioApplication::endOnRequest()
 void StudioApplication::connectCommands()
 {
     MainWindow* window = m_mainWindow.get();
-    connect(window->commandAction(Command::NewFile), &QAction::triggered, this, &StudioApplication::newFile);
-    connect(window->commandAction(Command::HelpContents), &QAction::triggered, this, &StudioApplication::showHelpContents);
-    connect(window->commandAction(Command::About), &QAction::triggered, this, &StudioApplication::showAbout);
-    connect(window->commandAction(Command::Unregister), &QAction::triggered, this, &StudioApplication::unregisterDocumentType);
-    connect(window->commandAction(Command::OpenFile), &QAction::triggered, m_workDocument.get(),
+    connect(window->commandAction(MenuCommand::NewFile), &QAction::triggered, this, &StudioApplication::newFile);
+    connect(window->commandAction(MenuCommand::HelpContents), &QAction::triggered, this, &StudioApplication::showHelpContents);
+    connect(window->commandAction(MenuCommand::About), &QAction::triggered, this, &StudioApplication::showAbout);
+    connect(window->commandAction(MenuCommand::Unregister), &QAction::triggered, this, &StudioApplication::unregisterDocumentType);
+    connect(window->commandAction(MenuCommand::OpenFile), &QAction::triggered, m_workDocument.get(),
             &WorkDocument::openWithDialog);
-    connect(window->commandAction(Command::SaveFile), &QAction::triggered, m_workDocument.get(), &WorkDocument::save);
-    connect(window->commandAction(Command::SaveFileAs), &QAction::triggered, m_workDocument.get(),
+    connect(window->commandAction(MenuCommand::SaveFile), &QAction::triggered, m_workDocument.get(), &WorkDocument::save);
+    connect(window->commandAction(MenuCommand::SaveFileAs), &QAction::triggered, m_workDocument.get(),
             &WorkDocument::saveAs);
     connect(window, &MainWindow::recentFileChosen, this, &StudioApplication::openDocumentFile);
     connect(window, &MainWindow::fileDropped, this, [this](const QString& path) {

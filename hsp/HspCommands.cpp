@@ -254,18 +254,18 @@ void MakeExecutable(const std::string& script, QWidget* parent)
 void CompileRun(CompilerLibrary* compiler, const std::string& programFolder, const std::string& script,
                 QWidget* parent)
 {
-    if (const std::optional<Job> job = Prepare(compiler, programFolder, Command::CompileRun, script, parent))
+    if (const std::optional<Job> job = Prepare(compiler, programFolder, CompileGoal::CompileRun, script, parent))
         Report(Execute(*compiler, *job), parent);
 }
 
 void MakeExecutable(CompilerLibrary* compiler, const std::string& programFolder, const std::string& script,
                     QWidget* parent)
 {
-    if (const std::optional<Job> job = Prepare(compiler, programFolder, Command::MakeExecutable, script, parent))
+    if (const std::optional<Job> job = Prepare(compiler, programFolder, CompileGoal::MakeExecutable, script, parent))
         Report(Execute(*compiler, *job), parent);
 }
 
-std::optional<Job> Prepare(const CompilerLibrary* compiler, const std::string& programFolder, Command command,
+std::optional<Job> Prepare(const CompilerLibrary* compiler, const std::string& programFolder, CompileGoal command,
                            const std::string& script, QWidget* parent)
 {
     if (!CheckBound(compiler, programFolder, parent))
@@ -280,7 +280,7 @@ std::optional<Job> Prepare(const CompilerLibrary* compiler, const std::string& p
     }
     std::error_code ec;
     job.workingFolder = std::filesystem::current_path(ec).string();
-    if (command == Command::MakeExecutable)
+    if (command == CompileGoal::MakeExecutable)
         job.namedFiles = PackList::NamesInStrings(script);
     return job;
 }
@@ -298,7 +298,7 @@ Result ExecuteLocked(const CompilerLibrary& compiler, const Job& job, const std:
     // would run something other than what the learner sees.
     if (!WriteSourceFile(job.source))
         return {Outcome::SourceNotSaved};
-    const bool run = job.command == Command::CompileRun;
+    const bool run = job.command == CompileGoal::CompileRun;
     bool compiled = false;
     try {
         compiled = run ? Compile(compiler, kRunObject, kCompileForRunP1, kCompileForRunP2)
@@ -366,7 +366,7 @@ Result Execute(const CompilerLibrary& compiler, const Job& job, const std::funct
     } catch (...) {
         // Out of memory, or a library that lets an exception out: the command has failed, and
         // the studio, with the learner's script, goes on.
-        const bool run = job.command == Command::CompileRun;
+        const bool run = job.command == CompileGoal::CompileRun;
         Result result{run ? Outcome::CompileFailed : Outcome::BuildFailed};
         result.errors.push_back(ScriptError{{}, 0, std::string(HspTexts::kCommandFailedUnexpectedly), false});
         return result;

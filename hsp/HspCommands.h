@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hsp/ScriptErrors.h"
+#include "studio/CompilerBinding.h"
 
 #include <cstdio>
 #include <functional>
@@ -18,8 +19,6 @@ class QWidget;
 /// The HSP menu's commands on the learner's script (UTF-8 text of the programming pane).
 namespace HspCommands {
 
-/// The two commands of the HSP menu.
-enum class Command { CompileRun, MakeExecutable };
 
 /// What a command came to.
 enum class Outcome {
@@ -53,14 +52,14 @@ struct Result {
 /// A command ready to run: the source as the compiler reads it, and the program folder (ending
 /// with a separator) that holds the runtime and the pack list.
 struct Job {
-    Job(Command command, std::string programFolder, std::string source)
+    Job(CompileGoal command, std::string programFolder, std::string source)
         : command(command)
         , programFolder(std::move(programFolder))
         , source(std::move(source))
     {
     }
 
-    Command command;
+    CompileGoal command;
     std::string programFolder;
     std::string source;
     /// The working folder, where the compiler's files lie and the executable is built; empty for
@@ -81,7 +80,7 @@ std::string ErrorBoxText(const std::vector<ScriptError>& errors);
 
 /// The first half of a command, on the window's thread: checks the binding, converts the script
 /// and finds the files it names. Shows why and gives nothing when the command cannot go on.
-std::optional<Job> Prepare(const CompilerLibrary* compiler, const std::string& programFolder, Command command,
+std::optional<Job> Prepare(const CompilerLibrary* compiler, const std::string& programFolder, CompileGoal command,
                            const std::string& script, QWidget* parent);
 /// The second half, which touches no window and may run on any thread: writes "hsptmp",
 /// compiles, then ends the game still running and starts the runtime, or writes the pack list

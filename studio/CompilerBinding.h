@@ -6,11 +6,11 @@
 #include <vector>
 
 /// What a compile is for: running the game at once, or building a program to hand on.
-enum class CompileGoal { RunGame, MakeExecutable };
+enum class CompileGoal { CompileRun, MakeExecutable };
 
 /// Everything a compile needs, as plain values: the script and the folder it works in.
 struct CompileRequest {
-    CompileGoal goal = CompileGoal::RunGame;
+    CompileGoal goal = CompileGoal::CompileRun;
     /// The learner's script, UTF-8 with LF line ends, as the editor holds it.
     std::string script;
     /// The working folder, where the compiler's files lie and the game starts.

@@ -138,7 +138,7 @@ void BM_CompileRunRecordingThroughTheRunner(benchmark::State& state)
     QObject::connect(&runner, &CompileRunner::finished, &loop, &QEventLoop::quit);
     for (auto _ : state) {
         const std::optional<HspCommands::Job> job =
-            HspCommands::Prepare(compiler.get(), programFolder, HspCommands::Command::CompileRun, script, nullptr);
+            HspCommands::Prepare(compiler.get(), programFolder, CompileGoal::CompileRun, script, nullptr);
         if (!job || !runner.start(compiler, *job)) {
             state.SkipWithError("the command did not start");
             break;

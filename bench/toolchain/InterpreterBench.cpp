@@ -34,7 +34,7 @@ std::string ProgramText(const std::string& name)
 // Carries out no command: only the interpreter's own work is timed.
 class QuietHost : public hsp::Host {
 public:
-    void Command(hsp::Command, std::span<hsp::Value>, hsp::Interpreter&) override {}
+    void Command(hsp::BuiltinCommand, std::span<hsp::Value>, hsp::Interpreter&) override {}
     void E3D(std::int32_t, std::span<hsp::Value>, hsp::Interpreter&) override {}
     bool Poll(hsp::Interpreter&) override { return true; }
     void Stopped(hsp::Interpreter&) override {}

@@ -30,10 +30,10 @@ public:
         , m_state(state)
     {
     }
-    void Command(hsp::Command id, std::span<hsp::Value> args, hsp::Interpreter& vm) override
+    void Command(hsp::BuiltinCommand id, std::span<hsp::Value> args, hsp::Interpreter& vm) override
     {
         RuntimeHost::Command(id, args, vm);
-        if (id == hsp::Command::Await && !m_state.KeepRunning())
+        if (id == hsp::BuiltinCommand::Await && !m_state.KeepRunning())
             vm.RequestEnd(0);
     }
 

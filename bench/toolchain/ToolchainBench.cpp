@@ -159,7 +159,7 @@ public:
         : m_frames(frames)
     {
     }
-    void Command(hsp::Command, std::span<hsp::Value>, hsp::Interpreter&) override {}
+    void Command(hsp::BuiltinCommand, std::span<hsp::Value>, hsp::Interpreter&) override {}
     void E3D(std::int32_t id, std::span<hsp::Value> args, hsp::Interpreter& vm) override
     {
         if (id == static_cast<std::int32_t>(hsp::E3DCommand::Present) && ++m_done >= m_frames)

@@ -19,7 +19,7 @@ namespace {
 
 class QuietHost : public hsp::Host {
 public:
-    void Command(hsp::Command, std::span<hsp::Value>, hsp::Interpreter&) override {}
+    void Command(hsp::BuiltinCommand, std::span<hsp::Value>, hsp::Interpreter&) override {}
     void E3D(std::int32_t, std::span<hsp::Value>, hsp::Interpreter&) override {}
     bool Poll(hsp::Interpreter&) override { return true; }
     void Stopped(hsp::Interpreter&) override {}

@@ -147,7 +147,7 @@ const QString kScript = QStringLiteral("mes \"こんにちは\"\nstop\n");
 TEST_F(CompileWindowTest, TheWindowAnswersWhileASlowCompileRunsAndCancelLeavesTheScript)
 {
     StartWithScript(kScript);
-    Window()->commandAction(Command::CompileRun)->trigger();
+    Window()->commandAction(MenuCommand::CompileRun)->trigger();
     // The command came back while the library is still inside its compile.
     ASSERT_TRUE(WaitForCompile(1));
     EXPECT_TRUE(Window()->isCompiling());
@@ -159,7 +159,7 @@ TEST_F(CompileWindowTest, TheWindowAnswersWhileASlowCompileRunsAndCancelLeavesTh
     QTest::keyClick(Editor(), Qt::Key_F6);
     EXPECT_TRUE(QTest::qWaitFor([] { return Tutorial()->hasFocus(); }));
     // A second click on the command while the first runs starts nothing.
-    Window()->commandAction(Command::CompileRun)->trigger();
+    Window()->commandAction(MenuCommand::CompileRun)->trigger();
 
     ASSERT_TRUE(QTest::qWaitFor([] { return Window()->compileProgress() != nullptr; }, 3000));
     QProgressDialog* progress = Window()->compileProgress();
@@ -181,7 +181,7 @@ TEST_F(CompileWindowTest, TheWindowAnswersWhileASlowCompileRunsAndCancelLeavesTh
     EXPECT_TRUE(m_messages.Boxes().empty());
     EXPECT_EQ(Editor()->toPlainText(), kScript);
     // The window is free for the next command.
-    Window()->commandAction(Command::CompileRun)->trigger();
+    Window()->commandAction(MenuCommand::CompileRun)->trigger();
     ASSERT_TRUE(QTest::qWaitFor([] { return !Window()->isCompiling(); }));
     EXPECT_EQ(Calls(), Join(kCompileCalls, RunCalls()));
 }
@@ -191,7 +191,7 @@ TEST_F(CompileWindowTest, AQuickCompileShowsNoBoxAndReportsItsOutcome)
     OpenGate();
     ::setenv("HSPREC_RUN_RESULT", "1", 1);
     StartWithScript(kScript);
-    Window()->commandAction(Command::CompileRun)->trigger();
+    Window()->commandAction(MenuCommand::CompileRun)->trigger();
     ASSERT_TRUE(QTest::qWaitFor([] { return !Window()->isCompiling(); }));
     ::unsetenv("HSPREC_RUN_RESULT");
     EXPECT_EQ(Calls(), RunCalls());
@@ -206,13 +206,13 @@ TEST_F(CompileWindowTest, AQuickCompileShowsNoBoxAndReportsItsOutcome)
 TEST_F(CompileWindowTest, ACommandAfterACancelledOneWaitsForTheLibraryAndThenRuns)
 {
     StartWithScript(kScript);
-    Window()->commandAction(Command::CompileRun)->trigger();
+    Window()->commandAction(MenuCommand::CompileRun)->trigger();
     ASSERT_TRUE(WaitForCompile(1));
     ASSERT_TRUE(QTest::qWaitFor([] { return Window()->compileProgress() != nullptr; }, 3000));
     QTest::mouseClick(CancelButton(Window()->compileProgress()), Qt::LeftButton);
 
     Editor()->setPlainText(QStringLiteral("end\n"));
-    Window()->commandAction(Command::MakeExecutable)->trigger();
+    Window()->commandAction(MenuCommand::MakeExecutable)->trigger();
     EXPECT_TRUE(Window()->isCompiling());
     OpenGate();
     ASSERT_TRUE(QTest::qWaitFor([] { return !Window()->isCompiling(); }));
@@ -235,11 +235,11 @@ TEST_F(CompileWindowTest, ACommandGivenUpBeforeItGotTheLibraryWritesNothing)
     CompileRunner first;
     CompileRunner second;
     QSignalSpy finished(&second, &CompileRunner::finished);
-    ASSERT_TRUE(first.start(m_compiler, {HspCommands::Command::CompileRun, "/p/", "mes 1\r\n"}));
+    ASSERT_TRUE(first.start(m_compiler, {CompileGoal::CompileRun, "/p/", "mes 1\r\n"}));
     ASSERT_TRUE(WaitForCompile(1));
     first.cancel();
-    ASSERT_TRUE(second.start(m_compiler, {HspCommands::Command::CompileRun, "/p/", "mes 2\r\n"}));
-    EXPECT_FALSE(second.start(m_compiler, {HspCommands::Command::CompileRun, "/p/", "mes 3\r\n"}));
+    ASSERT_TRUE(second.start(m_compiler, {CompileGoal::CompileRun, "/p/", "mes 2\r\n"}));
+    EXPECT_FALSE(second.start(m_compiler, {CompileGoal::CompileRun, "/p/", "mes 3\r\n"}));
     second.cancel();
     OpenGate();
     WaitUntilTheLibraryIsFree();
@@ -253,7 +253,7 @@ TEST_F(CompileWindowTest, ACommandGivenUpBeforeItGotTheLibraryWritesNothing)
 TEST_F(CompileWindowTest, ClosingTheWindowDuringACompileStartsNothingAfterwards)
 {
     StartWithScript(kScript);
-    Window()->commandAction(Command::CompileRun)->trigger();
+    Window()->commandAction(MenuCommand::CompileRun)->trigger();
     ASSERT_TRUE(WaitForCompile(1));
     App().shutDown();
     EXPECT_EQ(Window(), nullptr);
@@ -276,7 +276,7 @@ TEST_F(CompileWindowTest, CommandsWorkInTheCoresWorkingFolderThroughTheApplicati
     StartWithScript(kScript);
     EXPECT_EQ(GetCompilerLibrary(), nullptr) << "the binding is the application's, not the process's";
     std::filesystem::current_path(Scratch());
-    Window()->commandAction(Command::CompileRun)->trigger();
+    Window()->commandAction(MenuCommand::CompileRun)->trigger();
     ASSERT_TRUE(QTest::qWaitFor([] { return !Window()->isCompiling(); }));
     ::unsetenv("HSPREC_RUN_RESULT");
     EXPECT_FALSE(HspSource().empty()) << "hsptmp is written into the Default folder";

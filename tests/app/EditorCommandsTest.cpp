@@ -26,7 +26,7 @@ void PlaceCaret(ScriptEditor* editor, int line, int column)
 TEST_F(EditorCommandsTest, ColouringIsToggledFromTheViewMenuAndKeptForTheNextStart)
 {
     Start();
-    QAction* colouring = Window()->commandAction(Command::ToggleColouring);
+    QAction* colouring = Window()->commandAction(MenuCommand::ToggleColouring);
     EXPECT_TRUE(colouring->isCheckable());
     EXPECT_TRUE(colouring->isChecked());
     EXPECT_TRUE(Editor()->isColouring());
@@ -37,10 +37,10 @@ TEST_F(EditorCommandsTest, ColouringIsToggledFromTheViewMenuAndKeptForTheNextSta
 
     App().shutDown();
     Start();
-    EXPECT_FALSE(Window()->commandAction(Command::ToggleColouring)->isChecked()) << "kept in the settings";
+    EXPECT_FALSE(Window()->commandAction(MenuCommand::ToggleColouring)->isChecked()) << "kept in the settings";
     EXPECT_FALSE(Editor()->isColouring());
 
-    Window()->commandAction(Command::ToggleColouring)->trigger();
+    Window()->commandAction(MenuCommand::ToggleColouring)->trigger();
     EXPECT_TRUE(Editor()->isColouring());
     App().shutDown();
     Start();

@@ -42,7 +42,7 @@ TEST_F(HelpTest, TheContentsCommandHandsTheHelpBesideTheProgramToTheDesktop)
 {
     Start();
     const FakeDesktop desktop(true);
-    Window()->commandAction(Command::HelpContents)->trigger();
+    Window()->commandAction(MenuCommand::HelpContents)->trigger();
     ASSERT_EQ(desktop.Asked().size(), 1U);
     EXPECT_EQ(desktop.Asked()[0], QUrl::fromLocalFile(StudioApplication::helpFilePath()));
     EXPECT_EQ(App().helpWindow(), nullptr) << "the desktop opened it: no window of our own";

@@ -81,7 +81,7 @@ TEST_F(LearnerCheckTest, TheLearnerIsToldWhenAStepIsDoneAndWhereAScriptSlipped)
     EnterAt(0);
     ASSERT_TRUE(QTest::qWaitFor([] { return Window()->statusText() == Drift(1); }, 2000));
     // A menu command's prompt shows while it is highlighted; then the warning is back.
-    Window()->commandAction(Command::Find)->showStatusText(Window());
+    Window()->commandAction(MenuCommand::Find)->showStatusText(Window());
     EXPECT_EQ(Window()->statusText(), QStringLiteral("スクリプトの中の文字列を探す"));
     QStatusTipEvent leave{QString()};
     QApplication::sendEvent(Window(), &leave);
@@ -114,7 +114,7 @@ TEST_F(LearnerCheckTest, TheHspMenuComparesTheScriptWithTheAnswerAndChangesNothi
         copied = QApplication::clipboard()->text().toStdString();
         dialog->closeButton()->click();
     });
-    Window()->commandAction(Command::CompareWithAnswer)->trigger();
+    Window()->commandAction(MenuCommand::CompareWithAnswer)->trigger();
 
     // The first line is the template's; the learner's own line is set beside the template's
     // next (empty) one, and the rest of the template is missing.
@@ -130,7 +130,7 @@ TEST_F(LearnerCheckTest, TheHspMenuComparesTheScriptWithTheAnswerAndChangesNothi
     // over at the script.
     QTest::mouseClick(Editor()->viewport(), Qt::LeftButton, {}, QPoint(60, 5));
     ASSERT_TRUE(Tutorial()->isPasted());
-    Window()->commandAction(Command::CopyStepCode)->trigger();
+    Window()->commandAction(MenuCommand::CopyStepCode)->trigger();
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), Window()->model().GetSnippet(false));
     EXPECT_EQ(Window()->statusText(), QStringLiteral("左のスクリプトをクリップボードにコピーしました"));
 }

@@ -448,7 +448,7 @@ TEST_F(MainWindowTest, ClosingTheWindowAsksForAChangedScript)
 
     // The exit command closes the same way.
     m_messages.Answer(MessageBox::Answer::Discard);
-    Window()->commandAction(Command::Exit)->trigger();
+    Window()->commandAction(MenuCommand::Exit)->trigger();
     EXPECT_FALSE(Window()->isVisible());
 }
 
@@ -497,7 +497,7 @@ TEST_F(MainWindowTest, TheMainMenuHasEveryItem)
 }
 
 struct PromptCase {
-    Command id;
+    MenuCommand id;
     const char* statusTip;
     const char* toolTip;
 };
@@ -507,30 +507,30 @@ TEST_F(MainWindowTest, EveryCommandHasItsStatusTextAndToolTip)
 {
     Start();
     const std::vector<PromptCase> cases{
-        {Command::CompileRun, "コンパイルして実行", "コンパイル・実行"},
-        {Command::MakeExecutable, "現在のソースから実行ファイル作成", ""},
-        {Command::CompareWithAnswer, "スクリプトとお手本を並べて、ちがう行を見る", "お手本と比べる"},
-        {Command::Cut, "選択範囲を切り取ってクリップボードに保存", "切り取り"},
-        {Command::Copy, "選択範囲をコピーしてクリップボードに保存", "コピー"},
-        {Command::Paste, "クリップボードの内容を貼り付け", "貼り付け"},
-        {Command::CopyStepCode, "いま開いているページの手順のコードを、もう一度クリップボードにコピー", "この手順のコードをコピー"},
-        {Command::Undo, "直前の操作を元に戻す", "元に戻す"},
-        {Command::Redo, "元に戻した操作をやり直す", "やり直し"},
-        {Command::SelectAll, "すべてを選択", "すべて選択"},
-        {Command::NewFile, "新規にファイルを作成", "新規ファイル"},
-        {Command::OpenFile, "保存した作業ファイルを開く", "開く"},
-        {Command::SaveFile, "作業中のスクリプトと手順を作業ファイルに保存", "上書き保存"},
-        {Command::SaveFileAs, "作業ファイルに名前を付けて保存、またはスクリプトだけを HSP スクリプトとして保存", "名前を付けて保存"},
-        {Command::Exit, "アプリケーションを終了し、ファイルの保存を指示", "終了"},
-        {Command::HelpContents, "ヘルプファイルを開きます", "ヘルプファイル"},
-        {Command::Unregister, "レジストリの削除", "レジストリの削除"},
-        {Command::ToggleToolBar, "ツール バーの 表示/非表示", "ツール バーの表示切り替え"},
-        {Command::ToggleStatusBar, "ステータス バーの 表示/非表示", "ステータス バーの表示切り替え"},
-        {Command::NextPane, "次のウィンドウに切り替える", "次のペイン"},
-        {Command::PreviousPane, "前のウィンドウに切り替える", "前のペイン"},
-        {Command::About, "プログラム情報、バージョン、著作権を表示", "バージョン情報"},
-        {Command::Find, "スクリプトの中の文字列を探す", "検索"},
-        {Command::ToggleColouring, "命令や文字列などを色分けしてスクリプトを表示", "色分け表示"},
+        {MenuCommand::CompileRun, "コンパイルして実行", "コンパイル・実行"},
+        {MenuCommand::MakeExecutable, "現在のソースから実行ファイル作成", ""},
+        {MenuCommand::CompareWithAnswer, "スクリプトとお手本を並べて、ちがう行を見る", "お手本と比べる"},
+        {MenuCommand::Cut, "選択範囲を切り取ってクリップボードに保存", "切り取り"},
+        {MenuCommand::Copy, "選択範囲をコピーしてクリップボードに保存", "コピー"},
+        {MenuCommand::Paste, "クリップボードの内容を貼り付け", "貼り付け"},
+        {MenuCommand::CopyStepCode, "いま開いているページの手順のコードを、もう一度クリップボードにコピー", "この手順のコードをコピー"},
+        {MenuCommand::Undo, "直前の操作を元に戻す", "元に戻す"},
+        {MenuCommand::Redo, "元に戻した操作をやり直す", "やり直し"},
+        {MenuCommand::SelectAll, "すべてを選択", "すべて選択"},
+        {MenuCommand::NewFile, "新規にファイルを作成", "新規ファイル"},
+        {MenuCommand::OpenFile, "保存した作業ファイルを開く", "開く"},
+        {MenuCommand::SaveFile, "作業中のスクリプトと手順を作業ファイルに保存", "上書き保存"},
+        {MenuCommand::SaveFileAs, "作業ファイルに名前を付けて保存、またはスクリプトだけを HSP スクリプトとして保存", "名前を付けて保存"},
+        {MenuCommand::Exit, "アプリケーションを終了し、ファイルの保存を指示", "終了"},
+        {MenuCommand::HelpContents, "ヘルプファイルを開きます", "ヘルプファイル"},
+        {MenuCommand::Unregister, "レジストリの削除", "レジストリの削除"},
+        {MenuCommand::ToggleToolBar, "ツール バーの 表示/非表示", "ツール バーの表示切り替え"},
+        {MenuCommand::ToggleStatusBar, "ステータス バーの 表示/非表示", "ステータス バーの表示切り替え"},
+        {MenuCommand::NextPane, "次のウィンドウに切り替える", "次のペイン"},
+        {MenuCommand::PreviousPane, "前のウィンドウに切り替える", "前のペイン"},
+        {MenuCommand::About, "プログラム情報、バージョン、著作権を表示", "バージョン情報"},
+        {MenuCommand::Find, "スクリプトの中の文字列を探す", "検索"},
+        {MenuCommand::ToggleColouring, "命令や文字列などを色分けしてスクリプトを表示", "色分け表示"},
     };
     for (const PromptCase& c : cases) {
         QAction* action = Window()->commandAction(c.id);
@@ -571,11 +571,11 @@ TEST_F(MainWindowTest, TheToolbarHasFiveLabelledButtonsOfOneSize)
     }
     EXPECT_EQ(labels, (QStringList{"切取", "ｺﾋﾟｰ", "貼付", "実行", "書出"}));
     EXPECT_EQ(separators, 1);
-    EXPECT_EQ(toolbar->actions().indexOf(Window()->commandAction(Command::CompileRun)), 4);
+    EXPECT_EQ(toolbar->actions().indexOf(Window()->commandAction(MenuCommand::CompileRun)), 4);
 
     // The tip a button shows when the pointer rests on it: a command without a tool tip shows
     // none, not its menu label.
-    const auto tipOf = [&](Command id) {
+    const auto tipOf = [&](MenuCommand id) {
         QToolTip::hideText();
         QWidget* button = toolbar->widgetForAction(Window()->commandAction(id));
         QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
@@ -584,9 +584,9 @@ TEST_F(MainWindowTest, TheToolbarHasFiveLabelledButtonsOfOneSize)
         QToolTip::hideText();
         return shown;
     };
-    EXPECT_EQ(tipOf(Command::MakeExecutable), QString());
-    EXPECT_EQ(tipOf(Command::Copy), QStringLiteral("コピー"));
-    EXPECT_EQ(tipOf(Command::CompileRun), QStringLiteral("コンパイル・実行"));
+    EXPECT_EQ(tipOf(MenuCommand::MakeExecutable), QString());
+    EXPECT_EQ(tipOf(MenuCommand::Copy), QStringLiteral("コピー"));
+    EXPECT_EQ(tipOf(MenuCommand::CompileRun), QStringLiteral("コンパイル・実行"));
 }
 
 TEST_F(MainWindowTest, TheStatusBarShowsReadyAndTheLockKeys)
@@ -603,8 +603,8 @@ TEST_F(MainWindowTest, TheStatusBarShowsReadyAndTheLockKeys)
 TEST_F(MainWindowTest, TheViewMenuShowsAndHidesTheBars)
 {
     Start();
-    for (const Command id : {Command::ToggleToolBar, Command::ToggleStatusBar}) {
-        QWidget* bar = id == Command::ToggleToolBar ? static_cast<QWidget*>(Window()->toolBar()) : Window()->statusBar();
+    for (const MenuCommand id : {MenuCommand::ToggleToolBar, MenuCommand::ToggleStatusBar}) {
+        QWidget* bar = id == MenuCommand::ToggleToolBar ? static_cast<QWidget*>(Window()->toolBar()) : Window()->statusBar();
         QAction* action = Window()->commandAction(id);
         EXPECT_TRUE(action->isChecked());
         action->trigger();
@@ -715,13 +715,13 @@ TEST_F(MainWindowTest, CopyOfTheEditMenuActsOnTheActivePane)
     Editor()->selectAll();
     Editor()->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([] { return Editor()->hasFocus(); }));
-    Window()->commandAction(Command::Copy)->trigger();
+    Window()->commandAction(MenuCommand::Copy)->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("E3DInit"));
 
     Tutorial()->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([] { return Tutorial()->hasFocus(); }));
     Tutorial()->selectAll();
-    Window()->commandAction(Command::Copy)->trigger();
+    Window()->commandAction(MenuCommand::Copy)->trigger();
     EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("テンプレートを書く")));
 }
 
@@ -732,7 +732,7 @@ TEST_F(MainWindowTest, RemovingTheRegistrationDeletesBothFilesUntilTheNextStart)
     ASSERT_TRUE(QFile::exists(registration.mimePackagePath()));
     ASSERT_TRUE(QFile::exists(registration.desktopEntryPath()));
 
-    Window()->commandAction(Command::Unregister)->trigger();
+    Window()->commandAction(MenuCommand::Unregister)->trigger();
 
     EXPECT_FALSE(QFile::exists(registration.mimePackagePath()));
     EXPECT_FALSE(QFile::exists(registration.desktopEntryPath()));
@@ -777,7 +777,7 @@ TEST_F(MainWindowTest, AboutShowsTheVersionModally)
         if (!okCloses)
             dialog->reject();
     });
-    Window()->commandAction(Command::About)->trigger();
+    Window()->commandAction(MenuCommand::About)->trigger();
 
     EXPECT_EQ(caption, QStringLiteral("バージョン情報 MorsiloStudio"));
     EXPECT_TRUE(hasIcon);
@@ -792,7 +792,7 @@ TEST_F(MainWindowTest, AboutShowsTheVersionModally)
 struct AcceleratorCase {
     const char* name;
     QKeyCombination keys;
-    Command id;
+    MenuCommand id;
 };
 
 class AcceleratorTest : public AppFixture, public ::testing::WithParamInterface<AcceleratorCase> {};
@@ -811,26 +811,26 @@ TEST_P(AcceleratorTest, TheKeyRunsItsCommand)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, AcceleratorTest,
-    ::testing::Values(AcceleratorCase{"CtrlN", Qt::CTRL | Qt::Key_N, Command::NewFile},
-                      AcceleratorCase{"CtrlO", Qt::CTRL | Qt::Key_O, Command::OpenFile},
-                      AcceleratorCase{"CtrlS", Qt::CTRL | Qt::Key_S, Command::SaveFile},
-                      AcceleratorCase{"CtrlShiftS", Qt::CTRL | Qt::SHIFT | Qt::Key_S, Command::SaveFileAs},
-                      AcceleratorCase{"CtrlX", Qt::CTRL | Qt::Key_X, Command::Cut},
-                      AcceleratorCase{"ShiftDelete", Qt::SHIFT | Qt::Key_Delete, Command::Cut},
-                      AcceleratorCase{"CtrlC", Qt::CTRL | Qt::Key_C, Command::Copy},
-                      AcceleratorCase{"CtrlInsert", Qt::CTRL | Qt::Key_Insert, Command::Copy},
-                      AcceleratorCase{"CtrlV", Qt::CTRL | Qt::Key_V, Command::Paste},
-                      AcceleratorCase{"ShiftInsert", Qt::SHIFT | Qt::Key_Insert, Command::Paste},
-                      AcceleratorCase{"CtrlZ", Qt::CTRL | Qt::Key_Z, Command::Undo},
-                      AcceleratorCase{"CtrlY", Qt::CTRL | Qt::Key_Y, Command::Redo},
-                      AcceleratorCase{"CtrlA", Qt::CTRL | Qt::Key_A, Command::SelectAll},
-                      AcceleratorCase{"F5", QKeyCombination(Qt::Key_F5), Command::CompileRun},
-                      AcceleratorCase{"F6", QKeyCombination(Qt::Key_F6), Command::NextPane},
-                      AcceleratorCase{"ShiftF6", Qt::SHIFT | Qt::Key_F6, Command::PreviousPane},
-                      AcceleratorCase{"AltLeft", Qt::ALT | Qt::Key_Left, Command::Back},
-                      AcceleratorCase{"AltRight", Qt::ALT | Qt::Key_Right, Command::Forward},
-                      AcceleratorCase{"CtrlF", Qt::CTRL | Qt::Key_F, Command::Find},
-                      AcceleratorCase{"F1", QKeyCombination(Qt::Key_F1), Command::CommandHelp}),
+    ::testing::Values(AcceleratorCase{"CtrlN", Qt::CTRL | Qt::Key_N, MenuCommand::NewFile},
+                      AcceleratorCase{"CtrlO", Qt::CTRL | Qt::Key_O, MenuCommand::OpenFile},
+                      AcceleratorCase{"CtrlS", Qt::CTRL | Qt::Key_S, MenuCommand::SaveFile},
+                      AcceleratorCase{"CtrlShiftS", Qt::CTRL | Qt::SHIFT | Qt::Key_S, MenuCommand::SaveFileAs},
+                      AcceleratorCase{"CtrlX", Qt::CTRL | Qt::Key_X, MenuCommand::Cut},
+                      AcceleratorCase{"ShiftDelete", Qt::SHIFT | Qt::Key_Delete, MenuCommand::Cut},
+                      AcceleratorCase{"CtrlC", Qt::CTRL | Qt::Key_C, MenuCommand::Copy},
+                      AcceleratorCase{"CtrlInsert", Qt::CTRL | Qt::Key_Insert, MenuCommand::Copy},
+                      AcceleratorCase{"CtrlV", Qt::CTRL | Qt::Key_V, MenuCommand::Paste},
+                      AcceleratorCase{"ShiftInsert", Qt::SHIFT | Qt::Key_Insert, MenuCommand::Paste},
+                      AcceleratorCase{"CtrlZ", Qt::CTRL | Qt::Key_Z, MenuCommand::Undo},
+                      AcceleratorCase{"CtrlY", Qt::CTRL | Qt::Key_Y, MenuCommand::Redo},
+                      AcceleratorCase{"CtrlA", Qt::CTRL | Qt::Key_A, MenuCommand::SelectAll},
+                      AcceleratorCase{"F5", QKeyCombination(Qt::Key_F5), MenuCommand::CompileRun},
+                      AcceleratorCase{"F6", QKeyCombination(Qt::Key_F6), MenuCommand::NextPane},
+                      AcceleratorCase{"ShiftF6", Qt::SHIFT | Qt::Key_F6, MenuCommand::PreviousPane},
+                      AcceleratorCase{"AltLeft", Qt::ALT | Qt::Key_Left, MenuCommand::Back},
+                      AcceleratorCase{"AltRight", Qt::ALT | Qt::Key_Right, MenuCommand::Forward},
+                      AcceleratorCase{"CtrlF", Qt::CTRL | Qt::Key_F, MenuCommand::Find},
+                      AcceleratorCase{"F1", QKeyCombination(Qt::Key_F1), MenuCommand::CommandHelp}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

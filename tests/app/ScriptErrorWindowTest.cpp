@@ -79,7 +79,7 @@ protected:
     }
 
     // Runs a command of the window and waits until the library has done with it.
-    static void RunCommand(Command id)
+    static void RunCommand(MenuCommand id)
     {
         Window()->commandAction(id)->trigger();
         ASSERT_TRUE(QTest::qWaitFor([] { return !Window()->isCompiling(); }));
@@ -133,7 +133,7 @@ TEST_F(ScriptErrorWindowTest, ACompileErrorListsItsLinesAndTheEditorGoesToTheFir
     };
     StartWithScript(QString());
     for (const Row& row : rows) {
-        for (const Command command : {Command::CompileRun, Command::MakeExecutable}) {
+        for (const MenuCommand command : {MenuCommand::CompileRun, MenuCommand::MakeExecutable}) {
             Editor()->setPlainText(row.script);
             Tutorial()->setFocus();
             m_messages.Clear();
@@ -173,11 +173,11 @@ TEST_F(ScriptErrorWindowTest, ARuntimeErrorIsShownWithItsLineLikeACompileError)
     InstallRuntime("--frames 10");
     // After a compile error, as a learner meets them one after the other.
     StartWithScript(QStringLiteral("foo\n"));
-    RunCommand(Command::CompileRun);
+    RunCommand(MenuCommand::CompileRun);
     ASSERT_EQ(m_messages.Boxes().size(), 1u);
     m_messages.Clear();
     Editor()->setPlainText(QStringLiteral("a = 5\nb = 0\nmes a\nc = a / b\nstop\n"));
-    RunCommand(Command::CompileRun);
+    RunCommand(MenuCommand::CompileRun);
     EXPECT_TRUE(m_messages.Boxes().empty()) << "the studio never waits for the game";
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_messages.Boxes().empty(); }, 10000));
     EXPECT_EQ(m_messages.Boxes()[0].title, kErrorTitle);
@@ -190,7 +190,7 @@ TEST_F(ScriptErrorWindowTest, ARuntimeErrorIsShownWithItsLineLikeACompileError)
     // A game that ends well says nothing.
     m_messages.Clear();
     Editor()->setPlainText(QStringLiteral("mes 1\nend\n"));
-    RunCommand(Command::CompileRun);
+    RunCommand(MenuCommand::CompileRun);
     ASSERT_TRUE(QTest::qWaitFor([] { return !Window()->gameWatcher()->isWatching(); }, 10000));
     EXPECT_TRUE(m_messages.Boxes().empty());
     EXPECT_EQ(Editor()->errorLine(), 0);
@@ -200,10 +200,10 @@ TEST_F(ScriptErrorWindowTest, RunningTwiceLeavesOneGameAndTheGameOutlivesTheStud
 {
     InstallRuntime("");
     StartWithScript(QStringLiteral("screen 0, 64, 48\n*top\nawait 20\ngoto *top\n"));
-    RunCommand(Command::CompileRun);
+    RunCommand(MenuCommand::CompileRun);
     const std::optional<long> first = WaitForGame();
     ASSERT_TRUE(first.has_value());
-    RunCommand(Command::CompileRun);
+    RunCommand(MenuCommand::CompileRun);
     std::optional<long> second;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         second = WaitForGame();
@@ -229,11 +229,11 @@ TEST_F(ScriptErrorWindowTest, UndoRedoAndSelectAllActOnTheScript)
     Editor()->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([] { return Editor()->hasFocus(); }));
     QTest::keyClicks(Editor(), QStringLiteral("mes"));
-    Window()->commandAction(Command::Undo)->trigger();
+    Window()->commandAction(MenuCommand::Undo)->trigger();
     EXPECT_EQ(Editor()->toPlainText(), QString());
-    Window()->commandAction(Command::Redo)->trigger();
+    Window()->commandAction(MenuCommand::Redo)->trigger();
     EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("mes"));
-    Window()->commandAction(Command::SelectAll)->trigger();
+    Window()->commandAction(MenuCommand::SelectAll)->trigger();
     EXPECT_EQ(Editor()->textCursor().selectedText(), QStringLiteral("mes"));
 
     // Typed elsewhere than where the last typing ended, it is a step of its own to undo.
@@ -249,9 +249,9 @@ TEST_F(ScriptErrorWindowTest, UndoRedoAndSelectAllActOnTheScript)
     // On the page, select-all selects the page and undo leaves the script alone.
     Tutorial()->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([] { return Tutorial()->hasFocus(); }));
-    Window()->commandAction(Command::SelectAll)->trigger();
+    Window()->commandAction(MenuCommand::SelectAll)->trigger();
     EXPECT_TRUE(Tutorial()->textCursor().hasSelection());
-    Window()->commandAction(Command::Undo)->trigger();
+    Window()->commandAction(MenuCommand::Undo)->trigger();
     EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("xmes"));
 }
 

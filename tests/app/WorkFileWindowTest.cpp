@@ -106,7 +106,7 @@ TEST_F(WorkFileWindowTest, TypingMarksTheTitleAndSavingClearsTheMark)
     QTest::keyClicks(Editor(), QStringLiteral("mes 1"));
     EXPECT_TRUE(Window()->isWindowModified());
     m_chosenPath = QString::fromStdString((Scratch() / "typed.mrsd").string());
-    Window()->commandAction(Command::SaveFileAs)->trigger();
+    Window()->commandAction(MenuCommand::SaveFileAs)->trigger();
     EXPECT_FALSE(Window()->isWindowModified());
     // Undoing back to the saved text is the saved text again.
     QTest::keyClicks(Editor(), QStringLiteral("2"));
@@ -157,10 +157,10 @@ TEST_F(WorkFileWindowTest, AMissingRecentFileIsSaidAndLeavesTheList)
     const QString kept = QString::fromStdString((Scratch() / "kept.mrsd").string());
     m_chosenPath = kept;
     QTest::keyClicks(Editor(), QStringLiteral("mes 1"));
-    Window()->commandAction(Command::SaveFileAs)->trigger();
+    Window()->commandAction(MenuCommand::SaveFileAs)->trigger();
     const QString gone = QString::fromStdString((Scratch() / "gone.mrsd").string());
     m_chosenPath = gone;
-    Window()->commandAction(Command::SaveFileAs)->trigger();
+    Window()->commandAction(MenuCommand::SaveFileAs)->trigger();
     ASSERT_EQ(App().recentFiles(), (QStringList{gone, kept}));
     std::filesystem::remove(gone.toStdString());
     ASSERT_EQ(Window()->recentFileActions().size(), 2U);

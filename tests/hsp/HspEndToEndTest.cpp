@@ -346,7 +346,7 @@ protected:
     HspCommands::Outcome Start(const std::string& script, std::shared_ptr<GameSession> session = nullptr)
     {
         std::optional<HspCommands::Job> job =
-            HspCommands::Prepare(m_compiler.get(), m_programFolder, HspCommands::Command::CompileRun, script, nullptr);
+            HspCommands::Prepare(m_compiler.get(), m_programFolder, CompileGoal::CompileRun, script, nullptr);
         EXPECT_TRUE(job.has_value());
         if (!job)
             return HspCommands::Outcome::SourceNotSaved;

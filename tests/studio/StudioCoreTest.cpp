@@ -253,7 +253,7 @@ const std::vector<Row>& Rows()
              t.compiler.mistakes = {ScriptError{"hsptmp", 2, "文字列が閉じていません", true}};
          },
          [](StudioCoreTest& t) {
-             const CompileReport report = t.core.compile(CompileGoal::RunGame);
+             const CompileReport report = t.core.compile(CompileGoal::CompileRun);
              EXPECT_FALSE(report.succeeded);
              EXPECT_EQ(t.core.errorLine(), 1);
              ASSERT_TRUE(t.core.replaceText(4, 0, " "));
@@ -469,7 +469,7 @@ TEST_F(StudioCoreTest, CompilesTheScriptInTheWorkingFolderItHolds)
     EXPECT_EQ(compiler.requests[0].workingFolder, "/work/folder");
 
     core.setCompiler(nullptr);
-    EXPECT_FALSE(core.compile(CompileGoal::RunGame).succeeded) << "no compiler, no success";
+    EXPECT_FALSE(core.compile(CompileGoal::CompileRun).succeeded) << "no compiler, no success";
 }
 
 TEST_F(StudioCoreTest, AListenerRemovedHearsNoMore)

@@ -34,9 +34,9 @@ private:
 
 } // namespace
 
-void CapturingHost::Command(hsp::Command id, std::span<hsp::Value> args, hsp::Interpreter& vm)
+void CapturingHost::Command(hsp::BuiltinCommand id, std::span<hsp::Value> args, hsp::Interpreter& vm)
 {
-    if (id == hsp::Command::Mes)
+    if (id == hsp::BuiltinCommand::Mes)
         output += vm.StringArg(args, 0, "") + "\n";
     RuntimeHost::Command(id, args, vm);
 }

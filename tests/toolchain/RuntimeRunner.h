@@ -24,7 +24,7 @@ namespace hsptest {
 class CapturingHost : public hsp::RuntimeHost {
 public:
     using RuntimeHost::RuntimeHost;
-    void Command(hsp::Command id, std::span<hsp::Value> args, hsp::Interpreter& vm) override;
+    void Command(hsp::BuiltinCommand id, std::span<hsp::Value> args, hsp::Interpreter& vm) override;
     std::string output;
 };
 

@@ -7,9 +7,9 @@ std::filesystem::path SourceCommonFolder()
     return std::filesystem::path(HSP_TOOLCHAIN_SOURCE_DIR) / "common";
 }
 
-void RecordingHost::Command(hsp::Command id, std::span<hsp::Value> args, hsp::Interpreter& vm)
+void RecordingHost::Command(hsp::BuiltinCommand id, std::span<hsp::Value> args, hsp::Interpreter& vm)
 {
-    if (id == hsp::Command::Mes)
+    if (id == hsp::BuiltinCommand::Mes)
         output += vm.Texts().ToShown(vm.StringArg(args, 0, "")) + "\n";
 }
 

@@ -15,7 +15,7 @@ std::filesystem::path SourceCommonFolder();
 /// A host that keeps what "mes" prints, one line per call, and ignores drawing and 3D.
 class RecordingHost : public hsp::Host {
 public:
-    void Command(hsp::Command id, std::span<hsp::Value> args, hsp::Interpreter& vm) override;
+    void Command(hsp::BuiltinCommand id, std::span<hsp::Value> args, hsp::Interpreter& vm) override;
     void E3D(std::int32_t id, std::span<hsp::Value> args, hsp::Interpreter& vm) override;
     bool Poll(hsp::Interpreter&) override { return ++m_polls < pollLimit; }
     void Stopped(hsp::Interpreter&) override {}

@@ -18,7 +18,7 @@ using hsptest::CodeBuilder;
 using hsptest::CraftedFunction;
 using hsptest::CraftedProgram;
 
-constexpr std::int32_t kMes = static_cast<std::int32_t>(hsp::Command::Mes);
+constexpr std::int32_t kMes = static_cast<std::int32_t>(hsp::BuiltinCommand::Mes);
 constexpr std::int32_t kStat = static_cast<std::int32_t>(hsp::SysVar::Stat);
 
 struct CraftedCase {

@@ -11,7 +11,7 @@ namespace {
 
 constexpr Signature kCommands[] = {
 #define HSP_SIGNATURE_ROW(name, id, minArgs, maxArgs, kinds, handler) \
-    {#name, static_cast<std::int32_t>(Command::id), minArgs, maxArgs, kinds},
+    {#name, static_cast<std::int32_t>(BuiltinCommand::id), minArgs, maxArgs, kinds},
     HSP_COMMAND_LIST(HSP_SIGNATURE_ROW)
 #undef HSP_SIGNATURE_ROW
 };
@@ -29,7 +29,7 @@ constexpr std::string_view kSysVars[] = {
 #undef HSP_NAME_ROW
 };
 
-static_assert(std::size(kCommands) == static_cast<std::size_t>(Command::Count_));
+static_assert(std::size(kCommands) == static_cast<std::size_t>(BuiltinCommand::Count_));
 static_assert(std::size(kFunctions) == static_cast<std::size_t>(Function::Count_));
 static_assert(std::size(kSysVars) == static_cast<std::size_t>(SysVar::Count_));
 
@@ -167,7 +167,7 @@ const NameIndex& Index()
             ix.Add(n.name).name = &n;
         for (const auto& c : kCommands)
             ix.Add(c.name).command = &c;
-        ix.Add("print").command = &kCommands[static_cast<std::size_t>(Command::Mes)];
+        ix.Add("print").command = &kCommands[static_cast<std::size_t>(BuiltinCommand::Mes)];
         for (const auto& f : kFunctions)
             ix.Add(f.name).function = &f;
         for (std::size_t i = 0; i < std::size(kSysVars); ++i)
@@ -207,7 +207,7 @@ int Builtins::FindSysVar(std::string_view name)
     return e ? e->sysVar : -1;
 }
 
-const Signature& Builtins::CommandAt(Command id)
+const Signature& Builtins::CommandAt(BuiltinCommand id)
 {
     return kCommands[static_cast<std::size_t>(id)];
 }

@@ -10,7 +10,7 @@
 namespace hsp {
 
 /// The runtime's own commands, in the order of their rows.
-enum class Command : std::int32_t {
+enum class BuiltinCommand : std::int32_t {
 #define HSP_ENUM_ROW(name, id, ...) id,
     HSP_COMMAND_LIST(HSP_ENUM_ROW)
 #undef HSP_ENUM_ROW
@@ -93,7 +93,7 @@ public:
     static const Signature* FindFunction(std::string_view name);
     /// The system variable's number, or -1.
     static int FindSysVar(std::string_view name);
-    static const Signature& CommandAt(Command id);
+    static const Signature& CommandAt(BuiltinCommand id);
     static const Signature& FunctionAt(Function id);
     static std::string_view SysVarName(SysVar id);
     /// The 3D command with this number, or null.

@@ -372,7 +372,7 @@ bool OperandOk(const Program& p, const OpInfo& info, int k, const std::int32_t* 
     case Operand::Param: return within(0, 64);
     case Operand::SysVar: return below(static_cast<std::size_t>(SysVar::Count_));
     case Operand::Function: return below(static_cast<std::size_t>(Function::Count_));
-    case Operand::Command: return below(static_cast<std::size_t>(Command::Count_));
+    case Operand::Command: return below(static_cast<std::size_t>(BuiltinCommand::Count_));
     case Operand::E3D: return Builtins::FindE3D(v) != nullptr;
     case Operand::Module: return below(p.modules.size());
     case Operand::Indexes: return within(1, 4);
@@ -390,7 +390,7 @@ bool OperandOk(const Program& p, const OpInfo& info, int k, const std::int32_t* 
         const Signature* s = nullptr;
         switch (info.operands[0]) {
         case Operand::Function: s = &Builtins::FunctionAt(static_cast<Function>(callee)); break;
-        case Operand::Command: s = &Builtins::CommandAt(static_cast<Command>(callee)); break;
+        case Operand::Command: s = &Builtins::CommandAt(static_cast<BuiltinCommand>(callee)); break;
         case Operand::E3D: s = Builtins::FindE3D(callee); break;
         default: return within(0, 64);
         }

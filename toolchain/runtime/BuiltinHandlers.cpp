@@ -13,15 +13,15 @@ constexpr Handler kHandlers[] = {
     HSP_COMMAND_LIST(HSP_HANDLER_ROW)
 #undef HSP_HANDLER_ROW
 };
-static_assert(std::size(kHandlers) == static_cast<std::size_t>(Command::Count_));
+static_assert(std::size(kHandlers) == static_cast<std::size_t>(BuiltinCommand::Count_));
 } // namespace
 
-void Host(Interpreter& vm, Command id, std::span<Value> args)
+void Host(Interpreter& vm, BuiltinCommand id, std::span<Value> args)
 {
     vm.GetHost().Command(id, args, vm);
 }
 
-Handler HandlerOf(Command id)
+Handler HandlerOf(BuiltinCommand id)
 {
     return kHandlers[static_cast<std::size_t>(id)];
 }

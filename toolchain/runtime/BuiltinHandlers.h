@@ -13,15 +13,15 @@ class Interpreter;
 /// BuiltinTable.h. A command's arguments are on the stack in the order written; an omitted one
 /// has the type ValueType::Default.
 namespace commands {
-using Handler = void (*)(Interpreter& vm, Command id, std::span<Value> args);
+using Handler = void (*)(Interpreter& vm, BuiltinCommand id, std::span<Value> args);
 /// Hands the command to the runtime's host (window, drawing, sound, input).
-void Host(Interpreter& vm, Command id, std::span<Value> args);
+void Host(Interpreter& vm, BuiltinCommand id, std::span<Value> args);
 #define HSP_DECLARE_HANDLER(name, id, minArgs, maxArgs, kinds, handler) \
-    void handler(Interpreter&, Command, std::span<Value>);
+    void handler(Interpreter&, BuiltinCommand, std::span<Value>);
 HSP_COMMAND_LIST(HSP_DECLARE_HANDLER)
 #undef HSP_DECLARE_HANDLER
 /// The handler of a command's row.
-Handler HandlerOf(Command id);
+Handler HandlerOf(BuiltinCommand id);
 } // namespace commands
 
 namespace functions {

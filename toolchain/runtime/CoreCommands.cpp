@@ -16,7 +16,7 @@
 
 namespace hsp::commands {
 
-void Randomize(Interpreter& vm, Command, std::span<Value> args)
+void Randomize(Interpreter& vm, BuiltinCommand, std::span<Value> args)
 {
     std::uint64_t seed = 0;
     if (!args.empty() && args[0].type != ValueType::Default)
@@ -26,15 +26,15 @@ void Randomize(Interpreter& vm, Command, std::span<Value> args)
     vm.SeedRandom(seed);
 }
 
-void Dim(Interpreter& vm, Command id, std::span<Value> args)
+void Dim(Interpreter& vm, BuiltinCommand id, std::span<Value> args)
 {
     Variable& v = vm.Referenced(args[0]);
     // sdim's second parameter is the size of each text's buffer, which the memory commands see;
     // dimtype's the number of the type (as vartype gives it).
-    const std::size_t first = id == Command::Sdim || id == Command::Dimtype ? 2 : 1;
-    ValueType t = id == Command::Dim ? ValueType::Int : id == Command::Ddim ? ValueType::Double
-                : id == Command::Ldim ? ValueType::Label : ValueType::String;
-    if (id == Command::Dimtype) {
+    const std::size_t first = id == BuiltinCommand::Sdim || id == BuiltinCommand::Dimtype ? 2 : 1;
+    ValueType t = id == BuiltinCommand::Dim ? ValueType::Int : id == BuiltinCommand::Ddim ? ValueType::Double
+                : id == BuiltinCommand::Ldim ? ValueType::Label : ValueType::String;
+    if (id == BuiltinCommand::Dimtype) {
         const std::int32_t code = vm.IntArg(args, 1, 0);
         t = ValueType::Default;
         for (const TypeCode& c : kTypeCodes)
@@ -60,7 +60,7 @@ void Dim(Interpreter& vm, Command id, std::span<Value> args)
         elements *= static_cast<std::size_t>(std::max(lengths[static_cast<std::size_t>(k)], 1));
     if (elements <= Variable::kMaxElements)
         vm.NeedMemory(Variable::BytesFor(t, elements));
-    const std::int32_t bytes = id == Command::Sdim ? vm.IntArg(args, 1, 64) : 64;
+    const std::int32_t bytes = id == BuiltinCommand::Sdim ? vm.IntArg(args, 1, 64) : 64;
     if (bytes < 0 || static_cast<std::size_t>(bytes) > Variable::kMaxStringBytes)
         vm.Fail(Messages::Fill(Messages::kRtArrayTooLarge, {vm.VariableName(v)}));
     if (!v.Dim(t, lengths, dims))
@@ -68,12 +68,12 @@ void Dim(Interpreter& vm, Command id, std::span<Value> args)
     v.SetStringBytes(static_cast<std::size_t>(bytes));
 }
 
-void Logmes(Interpreter& vm, Command, std::span<Value> args)
+void Logmes(Interpreter& vm, BuiltinCommand, std::span<Value> args)
 {
     std::fprintf(stderr, "%s\n", vm.Texts().ToShown(vm.StringArg(args, 0, "")).c_str());
 }
 
-void Exist(Interpreter& vm, Command, std::span<Value> args)
+void Exist(Interpreter& vm, BuiltinCommand, std::span<Value> args)
 {
     // Found in any letter case on the disk; a file packed into a built game exists for it as
     // the file on the disk would.

@@ -139,9 +139,9 @@ Point GraphicsCommands::ViewWithin(const Screen& s, Point wanted)
                  std::clamp(wanted.y(), 0, std::max(0, s.image.height() - shown.height())));
 }
 
-bool GraphicsCommands::Run(hsp::Command id, std::span<Value> args, Interpreter& vm)
+bool GraphicsCommands::Run(hsp::BuiltinCommand id, std::span<Value> args, Interpreter& vm)
 {
-    using C = hsp::Command;
+    using C = hsp::BuiltinCommand;
     Screen& s = m_screens.Current();
     const int current = m_screens.CurrentId();
     if (m_windows.RunObjectCommand(id, current, s, m_screens, args, vm))

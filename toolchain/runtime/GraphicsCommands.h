@@ -28,7 +28,7 @@ public:
     GraphicsCommands& operator=(const GraphicsCommands&) = delete;
 
     /// Runs command id when it is one of these; false otherwise.
-    bool Run(hsp::Command id, std::span<Value> args, Interpreter& vm);
+    bool Run(hsp::BuiltinCommand id, std::span<Value> args, Interpreter& vm);
     /// ginfo(type).
     std::int32_t Info(std::int32_t type) const;
     /// The window whose key, click or closing the program's interrupt handler was called for

@@ -30,10 +30,10 @@ void HeadlessWindowLayer::ObjectIds::Clear(int from, int last)
         present.pop_back();
 }
 
-bool HeadlessWindowLayer::RunObjectCommand(hsp::Command command, int id, Screen& screen, ScreenSet&,
+bool HeadlessWindowLayer::RunObjectCommand(hsp::BuiltinCommand command, int id, Screen& screen, ScreenSet&,
                                            std::span<Value> args, Interpreter& vm)
 {
-    using C = hsp::Command;
+    using C = hsp::BuiltinCommand;
     ObjectIds& objects = Objects(id);
     const auto made = [&](int height) {
         const int object = objects.Add();

@@ -27,7 +27,7 @@ public:
     void SetTitle(int, const std::string&) override {}
     void Update(int) override {}
     bool AnyWindowClosed() const override { return false; }
-    bool RunObjectCommand(hsp::Command command, int id, Screen& screen, ScreenSet& screens, std::span<Value> args,
+    bool RunObjectCommand(hsp::BuiltinCommand command, int id, Screen& screen, ScreenSet& screens, std::span<Value> args,
                           Interpreter& vm) override;
     void SetObjectFont(int, const FontSpec&) override {}
     void ClearObjects(int id) override { Objects(id).Clear(0, -1); }

@@ -14,7 +14,7 @@ class Host {
 public:
     virtual ~Host() = default;
     /// A runtime command that draws, waits, plays sound or reads keys.
-    virtual void Command(hsp::Command id, std::span<Value> args, Interpreter& vm) = 0;
+    virtual void Command(hsp::BuiltinCommand id, std::span<Value> args, Interpreter& vm) = 0;
     /// A function whose value comes from the window or the input (its row's handler is Host).
     virtual void Function(hsp::Function id, std::span<Value> args, Value& result, Interpreter& vm)
     {

@@ -1195,7 +1195,7 @@ int Interpreter::Execute(std::int32_t start)
         }
         case Op::Cmd: {
             const int n = code[pc + 2];
-            const auto c = static_cast<Command>(a);
+            const auto c = static_cast<BuiltinCommand>(a);
             commands::HandlerOf(c)(*this, c, std::span<Value>(&stack[m_sp - static_cast<std::size_t>(n)], static_cast<std::size_t>(n)));
             m_sp -= static_cast<std::size_t>(n);
             if (m_endRequested)

@@ -45,9 +45,9 @@ std::span<std::uint8_t> MemoryOf(const Value& ref, Interpreter& vm)
                                                       std::to_string(count), std::to_string(size)}));
 }
 
-int WidthOf(Command c)
+int WidthOf(BuiltinCommand c)
 {
-    return c == Command::Poke ? 1 : c == Command::Wpoke ? 2 : 4;
+    return c == BuiltinCommand::Poke ? 1 : c == BuiltinCommand::Wpoke ? 2 : 4;
 }
 
 int WidthOf(Function f)
@@ -95,11 +95,11 @@ void AssignString(const Value& ref, std::string text, Interpreter& vm)
     vm.Assign(ref, v);
 }
 
-void Poke(Command c, std::span<Value> args, Interpreter& vm)
+void Poke(BuiltinCommand c, std::span<Value> args, Interpreter& vm)
 {
     const std::span<std::uint8_t> block = MemoryOf(args[0], vm);
     const std::int64_t offset = vm.IntArg(args, 1, 0);
-    if (c == Command::Poke && args.size() > 2 && args[2].type == ValueType::String) {
+    if (c == BuiltinCommand::Poke && args.size() > 2 && args[2].type == ValueType::String) {
         // A text goes in as its bytes, without a closing zero.
         const std::string text = args[2].s;
         if (!ByteBlock::Copy(block, offset, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, 0,
@@ -274,17 +274,17 @@ void Permute(std::vector<T>& values, const std::vector<std::int32_t>& order)
 }
 
 // sortval and sortstr: the whole one-dimensional array, in place.
-void SortArray(Command c, std::span<Value> args, Interpreter& vm)
+void SortArray(BuiltinCommand c, std::span<Value> args, Interpreter& vm)
 {
-    const char* command = c == Command::Sortval ? "sortval" : "sortstr";
+    const char* command = c == BuiltinCommand::Sortval ? "sortval" : "sortstr";
     Variable& v = vm.Referenced(args[0]);
     const bool descending = Descending(args, command, vm);
     if (v.Dimensions() > 1)
         vm.Fail(Messages::Fill(Messages::kRtSortDimensions, {vm.VariableName(v), command}));
     const bool isNumber = v.Type() == ValueType::Int || v.Type() == ValueType::Double;
-    if (c == Command::Sortval && !isNumber)
+    if (c == BuiltinCommand::Sortval && !isNumber)
         vm.Fail(Messages::Fill(Messages::kRtNotNumber, {vm.VariableName(v)}));
-    if (c == Command::Sortstr && v.Type() != ValueType::String)
+    if (c == BuiltinCommand::Sortstr && v.Type() != ValueType::String)
         vm.Fail(Messages::Fill(Messages::kRtNotString, {vm.VariableName(v)}));
     const std::size_t n = v.Size();
     // The order and a copy of the values are held while sorting: they count against the limit.
@@ -365,10 +365,10 @@ std::int32_t LibraryCommands::NoteInfo(Interpreter& vm, std::int32_t type)
     return type == 1 ? static_cast<std::int32_t>(text.size()) : NoteBuffer::LineCount(text);
 }
 
-bool LibraryCommands::Run(Command c, std::span<Value> args, Interpreter& vm)
+bool LibraryCommands::Run(BuiltinCommand c, std::span<Value> args, Interpreter& vm)
 {
     switch (c) {
-    case Command::Notesel: {
+    case BuiltinCommand::Notesel: {
         Variable& v = vm.Referenced(args[0]);
         TextOf(args[0], vm);
         LibraryState& state = vm.Library();
@@ -380,108 +380,108 @@ bool LibraryCommands::Run(Command c, std::span<Value> args, Interpreter& vm)
         state.note = {&v, static_cast<std::size_t>(args[0].i)};
         return true;
     }
-    case Command::Noteunsel: {
+    case BuiltinCommand::Noteunsel: {
         LibraryState& state = vm.Library();
         state.note = state.previousNotes.empty() ? NoteTarget{} : state.previousNotes.back();
         if (!state.previousNotes.empty())
             state.previousNotes.pop_back();
         return true;
     }
-    case Command::Noteadd:
+    case BuiltinCommand::Noteadd:
         NoteBuffer::Add(SelectedNote(vm, "noteadd"), vm.StringArg(args, 0, ""), vm.IntArg(args, 1, -1),
                         vm.IntArg(args, 2, 0) == 1);
         return true;
-    case Command::Notedel:
+    case BuiltinCommand::Notedel:
         NoteBuffer::Delete(SelectedNote(vm, "notedel"), vm.IntArg(args, 0, 0));
         return true;
-    case Command::Noteget: {
+    case BuiltinCommand::Noteget: {
         const std::string line = NoteBuffer::Line(SelectedNote(vm, "noteget"), vm.IntArg(args, 1, 0));
         AssignString(args[0], line, vm);
         return true;
     }
-    case Command::Noteload:
+    case BuiltinCommand::Noteload:
         Noteload(args, vm);
         return true;
-    case Command::Notesave: {
+    case BuiltinCommand::Notesave: {
         RequireFileChanges(vm, "notesave");
         const std::string name = vm.NameArg(args, 0, "");
         if (!ScriptFolder::Write(name, SelectedNote(vm, "notesave"), -1))
             vm.Fail(Messages::Fill(Messages::kRtFileNotWritten, {name}));
         return true;
     }
-    case Command::Split:
+    case BuiltinCommand::Split:
         Split(args, vm);
         return true;
-    case Command::Strrep: {
+    case BuiltinCommand::Strrep: {
         std::string& text = TextOf(args[0], vm);
         vm.SetStat(TextFunctions::Replace(text, vm.StringArg(args, 1, ""), vm.StringArg(args, 2, ""), vm.Texts()));
         return true;
     }
-    case Command::Getstr:
+    case BuiltinCommand::Getstr:
         Getstr(args, vm);
         return true;
-    case Command::Cnvstow:
+    case BuiltinCommand::Cnvstow:
         Cnvstow(args, vm);
         return true;
-    case Command::Poke:
-    case Command::Wpoke:
-    case Command::Lpoke:
+    case BuiltinCommand::Poke:
+    case BuiltinCommand::Wpoke:
+    case BuiltinCommand::Lpoke:
         Poke(c, args, vm);
         return true;
-    case Command::Memset:
+    case BuiltinCommand::Memset:
         Memset(args, vm);
         return true;
-    case Command::Memcpy:
+    case BuiltinCommand::Memcpy:
         Memcpy(args, vm);
         return true;
-    case Command::Memexpand:
+    case BuiltinCommand::Memexpand:
         Memexpand(args, vm);
         return true;
-    case Command::Bload:
+    case BuiltinCommand::Bload:
         Bload(args, vm);
         return true;
-    case Command::Bsave:
+    case BuiltinCommand::Bsave:
         Bsave(args, vm);
         return true;
-    case Command::Dirlist:
+    case BuiltinCommand::Dirlist:
         Dirlist(args, vm);
         return true;
-    case Command::Chdir: {
+    case BuiltinCommand::Chdir: {
         RequireFileChanges(vm, "chdir");
         const std::string name = vm.NameArg(args, 0, "");
         if (!ScriptFolder::ChangeTo(name))
             vm.Fail(Messages::Fill(Messages::kRtFolderNotChanged, {name}));
         return true;
     }
-    case Command::Mkdir: {
+    case BuiltinCommand::Mkdir: {
         RequireFileChanges(vm, "mkdir");
         const std::string name = vm.NameArg(args, 0, "");
         if (!ScriptFolder::MakeFolder(name))
             vm.Fail(Messages::Fill(Messages::kRtFolderNotMade, {name}));
         return true;
     }
-    case Command::Delete: {
+    case BuiltinCommand::Delete: {
         RequireFileChanges(vm, "delete");
         const std::string name = vm.NameArg(args, 0, "");
         if (!ScriptFolder::DeleteFile(name))
             vm.Fail(Messages::Fill(Messages::kRtFileNotDeleted, {name}));
         return true;
     }
-    case Command::Bcopy: {
+    case BuiltinCommand::Bcopy: {
         RequireFileChanges(vm, "bcopy");
         const std::string from = vm.NameArg(args, 0, ""), to = vm.NameArg(args, 1, "");
         if (!ScriptFolder::CopyFile(from, to))
             vm.Fail(Messages::Fill(Messages::kRtFileNotCopied, {from, to}));
         return true;
     }
-    case Command::Sortval:
-    case Command::Sortstr:
+    case BuiltinCommand::Sortval:
+    case BuiltinCommand::Sortstr:
         SortArray(c, args, vm);
         return true;
-    case Command::Sortnote:
+    case BuiltinCommand::Sortnote:
         SortNote(args, vm);
         return true;
-    case Command::Sortget:
+    case BuiltinCommand::Sortget:
         Sortget(args, vm);
         return true;
     default:
@@ -533,16 +533,16 @@ bool LibraryCommands::Call(Function f, std::span<Value> args, Interpreter& vm, V
 
 namespace commands {
 
-void Library(Interpreter& vm, Command id, std::span<Value> args)
+void Library(Interpreter& vm, BuiltinCommand id, std::span<Value> args)
 {
     LibraryCommands::Run(id, args, vm);
 }
 
-void Interrupt(Interpreter& vm, Command id, std::span<Value> args)
+void Interrupt(Interpreter& vm, BuiltinCommand id, std::span<Value> args)
 {
-    const Interpreter::Event e = id == Command::Onkey     ? Interpreter::Event::Key
-                                 : id == Command::Onclick ? Interpreter::Event::Click
-                                 : id == Command::Onexit  ? Interpreter::Event::Exit
+    const Interpreter::Event e = id == BuiltinCommand::Onkey     ? Interpreter::Event::Key
+                                 : id == BuiltinCommand::Onclick ? Interpreter::Event::Click
+                                 : id == BuiltinCommand::Onexit  ? Interpreter::Event::Exit
                                                           : Interpreter::Event::Error;
     vm.SetEventHandler(e, vm.IntArg(args, 0, 0) != 0, args[1]);
 }

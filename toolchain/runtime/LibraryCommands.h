@@ -16,7 +16,7 @@ class Interpreter;
 class LibraryCommands {
 public:
     /// Runs command c when it is one of these; false otherwise.
-    static bool Run(Command c, std::span<Value> args, Interpreter& vm);
+    static bool Run(BuiltinCommand c, std::span<Value> args, Interpreter& vm);
     /// Computes function f into result when it is one of these; false otherwise.
     static bool Call(Function f, std::span<Value> args, Interpreter& vm, Value& result);
     /// noteinfo(type) of the selected note: 0 its lines, 1 its bytes (0 without one).

@@ -332,7 +332,7 @@ int QtWindowLayer::Dialog(int type, const std::string& titleText, const std::str
     return 1;
 }
 
-void QtWindowLayer::MakeObject(hsp::Command id, int windowId, Screen& s, ScreenSet& screens, std::span<Value> args, Interpreter& vm)
+void QtWindowLayer::MakeObject(hsp::BuiltinCommand id, int windowId, Screen& s, ScreenSet& screens, std::span<Value> args, Interpreter& vm)
 {
     ObjectLayer& objects = Objects(windowId);
     const QSize size = objects.Size();
@@ -342,7 +342,7 @@ void QtWindowLayer::MakeObject(hsp::Command id, int windowId, Screen& s, ScreenS
     // Objects made with objmode's colours write in the current colour.
     objects.SetColours(QColor::fromRgb(s.colour), objects.Background());
     switch (id) {
-    case hsp::Command::Button: {
+    case hsp::BuiltinCommand::Button: {
         const bool gosub = vm.IntArg(args, 0, 0) != 0;
         Value label;
         label.type = ValueType::Label;
@@ -365,9 +365,9 @@ void QtWindowLayer::MakeObject(hsp::Command id, int windowId, Screen& s, ScreenS
                                  picture.screen >= 0 ? &pictures : nullptr);
         break;
     }
-    case hsp::Command::Input:
-    case hsp::Command::Mesbox: {
-        const bool box = id == hsp::Command::Mesbox;
+    case hsp::BuiltinCommand::Input:
+    case hsp::BuiltinCommand::Mesbox: {
+        const bool box = id == hsp::BuiltinCommand::Mesbox;
         const QSize area(vm.IntArg(args, 1, size.width()), vm.IntArg(args, 2, size.height()));
         height = area.height();
         const Value ref = args[0];
@@ -377,14 +377,14 @@ void QtWindowLayer::MakeObject(hsp::Command id, int windowId, Screen& s, ScreenS
                                [machine, ref](const QString& now) { WriteBack(*machine, ref, now); });
         break;
     }
-    case hsp::Command::Chkbox: {
+    case hsp::BuiltinCommand::Chkbox: {
         const Value ref = args[1];
         made = objects.AddCheck(QPoint(s.pos.x(), s.pos.y()), size, Text(vm, vm.StringArg(args, 0, "")), vm.ToInt(ref) != 0,
                                 [machine, ref](bool on) { WriteBack(*machine, ref, on ? 1 : 0); });
         break;
     }
     default: {
-        const bool dropDown = id == hsp::Command::Combox;
+        const bool dropDown = id == hsp::BuiltinCommand::Combox;
         const Value ref = args[0];
         const int listHeight = vm.IntArg(args, 1, 100);
         const QStringList items = Text(vm, vm.StringArg(args, 2, "")).split('\n', Qt::SkipEmptyParts);
@@ -402,10 +402,10 @@ void QtWindowLayer::MakeObject(hsp::Command id, int windowId, Screen& s, ScreenS
     vm.SetStat(made);
 }
 
-bool QtWindowLayer::RunObjectCommand(hsp::Command id, int current, Screen& s, ScreenSet& screens,
+bool QtWindowLayer::RunObjectCommand(hsp::BuiltinCommand id, int current, Screen& s, ScreenSet& screens,
                                      std::span<Value> args, Interpreter& vm)
 {
-    using C = hsp::Command;
+    using C = hsp::BuiltinCommand;
     switch (id) {
     case C::Button:
     case C::Input:

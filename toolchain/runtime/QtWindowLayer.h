@@ -32,7 +32,7 @@ public:
     void SetTitle(int currentId, const std::string& title) override;
     void Update(int id) override;
     bool AnyWindowClosed() const override;
-    bool RunObjectCommand(hsp::Command command, int id, Screen& screen, ScreenSet& screens, std::span<Value> args,
+    bool RunObjectCommand(hsp::BuiltinCommand command, int id, Screen& screen, ScreenSet& screens, std::span<Value> args,
                           Interpreter& vm) override;
     void SetObjectFont(int id, const FontSpec& font) override;
     void ClearObjects(int id) override;
@@ -53,7 +53,7 @@ public:
 
 private:
     void Watch(RuntimeWindow& window, int id);
-    void MakeObject(hsp::Command id, int windowId, Screen& s, ScreenSet& screens, std::span<Value> args, Interpreter& vm);
+    void MakeObject(hsp::BuiltinCommand id, int windowId, Screen& s, ScreenSet& screens, std::span<Value> args, Interpreter& vm);
     ObjectLayer& Objects(int id);
 
     RuntimeWindow* m_main;

@@ -163,16 +163,16 @@ void RuntimeHost::Stopped(Interpreter& vm)
         m_windows.WaitForEvents();
 }
 
-void RuntimeHost::Command(hsp::Command id, std::span<Value> args, Interpreter& vm)
+void RuntimeHost::Command(hsp::BuiltinCommand id, std::span<Value> args, Interpreter& vm)
 {
     m_vm = &vm;
-    if (id == hsp::Command::Mes)
+    if (id == hsp::BuiltinCommand::Mes)
         m_graphics->SetPrintsMes(m_test && m_test->PrintsMes());
     if (m_graphics->Run(id, args, vm)) {
-        if (id == hsp::Command::Screen && m_graphics->Screens().CurrentId() == 0)
+        if (id == hsp::BuiltinCommand::Screen && m_graphics->Screens().CurrentId() == 0)
             m_scene.SetViewSize(ShowsWindows() ? m_graphics->Screens().Current().image.size() : Size());
         // Mode 1 shows what was drawn, which ends a frame of test mode; adding 2 only sets the mode.
-        if (id == hsp::Command::Redraw) {
+        if (id == hsp::BuiltinCommand::Redraw) {
             const int mode = vm.IntArg(args, 0, 1);
             if ((mode & 1) != 0 && (mode & 2) == 0)
                 ReachFrameMark(TestMode::FrameMark::Redraw, vm);
@@ -180,11 +180,11 @@ void RuntimeHost::Command(hsp::Command id, std::span<Value> args, Interpreter& v
         return;
     }
     switch (id) {
-    case hsp::Command::Wait:
+    case hsp::BuiltinCommand::Wait:
         ReachFrameMark(TestMode::FrameMark::Wait, vm);
         Sleep(Clock::now() + std::chrono::milliseconds(10 * std::clamp(vm.IntArg(args, 0, 100), 0, 1000000)), vm);
         return;
-    case hsp::Command::Await: {
+    case hsp::BuiltinCommand::Await: {
         ReachFrameMark(TestMode::FrameMark::Await, vm);
         const auto target = m_lastAwait + std::chrono::milliseconds(std::clamp(vm.IntArg(args, 0, 0), 0, 1000000));
         Sleep(target, vm);
@@ -193,7 +193,7 @@ void RuntimeHost::Command(hsp::Command id, std::span<Value> args, Interpreter& v
         m_lastAwait = now - target > std::chrono::milliseconds(100) ? now : target;
         return;
     }
-    case hsp::Command::Mmload: {
+    case hsp::BuiltinCommand::Mmload: {
         const std::string name = vm.NameArg(args, 0, "");
         const std::string path = ScriptFolder::Resolve(name).string();
         // On the disk, or packed into the built game.
@@ -203,15 +203,15 @@ void RuntimeHost::Command(hsp::Command id, std::span<Value> args, Interpreter& v
             std::fprintf(stderr, "%s\n", vm.WarningText(m_sound->LastError()).c_str());
         return;
     }
-    case hsp::Command::Mmplay:
+    case hsp::BuiltinCommand::Mmplay:
         if (m_sound)
             m_sound->Play(vm.IntArg(args, 0, 0));
         return;
-    case hsp::Command::Mmstop:
+    case hsp::BuiltinCommand::Mmstop:
         if (m_sound)
             m_sound->Stop();
         return;
-    case hsp::Command::Dialog: {
+    case hsp::BuiltinCommand::Dialog: {
         const std::string text = vm.Texts().ToShown(vm.StringArg(args, 0, ""));
         const int type = vm.IntArg(args, 1, 0);
         // File and colour choosers would hand the program paths and more; only message boxes exist.
@@ -225,12 +225,12 @@ void RuntimeHost::Command(hsp::Command id, std::span<Value> args, Interpreter& v
         vm.SetStat(m_windows.Dialog(type, vm.Texts().ToShown(vm.StringArg(args, 2, "")), text));
         return;
     }
-    case hsp::Command::Getkey: {
+    case hsp::BuiltinCommand::Getkey: {
         const int vk = vm.IntArg(args, 1, 0);
         vm.AssignInt(args[0], vk >= 0 && vk < 256 && m_keys[static_cast<std::size_t>(vk)] ? 1 : 0);
         return;
     }
-    case hsp::Command::Stick: {
+    case hsp::BuiltinCommand::Stick: {
         const std::int32_t now = StickBits();
         const std::int32_t held = vm.IntArg(args, 1, 0);
         // Keys in the mask count while held; the others only when they go down.

@@ -37,7 +37,7 @@ public:
     RuntimeHost(e3d::Scene& scene, Platform platform, TestMode* test);
     ~RuntimeHost() override;
 
-    void Command(hsp::Command id, std::span<Value> args, Interpreter& vm) override;
+    void Command(hsp::BuiltinCommand id, std::span<Value> args, Interpreter& vm) override;
     void E3D(std::int32_t id, std::span<Value> args, Interpreter& vm) override;
     bool Poll(Interpreter& vm) override;
     void Stopped(Interpreter& vm) override;

@@ -69,7 +69,7 @@ public:
     virtual bool AnyWindowClosed() const = 0;
 
     /// The objects' commands (button ... objimage) on screen id; false for any other command.
-    virtual bool RunObjectCommand(hsp::Command command, int id, Screen& screen, ScreenSet& screens,
+    virtual bool RunObjectCommand(hsp::BuiltinCommand command, int id, Screen& screen, ScreenSet& screens,
                                   std::span<Value> args, Interpreter& vm) = 0;
     /// font/sysfont: the font that the objects of screen id write with under objmode 2.
     virtual void SetObjectFont(int id, const FontSpec& font) = 0;
