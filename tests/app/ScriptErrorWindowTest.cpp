@@ -9,6 +9,7 @@
 #include "hsp/GameSession.h"
 #include "hsp/GameWatcher.h"
 #include "hsp/HspCommands.h"
+#include "support/ProcessState.h"
 
 #include <QAction>
 #include <QStatusBar>
@@ -27,17 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kErrorTitle[] = "スクリプトにエラーがあります";
-
-// A game counts as gone once it has exited, even while nobody has reaped it yet.
-bool IsAlive(long pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    if (!std::getline(stat, text))
-        return false;
-    const std::size_t close = text.rfind(')');
-    return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
-}
 
 class ScriptErrorWindowTest : public AppFixture {
 protected:

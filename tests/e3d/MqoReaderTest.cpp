@@ -1,5 +1,6 @@
 #include "MqoReader.h"
 #include "TestPaths.h"
+#include "support/TestRowName.h"
 
 #include <gtest/gtest.h>
 
@@ -152,13 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "4 行目 : 材質の行は、名前を「\"」で囲んで始めてください"},
         MalformedCase{"fewer materials", Body("Material 2 {\n\"m\" col(1 1 1 1)\n}\n"), "チャンクが、書かれた数より早く終わっています"}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name) {
-            if (!std::isalnum(static_cast<unsigned char>(ch))) {
-                ch = '_';
-            }
-        }
-        return name;
+        return TestRowName(info.param.name);
     });
 
 TEST(MqoReader, AcceptsLineFeedsAndAMissingEof)

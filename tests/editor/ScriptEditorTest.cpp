@@ -7,6 +7,7 @@
 #include "tests/editor/PaintCounter.h"
 #include "tests/editor/Steps.h"
 #include "tests/editor/ViewFixture.h"
+#include "support/TestRowName.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -111,12 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShowLastStepCase{"home page step", {kHomePage}, kUnchanged, 200, kUnchanged, kUnchanged, kUnchanged, true},
         ShowLastStepCase{"range ending at the last line: selection kept, scroll made", {kAddCharacter, DeleteCharacter(8)}, 23, 31, kUnchanged, kUnchanged, kScrollMax, true},
         ShowLastStepCase{"line past the end: selection kept, scroll made", {kAddCharacter}, 23, 20, kUnchanged, kUnchanged, kScrollMax, true}),
-    [](const ::testing::TestParamInfo<ShowLastStepCase>& info) {
-        std::string name;
-        for (const char* c = info.param.name; *c != '\0'; ++c)
-            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-        return name;
-    });
+    [](const ::testing::TestParamInfo<ShowLastStepCase>& info) { return TestRowName(info.param.name); });
 
 using ScriptEditorTest = ViewFixture;
 

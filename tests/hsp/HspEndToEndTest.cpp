@@ -12,6 +12,7 @@
 #include "model/SnippetCatalogue.h"
 
 #include "LearnerWalk.h"
+#include "support/ProcessState.h"
 
 #include <chrono>
 #include <fstream>
@@ -311,17 +312,6 @@ void InstallRealRuntime(const std::string& programFolder, const std::string& opt
     const fs::path path = fs::path(programFolder) / "hsp3";
     std::ofstream(path, std::ios::binary) << "#!/bin/sh\nexec \"" HSP3_RUNTIME "\" " + options + " \"$@\"\n";
     fs::permissions(path, fs::perms::owner_all);
-}
-
-// A game counts as gone once it has exited, even while nobody has reaped it yet.
-bool IsAlive(long pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    if (!std::getline(stat, text))
-        return false;
-    const std::size_t close = text.rfind(')');
-    return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
 }
 
 class GameSessionTest : public HspEndToEndTest {

@@ -2,6 +2,7 @@
 // refuses a change it cannot make without changing anything.
 
 #include "studio/ScriptText.h"
+#include "support/TestRowName.h"
 
 #include <gtest/gtest.h>
 
@@ -58,13 +59,7 @@ TEST_P(ReplaceTest, ChangesTheTextOrNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReplaceTest, ::testing::ValuesIn(kReplaceCases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+                         [](const auto& info) { return TestRowName(info.param.name); });
 
 TEST(ScriptTextTest, LengthCountsUtf16Units)
 {

@@ -7,6 +7,7 @@
 #include "studio/StudioTexts.h"
 
 #include "support/TemporaryFolder.h"
+#include "support/TestRowName.h"
 
 #include <gtest/gtest.h>
 
@@ -303,13 +304,7 @@ TEST_P(StudioCoreRows, ListenersHearWhatChanged)
     row.holds(core);
 }
 
-INSTANTIATE_TEST_SUITE_P(Verbs, StudioCoreRows, ::testing::ValuesIn(Rows()), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Verbs, StudioCoreRows, ::testing::ValuesIn(Rows()), [](const auto& info) { return TestRowName(info.param.name); });
 
 TEST_F(StudioCoreTest, OpeningWorkBringsBackTheScriptTheStepsAndThePage)
 {
@@ -414,13 +409,7 @@ const BadFile kBadFiles[] = {
     {"script too long for the editor", TooLongScript, WorkFile::Problem::AbsurdCount},
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, FailedOpenTest, ::testing::ValuesIn(kBadFiles), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Files, FailedOpenTest, ::testing::ValuesIn(kBadFiles), [](const auto& info) { return TestRowName(info.param.name); });
 
 TEST_F(StudioCoreTest, TheCopyInterlockHoldsUntilTheNextStep)
 {

@@ -5,6 +5,7 @@
 #include "FilePictureDecoder.h"
 #include "ProcessRunner.h"
 #include "QtPictureDecoder.h"
+#include "support/TestRowName.h"
 
 #include <gtest/gtest.h>
 
@@ -35,12 +36,6 @@ TEST_P(PictureDecoders, GiveTheSamePixels)
 INSTANTIATE_TEST_SUITE_P(Files, PictureDecoders,
                          testing::Values("rgb24.bmp", "palette4.bmp", "palette8.bmp", "mono1.bmp", "rgb.png",
                                          "rgba.png", "palette.png", "photo.jpg"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+                         [](const testing::TestParamInfo<const char*>& info) { return TestRowName(info.param); });
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "FilePictureDecoder.h"
 #include "PngFile.h"
 #include "ProcessRunner.h"
+#include "support/TestRowName.h"
 
 #include <gtest/gtest.h>
 
@@ -53,13 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Files, PictureFileSize,
                                          SizeCase{"palette8-topdown.bmp", 6, 3}, SizeCase{"mono1.bmp", 9, 3},
                                          SizeCase{"rgb.png", 7, 5}, SizeCase{"rgba.png", 7, 5},
                                          SizeCase{"palette.png", 7, 5}, SizeCase{"photo.jpg", 16, 8}),
-                         [](const testing::TestParamInfo<SizeCase>& info) {
-                             std::string name = info.param.file;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+                         [](const testing::TestParamInfo<SizeCase>& info) { return TestRowName(info.param.file); });
 
 TEST(PictureFiles, BitmapsKeepTheirPixelsWhereverTheRowsStart)
 {
