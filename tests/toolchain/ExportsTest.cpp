@@ -14,6 +14,18 @@
 #include <cstdint>
 #include <thread>
 
+// A sanitizer's instrumentation makes every program several times larger.
+#if defined(__SANITIZE_ADDRESS__)
+#define MORSILO_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MORSILO_TEST_SANITIZED 1
+#endif
+#endif
+#ifndef MORSILO_TEST_SANITIZED
+#define MORSILO_TEST_SANITIZED 0
+#endif
+
 namespace {
 
 using Fn = int (*)(std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t);
@@ -156,9 +168,16 @@ TEST_F(CompilerLibrary, MakeBuildsARunnableExecutable)
     struct stat st {};
     ASSERT_EQ(::stat("hsptmp.exe", &st), 0);
     EXPECT_TRUE(st.st_mode & S_IXUSR);
-    // A game to give to friends: the runtime without its debug information, whatever the build.
-    EXPECT_LT(st.st_size, 1024 * 1024);
 #ifdef HSP3_RUNTIME
+    // A game to give to friends carries the runtime without its debug information, whatever
+    // the build: the copy beside the runtime, plus the object and the file.
+    const auto game = std::filesystem::file_size(std::filesystem::path(HSP3_RUNTIME).parent_path() / "hsp3-game");
+    EXPECT_LT(static_cast<std::uintmax_t>(st.st_size), game + 64 * 1024);
+    EXPECT_LT(game, std::filesystem::file_size(HSP3_RUNTIME));
+#if defined(NDEBUG) && !MORSILO_TEST_SANITIZED
+    // Optimised and without a sanitizer's instrumentation, that is well under 1 MB.
+    EXPECT_LT(st.st_size, 1024 * 1024);
+#endif
     // It runs from any folder, with nothing beside it.
     std::filesystem::create_directory("elsewhere");
     std::filesystem::rename("hsptmp.exe", "elsewhere/game");
