@@ -211,8 +211,13 @@ bool Lexer::Scan(std::string_view line, int columnBase, std::vector<Token>& toke
         t.column = columnBase + static_cast<int>(i);
         // Names are most of a line's tokens: they are looked at first. No other token starts
         // with a letter, '_' or a byte beyond ASCII (a wide space was passed over above).
-        if (IsIdentStart(uc)) {
+        // "*@", "*@b", "*@f": an anonymous label and the nearest one back or forward.
+        const bool anonymousLabel = c == '@' && tokens.size() >= 2 && tokens[tokens.size() - 2].Is("*") &&
+                                    tokens[tokens.size() - 2].column + 1 == t.column;
+        if (IsIdentStart(uc) || anonymousLabel) {
             const std::size_t start = i;
+            if (anonymousLabel)
+                ++i;
             while (i < n && IsIdentChar(static_cast<unsigned char>(line[i])) && !IsWideSpace(line, i))
                 ++i;
             t.kind = Token::Kind::Identifier;

@@ -272,7 +272,7 @@ bool Parser::Run()
             if (it == m_labels.end())
                 it = m_labels.find(ref.name + "@");
             if (it == m_labels.end()) {
-                Report(ref.line, Messages::Fill(Messages::kLabelMissing, {ref.name}));
+                Report(ref.line, Messages::Fill(Messages::kLabelMissing, {ref.name[0] == '@' ? std::string("@f") : ref.name}));
                 continue;
             }
             Patch(ref.at, it->second);

@@ -425,6 +425,13 @@ private:
     std::set<std::int32_t> m_skippedFunctions;
     std::map<std::string, std::int32_t, std::less<>> m_e3dNames;
     std::unordered_map<std::string, std::int32_t> m_labels;
+    /// How many anonymous labels ("*@") are above the line being read.
+    int m_anonymousLabels = 0;
+    /// The hidden name of the anonymous label of that number.
+    static std::string AnonymousLabelName(int number);
+    /// Reads the name after a "*" that a jump or a label value names ("*@b" and "*@f" become
+    /// the anonymous label meant).
+    std::string LabelTargetName();
     std::vector<LabelRef> m_labelRefs;
     /// "goto name" through a plain variable, by variable: the line of its first such jump. A
     /// variable that nothing ever writes can hold no label: most likely a "*" was left out.

@@ -172,6 +172,17 @@ void Parser::Primary()
                 Emit(Op::PushInt, found->code);
                 return;
             }
+            // vartype of a text expression ("" + t): the text is a type's name, found when it
+            // runs.
+            if (s->id == static_cast<std::int32_t>(Function::Vartype) && Peek(1).Is("(") &&
+                Peek(2).kind == Token::Kind::String) {
+                Next();
+                Next();
+                Expression();
+                Expect(")", Messages::kCloseParenExpected);
+                Emit(Op::CallFunc, s->id, 1);
+                return;
+            }
             Next();
             if (!Accept("("))
                 Fail(Messages::Fill(Messages::kFunctionNeedsParen, {base}));

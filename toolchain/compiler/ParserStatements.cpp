@@ -666,9 +666,7 @@ void Parser::Jump()
 void Parser::JumpTo(bool gosub)
 {
     if (Accept("*")) {
-        if (Peek().kind != Token::Kind::Identifier)
-            Fail(std::string(Messages::kLabelExpected));
-        const std::string name = Next().text;
+        const std::string name = LabelTargetName();
         m_labelRefs.push_back({name, m_ns, EmitFixup(gosub ? Op::Gosub : Op::Jmp), static_cast<int>(m_line)});
         return;
     }
@@ -709,10 +707,27 @@ void Parser::CheckJumpsThroughVariables()
 
 void Parser::LabelValue()
 {
+    const std::string label = LabelTargetName();
+    m_labelRefs.push_back({label, m_ns, EmitFixup(Op::PushLabel), static_cast<int>(m_line)});
+}
+
+std::string Parser::LabelTargetName()
+{
     if (Peek().kind != Token::Kind::Identifier)
         Fail(std::string(Messages::kLabelExpected));
-    const std::string label = Next().text;
-    m_labelRefs.push_back({label, m_ns, EmitFixup(Op::PushLabel), static_cast<int>(m_line)});
+    std::string label = Next().text;
+    if (label[0] == '@') {
+        // "*@b" (or "*@back") is the last anonymous label above, "*@f" ("*@forward") the next
+        // one below; one that is not there is named as written in the message.
+        const bool back = label == "@b" || label == "@back";
+        const bool forward = label == "@f" || label == "@forward";
+        if (!back && !forward)
+            Fail(std::string(Messages::kLabelExpected));
+        if (back && m_anonymousLabels == 0)
+            Fail(Messages::Fill(Messages::kLabelMissing, {label}));
+        label = AnonymousLabelName(back ? m_anonymousLabels - 1 : m_anonymousLabels);
+    }
+    return label;
 }
 
 // on n goto *a, *b, ...: the jump to the n-th label (from 0); a number past the labels, or
@@ -755,8 +770,21 @@ void Parser::Label()
     if (Peek().kind != Token::Kind::Identifier)
         Fail(std::string(Messages::kLabelExpected));
     const std::string name = Next().text;
+    if (name == "@") {
+        // An anonymous label: the jumps to "*@f" written above it come here.
+        const std::string own = AnonymousLabelName(m_anonymousLabels++);
+        m_labels.try_emplace(own + "@" + m_ns, Pc());
+        return;
+    }
+    if (name[0] == '@')
+        Fail(std::string(Messages::kLabelExpected));
     if (!m_labels.try_emplace(name + "@" + m_ns, Pc()).second)
         Fail(Messages::Fill(Messages::kLabelDuplicate, {name}));
+}
+
+std::string Parser::AnonymousLabelName(int number)
+{
+    return "@" + ToText(number);
 }
 
 int Parser::Indexes()

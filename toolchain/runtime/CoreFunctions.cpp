@@ -3,6 +3,7 @@
 #include "BuiltinHandlers.h"
 
 #include "Interpreter.h"
+#include "Messages.h"
 
 #include <chrono>
 #include <ctime>
@@ -25,10 +26,22 @@ void Varuse(Interpreter& vm, Function, std::span<Value> args, Value& result)
 
 void Vartype(Interpreter& vm, Function, std::span<Value> args, Value& result)
 {
-    const Variable& v = vm.Referenced(args[0]);
+    if (args[0].type == ValueType::String) {
+        std::string name = args[0].s;
+        for (char& ch : name)
+            if (ch >= 'A' && ch <= 'Z')
+                ch = static_cast<char>(ch - 'A' + 'a');
+        for (const TypeCode& c : kTypeCodes)
+            if (c.name == name) {
+                result.SetInt(c.code);
+                return;
+            }
+        vm.Fail(Messages::Fill(Messages::kUnknownTypeName, {vm.Texts().ToPlatform(args[0].s)}));
+    }
+    const ValueType type = args[0].type == ValueType::Ref ? vm.Referenced(args[0]).Type() : args[0].type;
     std::int32_t code = 4;
     for (const TypeCode& c : kTypeCodes)
-        if (c.type == v.Type())
+        if (c.type == type)
             code = c.code;
     result.SetInt(code);
 }
