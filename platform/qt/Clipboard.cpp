@@ -13,36 +13,59 @@ namespace {
 // Marks the data of a snippet, for platforms that hand back a copy of our own data.
 constexpr char kSnippetFormat[] = "application/x-morsilostudio-snippet";
 
-bool g_bAvailable = true;
-// The data of the last snippet put on the clipboard. The clipboard owns it and deletes it as
-// soon as anything else takes its place, which leaves the pointer null.
-QPointer<QMimeData> g_pSnippet;
-// The learner's own text that was on the clipboard when a snippet was last withdrawn.
-std::optional<QString> g_setAside;
+// What the program knows of the clipboard beyond its content. It belongs to the application's
+// clipboard object and goes with it, so no state outlives the application or is shared by two
+// of them (a test that makes its own), and there is no static to reset between tests.
+class ClipboardState : public QObject {
+public:
+    explicit ClipboardState(QClipboard* clipboard)
+        : QObject(clipboard)
+    {
+        setObjectName(QString::fromLatin1(kStateName));
+        // Whatever is put on the clipboard later is new text, whoever puts it there.
+        QObject::connect(clipboard, &QClipboard::dataChanged, this, [this] { setAside.reset(); });
+    }
+
+    static constexpr char kStateName[] = "morsilo-clipboard-state";
+
+    bool available = true;
+    // The data of the last snippet put on the clipboard. The clipboard owns it and deletes it
+    // as soon as anything else takes its place, which leaves the pointer null.
+    QPointer<QMimeData> snippet;
+    // The learner's own text that was on the clipboard when a snippet was last withdrawn.
+    std::optional<QString> setAside;
+};
+
+// The state of the application's clipboard, made the first time it is asked for; null
+// without an application.
+ClipboardState* StateOf()
+{
+    if (QGuiApplication::instance() == nullptr)
+        return nullptr;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    auto* state = clipboard->findChild<ClipboardState*>(QString::fromLatin1(ClipboardState::kStateName),
+                                                        Qt::FindDirectChildrenOnly);
+    return state != nullptr ? state : new ClipboardState(clipboard);
+}
 
 // The system clipboard, or null when there is none to use.
 QClipboard* SystemClipboard()
 {
-    if (!g_bAvailable || QGuiApplication::instance() == nullptr)
+    const ClipboardState* state = StateOf();
+    if (state == nullptr || !state->available)
         return nullptr;
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    static bool watching = false;
-    if (!watching) {
-        // Whatever is put on the clipboard later is new text, whoever puts it there.
-        QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, [] { g_setAside.reset(); });
-        watching = true;
-    }
-    return clipboard;
+    return QGuiApplication::clipboard();
 }
 
 bool HoldsSnippet(const QClipboard& clipboard)
 {
     // Checked first: while another program owns the clipboard our data is gone, and nothing
     // needs to ask that program what it holds.
-    if (g_pSnippet.isNull())
+    const ClipboardState* state = StateOf();
+    if (state == nullptr || state->snippet.isNull())
         return false;
     const QMimeData* data = clipboard.mimeData();
-    return data == g_pSnippet.data() || (data != nullptr && data->hasFormat(QString::fromLatin1(kSnippetFormat)));
+    return data == state->snippet.data() || (data != nullptr && data->hasFormat(QString::fromLatin1(kSnippetFormat)));
 }
 
 } // namespace
@@ -84,7 +107,7 @@ bool SetSnippetText(QWidget* /*owner*/, const std::string& text)
     data->setText(QString::fromStdString(text));
     data->setData(QString::fromLatin1(kSnippetFormat), QByteArray());
     clipboard->setMimeData(data);
-    g_pSnippet = data;
+    StateOf()->snippet = data;
     return true;
 }
 
@@ -99,7 +122,7 @@ bool WithdrawSnippet(QWidget* /*owner*/)
     }
     // The learner may have kept a copy of the script there; it is theirs and stays. But it was
     // there before this step's code was offered, so it does not mean they came over to paste.
-    g_setAside = clipboard->text();
+    StateOf()->setAside = clipboard->text();
     return true;
 }
 
@@ -111,12 +134,14 @@ bool HasTextToPaste(QWidget* /*owner*/)
     const QString text = clipboard->text();
     if (text.isEmpty())
         return false;
-    return !g_setAside || *g_setAside != text || HoldsSnippet(*clipboard);
+    const std::optional<QString>& setAside = StateOf()->setAside;
+    return !setAside || *setAside != text || HoldsSnippet(*clipboard);
 }
 
 void SetClipboardAvailableForTesting(bool available)
 {
-    g_bAvailable = available;
+    if (ClipboardState* state = StateOf())
+        state->available = available;
 }
 
 } // namespace Clipboard
