@@ -6,7 +6,8 @@
 #   scripts/count-game-windows.sh BUILD_BIN_FOLDER [RUNS] [SCRIPT.hsp]
 #
 # BUILD_BIN_FOLDER holds hsp3 and hspcmp (build/bin). The default script opens its window
-# as the tutorial's does. Prints "openbox: N/RUNS" and "none: N/RUNS"; exits 1 when any run
+# as the tutorial's does; a given script runs in its own folder (dir_cur), so that it finds the
+# models beside it. Prints "openbox: N/RUNS" and "none: N/RUNS"; exits 1 when any run
 # went without a window. Needs xvfb-run, xauth, xdotool and openbox.
 set -eu
 
@@ -25,11 +26,13 @@ if [ -z "$script" ]; then
     printf 'screen 0, 640, 480\ntitle "window-count-probe"\n*top\ncolor 0, 0, 255 : boxf\nawait 16\ngoto *top\n' >"$script"
 fi
 "$bin/hspcmp" "$script" "$work/obj" >/dev/null
+folder=$(cd "$(dirname "$script")" && pwd)
 
 # One display, RUNS games one after the other; the count is printed last.
 cat >"$work/count.sh" <<'EOF'
 set -u
-bin=$1 runs=$2 work=$3 wm=$4
+bin=$1 runs=$2 work=$3 wm=$4 folder=$5
+cd "$folder"
 if [ "$wm" = openbox ]; then
     openbox >/dev/null 2>&1 &
     wmpid=$!
@@ -62,7 +65,7 @@ EOF
 
 status=0
 for wm in openbox none; do
-    mapped=$(xvfb-run -a -s "-screen 0 1280x1024x24" sh "$work/count.sh" "$bin" "$runs" "$work" "$wm" | tail -n 1)
+    mapped=$(xvfb-run -a -s "-screen 0 1280x1024x24" sh "$work/count.sh" "$bin" "$runs" "$work" "$wm" "$folder" | tail -n 1)
     echo "$wm: $mapped/$runs"
     [ "$mapped" = "$runs" ] || status=1
 done
