@@ -14,6 +14,8 @@
 
 #include <malloc.h>
 
+#include <filesystem>
+
 namespace {
 
 constexpr std::size_t kMB = std::size_t{1} << 20;
@@ -178,6 +180,52 @@ TEST(RuntimeMemoryLimit, OneGigabyteByDefault)
     EXPECT_GT(r.peakMemoryKb, 512 * 1024) << "stopped far below the default limit";
     EXPECT_LT(r.peakMemoryKb, 1200 * 1024) << "held more than the default limit";
 }
+
+// Large allocations count the moment they are made, whatever takes them and however few
+// instructions the script runs between them.
+struct LargeCase {
+    const char* name;
+    const char* source;
+    const char* error;
+};
+
+void PrintTo(const LargeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const LargeCase kLarge[] = {
+    {"sixty_large_screens", "repeat 60\nbuffer cnt + 1, 4096, 4096\nloop\n",
+     "Default.hsp(2) : 実行時エラー : メモリが足りません : buffer cnt + 1, 4096, 4096"},
+    {"a_window_screen_too_large_for_the_limit", "screen 0, 4096, 4096\n",
+     "Default.hsp(1) : 実行時エラー : メモリが足りません : screen 0, 4096, 4096"},
+    {"a_note_line_far_past_its_end", "sdim s, 64\nnotesel s\nnoteadd \"x\", 2000000000, 1\n",
+     "Default.hsp(3) : 実行時エラー : メモリが足りません : noteadd \"x\", 2000000000, 1"},
+    {"a_ground_model_loaded_in_a_loop",
+     "#include \"e3dhsp3.as\"\nrepeat 5000\nE3DLoadMQOFileAsGround \"Ground.mqo\", 1, g\nloop\n",
+     "Default.hsp(3) : 実行時エラー : メモリが足りません : E3DLoadMQOFileAsGround \"Ground.mqo\", 1, g"},
+};
+
+class RuntimeLargeAllocation : public testing::TestWithParam<LargeCase> {};
+
+TEST_P(RuntimeLargeAllocation, StopsAtTheAllocationWithTheMessage)
+{
+    const LargeCase& c = GetParam();
+    hsptest::TempFolder dir;
+    std::filesystem::copy_file(std::filesystem::path(HSP_ASSETS_DIR) / "Ground.mqo", dir.Path() / "Ground.mqo");
+    hsp::Compiler compiler(hsptest::SourceCommonFolder());
+    hsp::Program program;
+    ASSERT_TRUE(compiler.CompileText(c.source, "Default.hsp", dir.Path(), program)) << compiler.MessageText();
+    ASSERT_TRUE(hsp::ObjectFile::Write(dir.Path() / "obj", program));
+    const auto r = hsptest::RunProcess(HSP3_RUNTIME, {"--frames", "1", "--memory-limit", "64", "obj"}, dir.Path(), 120, {},
+                                       4096 * kMB);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, std::string(c.error) + "\n");
+    EXPECT_LT(r.peakMemoryKb, 200 * 1024) << "held more than the limit and the runtime itself";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RuntimeLargeAllocation, testing::ValuesIn(kLarge),
+                         [](const auto& info) { return std::string(info.param.name); });
 #endif
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <limits>
 #include <new>
 
 #if defined(__GLIBC__)
@@ -24,11 +25,21 @@
 namespace {
 
 std::atomic<std::size_t> g_bytesInUse{0};
+std::atomic<std::size_t> g_limit{std::numeric_limits<std::size_t>::max()};
 
 void* Allocate(std::size_t n, bool throwing)
 {
     if (n == 0)
         n = 1;
+    if (n >= hsp::AllocationMeter::kLargeAllocation) {
+        const std::size_t held = g_bytesInUse.load(std::memory_order_relaxed);
+        const std::size_t limit = g_limit.load(std::memory_order_relaxed);
+        if (n > limit || held > limit - n) {
+            if (throwing)
+                throw std::bad_alloc();
+            return nullptr;
+        }
+    }
     for (;;) {
         if (void* p = std::malloc(n)) {
             g_bytesInUse.fetch_add(HSP_ALLOCATION_SIZE(p), std::memory_order_relaxed);
@@ -57,6 +68,11 @@ void Release(void* p) noexcept
 std::size_t hsp::AllocationMeter::BytesInUse()
 {
     return g_bytesInUse.load(std::memory_order_relaxed);
+}
+
+void hsp::AllocationMeter::SetLimit(std::size_t bytes)
+{
+    g_limit.store(bytes, std::memory_order_relaxed);
 }
 
 void* operator new(std::size_t n)
@@ -122,6 +138,10 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept
 std::size_t hsp::AllocationMeter::BytesInUse()
 {
     return 0;
+}
+
+void hsp::AllocationMeter::SetLimit(std::size_t)
+{
 }
 
 #endif

@@ -60,6 +60,9 @@ void E3DBinding::Call(std::int32_t id, std::span<Value> args, Interpreter& vm)
         int hsid = 0;
         if (!m_scene.SigLoad(path, hsid))
             Failed(name, vm, true);
+        // A model's many small parts pass the allocator one by one: what they took together
+        // counts at once, not at the interpreter's next look.
+        vm.NeedMemory(0);
         vm.AssignInt(args[1], hsid);
         return;
     }
@@ -87,6 +90,7 @@ void E3DBinding::Call(std::int32_t id, std::span<Value> args, Interpreter& vm)
         int motid = 0, framemax = 0;
         if (!m_scene.AddMotion(i(0), path, motid, framemax, vm.DoubleArg(args, 4, 1.0)))
             Failed(name, vm, true);
+        vm.NeedMemory(0);
         vm.AssignInt(args[2], motid);
         vm.AssignInt(args[3], framemax);
         return;
@@ -119,6 +123,9 @@ void E3DBinding::Call(std::int32_t id, std::span<Value> args, Interpreter& vm)
         int ghsid = 0;
         if (!m_scene.LoadMQOFileAsGround(path, vm.DoubleArg(args, 1, 1.0), ghsid))
             Failed(name, vm, true);
+        // A model's many small parts pass the allocator one by one: what they took together
+        // counts at once, not at the interpreter's next look.
+        vm.NeedMemory(0);
         vm.AssignInt(args[2], ghsid);
         return;
     }

@@ -387,10 +387,17 @@ bool LibraryCommands::Run(BuiltinCommand c, std::span<Value> args, Interpreter& 
             state.previousNotes.pop_back();
         return true;
     }
-    case BuiltinCommand::Noteadd:
-        NoteBuffer::Add(SelectedNote(vm, "noteadd"), vm.StringArg(args, 0, ""), vm.IntArg(args, 1, -1),
-                        vm.IntArg(args, 2, 0) == 1);
+    case BuiltinCommand::Noteadd: {
+        std::string& note = SelectedNote(vm, "noteadd");
+        const std::string line = vm.StringArg(args, 0, "");
+        const std::int32_t index = vm.IntArg(args, 1, -1);
+        // A line far past the end pads the note with a break per missing line: at least that
+        // many bytes, asked for before the first of them is written.
+        if (index > 0 && static_cast<std::size_t>(index) > note.size())
+            vm.NeedMemory(static_cast<std::size_t>(index) - note.size() + line.size());
+        NoteBuffer::Add(note, line, index, vm.IntArg(args, 2, 0) == 1);
         return true;
+    }
     case BuiltinCommand::Notedel:
         NoteBuffer::Delete(SelectedNote(vm, "notedel"), vm.IntArg(args, 0, 0));
         return true;

@@ -59,6 +59,7 @@ int RuntimePlatform::RunInWindow(int argc, char** argv, const Program& program, 
     RuntimeHost host(scene, {windows, &text, &pictures, &sound}, nullptr);
     Interpreter vm(program, host);
     vm.SetMemoryLimit(options.memoryLimit, &AllocationMeter::BytesInUse);
+    AllocationMeter::SetLimit(options.memoryLimit);
     vm.SetDirExe(programFolder.string());
     const int code = vm.Run();
     if (vm.Failed()) {

@@ -199,6 +199,9 @@ void RuntimeHost::Command(hsp::BuiltinCommand id, std::span<Value> args, Interpr
         // On the disk, or packed into the built game.
         if (!FileSource::Exists(path))
             vm.Fail(Messages::Fill(Messages::kRtFileMissing, {name}));
+        // The platform holds a loaded sound where the meter cannot see it: what it takes, at
+        // least the file's size, counts before it is loaded.
+        vm.NeedMemory(static_cast<std::size_t>(std::max<std::int64_t>(0, FileSource::Size(path))));
         if (m_sound && !m_sound->Load(vm.IntArg(args, 1, 0), path, vm.IntArg(args, 2, 0)))
             std::fprintf(stderr, "%s\n", vm.WarningText(m_sound->LastError()).c_str());
         return;

@@ -120,6 +120,7 @@ int main(int argc, char** argv)
         hsp::RuntimeHost host(scene, {windows, nullptr, &pictures}, &test);
         hsp::Interpreter vm(program, host);
         vm.SetMemoryLimit(options.memoryLimit, &hsp::AllocationMeter::BytesInUse);
+        hsp::AllocationMeter::SetLimit(options.memoryLimit);
         vm.SetRepeatableRandom(true);
         vm.SetDirExe(self.parent_path().string());
         // The frame's time limit holds even while one command takes long: the interpreter's own
