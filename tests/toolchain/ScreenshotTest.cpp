@@ -89,6 +89,58 @@ INSTANTIATE_TEST_SUITE_P(Programs, DrawingPicture,
                          testing::Values("shapes", "copies", "zoom", "rotate", "square", "cells", "colours"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
+// Angles, zooms and sizes that are no number or infinite draw nothing and move pos by nothing
+// (every float-to-int conversion of the drawing is defined: a sanitized build checks that too).
+struct NonFiniteCase {
+    const char* name;
+    const char* command;
+    const char* pos;   // ginfo(22) after the command
+};
+
+void PrintTo(const NonFiniteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const NonFiniteCase kNonFinite[] = {
+    {"grotate_by_nan", "grotate 1, 0, 0, nan, 8, 8", "10"},
+    {"grotate_by_infinity", "grotate 1, 0, 0, inf, 8, 8", "10"},
+    {"grotate_by_minus_infinity", "grotate 1, 0, 0, -inf, 8, 8", "10"},
+    {"celput_zoomed_by_nan", "celput 1, 0, nan, 1.0", "10"},
+    {"celput_zoomed_by_infinity", "celput 1, 0, inf, inf", "10"},
+    {"celput_turned_by_nan", "celput 1, 0, 1.0, 1.0, nan", "18"},
+    {"grect_turned_by_nan", "grect 20, 20, nan, 10, 10", "10"},
+    {"grect_turned_by_infinity", "grect 20, 20, inf, 10, 10", "10"},
+};
+
+class NonFiniteDrawing : public testing::TestWithParam<NonFiniteCase> {};
+
+TEST_P(NonFiniteDrawing, DrawsNothing)
+{
+    const NonFiniteCase& c = GetParam();
+    const std::string source = std::string("nan = sqrt(-1.0)\ninf = 1e308 * 10.0\nscreen 0, 32, 32\n"
+                                           "buffer 1, 8, 8 : color 255, 0, 0 : boxf\ngsel 0\ngmode 0, 8, 8\npos 10, 10\n") +
+                               c.command + "\nmes ginfo(22)\n";
+    hsptest::TempFolder dir;
+    hsp::Compiler compiler(hsptest::SourceCommonFolder());
+    hsp::Program program;
+    ASSERT_TRUE(compiler.CompileText(source, "t.hsp", dir.Path(), program)) << compiler.MessageText();
+    ASSERT_TRUE(hsp::ObjectFile::Write(dir.Path() / "obj", program));
+    const auto shot = dir.Path() / "shot.png";
+    const auto r = hsptest::RunProcess(HSP3_RUNTIME, {"--frames", "1", "--mes", "--screenshot", shot.string(),
+                                                      (dir.Path() / "obj").string()},
+                                       dir.Path());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, std::string(c.pos) + "\n");
+    Picture got;
+    ASSERT_TRUE(ReadPng(shot, got));
+    for (std::size_t i = 0; i < got.pixels.size(); ++i)
+        ASSERT_EQ(got.pixels[i], 0xFFFFFFu) << "drawn at " << i % 32 << ", " << i / 32;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NonFiniteDrawing, testing::ValuesIn(kNonFinite),
+                         [](const testing::TestParamInfo<NonFiniteCase>& info) { return std::string(info.param.name); });
+
 TEST(Screenshot, UnwritableFileFailsTheRun)
 {
     hsptest::TempFolder dir;

@@ -4,6 +4,17 @@
 
 namespace hsp {
 
+/// v cut to a whole number within [lo, hi] (toward zero), with NaN as lo: a conversion that is
+/// defined for every double, for coordinates and channels computed from a script's numbers.
+constexpr int ClampToInt(double v, int lo, int hi)
+{
+    if (!(v >= lo))
+        return lo;
+    if (!(v <= hi))
+        return hi;
+    return static_cast<int>(v);
+}
+
 // Points, sizes and rectangles of the drawing core. They follow the conventions the screens'
 // pixels were first drawn with (a rectangle's right and bottom edges are its last pixels, and
 // normalizing a flipped one drops its end rows), so that every picture stays pixel for pixel

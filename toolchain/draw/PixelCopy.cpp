@@ -68,10 +68,13 @@ Target TargetOf(PixelImage& to)
 // The pixels whose centres fall inside the box, clipped to the target.
 Rect ClippedBox(double left, double top, double right, double bottom, int width, int height)
 {
-    const int x0 = std::max(0, static_cast<int>(std::floor(left)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(top)));
-    const int x1 = std::min(width - 1, static_cast<int>(std::ceil(right)));
-    const int y1 = std::min(height - 1, static_cast<int>(std::ceil(bottom)));
+    // A box with an end at infinity or NaN (a turn by such an angle) covers nothing.
+    if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom))
+        return Rect();
+    const int x0 = ClampToInt(std::floor(left), 0, width);
+    const int y0 = ClampToInt(std::floor(top), 0, height);
+    const int x1 = ClampToInt(std::ceil(right), -1, width - 1);
+    const int y1 = ClampToInt(std::ceil(bottom), -1, height - 1);
     return Rect(Point(x0, y0), Point(x1, y1));
 }
 
@@ -266,7 +269,7 @@ void PixelCopy::Rotate(PixelImage& to, PointF centre, double angle, SizeF size, 
             const double rx = c * px + s * py, ry = -s * px + c * py;
             const double u = (rx / size.width() + 0.5) * rect.width();
             const double v = (ry / size.height() + 0.5) * rect.height();
-            if (u < 0 || v < 0 || u >= rect.width() || v >= rect.height())
+            if (!(u >= 0 && v >= 0 && u < rect.width() && v < rect.height()))
                 continue;
             const int sxp = rect.x() + static_cast<int>(u), syp = rect.y() + static_cast<int>(v);
             if (sxp < 0 || syp < 0 || sxp >= source.width() || syp >= source.height())

@@ -342,7 +342,10 @@ bool ScreenSet::CelPut(int from, int no, double zoomX, double zoomY, double angl
     const double ox = (cell.width() / 2.0 - centre.x()) * zoomX, oy = (cell.height() / 2.0 - centre.y()) * zoomY;
     const PointF middle(s.pos.x() + c * ox - sn * oy, s.pos.y() + sn * ox + c * oy);
     PixelCopy::Rotate(s.image, middle, angle, size, source->image, rect, StyleOf(s));
-    s.pos.setX(s.pos.x() + static_cast<int>(std::lround(cell.width() * zoomX)));
+    // pos moves by the drawn width, and stays for a zoom that is no number or infinite.
+    const double advance = std::round(cell.width() * zoomX);
+    if (std::isfinite(advance))
+        s.pos.setX(ClampToInt(s.pos.x() + advance, -kMaxCoordinate, kMaxCoordinate));
     return true;
 }
 

@@ -52,6 +52,8 @@ public:
     static constexpr int kMaxId = 511;
     /// Largest width or height of a screen.
     static constexpr int kMaxSize = 4096;
+    /// Coordinates beyond this cannot mean anything on a screen and would overflow sums of them.
+    static constexpr int kMaxCoordinate = 1 << 20;
     /// Text needs a platform's fonts: without a painter (test mode) mes draws nothing and moves
     /// by the font's size.
     explicit ScreenSet(TextPainter* text);

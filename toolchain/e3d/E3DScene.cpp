@@ -58,7 +58,8 @@ hsp::Rgb Shade(hsp::Rgb colour, double light, double fog)
 {
     const auto channel = [&](int base, int haze) {
         const double lit = std::min(255.0, base * light);
-        return static_cast<int>(std::lround(lit + (haze - lit) * fog));
+        // A model at no number's distance (NaN) shades as haze rather than as any value at all.
+        return hsp::ClampToInt(std::round(lit + (haze - lit) * fog), 0, 255);
     };
     return hsp::MakeRgb(channel(hsp::Red(colour), hsp::Red(Rasterizer::kSkyHorizon)),
                 channel(hsp::Green(colour), hsp::Green(Rasterizer::kSkyHorizon)),

@@ -1,5 +1,7 @@
 #include "GroundIndex.h"
 
+#include "Geometry.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -47,7 +49,7 @@ GroundIndex::GroundIndex(const Mesh& mesh)
     for (std::size_t i = 0; i < m_faces.size(); ++i) {
         const Face& f = m_faces[i];
         const auto cell = [&](double v, double lo, double size, int count) {
-            return std::clamp(static_cast<int>(std::floor((v - lo) / size)), 0, count - 1);
+            return hsp::ClampToInt(std::floor((v - lo) / size), 0, count - 1);
         };
         const int x0 = cell(std::min({f.a.x, f.b.x, f.c.x}), m_minX, m_cellX, m_cellsX);
         const int x1 = cell(std::max({f.a.x, f.b.x, f.c.x}), m_minX, m_cellX, m_cellsX);

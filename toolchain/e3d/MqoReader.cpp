@@ -1,5 +1,7 @@
 #include "MqoReader.h"
 
+#include "Geometry.h"
+
 #include "AssetFile.h"
 #include "E3DMessages.h"
 
@@ -65,7 +67,7 @@ std::map<std::string, std::vector<std::string>> Attributes(const std::vector<std
 
 int Channel(double v)
 {
-    return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+    return hsp::ClampToInt(std::round(v * 255.0), 0, 255);
 }
 
 } // namespace

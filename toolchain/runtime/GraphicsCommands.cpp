@@ -16,12 +16,9 @@ namespace hsp {
 
 namespace {
 
-// Coordinates beyond this cannot mean anything on a screen and would overflow sums of them.
-constexpr int kCoordinateLimit = 1 << 20;
-
 int Coord(std::int32_t v)
 {
-    return std::clamp(v, -kCoordinateLimit, kCoordinateLimit);
+    return std::clamp(v, -ScreenSet::kMaxCoordinate, ScreenSet::kMaxCoordinate);
 }
 
 Rgb RgbOf(std::int32_t code)
