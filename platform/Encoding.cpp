@@ -1,51 +1,16 @@
 #include "platform/Encoding.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <iconv.h>
-#include <vector>
+#include <iterator>
+#include <optional>
+#include <utility>
+#include <algorithm>
 
 namespace {
 
 // U+FFFD in UTF-8.
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
-
-// Converts the whole input or nothing: a page half written in the wrong encoding is worse
-// than no page.
-bool Convert(const char* to, const char* from, std::string_view in, std::string& out)
-{
-    out.clear();
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return false;
-    std::string result(in.size() * 2 + 16, '\0');
-    // iconv's interface takes non-const input pointers although it never writes through them.
-    char* inPtr = const_cast<char*>(in.data());
-    std::size_t inLeft = in.size();
-    std::size_t done = 0;
-    bool ok = true;
-    while (inLeft > 0) {
-        char* outPtr = result.data() + done;
-        std::size_t outLeft = result.size() - done;
-        const std::size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        done = result.size() - outLeft;
-        if (rc != static_cast<std::size_t>(-1))
-            continue;
-        if (errno == E2BIG) {
-            result.resize(result.size() * 2);
-            continue;
-        }
-        ok = false;
-        break;
-    }
-    iconv_close(cd);
-    if (!ok)
-        return false;
-    result.resize(done);
-    out = std::move(result);
-    return true;
-}
 
 // The length of the well-formed UTF-8 character at the start of text, or 0 when none starts
 // there: no overlong forms, no surrogates, nothing above U+10FFFF.
@@ -78,18 +43,104 @@ std::size_t WellFormedUtf8Length(std::string_view text)
     return length;
 }
 
+
+struct Cp932Pair {
+    std::uint16_t from;
+    std::uint16_t to;
+};
+
+#include "Cp932Table.inc"
+
+// The other half of a pair whose first half is key, in a table sorted by first halves.
+template <std::size_t N>
+std::optional<std::uint16_t> LookUp(const Cp932Pair (&table)[N], std::uint32_t key)
+{
+    const auto it = std::lower_bound(std::begin(table), std::end(table), key,
+                                     [](const Cp932Pair& pair, std::uint32_t k) { return pair.from < k; });
+    if (it == std::end(table) || it->from != key)
+        return std::nullopt;
+    return it->to;
+}
+
+void AppendUtf8(std::string& out, std::uint32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The code point of the CP932 character at the start of text and its length in bytes, or a
+// length of 0 when no character starts there (a byte CP932 leaves unused, a lead byte without
+// its trail byte or with one that makes no character).
+std::pair<std::uint32_t, std::size_t> ReadCp932(std::string_view text)
+{
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::uint32_t code = lead;
+    std::size_t length = 1;
+    if (Encoding::Cp932CharLength(lead) == 2) {
+        if (text.size() < 2)
+            return {0, 0};
+        code = code * 256 + static_cast<unsigned char>(text[1]);
+        length = 2;
+    }
+    const auto c = LookUp(kCp932Decode, code);
+    if (!c)
+        return {0, 0};
+    return {*c, length};
+}
+
 } // namespace
 
 namespace Encoding {
 
 bool Utf8ToCp932(std::string_view utf8, std::string& out)
 {
-    return Convert("CP932", "UTF-8", utf8, out);
+    out.clear();
+    std::string result;
+    result.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t length = WellFormedUtf8Length(utf8.substr(i));
+        if (length == 0 || length > 3)
+            return false;
+        const auto b = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(utf8[i + k])); };
+        std::uint32_t c = b(0);
+        if (length == 2)
+            c = ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+        else if (length == 3)
+            c = ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+        const auto code = LookUp(kCp932Encode, c);
+        if (!code)
+            return false;
+        if (*code > 0xFF)
+            result += static_cast<char>(*code >> 8);
+        result += static_cast<char>(*code & 0xFF);
+        i += length;
+    }
+    out = std::move(result);
+    return true;
 }
 
 bool Cp932ToUtf8(std::string_view cp932, std::string& out)
 {
-    return Convert("UTF-8", "CP932", cp932, out);
+    out.clear();
+    std::string result;
+    result.reserve(cp932.size() * 3 / 2 + 16);
+    for (std::size_t i = 0; i < cp932.size();) {
+        const auto [c, length] = ReadCp932(cp932.substr(i));
+        if (length == 0)
+            return false;
+        AppendUtf8(result, c);
+        i += length;
+    }
+    out = std::move(result);
+    return true;
 }
 
 bool IsValidUtf8(std::string_view text)
@@ -116,35 +167,18 @@ bool IsValidUtf8(std::string_view text)
 std::string Cp932ToUtf8WithReplacement(std::string_view cp932)
 {
     std::string out;
-    iconv_t cd = iconv_open("UTF-8", "CP932");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        // Without a converter keep the ASCII part readable and mark the rest.
-        for (const char ch : cp932)
-            out += static_cast<unsigned char>(ch) < 0x80 ? std::string(1, ch) : std::string(kReplacementCharacter);
-        return out;
-    }
     out.reserve(cp932.size() * 3 / 2 + 16);
-    std::vector<char> buffer(4096);
-    std::size_t pos = 0;
-    while (pos < cp932.size()) {
-        // iconv's interface takes non-const input pointers although it never writes through them.
-        char* in = const_cast<char*>(cp932.data() + pos);
-        std::size_t inLeft = cp932.size() - pos;
-        char* outPtr = buffer.data();
-        std::size_t outLeft = buffer.size();
-        const std::size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-        out.append(buffer.data(), buffer.size() - outLeft);
-        pos = cp932.size() - inLeft;
-        if (rc == static_cast<std::size_t>(-1)) {
-            if (errno == E2BIG)
-                continue;
+    for (std::size_t i = 0; i < cp932.size();) {
+        const auto [c, length] = ReadCp932(cp932.substr(i));
+        if (length == 0) {
             // An invalid or truncated sequence: replace one byte and go on.
             out += kReplacementCharacter;
-            ++pos;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            ++i;
+            continue;
         }
+        AppendUtf8(out, c);
+        i += length;
     }
-    iconv_close(cd);
     return out;
 }
 

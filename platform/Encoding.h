@@ -5,8 +5,10 @@
 #include <string_view>
 
 /// Conversions between UTF-8 text and code page 932 (Shift_JIS as Windows writes it), the
-/// encoding of page files and of the script handed to the compiler. The one iconv wrapper of
-/// the code: the program and the toolchain's compiler both use it, and it needs no Qt.
+/// encoding of page files and of the script handed to the compiler. The one place of the code
+/// that converts them: the program and the toolchain's compiler both use it, and it needs no Qt.
+/// The tables are made at build time from glibc's iconv, so that a build whose C library has no
+/// CP932 (WebAssembly's) converts exactly as the desktop does.
 namespace Encoding {
 
 /// UTF-8 to CP932; false (and out left empty) when a character has no CP932 form.

@@ -7,7 +7,7 @@
 #include "Crc32.h"
 #include "Opcode.h"
 
-#include <bit>
+#include "BitCast.h"  // platform/BitCast.h
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -60,7 +60,7 @@ public:
     void I32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
     void F64(double d)
     {
-        const auto bits = std::bit_cast<std::uint64_t>(d);
+        const auto bits = BitCast<std::uint64_t>(d);
         U32(static_cast<std::uint32_t>(bits & 0xFFFFFFFFu));
         U32(static_cast<std::uint32_t>(bits >> 32));
     }
@@ -142,7 +142,7 @@ public:
         std::uint32_t lo = 0, hi = 0;
         if (!U32(lo) || !U32(hi))
             return false;
-        d = std::bit_cast<double>((static_cast<std::uint64_t>(hi) << 32) | lo);
+        d = BitCast<double>((static_cast<std::uint64_t>(hi) << 32) | lo);
         return true;
     }
     // A count of items each at least minBytes long, refused when the rest cannot hold them.

@@ -9,7 +9,7 @@
 #include "ObjectFile.h"
 
 #include <algorithm>
-#include <bit>
+#include "BitCast.h"  // platform/BitCast.h
 #include <new>
 
 namespace hsp {
@@ -521,7 +521,7 @@ void Parser::EncodeTexts()
 
 std::int32_t Parser::DoubleIndex(double d)
 {
-    const auto bits = std::bit_cast<std::uint64_t>(d);
+    const auto bits = BitCast<std::uint64_t>(d);
     if (auto it = m_doubleIndex.find(bits); it != m_doubleIndex.end())
         return it->second;
     m_program.doubles.push_back(d);

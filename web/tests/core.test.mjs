@@ -1,0 +1,254 @@
+// The studio's C++ in WebAssembly, under Node: the pages, objects, checks and work files that
+// the desktop build makes, byte for byte.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { createRequire } from "node:module";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+
+const require = createRequire(import.meta.url);
+const coreJs = process.env.MORSILO_CORE_JS;
+const sourceDir = process.env.MORSILO_SOURCE_DIR;
+const nativeHspcmp = process.env.MORSILO_NATIVE_HSPCMP;
+const nativeWalk = process.env.MORSILO_NATIVE_WALK;
+assert.ok(coreJs && sourceDir, "MORSILO_CORE_JS and MORSILO_SOURCE_DIR name the module and the sources");
+const createMorsiloCore = require(coreJs);
+
+// A module of its own for each case: a fresh studio, as a new tab has.
+const freshCore = () => createMorsiloCore();
+
+const goldenDir = path.join(sourceDir, "tests/pages/golden");
+
+// Follows the pages of a walk; the first, the home page, is what a new studio shows.
+function walk(core, pages) {
+    assert.equal(pages[0], "index");
+    let shown = core.restart();
+    for (const page of pages.slice(1)) {
+        shown = core.navigate(page + ".html");
+        assert.ok(shown.followed, page);
+        assert.ok(shown.pageWritten, page);
+    }
+    return shown;
+}
+
+const goldenCases = [
+    { name: "welcome home page", walk: ["index"], golden: "index_welcome.html" },
+    { name: "feature start home page", walk: ["index", "template", "index"], golden: "index_feature_start.html" },
+    {
+        name: "main menu skips a deleted slot",
+        walk: ["index", "template", "index", "add_character", "disp_character", "add_character", "disp_character",
+            "add_character", "disp_character", "erase_character1", "delete_character1", "index"],
+        golden: "index_main_menu.html",
+    },
+    {
+        name: "modification menu with every link",
+        walk: ["index", "template", "index", "add_character", "disp_character", "index", "animation_character0",
+            "pose_character0", "progress_character0", "operate_character0", "conflict_character0", "random_move0",
+            "modification0"],
+        golden: "modification0.html",
+    },
+    { name: "red block step page", walk: ["index", "template", "index", "add_character"], golden: "add_character.html" },
+    {
+        name: "green block step page",
+        walk: ["index", "template", "index", "add_character", "disp_character", "animation_character0", "pose_character0",
+            "progress_character0"],
+        golden: "progress_character0.html",
+    },
+    {
+        name: "red block without run or home line",
+        walk: ["index", "template", "index", "add_character", "disp_character", "ground", "add_ground"],
+        golden: "add_ground.html",
+    },
+];
+
+test("the pages are the desktop's golden pages byte for byte", async (t) => {
+    for (const c of goldenCases) {
+        await t.test(c.name, async () => {
+            const core = await freshCore();
+            const shown = walk(core, c.walk);
+            const golden = fs.readFileSync(path.join(goldenDir, c.golden));
+            assert.deepEqual(Buffer.from(shown.pageBytes), golden);
+        });
+    }
+});
+
+test("a link to the web is neither recorded nor followed", async () => {
+    const core = await freshCore();
+    core.restart();
+    const steps = core.stepCount();
+    for (const href of ["https://hsp.tv/index.html", "//example.com/template.html", "javascript:alert(1)"]) {
+        assert.equal(core.navigate(href).followed, false, href);
+    }
+    assert.equal(core.stepCount(), steps);
+});
+
+// The road of the golden walk file: every page a learner of the tutorial opens.
+const roadLine = fs.readFileSync(path.join(goldenDir, "roads.txt"), "utf8").split("\n").find((l) => l.startsWith("# road:"));
+const goldenRoad = roadLine.replace("# road:", "").trim().split(/\s+/);
+const walkersRoad = ["index", "template", "index", "add_character", "disp_character", "add_character", "disp_character",
+    "index", "ground", "add_ground", "index", "addition0", "animation_character0", "pose_character0",
+    "progress_character0", "operate_character0", "conflict_character0", "index", "addition1", "random_move1"];
+const roads = [
+    { name: "the golden road", pages: goldenRoad },
+    { name: "two walkers on a ground", pages: walkersRoad },
+];
+
+function compileNatively(script, folder) {
+    // The name the studio gives the compiler for the script, which the object keeps.
+    const source = path.join(folder, "Default.hsp");
+    fs.writeFileSync(source, script);
+    const object = path.join(folder, "obj");
+    execFileSync(nativeHspcmp, [source, object]);
+    return fs.readFileSync(object);
+}
+
+test("the compiler's objects are the native compiler's", async (t) => {
+    assert.ok(nativeHspcmp && fs.existsSync(nativeHspcmp), "MORSILO_NATIVE_HSPCMP names the desktop build's hspcmp");
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "morsilo-web-"));
+    try {
+        for (const road of roads) {
+            await t.test(road.name, async () => {
+                const core = await freshCore();
+                walk(core, road.pages);
+                const script = core.modelAnswer();
+                const compiled = core.compile(script);
+                assert.ok(compiled.ok, compiled.message);
+                // The native compiler reads the very CP932 file that the module's compiler read.
+                const native = compileNatively(core.FS.readFile("/morsilo/work/hsptmp"), folder);
+                assert.deepEqual(Buffer.from(compiled.objectBytes), native);
+            });
+        }
+        const programs = {
+            "a loop with strings": 's = ""\nrepeat 10\n\ts += str(cnt) + ","\nloop\nmes s\n',
+            "a recursive function": "#module\n#defcfunc fib int n\n\tif n < 2 : return n\n\treturn fib(n-1) + fib(n-2)\n#global\nmes fib(10)\n",
+            "labels and gosub": "*top\n\tgosub *sub\n\tstop\n*sub\n\tmes \"sub\"\n\treturn\n",
+            "arrays and doubles": "dim a, 5\nddim d, 3\nrepeat 5 : a(cnt) = cnt * cnt : loop\nd(1) = 1.5 * a(2)\nmes strf(\"%f\", d(1))\n",
+        };
+        for (const [name, script] of Object.entries(programs)) {
+            await t.test(name, async () => {
+                const core = await freshCore();
+                const compiled = core.compile(script);
+                assert.ok(compiled.ok, compiled.message);
+                assert.deepEqual(Buffer.from(compiled.objectBytes), compileNatively(script.replace(/\n/g, "\r\n"), folder));
+                assert.equal(Buffer.from(core.FS.readFile("/morsilo/work/hsptmp")).toString("latin1"), script.replace(/\n/g, "\r\n"));
+            });
+        }
+    } finally {
+        fs.rmSync(folder, { recursive: true, force: true });
+    }
+});
+
+// Inserts a line into a script before the 0-based line.
+const withLineBefore = (script, line, text) => {
+    const lines = script.split("\n");
+    lines.splice(line, 0, text);
+    return lines.join("\n");
+};
+
+test("the check tells a step done, not yet done, and a drift at its line", async () => {
+    const core = await freshCore();
+    walk(core, ["index", "template", "index", "add_character"]);
+    const before = core.modelAnswer();
+    core.navigate("disp_character.html");
+    const after = core.modelAnswer();
+    const arrows = core.stepArrows();
+    assert.deepEqual(arrows, { shown: true, mode: 0, first: arrows.first, count: 1 });
+    const rows = [
+        { name: "the answer after the step", script: after, outcome: 1 },
+        { name: "the script before the step", script: before, outcome: 0 },
+        { name: "trailing blanks change nothing", script: after.replace(/\n/g, "  \n"), outcome: 1 },
+        { name: "a line too many above the arrow", script: withLineBefore(before, 1, "mes \"slip\""), outcome: 2, line: 1 },
+    ];
+    for (const row of rows) {
+        const check = core.check(row.script);
+        assert.equal(check.outcome, row.outcome, row.name);
+        if (row.line !== undefined)
+            assert.equal(check.line, row.line, row.name);
+    }
+});
+
+test("the copy interlock: a step's code is copied until it was pasted", async () => {
+    const core = await freshCore();
+    walk(core, ["index", "template"]);
+    const snippet = core.snippetToCopy();
+    assert.ok(snippet.includes("E3DInit"), snippet);
+    core.notePasted();
+    assert.equal(core.snippetToCopy(), "");
+    core.navigate("index.html");
+    assert.equal(core.snippetToCopy(), "", "a menu brings no code");
+    core.navigate("add_character.html");
+    assert.ok(core.snippetToCopy().length > 0, "the next step's code is copied again");
+});
+
+test("compile errors name their line in the desktop's words", async (t) => {
+    const rows = [
+        { name: "an unknown command", script: 'mes "a"\nmesx "b"\n', line: 1, text: /^2行目: / },
+        { name: "a loop without repeat", script: "\n\nloop\n", line: 2, text: /^3行目: / },
+        { name: "a character Shift_JIS lacks", script: 'mes "ok"\nmes "😀"\n', line: -1, text: /^2 行目に Shift_JIS で表せない文字があるため/ },
+    ];
+    for (const row of rows) {
+        await t.test(row.name, async () => {
+            const core = await freshCore();
+            const compiled = core.compile(row.script);
+            assert.equal(compiled.ok, false);
+            assert.match(compiled.message, row.text);
+            assert.equal(compiled.errorLine, row.line);
+            assert.equal(compiled.objectBytes.length, 0);
+            if (row.line >= 0)
+                assert.equal(compiled.title, "スクリプトにエラーがあります");
+        });
+    }
+});
+
+test("work files: the desktop's bytes, round trips, and damaged files that change nothing", async (t) => {
+    const road = walkersRoad;
+    await t.test("saved bytes are the desktop's and open again", async () => {
+        const core = await freshCore();
+        const shown = walk(core, road);
+        const script = core.modelAnswer() + "; 日本語のコメント\n";
+        const saved = Buffer.from(core.save(script));
+        assert.ok(nativeWalk && fs.existsSync(nativeWalk), "MORSILO_NATIVE_WALK names the desktop build's morsilo-walk");
+        {
+            const folder = fs.mkdtempSync(path.join(os.tmpdir(), "morsilo-walk-"));
+            try {
+                fs.writeFileSync(path.join(folder, "script.txt"), script);
+                const file = path.join(folder, "work.mrsd");
+                execFileSync(nativeWalk, ["--save", file, "--script-file", path.join(folder, "script.txt"), ...road]);
+                assert.deepEqual(saved, fs.readFileSync(file));
+            } finally {
+                fs.rmSync(folder, { recursive: true, force: true });
+            }
+        }
+        const other = await freshCore();
+        const opened = other.open(saved, "work.mrsd");
+        assert.ok(opened.ok, opened.message);
+        assert.equal(opened.script, script);
+        assert.equal(other.stepCount(), core.stepCount());
+        assert.deepEqual(other.stepArrows(), core.stepArrows());
+        assert.equal(opened.page.pageName, shown.pageName);
+        assert.deepEqual(Buffer.from(opened.page.pageBytes), Buffer.from(shown.pageBytes));
+        assert.deepEqual(Buffer.from(other.save(script)), saved);
+    });
+    const damages = [
+        { name: "not a work file", bytes: (b) => Buffer.from("<html></html>"), message: /^MorsiloStudio の作業ファイルではありません: work.mrsd/ },
+        { name: "cut short", bytes: (b) => b.subarray(0, b.length - 7), message: /^ファイルを読み込めません: work.mrsd（/ },
+        { name: "a flipped byte", bytes: (b) => { const c = Buffer.from(b); c[30] ^= 0x40; return c; }, message: /^ファイルを読み込めません: work.mrsd（/ },
+        { name: "empty", bytes: () => Buffer.alloc(0), message: /work.mrsd/ },
+    ];
+    for (const damage of damages) {
+        await t.test(damage.name, async () => {
+            const core = await freshCore();
+            walk(core, road);
+            const saved = Buffer.from(core.save("mes 1\n"));
+            const steps = core.stepCount();
+            const arrows = core.stepArrows();
+            const opened = core.open(damage.bytes(saved), "work.mrsd");
+            assert.equal(opened.ok, false);
+            assert.match(opened.message, damage.message);
+            assert.equal(core.stepCount(), steps);
+            assert.deepEqual(core.stepArrows(), arrows);
+        });
+    }
+});
