@@ -1,5 +1,6 @@
 #include "editor/ArrowGutter.h"
 
+#include "editor/GutterShapes.h"
 #include "editor/ScriptEditor.h"
 #include "model/ModelAnswer.h"
 #include "editor/PolygonRaster.h"
@@ -18,72 +19,59 @@
 
 namespace {
 
-const QColor kBackground(200, 200, 200);
-
-// The cross at a line with a mistake, right after its number: red, with a white rim, at most
-// this wide and tall; beside the arrow where the arrow shares the line.
-const QColor kErrorMark(220, 0, 0);
-constexpr int kErrorMarkSize = 7;
-constexpr int kErrorRimWidth = 4;
-
-// Arrow colour by edit mode; the index is the mode.
-const std::array<QColor, 3> kArrowColours{
-    QColor(255, 0, 0),  // add
-    QColor(0, 160, 0),  // modify
-    QColor(0, 0, 255),  // delete
-};
-
-// The arrow beside a line of height h whose top is at y 0: a shaft from x 12 to 19 between the
-// quarter and three-quarter height, a head from 19 to its tip at 27 on the middle.
-PolygonPixels RasteriseArrow(int h)
+QColor ToQColor(GutterShapes::Colour colour)
 {
-    const std::array<QPoint, 7> points{
-        QPoint(12, h / 4),
-        QPoint(19, h / 4),
-        QPoint(19, 1),
-        QPoint(27, h / 2),
-        QPoint(19, h - 1),
-        QPoint(19, (3 * h) / 4),
-        QPoint(12, (3 * h) / 4),
-    };
+    return QColor(colour.r, colour.g, colour.b);
+}
+
+const QColor kBackground = ToQColor(GutterShapes::kBackground);
+const QColor kErrorMark = ToQColor(GutterShapes::kErrorMark);
+constexpr int kErrorMarkSize = GutterShapes::kErrorMarkSize;
+constexpr int kErrorRimWidth = GutterShapes::kErrorRimWidth;
+const std::array<QColor, 3> kArrowColours{
+    ToQColor(GutterShapes::kArrowColours[0]),
+    ToQColor(GutterShapes::kArrowColours[1]),
+    ToQColor(GutterShapes::kArrowColours[2]),
+};
+const QColor kWarningFill = ToQColor(GutterShapes::kWarningFill);
+const QColor kWarningEdge = ToQColor(GutterShapes::kWarningEdge);
+const QColor kWarningSign = ToQColor(GutterShapes::kWarningSign);
+
+template <class Points>
+PolygonPixels Rasterise(const Points& shape)
+{
+    std::vector<QPoint> points;
+    for (const GutterShapes::Point& p : shape)
+        points.emplace_back(p.x, p.y);
     return RasterisePolygon(points);
 }
 
-// The warning mark at the line where the script drifts from the model answer: a yellow
-// triangle, its apex at the line's top and its base along its bottom, with a black "!" inside.
-// It stands in the arrow's columns, or, where the arrow shares its line, narrower in the marks'
-// lane right of the arrow.
-const QColor kWarningFill(255, 204, 0);
-const QColor kWarningEdge(140, 100, 0);
-const QColor kWarningSign(0, 0, 0);
+PolygonPixels RasteriseArrow(int h)
+{
+    return Rasterise(GutterShapes::Arrow(h));
+}
 
 struct WarningShape {
     PolygonPixels triangle;
     std::vector<QRect> sign; ///< the "!", relative to the line's top
 };
 
-// The "!" is too small to read in a line lower than ten pixels, where the triangle goes alone.
-constexpr int kLowestLineWithSign = 10;
+WarningShape ToWarningShape(const GutterShapes::Warning& warning)
+{
+    WarningShape shape{Rasterise(warning.triangle), {}};
+    for (const GutterShapes::Rect& part : warning.sign)
+        shape.sign.emplace_back(part.x, part.y, part.width, part.height);
+    return shape;
+}
 
 WarningShape WideWarning(int shift, int h)
 {
-    const std::array<QPoint, 4> points{QPoint(20 + shift, 1), QPoint(21 + shift, 1), QPoint(29 + shift, h - 2),
-                                       QPoint(12 + shift, h - 2)};
-    WarningShape shape{RasterisePolygon(points), {}};
-    if (h >= kLowestLineWithSign)
-        shape.sign = {QRect(20 + shift, (5 * h) / 16, 2, h - 6 - (5 * h) / 16 + 1), QRect(20 + shift, h - 4, 2, 2)};
-    return shape;
+    return ToWarningShape(GutterShapes::WideWarning(shift, h));
 }
 
 WarningShape NarrowWarning(int laneX, int h)
 {
-    const int apex = laneX + ArrowGutter::kMarkLaneWidth / 2;
-    const std::array<QPoint, 3> points{QPoint(apex, 1), QPoint(laneX + ArrowGutter::kMarkLaneWidth - 1, h - 2),
-                                       QPoint(laneX, h - 2)};
-    WarningShape shape{RasterisePolygon(points), {}};
-    if (h >= kLowestLineWithSign)
-        shape.sign = {QRect(apex, (5 * h) / 16 + 1, 1, h - 6 - (5 * h) / 16), QRect(apex, h - 4, 1, 1)};
-    return shape;
+    return ToWarningShape(GutterShapes::NarrowWarning(laneX, h));
 }
 
 // Decimal digits of a positive number.

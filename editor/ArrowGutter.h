@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/GutterShapes.h"
+
 #include <QWidget>
 
 #include <utility>
@@ -18,10 +20,10 @@ class ArrowGutter : public QWidget {
 public:
     /// Width of the grey strip in pixels while the script's line numbers have two digits at
     /// most; each further digit widens it by what that digit needs (extraWidthFor).
-    static constexpr int kWidth = 30;
+    static constexpr int kWidth = GutterShapes::kWidth;
     /// The warning mark and the red cross stand in this many columns right of the arrow's tip,
     /// reaching into the room between the strip and the text.
-    static constexpr int kMarkLaneWidth = 7;
+    static constexpr int kMarkLaneWidth = GutterShapes::kMarkLaneWidth;
 
     /// How much wider than kWidth the strip must be for the numbers of a script of that many
     /// lines: nothing up to 99 lines, the widest digit's advance for each digit beyond two.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "studio/StudioListener.h"
+#include "tutorial/TutorialTexts.h"
 
 #include <QTextBrowser>
 
@@ -19,18 +20,13 @@ class TutorialPane : public QTextBrowser, private StudioListener {
     Q_OBJECT
 
 public:
-    /// Status text shown after a click has copied the step's code.
-    static constexpr char kCopiedStatus[] = "左のスクリプトをクリップボードにコピーしました";
-    /// Message shown when the clipboard cannot take the code.
-    static constexpr char kClipboardUnavailable[] = "クリップボードが開けません";
-    /// Message shown, followed by the page file's full path, when a page cannot be written.
-    static constexpr char kPageNotWritten[] = "ページを書き込めません: ";
-    /// The context menu's item that copies the selected text of the page.
-    static constexpr char kMenuCopy[] = "コピー";
-    /// The context menu's item that copies the step's code at any time.
-    static constexpr char kMenuCopyStepCode[] = "この手順のコードをコピー";
-    /// Status text when the page shown has no code to copy.
-    static constexpr char kNoStepCode[] = "このページにはコピーするコードがありません";
+    /// The pane's texts (see TutorialTexts).
+    static constexpr const char* kCopiedStatus = TutorialTexts::kCopiedStatus;
+    static constexpr const char* kClipboardUnavailable = TutorialTexts::kClipboardUnavailable;
+    static constexpr const char* kPageNotWritten = TutorialTexts::kPageNotWritten;
+    static constexpr const char* kMenuCopy = TutorialTexts::kMenuCopy;
+    static constexpr const char* kMenuCopyStepCode = TutorialTexts::kMenuCopyStepCode;
+    static constexpr const char* kNoStepCode = TutorialTexts::kNoStepCode;
 
     /// Makes the pane over the core whose pages it shows; it shows nothing until the core
     /// turns to a page.

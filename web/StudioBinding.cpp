@@ -2,8 +2,13 @@
 // texts, numbers, and bytes as JavaScript Uint8Arrays; the studio itself stays on this side.
 
 #include "web/WebStudio.h"
+#include "web/WebTexts.h"
 
+#include "app/AppTexts.h"
 #include "editor/CommandHelp.h"
+#include "editor/EditorTexts.h"
+#include "tutorial/TutorialTexts.h"
+#include "editor/GutterShapes.h"
 #include "editor/HspVocabulary.h"
 #include "model/ScriptModel.h"
 
@@ -11,6 +16,7 @@
 #include <emscripten/val.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -143,6 +149,111 @@ val CommandHelp(const std::string& word)
     return result;
 }
 
+val ColourValue(GutterShapes::Colour colour)
+{
+    return val(std::string("rgb(") + std::to_string(colour.r) + "," + std::to_string(colour.g) + ","
+               + std::to_string(colour.b) + ")");
+}
+
+template <class Points>
+val PointsValue(const Points& points)
+{
+    val list = val::array();
+    for (const GutterShapes::Point& p : points) {
+        val point = val::array();
+        point.call<void>("push", p.x);
+        point.call<void>("push", p.y);
+        list.call<void>("push", point);
+    }
+    return list;
+}
+
+// The gutter's marks for lines of height h, in CSS colours.
+val GutterMarks(int h)
+{
+    val marks = val::object();
+    marks.set("width", GutterShapes::kWidth);
+    marks.set("background", ColourValue(GutterShapes::kBackground));
+    val arrowColours = val::array();
+    for (const GutterShapes::Colour& colour : GutterShapes::kArrowColours)
+        arrowColours.call<void>("push", ColourValue(colour));
+    marks.set("arrowColours", arrowColours);
+    marks.set("arrow", PointsValue(GutterShapes::Arrow(h)));
+    const GutterShapes::Warning warning = GutterShapes::WideWarning(0, h);
+    marks.set("warning", PointsValue(warning.triangle));
+    val sign = val::array();
+    for (const GutterShapes::Rect& r : warning.sign) {
+        val rect = val::object();
+        rect.set("x", r.x);
+        rect.set("y", r.y);
+        rect.set("width", r.width);
+        rect.set("height", r.height);
+        sign.call<void>("push", rect);
+    }
+    marks.set("warningSign", sign);
+    marks.set("warningFill", ColourValue(GutterShapes::kWarningFill));
+    marks.set("warningEdge", ColourValue(GutterShapes::kWarningEdge));
+    marks.set("warningSignColour", ColourValue(GutterShapes::kWarningSign));
+    marks.set("errorMark", ColourValue(GutterShapes::kErrorMark));
+    marks.set("errorMarkSize", GutterShapes::kErrorMarkSize);
+    return marks;
+}
+
+// The texts the page shows, from the tables the desktop shows them from; "%1" and "%2" are
+// filled in by the page.
+val Texts()
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"windowTitle", kWindowTitle},
+        {"titleSeparator", kTitleSeparator},
+        {"untitled", kUntitled},
+        {"idle", kIdleMessage},
+        {"caretPosition", kCaretPosition},
+        {"stepDone", kStatusStepDone},
+        {"drift", kStatusDrift},
+        {"copied", TutorialTexts::kCopiedStatus},
+        {"clipboardUnavailable", TutorialTexts::kClipboardUnavailable},
+        {"pageNotWritten", TutorialTexts::kPageNotWritten},
+        {"openedStatus", kOpenedStatus},
+        {"savedStatus", kSavedStatus},
+        {"recoveredStatus", kRecoveredStatus},
+        {"saveQuestion", kSaveQuestion},
+        {"helpWindowTitle", kHelpWindowTitle},
+        {"helpClose", kHelpClose},
+        {"helpParameters", kHelpParameters},
+        {"helpNoParameters", kHelpNoParameters},
+        {"helpNoWord", kHelpNoWord},
+        {"helpNotWritten", kHelpNotWritten},
+        {"helpNotYetAvailable", kHelpNotYetAvailable},
+        {"helpUnknownName", kHelpUnknownName},
+        {"helpKindKeyword", kHelpKindKeyword},
+        {"helpKindCommand", kHelpKindCommand},
+        {"helpKindFunction", kHelpKindFunction},
+        {"helpKindSystemVariable", kHelpKindSystemVariable},
+        {"helpKindCommand3D", kHelpKindCommand3D},
+        {"helpCaption", kHelpCaption},
+        {"findPlaceholder", kFindPlaceholder},
+        {"findNext", kFindNext},
+        {"findPrevious", kFindPrevious},
+        {"findMatchCase", kFindMatchCase},
+        {"findClose", kFindClose},
+        {"restoreQuestion", WebTexts::kRestoreQuestion},
+        {"yes", WebTexts::kYes},
+        {"no", WebTexts::kNo},
+        {"ok", WebTexts::kOk},
+        {"storageFull", WebTexts::kStorageFull},
+        {"storageUnavailable", WebTexts::kStorageUnavailable},
+        {"fileNotRead", WebTexts::kFileNotRead},
+        {"fileNotSaved", WebTexts::kFileNotSaved},
+        {"compiledNoRun", WebTexts::kCompiledNoRun},
+        {"otherTab", WebTexts::kOtherTab},
+    };
+    val texts = val::object();
+    for (const auto& [key, text] : rows)
+        texts.set(key, std::string(text));
+    return texts;
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(morsilo_studio)
@@ -160,4 +271,6 @@ EMSCRIPTEN_BINDINGS(morsilo_studio)
     emscripten::function("modelAnswer", &ModelAnswerText);
     emscripten::function("classifyWord", &ClassifyWord);
     emscripten::function("commandHelp", &CommandHelp);
+    emscripten::function("gutterMarks", &GutterMarks);
+    emscripten::function("texts", &Texts);
 }

@@ -1,0 +1,29 @@
+#pragma once
+
+/// The texts that only the browser's face shows: what a browser can refuse that a desktop
+/// cannot (storage, files, the clipboard's permission).
+namespace WebTexts {
+
+/// The next visit finds work that the browser kept.
+inline constexpr char kRestoreQuestion[] = "前回の作業を復元しますか？";
+inline constexpr char kYes[] = "はい";
+inline constexpr char kNo[] = "いいえ";
+inline constexpr char kOk[] = "OK";
+/// The browser's storage is full: the work of this visit is not kept there.
+inline constexpr char kStorageFull[] =
+    "ブラウザーの保存領域がいっぱいのため、作業を残せませんでした。前に残した作業はそのままです。"
+    "「上書き保存」でファイルに保存してください。";
+/// The browser keeps nothing (a private window, storage turned off).
+inline constexpr char kStorageUnavailable[] =
+    "このブラウザーでは作業を自動で残せません（プライベートウィンドウなど）。"
+    "作業は「上書き保存」でファイルに保存してください。";
+/// A file picked in 開く could not be read at all.
+inline constexpr char kFileNotRead[] = "ファイルを読み込めません: %1";
+/// The browser refused to write the file.
+inline constexpr char kFileNotSaved[] = "ファイルを保存できません: %1（%2）";
+/// The game cannot run in the browser yet; the script compiled.
+inline constexpr char kCompiledNoRun[] = "コンパイルできました。ブラウザーでのゲームの実行はまだできません。";
+/// Another tab of the studio is open: this one keeps its work apart.
+inline constexpr char kOtherTab[] = "ほかのタブでも MorsiloStudio が開いています。このタブの作業は別に残します。";
+
+} // namespace WebTexts

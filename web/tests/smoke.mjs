@@ -1,0 +1,15 @@
+import puppeteer from "puppeteer-core";
+import { spawn } from "node:child_process";
+const server = spawn("python3", ["-m", "http.server", "8765", "--bind", "127.0.0.1", "--directory", process.argv[2]], { stdio: "ignore" });
+await new Promise((r) => setTimeout(r, 800));
+const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true, args: ["--no-sandbox"] });
+const page = await browser.newPage();
+page.on("console", (m) => console.log("console:", m.text()));
+page.on("pageerror", (e) => console.log("pageerror:", e.message));
+await page.setViewport({ width: 1280, height: 800 });
+await page.goto("http://127.0.0.1:8765/", { waitUntil: "load" });
+await page.waitForSelector("body[data-ready]", { timeout: 10000 }).catch((e) => console.log("not ready", e.message));
+await new Promise((r) => setTimeout(r, 500));
+await page.screenshot({ path: process.argv[3] });
+await browser.close();
+server.kill();
