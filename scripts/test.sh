@@ -1,8 +1,9 @@
 #!/bin/sh
 # Sets everything up on a fresh Debian 12 machine, builds, and runs the whole test suite
-# headless: a Release build beside the test build, a build without Qt with its own tests, a
-# short fuzzing run of the HSP3 compiler and of its runtime, then every CTest suite. Every
-# build here stops on a compiler warning. Prints CTest's summary; exits non-zero when a build or
+# headless: a Release build beside the test build, a build without Qt with its own tests, the
+# browser build with its tests in Node and in headless Chromium, a short fuzzing run of the
+# HSP3 compiler and of its runtime, then every CTest suite. Every build here stops on a
+# compiler warning. Prints CTest's summary; exits non-zero when a build or
 # a test fails.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,6 +28,14 @@ nogui_status=0
   cmake --build "$NOGUI_DIR" --parallel "$jobs" &&
   ctest --test-dir "$NOGUI_DIR" --parallel "$jobs" --timeout 300 >"$NOGUI_DIR/ctest.log" 2>&1; } || nogui_status=$?
 
+# The browser face: the same C++ in WebAssembly with its Node tests against this build's own
+# hspcmp and morsilo-walk, and the studio in headless Chromium with real clicks and keys.
+WEB_BUILD_DIR=${MORSILO_WEB_BUILD_DIR:-"$ROOT/build-web"}
+web_status=0
+{ MORSILO_WEB_BUILD_DIR="$WEB_BUILD_DIR" MORSILO_NATIVE_HSPCMP="$BUILD_DIR/bin/hspcmp" \
+      MORSILO_NATIVE_WALK="$BUILD_DIR/bin/morsilo-walk" "$ROOT/scripts/web.sh" --build-only &&
+  ctest --test-dir "$WEB_BUILD_DIR" --output-on-failure --timeout 900 >"$WEB_BUILD_DIR/ctest.log" 2>&1; } || web_status=$?
+
 fuzz_status=0
 "$ROOT/scripts/fuzz.sh" "${MORSILO_FUZZ_SECONDS:-30}" || fuzz_status=$?
 
@@ -42,6 +51,10 @@ fi
 if [ "$nogui_status" -ne 0 ]; then
     echo "The build without Qt, or one of its tests, failed (status $nogui_status; see $NOGUI_DIR/ctest.log)." >&2
     exit "$nogui_status"
+fi
+if [ "$web_status" -ne 0 ]; then
+    echo "The browser build, or one of its tests, failed (status $web_status; see $WEB_BUILD_DIR/ctest.log)." >&2
+    exit "$web_status"
 fi
 if [ "$fuzz_status" -ne 0 ]; then
     echo "A fuzzing run of the toolchain failed (status $fuzz_status)." >&2

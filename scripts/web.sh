@@ -57,14 +57,6 @@ fi
 emcmake cmake -S "$ROOT" -B "$WEB_BUILD_DIR" -G Ninja "$@" >/dev/null
 cmake --build "$WEB_BUILD_DIR" --parallel "$jobs"
 
-"$ROOT/web/node_modules/.bin/tsc" --noEmit -p "$ROOT/web"
-"$ROOT/web/node_modules/.bin/esbuild" "$ROOT/web/src/main.ts" --bundle --minify --format=esm --target=es2020 \
-    --log-level=warning --outfile="$SITE_DIR/app.js"
-cp "$ROOT/web/static/index.html" "$ROOT/web/static/studio.css" "$SITE_DIR/"
-# The pages' fixed files (their style sheet), the click, the help page.
-mkdir -p "$SITE_DIR/pages"
-cp "$ROOT/assets/MorsiloStudioHTML/"* "$SITE_DIR/pages/"
-cp "$ROOT/resources/sounds/click.wav" "$ROOT/assets/MorsiloStudio.html" "$SITE_DIR/"
 echo "Built the studio for the browser into $SITE_DIR"
 
 if [ "$serve" -eq 1 ]; then

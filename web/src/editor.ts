@@ -78,6 +78,11 @@ export class ScriptEditor {
                 }),
             ];
         this.view = new EditorView({ state: EditorState.create({ doc: "", extensions: this.extensions }), parent });
+        // What the editor holds, readable from its element (the browser tests read it so).
+        Object.defineProperties(parent, {
+            scriptText: { get: () => this.text() },
+            selectedText: { get: () => this.view.state.sliceDoc(this.view.state.selection.main.from, this.view.state.selection.main.to) },
+        });
     }
 
     text(): string {

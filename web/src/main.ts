@@ -55,6 +55,7 @@ class Studio {
         this.storage = await WorkStorage.open();
         this.tutorial.show(this.core.restart());
         this.onStepRecorded();
+        document.body.dataset.ready = "1";
         if (!this.storage) {
             this.reportStorage("unavailable");
             return;
@@ -302,7 +303,6 @@ async function main(): Promise<void> {
     const core = await loadCore();
     const studio = new Studio(core, core.texts());
     await studio.start();
-    document.body.dataset.ready = "1";
 }
 
 void main();

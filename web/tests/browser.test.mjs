@@ -1,0 +1,322 @@
+// The studio in a real browser: headless Chromium driven with real clicks and keys, as a
+// learner uses it. MORSILO_SITE_DIR names the built site; MORSILO_SHOTS_DIR, when given, gets
+// screenshots of what the tests saw.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import puppeteer from "puppeteer-core";
+
+const siteDir = process.env.MORSILO_SITE_DIR;
+const shotsDir = process.env.MORSILO_SHOTS_DIR;
+assert.ok(siteDir && fs.existsSync(path.join(siteDir, "index.html")), "MORSILO_SITE_DIR names the built site");
+
+const contentTypes = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css", ".wav": "audio/wav" };
+
+// A plain static server, as any host serves the site: no special headers.
+function serve(folder) {
+    const server = http.createServer((request, response) => {
+        const url = new URL(request.url, "http://localhost");
+        const relative = decodeURIComponent(url.pathname === "/" ? "/index.html" : url.pathname);
+        const file = path.join(folder, path.normalize(relative));
+        if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+            response.writeHead(404);
+            response.end();
+            return;
+        }
+        response.writeHead(200, { "Content-Type": contentTypes[path.extname(file)] ?? "application/octet-stream" });
+        fs.createReadStream(file).pipe(response);
+    });
+    return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+function chromiumPath() {
+    for (const name of ["chromium", "chromium-browser"]) {
+        try {
+            return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
+        } catch {
+            // try the next name
+        }
+    }
+    throw new Error("no chromium on PATH");
+}
+
+let server;
+let browser;
+let origin;
+const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "morsilo-downloads-"));
+
+before(async () => {
+    server = await serve(path.resolve(siteDir));
+    origin = `http://127.0.0.1:${server.address().port}`;
+    // The sandbox needs user namespaces that root does not get; as anyone else it stays on.
+    const args = process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [];
+    browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args: [...args, "--window-size=1280,800"] });
+    await browser.defaultBrowserContext().overridePermissions(origin, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
+});
+
+after(async () => {
+    await browser?.close();
+    server?.close();
+    fs.rmSync(downloads, { recursive: true, force: true });
+});
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function shot(page, name) {
+    if (!shotsDir)
+        return;
+    fs.mkdirSync(shotsDir, { recursive: true });
+    await page.screenshot({ path: path.join(shotsDir, name) });
+}
+
+// A studio tab; downloads land in the test's folder, as 保存 falls back to one without a picker.
+// Each test has a browser profile of its own (its own storage), unless it hands one in.
+async function newProfile() {
+    const context = await browser.createBrowserContext();
+    await context.overridePermissions(origin, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
+    return context;
+}
+
+async function openStudio({ withoutPicker = true, profile = null } = {}) {
+    const page = await (profile ?? (await newProfile())).newPage();
+    await page.setViewport({ width: 1280, height: 800 });
+    if (withoutPicker)
+        await page.evaluateOnNewDocument(() => { delete window.showSaveFilePicker; window.showSaveFilePicker = undefined; });
+    const session = await page.createCDPSession();
+    await session.send("Page.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+    const errors = [];
+    page.on("pageerror", (error) => errors.push(error.message));
+    page.errors = errors;
+    await page.goto(origin + "/", { waitUntil: "load" });
+    await page.waitForSelector("body[data-ready]");
+    return page;
+}
+
+const frameOf = async (page) => (await page.$("#tutorial")).contentFrame();
+const pageName = (page) => page.$eval("#tutorial", (f) => f.dataset.page);
+const editorText = (page) => page.$eval("#editor", (e) => e.scriptText);
+const statusText = (page) => page.$eval("#status", (e) => e.textContent);
+
+// Waits for the frame to show the page.
+async function waitForPage(page, name) {
+    await page.waitForFunction((n) => {
+        const f = document.querySelector("#tutorial");
+        return f.dataset.page === n && f.contentDocument?.readyState === "complete" && f.contentDocument.querySelector("body");
+    }, {}, name);
+    await sleep(50);
+}
+
+// Clicks the link to the page in the tutorial frame, as the learner does.
+async function followLink(page, target) {
+    const frame = await frameOf(page);
+    const link = await frame.waitForSelector(`a[href="${target}.html"]`);
+    await link.click();
+    await waitForPage(page, `${target}.html`);
+}
+
+// The gutter's mark of the step's arrow in view: scrolled to with the wheel over the editor.
+async function findArrow(page) {
+    const editor = await page.$(".cm-scroller");
+    const box = await editor.boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    for (let i = 0; i < 3; ++i)
+        await page.mouse.wheel({ deltaY: -50000 });
+    await sleep(50);
+    for (let i = 0; i < 60; ++i) {
+        const arrows = await page.$$("canvas[data-arrow]");
+        for (const arrow of arrows) {
+            const b = await arrow.boundingBox();
+            if (b && b.y >= box.y && b.y + b.height <= box.y + box.height)
+                return arrow;
+        }
+        await page.mouse.wheel({ deltaY: 200 });
+        await sleep(30);
+    }
+    return null;
+}
+
+// Does what the page asks: copies the code with a click on the page, then pastes it at the
+// arrow, or deletes the lines at a blue arrow.
+async function doStep(page) {
+    await sleep(150);
+    const arrow = await findArrow(page);
+    if (!arrow)
+        return null;
+    const mode = Number((await arrow.evaluate((c) => c.dataset.arrow)).split("-")[0]);
+    const frame = await frameOf(page);
+    const code = await frame.$("pre");
+    assert.ok(mode === 2 || code, "a red or green step shows its code");
+    if (mode === 2) {
+        await arrow.click();
+        await page.keyboard.press("Delete");
+    } else {
+        await code.click();
+        await page.waitForFunction(() => document.querySelector("#status").textContent.includes("クリップボード"));
+        await arrow.click();
+        await page.keyboard.down("Control");
+        await page.keyboard.press("KeyV");
+        await page.keyboard.up("Control");
+    }
+    await page.waitForFunction(() => document.querySelector("canvas[data-arrow$='-outline']") !== null, { timeout: 5000 });
+    return mode;
+}
+
+const road = ["template", "index", "add_character", "disp_character", "index", "addition0", "animation_character0", "pose_character0", "progress_character0", "index", "addition0", "operate_character0", "index", "deletion0", "delete_operate0", "index", "change_camera", "change_move_camera0", "index", "ground", "add_ground", "disp_ground", "index", "addition0", "conflict_character0", "index", "deletion0", "delete_pose0"];
+
+test("a learner walks a road of steps by clicking arrows and pasting, and every step is done", async () => {
+    const page = await openStudio();
+    await waitForPage(page, "index.html");
+    const modes = [];
+    for (const target of road) {
+        await followLink(page, target);
+        const mode = await doStep(page);
+        if (mode !== null)
+            modes.push(mode);
+        assert.equal((await page.$$("canvas[data-warning]")).length, 0, `no drift after ${target}`);
+    }
+    assert.ok(modes.length >= 12, `steps with code: ${modes.length}`);
+    assert.ok(modes.includes(0) && modes.includes(1) && modes.includes(2), `red, green and blue steps: ${modes}`);
+    assert.equal(await statusText(page), "できました。左のページのリンクで次へ進みましょう。");
+    await shot(page, "road.png");
+    assert.deepEqual(page.errors, []);
+    await page.close();
+});
+
+// Opens a studio and takes the template step by copying and pasting, as on the road.
+async function studioWithTemplate(profile = null) {
+    const page = await openStudio({ profile });
+    await waitForPage(page, "index.html");
+    await followLink(page, "template");
+    assert.equal(await doStep(page), 0);
+    return page;
+}
+
+// Puts the caret at the start of a 1-based line with real clicks and keys.
+async function caretToLine(page, line) {
+    await page.click(".cm-content");
+    await page.keyboard.down("Control");
+    await page.keyboard.press("Home");
+    await page.keyboard.up("Control");
+    for (let i = 1; i < line; ++i)
+        await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("Home");
+}
+
+test("a slip of one line too many shows the drift mark at its line, and undo takes it back", async () => {
+    const page = await studioWithTemplate();
+    await followLink(page, "index");
+    await followLink(page, "add_character");
+    await caretToLine(page, 3);
+    await page.keyboard.type("mes \"slip\"");
+    await page.keyboard.press("Enter");
+    await page.waitForSelector("canvas[data-warning]");
+    const line = await page.$eval("canvas[data-warning]", (c) => Number(c.dataset.line));
+    assert.equal(line, 3);
+    assert.match(await statusText(page), /^3行目あたりがお手本とずれています。/);
+    await shot(page, "drift.png");
+    for (let i = 0; i < 2; ++i) {
+        await page.keyboard.down("Control");
+        await page.keyboard.press("KeyZ");
+        await page.keyboard.up("Control");
+    }
+    await page.waitForFunction(() => document.querySelector("canvas[data-warning]") === null);
+    assert.equal(await statusText(page), "レディ");
+    await page.close();
+});
+
+test("a compile error opens the desktop's box and marks its line until the text changes", async () => {
+    const page = await studioWithTemplate();
+    await caretToLine(page, 4);
+    await page.keyboard.type("mesx \"typo\"");
+    await page.keyboard.press("Enter");
+    await page.click("#compile-run");
+    const box = await page.waitForSelector("dialog.message-box[open]");
+    const title = await box.$eval("h2", (h) => h.textContent);
+    const text = await box.$eval(".message-text", (p) => p.textContent);
+    assert.equal(title, "スクリプトにエラーがあります");
+    assert.match(text, /^4行目: /);
+    await shot(page, "compile-error.png");
+    await (await box.$("button")).click();
+    const marked = await page.$eval("canvas[data-error]", (c) => Number(c.dataset.line));
+    assert.equal(marked, 4);
+    const selected = await page.$eval("#editor", (e) => e.selectedText);
+    assert.equal(selected, "mesx \"typo\"");
+    await page.keyboard.press("End");
+    await page.keyboard.type(" ");
+    await page.waitForFunction(() => document.querySelector("canvas[data-error]") === null);
+    await page.close();
+});
+
+// The newest download of the test's folder.
+async function downloaded(name) {
+    const file = path.join(downloads, name);
+    for (let i = 0; i < 100 && !fs.existsSync(file); ++i)
+        await sleep(50);
+    return fs.readFileSync(file);
+}
+
+test("a save writes the work file and 開く brings back the script, the arrows and the page", async () => {
+    const page = await studioWithTemplate();
+    await followLink(page, "index");
+    await followLink(page, "add_character");
+    const script = await editorText(page);
+    const arrow = await page.$eval("canvas[data-arrow]", (c) => c.dataset.line);
+    await page.click("#save-file");
+    const bytes = await downloaded("MorsiloStudio.mrsd");
+    assert.equal(bytes.subarray(0, 8).toString("latin1"), "MRSD\r\n\x1a\n");
+    await page.close();
+
+    const other = await openStudio();
+    const [chooser] = await Promise.all([other.waitForFileChooser(), other.click("#open-file")]);
+    await chooser.accept([path.join(downloads, "MorsiloStudio.mrsd")]);
+    await waitForPage(other, "add_character.html");
+    assert.equal(await editorText(other), script);
+    assert.equal(await other.$eval("canvas[data-arrow]", (c) => c.dataset.line), arrow);
+    assert.equal(await statusText(other), "開きました: MorsiloStudio.mrsd");
+    assert.match(await other.title(), /^MorsiloStudio\.mrsd - MorsiloStudio for HSP/);
+
+    // A damaged file is refused with the reason, and the work on show stays.
+    const damaged = path.join(downloads, "damaged.mrsd");
+    fs.writeFileSync(damaged, bytes.subarray(0, bytes.length - 3));
+    const [again] = await Promise.all([other.waitForFileChooser(), other.click("#open-file")]);
+    await again.accept([damaged]);
+    const box = await other.waitForSelector("dialog.message-box[open]");
+    assert.match(await box.$eval(".message-text", (p) => p.textContent), /^ファイルを読み込めません: damaged\.mrsd（/);
+    await (await box.$("button")).click();
+    assert.equal(await editorText(other), script);
+    assert.equal(await pageName(other), "add_character.html");
+    await other.close();
+});
+
+test("work left in a closed tab is offered on the next visit, and a second tab keeps its own", async () => {
+    const profile = await newProfile();
+    const page = await studioWithTemplate(profile);
+    await followLink(page, "index");
+    await followLink(page, "add_character");
+    const script = await editorText(page);
+    // A tab open beside it neither offers the first one's work nor overwrites it.
+    const beside = await openStudio({ profile });
+    await sleep(300);
+    assert.equal(await beside.$("dialog.message-box[open]"), null);
+    await caretToLine(beside, 1);
+    await beside.keyboard.type("; beside");
+    await sleep(1500);
+    await beside.close();
+    await sleep(1500);
+    await page.close();
+
+    const next = await openStudio({ profile });
+    const box = await next.waitForSelector("dialog.message-box[open]");
+    assert.equal(await box.$eval(".message-text", (p) => p.textContent), "前回の作業を復元しますか？");
+    await shot(next, "restore-question.png");
+    const [yes] = await box.$$("button");
+    await yes.click();
+    await waitForPage(next, "add_character.html");
+    assert.equal(await editorText(next), script);
+    assert.equal(await statusText(next), "前回の作業を復元しました");
+    await next.close();
+});
