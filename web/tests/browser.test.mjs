@@ -296,8 +296,6 @@ test("work left in a closed tab is offered on the next visit, and a second tab k
     const profile = await newProfile();
     const page = await studioWithTemplate(profile);
     await followLink(page, "index");
-    await followLink(page, "add_character");
-    const script = await editorText(page);
     // A tab open beside it neither offers the first one's work nor overwrites it.
     const beside = await openStudio({ profile });
     await sleep(300);
@@ -306,9 +304,12 @@ test("work left in a closed tab is offered on the next visit, and a second tab k
     await beside.keyboard.type("; beside");
     await sleep(1500);
     await beside.close();
+    await followLink(page, "add_character");
+    const script = await editorText(page);
     await sleep(1500);
     await page.close();
 
+    // The newest work is offered first ...
     const next = await openStudio({ profile });
     const box = await next.waitForSelector("dialog.message-box[open]");
     assert.equal(await box.$eval(".message-text", (p) => p.textContent), "前回の作業を復元しますか？");
@@ -318,5 +319,12 @@ test("work left in a closed tab is offered on the next visit, and a second tab k
     await waitForPage(next, "add_character.html");
     assert.equal(await editorText(next), script);
     assert.equal(await statusText(next), "前回の作業を復元しました");
+
+    // ... and the other tab's is still there for the visit after.
+    const later = await openStudio({ profile });
+    const again = await later.waitForSelector("dialog.message-box[open]");
+    await (await again.$$("button"))[0].click();
+    await later.waitForFunction(() => document.querySelector("#editor").scriptText.startsWith("; beside"));
+    await later.close();
     await next.close();
 });
