@@ -37,6 +37,8 @@ bool ScriptText::assign(std::string text)
     m_length = lengthOf(text);
     m_lineCount = LinesOf(text) + 1;
     m_text = std::move(text);
+    m_markUnits = 0;
+    m_markByte = 0;
     return true;
 }
 
@@ -44,9 +46,21 @@ std::optional<std::size_t> ScriptText::byteOffset(TextPosition position) const
 {
     if (position > m_length)
         return std::nullopt;
-    // Plain ASCII before the position is the common case of a script: one byte per unit.
-    std::size_t i = 0;
-    TextPosition units = 0;
+    const bool fromMark = position >= m_markUnits;
+    const std::optional<std::size_t> byte =
+        byteOffsetFrom(position, fromMark ? m_markUnits : 0, fromMark ? m_markByte : 0);
+    if (byte) {
+        m_markUnits = position;
+        m_markByte = *byte;
+    }
+    return byte;
+}
+
+std::optional<std::size_t> ScriptText::byteOffsetFrom(TextPosition position, TextPosition knownUnits,
+                                                      std::size_t knownByte) const
+{
+    std::size_t i = knownByte;
+    TextPosition units = knownUnits;
     while (units < position && i < m_text.size()) {
         const std::size_t length = Encoding::Utf8CharLength(static_cast<unsigned char>(m_text[i]));
         units += UnitsOf(length);
@@ -63,13 +77,16 @@ bool ScriptText::replace(TextPosition from, TextPosition removed, std::string_vi
     if (removed > m_length || from > m_length - removed || !Encoding::IsValidUtf8(inserted))
         return false;
     const std::optional<std::size_t> start = byteOffset(from);
-    const std::optional<std::size_t> end = byteOffset(from + removed);
+    const std::optional<std::size_t> end = start ? byteOffsetFrom(from + removed, from, *start) : std::nullopt;
     if (!start || !end)
         return false;
     const std::string_view gone = std::string_view(m_text).substr(*start, *end - *start);
     m_lineCount += LinesOf(inserted) - LinesOf(gone);
     m_length = m_length - removed + lengthOf(inserted);
     m_text.replace(*start, *end - *start, inserted);
+    // Everything before the change is where it was; the mark stays at its start.
+    m_markUnits = from;
+    m_markByte = *start;
     return true;
 }
 
@@ -78,7 +95,7 @@ std::optional<std::string_view> ScriptText::slice(TextPosition from, TextPositio
     if (length > m_length || from > m_length - length)
         return std::nullopt;
     const std::optional<std::size_t> start = byteOffset(from);
-    const std::optional<std::size_t> end = byteOffset(from + length);
+    const std::optional<std::size_t> end = start ? byteOffsetFrom(from + length, from, *start) : std::nullopt;
     if (!start || !end)
         return std::nullopt;
     return std::string_view(m_text).substr(*start, *end - *start);

@@ -46,8 +46,14 @@ public:
 private:
     /// The byte offset of a position; null beyond the end or inside a character.
     std::optional<std::size_t> byteOffset(TextPosition position) const;
+    /// The byte offset of a position at or after a known one.
+    std::optional<std::size_t> byteOffsetFrom(TextPosition position, TextPosition knownUnits, std::size_t knownByte) const;
 
     std::string m_text;
+    /// A position whose byte offset is known: the last one looked up. Edits come one after
+    /// another near the same place, so a lookup walks from here rather than from the start.
+    mutable TextPosition m_markUnits = 0;
+    mutable std::size_t m_markByte = 0;
     TextPosition m_length = 0;
     int m_lineCount = 1;
 };

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -84,6 +87,56 @@ TEST(ScriptTextTest, LineStartsAreInUnitsAndOnlyForLinesTheTextHas)
     ScriptText empty;
     EXPECT_EQ(empty.lineCount(), 1);
     EXPECT_EQ(empty.lineStart(0), std::optional<TextPosition>(0));
+}
+
+// The same text kept as UTF-16, as an editor keeps it, for comparison.
+std::u16string Utf16Of(std::string_view utf8)
+{
+    std::u16string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        if (c >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+        i += length;
+    }
+    return out;
+}
+
+// Edits one after another, forwards and backwards through the text, land where an editor that
+// counts UTF-16 units would put them, however far the last one was.
+TEST(ScriptTextTest, EditsInAnyOrderLandWhereAnEditorPutsThem)
+{
+    const char* const pieces[] = {"a", "日本", "😀", "\n", "mes \"x\"\n", ""};
+    ScriptText text;
+    ASSERT_TRUE(text.assign("line 0\n日本 line 1\n😀 line 2\n"));
+    std::u16string editor = Utf16Of(text.utf8());
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t bound) {
+        seed = seed * 1664525U + 1013904223U;
+        return bound == 0 ? 0U : (seed >> 8) % bound;
+    };
+    for (int round = 0; round < 400; ++round) {
+        TextPosition from = next(static_cast<std::uint32_t>(editor.size() + 1));
+        // Never inside a surrogate pair: an editor never cuts there.
+        if (from > 0 && from < editor.size() && editor[from] >= 0xDC00 && editor[from] <= 0xDFFF)
+            --from;
+        TextPosition removed = next(static_cast<std::uint32_t>(std::min<std::size_t>(editor.size() - from, 4) + 1));
+        if (from + removed < editor.size() && editor[from + removed] >= 0xDC00 && editor[from + removed] <= 0xDFFF)
+            ++removed;
+        const char* inserted = pieces[next(std::size(pieces))];
+        ASSERT_TRUE(text.replace(from, removed, inserted)) << "round " << round;
+        editor.replace(from, removed, Utf16Of(inserted));
+        ASSERT_EQ(Utf16Of(text.utf8()), editor) << "round " << round;
+        ASSERT_EQ(text.length(), editor.size()) << "round " << round;
+    }
 }
 
 TEST(ScriptTextTest, AssignRefusesTextThatIsNotUtf8)
