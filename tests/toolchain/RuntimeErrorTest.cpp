@@ -36,6 +36,8 @@ const RuntimeErrorCase kRuntimeErrors[] = {
      "test.hsp(2) : 実行時エラー : 配列の要素「m(2,0)」が範囲外です（要素数を超えています） : m(2, 0) = 1"},
     {"two_dimensions_read_past_end", "dim m, 2, 2\nb = m(0, 2)\n",
      "test.hsp(2) : 実行時エラー : 配列の要素「m(0,2)」が範囲外です（要素数を超えています） : b = m(0, 2)"},
+    {"assert_that_fails", "a = 1\nassert a = 2\nmes 1\n",
+     "test.hsp(2) : 実行時エラー : assert の式が 0 になりました（成り立つはずの条件が成り立っていません） : assert a = 2"},
     {"division_by_zero", "a = 0\nb = 10 / a\n", "test.hsp(2) : 実行時エラー : 0 で割り算をしました : b = 10 / a"},
     {"remainder_by_zero", "a = 0\n\nb = 10 \\ a\n", "test.hsp(3) : 実行時エラー : 0 で割り算をしました : b = 10 \\ a"},
     {"double_division_by_zero", "d = 1.5\nd = d / 0\n", "test.hsp(2) : 実行時エラー : 0 で割り算をしました : d = d / 0"},

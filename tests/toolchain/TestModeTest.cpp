@@ -28,7 +28,8 @@ void PrintTo(const FrameCase& c, std::ostream* os)
     *os << c.name;
 }
 
-hsptest::ProcessResult RunInTestMode(const std::string& source, std::vector<std::string> options)
+hsptest::ProcessResult RunInTestMode(const std::string& source, std::vector<std::string> options,
+                                     const std::vector<std::string>& scriptWords = {})
 {
     hsptest::TempFolder dir;
     hsp::Compiler compiler(hsptest::SourceCommonFolder());
@@ -39,6 +40,7 @@ hsptest::ProcessResult RunInTestMode(const std::string& source, std::vector<std:
     }
     EXPECT_TRUE(hsp::ObjectFile::Write(dir.Path() / "obj", program));
     options.push_back((dir.Path() / "obj").string());
+    options.insert(options.end(), scriptWords.begin(), scriptWords.end());
     return hsptest::RunProcess(HSP3_RUNTIME, options, dir.Path());
 }
 
@@ -95,6 +97,16 @@ TEST(TestMode, MesIsDroppedUnlessAskedFor)
     const auto r = RunInTestMode("repeat\nmes \"busy\"\nloop\n", {"--frames", "1", "--timeout", "1"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.output.find("busy"), std::string::npos) << r.output.substr(0, 200);
+}
+
+// The words after the object are the script's command line; the runtime's options are not.
+TEST(TestMode, WordsAfterTheObjectAreTheCommandLine)
+{
+    const auto r = RunInTestMode("mes \"[\" + dir_cmdline + \"]\"\n", {"--frames", "1", "--mes"}, {"save1.dat", "fast"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, "[save1.dat fast]\n");
+    const auto none = RunInTestMode("mes \"[\" + dir_cmdline + \"]\"\n", {"--frames", "1", "--mes"});
+    EXPECT_EQ(none.output, "[]\n");
 }
 
 TEST(TestMode, AFrameThatNeverEndsStopsAtTheTimeLimit)

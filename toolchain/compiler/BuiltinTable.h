@@ -46,6 +46,7 @@
     X(ldim,      Ldim,      1, 5, "ai",     Dim)       \
     X(dimtype,   Dimtype,   2, 6, "aii",    Dim)       \
     X(logmes,    Logmes,    1, 1, "s",      Logmes)    \
+    X(assert,    Assert,    0, 1, "i",      Assert)    \
     X(exist,     Exist,     1, 1, "s",      Exist)     \
     X(picload,   Picload,   1, 2, "si",     Host)      \
     X(bmpsave,   Bmpsave,   1, 1, "s",      Host)      \
@@ -149,6 +150,8 @@
     X(rad2deg,   Rad2deg,   1, 1, "d",      Rad2deg)   \
     X(strf,      Strf,      1, 16, "se",    Strf)      \
     X(varuse,    Varuse,    1, 1, "v",      Varuse)    \
+    X(varsize,   Varsize,   1, 1, "v",      Varsize)   \
+    X(sysinfo,   Sysinfo,   1, 1, "i",      Sysinfo)   \
     X(vartype,   Vartype,   1, 1, "a",      Vartype)   \
     X(length3,   Length3,   1, 1, "a",      Length)    \
     X(length4,   Length4,   1, 1, "a",      Length)    \
@@ -167,7 +170,7 @@
     X(cnt, Cnt) X(stat, Stat) X(refstr, Refstr) X(refdval, Refdval) X(strsize, Strsize)  \
     X(dir_cur, DirCur) X(dir_exe, DirExe) X(looplev, Looplev) X(sublev, Sublev)          \
     X(mousex, Mousex) X(mousey, Mousey) X(hwnd, Hwnd) X(notemax, Notemax) X(notesize, Notesize)  \
-    X(iparam, Iparam) X(wparam, Wparam) X(lparam, Lparam) X(mousew, Mousew)
+    X(iparam, Iparam) X(wparam, Wparam) X(lparam, Lparam) X(mousew, Mousew) X(dir_cmdline, DirCmdline)
 
 // The language's standard names that this runtime does not carry out yet. The compiler says so
 // ("命令「gsel」はまだ使えません") instead of calling them unknown; the editor can tell them from
@@ -176,12 +179,12 @@
     X(axobj) X(chgdisp) X(syscolor) X(sendmsg)       \
     X(alloc) X(dupptr) X(newlab)                                       \
     X(chdpm) X(memfile)                                                                          \
-    X(mci) X(mmvol) X(mmpan) X(exec) X(oncmd) X(run) X(exgoto) X(assert) X(setease)
+    X(mci) X(mmvol) X(mmpan) X(exec) X(oncmd) X(run) X(exgoto) X(setease)
 
 #define HSP_PLANNED_FUNCTION_LIST(X)                                                               \
-    X(callfunc) X(cnvatos) X(cnvstoa) X(dirinfo) X(libptr) X(objinfo) X(sysinfo)     \
-    X(varptr) X(varsize) X(getease) X(geteasef) X(mmstat)
+    X(callfunc) X(cnvatos) X(cnvstoa) X(dirinfo) X(libptr) X(objinfo)     \
+    X(varptr) X(getease) X(geteasef) X(mmstat)
 
 #define HSP_PLANNED_SYSVAR_LIST(X)                                                                 \
-    X(hspstat) X(hspver) X(err) X(dir_win) X(dir_sys) X(dir_cmdline) X(dir_desktop) X(dir_mydoc) \
+    X(hspstat) X(hspver) X(err) X(dir_win) X(dir_sys) X(dir_desktop) X(dir_mydoc) \
     X(dir_tv) X(hinstance) X(hdc)

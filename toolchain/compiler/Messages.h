@@ -116,6 +116,7 @@ inline constexpr std::string_view kRtModuleMismatch = "モジュール型変数�
 inline constexpr std::string_view kRtLabelMismatch = "ラベル型変数とほかの型の値は混ぜられません";
 inline constexpr std::string_view kRtNotALabel = "ラベルではない値へは飛べません（「*」で始まるラベルかラベル型変数を書いてください）";
 inline constexpr std::string_view kRtBadTypeCode = "型の番号 %s の変数は作れません（1 ラベル、2 文字列、3 実数、4 整数、5 モジュール型です）";
+inline constexpr std::string_view kRtAssertion = "assert の式が 0 になりました（成り立つはずの条件が成り立っていません）";
 inline constexpr std::string_view kRtDupSource = "dup の元にできるのはプログラムの変数と関数の local だけです（モジュールのメンバ変数はできません）";
 inline constexpr std::string_view kRtEmptyLabel = "ラベルが入っていないラベル型変数へ飛ぼうとしました";
 inline constexpr std::string_view kRtTestFrameTimeout = "テストモードで %s 秒たってもフレームが終わりません（redraw 1、await、wait か E3DPresent を通っていますか）";

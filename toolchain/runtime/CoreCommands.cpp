@@ -73,6 +73,13 @@ void Logmes(Interpreter& vm, BuiltinCommand, std::span<Value> args)
     std::fprintf(stderr, "%s\n", vm.Texts().ToShown(vm.StringArg(args, 0, "")).c_str());
 }
 
+void Assert(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    // The studio runs every program as a debugging run: a false assertion stops it on its line.
+    if (vm.IntArg(args, 0, 0) == 0)
+        vm.Fail(std::string(Messages::kRtAssertion));
+}
+
 void Exist(Interpreter& vm, BuiltinCommand, std::span<Value> args)
 {
     // Found in any letter case on the disk; a file packed into a built game exists for it as

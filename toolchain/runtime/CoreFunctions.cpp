@@ -4,6 +4,7 @@
 
 #include "Interpreter.h"
 #include "Messages.h"
+#include "SystemInfo.h"
 
 #include <chrono>
 #include <ctime>
@@ -22,6 +23,23 @@ void Varuse(Interpreter& vm, Function, std::span<Value> args, Value& result)
     // 1 while an element of a module variable holds an instance; other variables are always in use.
     const Variable& v = vm.Referenced(args[0]);
     result.SetInt(v.Type() != ValueType::Module || vm.InstanceOf(args[0], -1) ? 1 : 0);
+}
+
+void Sysinfo(Interpreter& vm, Function, std::span<Value> args, Value& result)
+{
+    const std::int32_t which = vm.IntArg(args, 0, 0);
+    if (const auto text = SystemInfo::Text(which))
+        result.SetString(vm.Texts().FromPlatform(*text));
+    else
+        result.SetInt(SystemInfo::Number(which));
+}
+
+void Varsize(Interpreter& vm, Function, std::span<Value> args, Value& result)
+{
+    // The bytes the memory commands reach from that element on, as peek and poke see them.
+    Variable& v = vm.Referenced(args[0]);
+    const std::size_t bytes = v.BytesSize(static_cast<std::size_t>(args[0].i));
+    result.SetInt(static_cast<std::int32_t>(std::min<std::size_t>(bytes, 0x7FFFFFFF)));
 }
 
 void Vartype(Interpreter& vm, Function, std::span<Value> args, Value& result)

@@ -428,6 +428,7 @@ void Interpreter::LoadSys(SysVar id, Value& out)
         break;
     }
     case SysVar::DirExe: out.SetString(m_texts.FromPlatform(m_dirExe)); break;
+    case SysVar::DirCmdline: out.SetString(m_texts.FromPlatform(m_commandLine)); break;
     case SysVar::Looplev: out.SetInt(static_cast<std::int32_t>(m_loops.size())); break;
     case SysVar::Sublev: out.SetInt(static_cast<std::int32_t>(m_calls.size())); break;
     case SysVar::Notemax: out.SetInt(LibraryCommands::NoteInfo(*this, 0)); break;

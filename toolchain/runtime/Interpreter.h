@@ -85,6 +85,8 @@ public:
     void SetRepeatableRandom(bool on) { m_repeatableRandom = on; }
     bool IsRepeatableRandom() const { return m_repeatableRandom; }
     void SetDirExe(std::string dir) { m_dirExe = std::move(dir); }
+    /// What dir_cmdline gives: the runtime's arguments for the script (platform text).
+    void SetCommandLine(std::string words) { m_commandLine = std::move(words); }
     /// Starts the random numbers anew from seed.
     void SeedRandom(std::uint64_t seed);
     /// The next random number.
@@ -251,6 +253,7 @@ private:
     const Program& m_program;
     Host& m_host;
     ProgramText m_texts;
+    std::string m_commandLine;
     std::vector<std::int32_t> m_code;
     std::vector<Variable> m_vars;
     /// Where each program variable's elements are: its own from element 0, or after dup

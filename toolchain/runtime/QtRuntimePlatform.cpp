@@ -61,6 +61,7 @@ int RuntimePlatform::RunInWindow(int argc, char** argv, const Program& program, 
     vm.SetMemoryLimit(options.memoryLimit, &AllocationMeter::BytesInUse);
     AllocationMeter::SetLimit(options.memoryLimit);
     vm.SetDirExe(programFolder.string());
+    vm.SetCommandLine(options.scriptArguments);
     const int code = vm.Run();
     if (vm.Failed()) {
         std::fprintf(stderr, "%s\n", vm.ErrorText().c_str());

@@ -70,8 +70,10 @@ bool RuntimeOptions::Parse(const std::vector<std::string>& args, bool needObject
                 return false;
         } else if (a.rfind("--", 0) == 0) {
             return false;
-        } else if (object.empty()) {
+        } else if (needObject && object.empty()) {
             object = a;
+        } else {
+            scriptArguments += (scriptArguments.empty() ? "" : " ") + a;
         }
     }
     return !needObject || !object.empty();

@@ -27,6 +27,9 @@ struct RuntimeOptions {
     /// The file through which the studio that started the game learns how it ended.
     std::string report;
     std::size_t memoryLimit = kDefaultMemoryLimit;
+    /// The words after the object file (after the program's name for a built game), joined by
+    /// spaces: what the script reads as dir_cmdline.
+    std::string scriptArguments;
 
     /// Reads the arguments after the program's name. False on an unknown option, a missing or
     /// bad value, or (when needObject) no object file.

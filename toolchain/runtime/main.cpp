@@ -123,6 +123,7 @@ int main(int argc, char** argv)
         hsp::AllocationMeter::SetLimit(options.memoryLimit);
         vm.SetRepeatableRandom(true);
         vm.SetDirExe(self.parent_path().string());
+        vm.SetCommandLine(options.scriptArguments);
         // The frame's time limit holds even while one command takes long: the interpreter's own
         // check, which names the line, has half a second to act first.
         const std::string timeoutMessage =
