@@ -10,7 +10,6 @@
 #include "tutorial/TutorialTexts.h"
 #include "editor/GutterShapes.h"
 #include "editor/HspVocabulary.h"
-#include "model/ScriptModel.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -42,82 +41,138 @@ std::string FromBytes(const val& array)
     return std::string(bytes.begin(), bytes.end());
 }
 
-val NavigationValue(const WebStudio::Navigation& navigation)
+val PageValue(const WebStudio::Page& page)
 {
     val result = val::object();
-    result.set("followed", navigation.followed);
-    result.set("pageWritten", navigation.pageWritten);
-    result.set("pageName", navigation.pageName);
-    result.set("pageBytes", Bytes(navigation.pageBytes));
+    result.set("shown", page.shown);
+    result.set("pageWritten", page.pageWritten);
+    result.set("pageName", page.pageName);
+    result.set("pageBytes", Bytes(page.pageBytes));
     return result;
 }
 
+val NewDocument()
+{
+    return PageValue(Studio().NewDocument());
+}
+
+// Follows a link; the page to show, or null for a link that is not followed.
 val Navigate(const std::string& href)
 {
-    return NavigationValue(Studio().Navigate(href));
+    if (!Studio().Navigate(href))
+        return val::null();
+    return PageValue(Studio().CurrentPage());
 }
 
-val Restart()
+val CurrentPage()
 {
-    return NavigationValue(Studio().Restart());
+    return PageValue(Studio().CurrentPage());
 }
 
-std::string SnippetToCopy()
+bool ReplaceText(double from, double removed, const std::string& inserted)
 {
-    return Studio().SnippetToCopy();
+    return Studio().ReplaceText(static_cast<std::size_t>(from), static_cast<std::size_t>(removed), inserted);
 }
 
-void NotePasted()
+bool SetText(const std::string& text)
 {
-    Studio().NotePasted();
+    return Studio().SetText(text);
 }
 
-val StepArrows()
+std::string Text()
 {
-    const WebStudio::Arrows arrows = Studio().StepArrows();
+    return Studio().Text();
+}
+
+void CheckScript()
+{
+    Studio().CheckScript();
+}
+
+std::string CopyStepCode()
+{
+    return Studio().CopyStepCode();
+}
+
+void EditorClicked(bool clipboardHasText)
+{
+    Studio().EditorClicked(clipboardHasText);
+}
+
+// A click on the gutter's line: the range to select ({from, to} in UTF-16 units) or null.
+val GutterClicked(int line, bool clipboardHasText)
+{
+    const std::optional<TextRange> range = Studio().GutterClicked(line, clipboardHasText);
+    if (!range)
+        return val::null();
     val result = val::object();
-    result.set("shown", arrows.shown);
-    result.set("mode", arrows.mode);
-    result.set("first", arrows.first);
-    result.set("count", arrows.count);
+    result.set("from", static_cast<double>(range->from));
+    result.set("to", static_cast<double>(range->to));
     return result;
 }
 
-val Check(const std::string& script)
+val Marks()
 {
-    const WebStudio::CheckResult check = Studio().Check(script);
+    const WebStudio::Marks marks = Studio().GutterMarks();
     val result = val::object();
-    result.set("outcome", check.outcome);
-    result.set("line", check.line);
+    result.set("arrows", marks.arrows);
+    result.set("mode", marks.mode);
+    result.set("first", marks.first);
+    result.set("count", marks.count);
+    result.set("outcome", marks.outcome);
+    result.set("driftLine", marks.driftLine);
+    result.set("errorLine", marks.errorLine);
     return result;
 }
 
-val Compile(const std::string& script)
+val Compile()
 {
-    const WebStudio::Compilation compilation = Studio().Compile(script);
+    const WebStudio::Compilation compilation = Studio().Compile();
     val result = val::object();
     result.set("ok", compilation.ok);
     result.set("title", compilation.title);
     result.set("message", compilation.message);
-    result.set("errorLine", compilation.errorLine);
     result.set("objectBytes", Bytes(compilation.objectBytes));
     return result;
 }
 
-val Save(const std::string& script)
+val SaveBytes()
 {
-    return Bytes(Studio().Save(script));
+    return Bytes(Studio().SaveBytes());
 }
 
-val Open(const val& bytes, const std::string& fileName)
+void MarkSaved(const std::string& name)
 {
-    const WebStudio::Opening opening = Studio().Open(FromBytes(bytes), fileName);
-    val result = val::object();
-    result.set("ok", opening.ok);
-    result.set("message", opening.message);
-    result.set("script", opening.script);
-    result.set("page", NavigationValue(opening.page));
-    return result;
+    Studio().MarkSaved(name);
+}
+
+// Opens a work file; the reason it was not opened, empty when it was.
+std::string Open(const val& bytes, const std::string& fileName)
+{
+    return Studio().Open(FromBytes(bytes), fileName);
+}
+
+val RecoverySnapshot()
+{
+    const std::string snapshot = Studio().RecoverySnapshot();
+    if (snapshot.empty())
+        return val::null();
+    return Bytes(snapshot);
+}
+
+std::string OpenRecovery(const val& bytes)
+{
+    return Studio().OpenRecovery(FromBytes(bytes));
+}
+
+bool IsModified()
+{
+    return Studio().IsModified();
+}
+
+std::string DocumentName()
+{
+    return Studio().DocumentName();
 }
 
 int StepCount()
@@ -258,15 +313,25 @@ val Texts()
 
 EMSCRIPTEN_BINDINGS(morsilo_studio)
 {
+    emscripten::function("newDocument", &NewDocument);
     emscripten::function("navigate", &Navigate);
-    emscripten::function("restart", &Restart);
-    emscripten::function("snippetToCopy", &SnippetToCopy);
-    emscripten::function("notePasted", &NotePasted);
-    emscripten::function("stepArrows", &StepArrows);
-    emscripten::function("check", &Check);
+    emscripten::function("currentPage", &CurrentPage);
+    emscripten::function("replaceText", &ReplaceText);
+    emscripten::function("setText", &SetText);
+    emscripten::function("text", &Text);
+    emscripten::function("checkScript", &CheckScript);
+    emscripten::function("copyStepCode", &CopyStepCode);
+    emscripten::function("editorClicked", &EditorClicked);
+    emscripten::function("gutterClicked", &GutterClicked);
+    emscripten::function("marks", &Marks);
     emscripten::function("compile", &Compile);
-    emscripten::function("save", &Save);
+    emscripten::function("saveBytes", &SaveBytes);
+    emscripten::function("markSaved", &MarkSaved);
     emscripten::function("open", &Open);
+    emscripten::function("recoverySnapshot", &RecoverySnapshot);
+    emscripten::function("openRecovery", &OpenRecovery);
+    emscripten::function("isModified", &IsModified);
+    emscripten::function("documentName", &DocumentName);
     emscripten::function("stepCount", &StepCount);
     emscripten::function("modelAnswer", &ModelAnswerText);
     emscripten::function("classifyWord", &ClassifyWord);

@@ -1,85 +1,88 @@
 #pragma once
 
-#include "model/ScriptModel.h"
+#include "studio/StudioCore.h"
+#include "web/WebCompiler.h"
 
-#include <cstdint>
+#include <optional>
 #include <string>
-#include <vector>
 
-/// The learner's work in the browser: the model, the copy interlock and the compiler, behind
-/// verbs that the page calls with plain data. The page's file system is the module's own
+/// The browser face's side of the studio core: the core and the compiler built into the module,
+/// behind verbs that the page calls with plain data. The page's files are the module's own
 /// (pages are written into pageFolder, the compiler works in workFolder).
 class WebStudio {
 public:
     WebStudio(std::string pageFolder, std::string workFolder, std::string toolFolder);
 
-    /// What following a link did.
-    struct Navigation {
-        bool followed = false;    ///< false for an address of the web, which is never loaded
+    /// The page the core shows now.
+    struct Page {
+        bool shown = false;       ///< false before the first page
         bool pageWritten = true;  ///< false when the page should have been written and was not
         std::string pageName;     ///< the page's file name in the page folder
         std::string pageBytes;    ///< the page's file as the desktop writes it (CP932, CR LF)
     };
-    /// Records the step that the linked page stands for and writes the page; the interlock
-    /// opens again for the new step's code.
-    Navigation Navigate(const std::string& href);
-    /// The home page of a new, empty work.
-    Navigation Restart();
+    Page CurrentPage() const;
 
-    /// The newest step's code for the clipboard, or empty when nothing is to be copied: the
-    /// step brings none, or the learner has pasted it already (then a click on the page
-    /// follows its link instead).
-    std::string SnippetToCopy() const;
-    /// The learner came over to the script with something on the clipboard.
-    void NotePasted() { m_pasted = true; }
+    /// A new document: no script, no steps, the home page.
+    Page NewDocument();
+    /// The learner followed a link; false for a link to the web, which is neither recorded nor
+    /// followed.
+    bool Navigate(const std::string& href);
 
-    /// Where the gutter draws the newest step's arrows.
-    struct Arrows {
-        bool shown = false;
-        int mode = 0;  ///< the step's edit mode (0 add, 1 modify, 2 delete)
-        int first = 0; ///< 0-based first line
-        int count = 0; ///< lines that carry an arrow
+    /// The page's editor changed the script: from on (UTF-16 units), removed units went and
+    /// inserted came.
+    bool ReplaceText(std::size_t from, std::size_t removed, const std::string& inserted);
+    bool SetText(const std::string& text) { return m_core.setText(text); }
+    const std::string& Text() const { return m_core.text().utf8(); }
+    /// Checks the script against the model answer (once typing pauses).
+    void CheckScript() { m_core.checkScript(); }
+
+    /// The step's code for the clipboard, or empty when nothing is to be copied.
+    std::string CopyStepCode() const { return m_core.copyStepCode().value_or(std::string()); }
+    void EditorClicked(bool clipboardHasText) { m_core.editorClicked(clipboardHasText); }
+    /// A click on the gutter's line; the step's lines to select when it was on the arrows.
+    std::optional<TextRange> GutterClicked(int line, bool clipboardHasText)
+    {
+        return m_core.gutterClicked(line, clipboardHasText);
+    }
+
+    /// What the gutter shows.
+    struct Marks {
+        bool arrows = false;
+        int mode = 0;        ///< the step's edit mode (0 add, 1 modify, 2 delete)
+        int first = 0;       ///< 0-based first line of the arrows
+        int count = 0;
+        int outcome = 0;     ///< the check: 0 nothing, 1 done, 2 drift
+        int driftLine = -1;
+        int errorLine = -1;
     };
-    Arrows StepArrows() const;
-
-    /// The script against the model answer: 0 nothing, 1 done, 2 drift (at line, 0-based).
-    struct CheckResult {
-        int outcome = 0;
-        int line = -1;
-    };
-    CheckResult Check(const std::string& script) const;
+    Marks GutterMarks() const;
 
     /// A compilation of the script as the desktop's 実行 compiles it.
     struct Compilation {
         bool ok = false;
-        std::string title;       ///< the error box's title, empty with no box
+        std::string title;       ///< the error box's title, empty for a plain message
         std::string message;     ///< the box's text
-        int errorLine = -1;      ///< 0-based line of the script that the first error names
         std::string objectBytes; ///< the object file, when it compiled
     };
-    Compilation Compile(const std::string& script);
+    Compilation Compile();
 
-    /// The work file's bytes of the script and the steps.
-    std::string Save(const std::string& script) const;
-    /// What opening a work file did.
-    struct Opening {
-        bool ok = false;
-        std::string message; ///< why it was not opened
-        std::string script;
-        Navigation page;     ///< the page the steps continue from
-    };
-    Opening Open(const std::string& bytes, const std::string& fileName);
+    std::string SaveBytes() const { return m_core.saveBytes(); }
+    void MarkSaved(const std::string& name) { m_core.markSaved(name); }
+    /// Opens a work file's bytes; the reason when it was not opened, empty when it was.
+    std::string Open(const std::string& bytes, const std::string& fileName);
+    /// The bytes to keep for recovery, empty when nothing would be lost.
+    std::string RecoverySnapshot() const { return m_core.recoverySnapshot().value_or(std::string()); }
+    /// Brings back kept work; the reason when it could not, empty when it did.
+    std::string OpenRecovery(const std::string& bytes);
 
-    int StepCount() const { return m_model.StepCount(); }
+    bool IsModified() const { return m_core.isModified(); }
+    const std::string& DocumentName() const { return m_core.documentPath(); }
+    int StepCount() const { return m_core.model().StepCount(); }
     /// The script of a learner who did every step so far exactly at its arrows, LF line ends.
-    std::string ModelAnswerText() const { return m_model.Answer().Text("\n"); }
+    std::string ModelAnswerText() const { return m_core.model().Answer().Text("\n"); }
 
 private:
-    Navigation ShowPage(const std::string& pageName, bool written);
-
-    ScriptModel m_model;
-    bool m_pasted = false;
     std::string m_pageFolder;
-    std::string m_workFolder;
-    std::string m_toolFolder;
+    WebCompiler m_compiler;
+    StudioCore m_core;
 };

@@ -1,39 +1,36 @@
 // The binding's face in TypeScript: the C++ studio's verbs, with the plain data they take and
 // give. Everything the studio knows (pages, steps, arrows, checks, texts) comes from here.
 
-export interface Navigation {
-    followed: boolean;
+export interface Page {
+    shown: boolean;
     pageWritten: boolean;
     pageName: string;
     pageBytes: Uint8Array;
-}
-export interface Arrows {
-    shown: boolean;
-    mode: number;
-    first: number;
-    count: number;
 }
 export const enum CheckOutcome {
     Nothing = 0,
     Done = 1,
     Drift = 2,
 }
-export interface CheckResult {
+/// What the gutter shows, as the core holds it.
+export interface Marks {
+    arrows: boolean;
+    mode: number;
+    first: number;
+    count: number;
     outcome: CheckOutcome;
-    line: number;
+    driftLine: number;
+    errorLine: number;
 }
 export interface Compilation {
     ok: boolean;
     title: string;
     message: string;
-    errorLine: number;
     objectBytes: Uint8Array;
 }
-export interface Opening {
-    ok: boolean;
-    message: string;
-    script: string;
-    page: Navigation;
+export interface TextRange {
+    from: number;
+    to: number;
 }
 export interface HelpEntry {
     name: string;
@@ -57,15 +54,29 @@ export interface GutterMarks {
 export type Texts = Record<string, string>;
 
 export interface Core {
-    navigate(href: string): Navigation;
-    restart(): Navigation;
-    snippetToCopy(): string;
-    notePasted(): void;
-    stepArrows(): Arrows;
-    check(script: string): CheckResult;
-    compile(script: string): Compilation;
-    save(script: string): Uint8Array;
-    open(bytes: Uint8Array, fileName: string): Opening;
+    newDocument(): Page;
+    /// The page a link leads to, or null for a link that is not followed.
+    navigate(href: string): Page | null;
+    currentPage(): Page;
+    /// The editor's change: from on (UTF-16 units, as JavaScript counts), removed went and
+    /// inserted came. False when the core refused it (then the editor takes the core's text).
+    replaceText(from: number, removed: number, inserted: string): boolean;
+    setText(text: string): boolean;
+    text(): string;
+    checkScript(): void;
+    copyStepCode(): string;
+    editorClicked(clipboardHasText: boolean): void;
+    gutterClicked(line: number, clipboardHasText: boolean): TextRange | null;
+    marks(): Marks;
+    compile(): Compilation;
+    saveBytes(): Uint8Array;
+    markSaved(name: string): void;
+    /// The reason a work file was not opened; empty when it was.
+    open(bytes: Uint8Array, fileName: string): string;
+    recoverySnapshot(): Uint8Array | null;
+    openRecovery(bytes: Uint8Array): string;
+    isModified(): boolean;
+    documentName(): string;
     stepCount(): number;
     modelAnswer(): string;
     classifyWord(word: string): number;

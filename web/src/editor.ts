@@ -5,15 +5,20 @@ import { EditorSelection, EditorState, type Extension } from "@codemirror/state"
 import { EditorView, keymap, drawSelection, highlightActiveLine } from "@codemirror/view";
 import { defaultKeymap, history, historyKeymap, indentWithTab } from "@codemirror/commands";
 import { search, searchKeymap } from "@codemirror/search";
-import type { Arrows, Core, Texts } from "./core";
+import type { Core, Marks, TextRange, Texts } from "./core";
 import { fill } from "./core";
-import { arrowGutter, gutterState, setGutterState, type GutterState } from "./gutter";
+import { arrowGutter, setGutterState } from "./gutter";
 
 export interface EditorEvents {
-    changed(text: string): void;
+    /// The learner changed the text: from on (UTF-16 units), removed went and inserted came.
+    changed(from: number, removed: number, inserted: string): void;
     caretMoved(status: string): void;
-    /// The learner came over to the script (a press in it or on its strip, or a paste).
-    cameOver(): void;
+    /// A press in the text.
+    pressed(): void;
+    /// A press on the strip beside the 0-based line.
+    gutterPressed(line: number, button: number): void;
+    /// A paste into the text.
+    pasted(): void;
     helpRequested(word: string): void;
 }
 
@@ -32,13 +37,11 @@ function nameAt(line: string, column: number): string {
 export class ScriptEditor {
     readonly view: EditorView;
     private readonly extensions: Extension[];
+    private settingText = false;
 
     constructor(parent: HTMLElement, core: Core, texts: Texts, private readonly events: EditorEvents) {
         this.extensions = [
-                arrowGutter(core, {
-                    pressed: () => events.cameOver(),
-                    arrowPressed: () => this.selectStepLines(),
-                }),
+                arrowGutter(core, { pressed: (line, button) => events.gutterPressed(line, button) }),
                 history(),
                 drawSelection(),
                 highlightActiveLine(),
@@ -58,8 +61,11 @@ export class ScriptEditor {
                     ...defaultKeymap,
                 ]),
                 EditorView.updateListener.of((update) => {
-                    if (update.docChanged)
-                        events.changed(update.state.doc.toString());
+                    // Each change as the core takes them, one after the other: a change's start in
+                    // the new text is where it starts once the ones before it are made.
+                    if (update.docChanged && !this.settingText)
+                        update.changes.iterChanges((fromA, toA, fromB, _toB, inserted) =>
+                            events.changed(fromB, toA - fromA, inserted.toString()));
                     if (update.docChanged || update.selectionSet) {
                         const head = update.state.selection.main.head;
                         const line = update.state.doc.lineAt(head);
@@ -68,11 +74,11 @@ export class ScriptEditor {
                 }),
                 EditorView.domEventHandlers({
                     mousedown: () => {
-                        events.cameOver();
+                        events.pressed();
                         return false;
                     },
                     paste: () => {
-                        events.cameOver();
+                        events.pasted();
                         return false;
                     },
                 }),
@@ -89,53 +95,36 @@ export class ScriptEditor {
         return this.view.state.doc.toString();
     }
 
-    /// Replaces the whole text (a new or opened work); the undo history starts again.
-    setText(text: string): void {
-        const marks = this.view.state.field(gutterState);
+    /// Takes the core's whole text (a new or opened work); the undo history starts again.
+    setText(text: string, marks: Marks): void {
+        this.settingText = true;
         this.view.setState(EditorState.create({ doc: text, extensions: this.extensions }));
+        this.settingText = false;
         this.setMarks(marks);
-        this.events.changed(text);
     }
 
-    setMarks(marks: Partial<GutterState>): void {
+    setMarks(marks: Marks): void {
         this.view.dispatch({ effects: setGutterState.of(marks) });
     }
 
-    setArrows(arrows: Arrows): void {
-        this.setMarks({ arrows });
-    }
-
-    /// Selects the newest step's lines, to paste over or delete, and focuses the editor.
-    selectStepLines(): boolean {
-        const arrows = this.view.state.field(gutterState).arrows;
-        const doc = this.view.state.doc;
-        if (!arrows.shown || arrows.first < 0 || arrows.first >= doc.lines)
-            return false;
-        const start = doc.line(arrows.first + 1).from;
-        let end = start;
-        if (arrows.mode !== 0) {
-            // Lines that reach the end of the text are selected to its end.
-            const endLine = arrows.first + Math.max(arrows.count, 0);
-            end = endLine < doc.lines ? doc.line(endLine + 1).from : doc.length;
-        }
-        this.view.dispatch({ selection: EditorSelection.single(start, end), scrollIntoView: true });
-        this.view.focus();
-        return true;
-    }
-
-    /// Marks the 0-based line with the red cross and selects it.
-    markError(line: number): void {
-        const doc = this.view.state.doc;
-        if (line < 0 || line >= doc.lines) {
-            this.setMarks({ errorLine: -1 });
-            return;
-        }
-        const target = doc.line(line + 1);
+    /// Selects a range of the text (the step's lines, to paste over or delete) and focuses.
+    select(range: TextRange): void {
+        const length = this.view.state.doc.length;
         this.view.dispatch({
-            selection: EditorSelection.single(target.from, target.to),
-            effects: setGutterState.of({ errorLine: line }),
+            selection: EditorSelection.single(Math.min(range.from, length), Math.min(range.to, length)),
             scrollIntoView: true,
         });
+        this.view.focus();
+    }
+
+    /// Shows the marks with the red cross at their error line, and selects that line.
+    markError(marks: Marks): void {
+        const doc = this.view.state.doc;
+        this.setMarks(marks);
+        if (marks.errorLine < 0 || marks.errorLine >= doc.lines)
+            return;
+        const target = doc.line(marks.errorLine + 1);
+        this.view.dispatch({ selection: EditorSelection.single(target.from, target.to), scrollIntoView: true });
         this.view.focus();
     }
 

@@ -5,18 +5,17 @@
 
 import { StateEffect, StateField, type Extension } from "@codemirror/state";
 import { EditorView, GutterMarker, gutter } from "@codemirror/view";
-import type { Arrows, Core, GutterMarks } from "./core";
+import type { Core, GutterMarks, Marks } from "./core";
 import { CheckOutcome } from "./core";
 
-export interface GutterState {
-    arrows: Arrows;
-    outcome: CheckOutcome;
-    driftLine: number;
-    errorLine: number;
-}
+/// The gutter shows the core's marks.
+export type GutterState = Marks;
 
 const noMarks: GutterState = {
-    arrows: { shown: false, mode: 0, first: 0, count: 0 },
+    arrows: false,
+    mode: 0,
+    first: 0,
+    count: 0,
     outcome: CheckOutcome.Nothing,
     driftLine: -1,
     errorLine: -1,
@@ -41,8 +40,7 @@ export const gutterState = StateField.define<GutterState>({
 
 /// True when the newest step's arrow stands beside the 0-based line.
 export function isArrowLine(state: GutterState, line: number): boolean {
-    const a = state.arrows;
-    return a.shown && a.first <= line && line < a.first + a.count;
+    return state.arrows && state.first <= line && line < state.first + state.count;
 }
 
 class LineMark extends GutterMarker {
@@ -141,10 +139,9 @@ function drawPolygon(g: CanvasRenderingContext2D, points: [number, number][], fi
 }
 
 export interface GutterEvents {
-    /// A press on the strip: the learner came over to paste.
-    pressed(): void;
-    /// A press on the step's arrows.
-    arrowPressed(): void;
+    /// A press on the strip beside the 0-based line: the learner came over to paste (and, on
+    /// the arrows, to select the step's lines).
+    pressed(line: number, button: number): void;
 }
 
 export function arrowGutter(core: Core, events: GutterEvents): Extension {
@@ -164,7 +161,7 @@ export function arrowGutter(core: Core, events: GutterEvents): Extension {
             lineMarker(view, block) {
                 const state = view.state.field(gutterState);
                 const line = view.state.doc.lineAt(block.from).number - 1;
-                const arrowMode = isArrowLine(state, line) ? state.arrows.mode : -1;
+                const arrowMode = isArrowLine(state, line) ? state.mode : -1;
                 const style = getComputedStyle(view.contentDOM);
                 const font = `${style.fontSize} ${style.fontFamily}`;
                 return new LineMark(line + 1, arrowMode, state.outcome === CheckOutcome.Done, state.outcome === CheckOutcome.Drift && state.driftLine === line,
@@ -175,11 +172,7 @@ export function arrowGutter(core: Core, events: GutterEvents): Extension {
             domEventHandlers: {
                 mousedown(view, block, event) {
                     const press = event as MouseEvent;
-                    if (press.button === 0 || press.button === 2)
-                        events.pressed();
-                    const line = view.state.doc.lineAt(block.from).number - 1;
-                    if (press.button === 0 && isArrowLine(view.state.field(gutterState), line))
-                        events.arrowPressed();
+                    events.pressed(view.state.doc.lineAt(block.from).number - 1, press.button);
                     // The strip takes no focus and starts no selection.
                     event.preventDefault();
                     return true;

@@ -1,17 +1,20 @@
-// The studio page: wires the core to the tutorial frame, the editor, the files and the
-// browser's storage. State lives in the core; this file only passes things along.
+// The studio page: wires the studio core to the tutorial frame, the editor, the files and the
+// browser's storage. The work lives in the core; this file passes the learner's actions to it
+// and shows what it holds.
 
-import { CheckOutcome, fill, loadCore, type Core, type Texts } from "./core";
+import { CheckOutcome, fill, loadCore, type Core, type Page, type Texts } from "./core";
 import { ClickSound } from "./clickSound";
 import { showMessage } from "./dialogs";
 import { ScriptEditor } from "./editor";
 import { WorkFiles } from "./files";
+import { showCommandHelp } from "./help";
 import { WorkStorage, type StorageProblem } from "./storage";
 import { TutorialFrame } from "./tutorialFrame";
-import { showCommandHelp } from "./help";
 
 // Changes are kept this long after the last one, well within the three seconds promised.
 const keepDelayMs = 800;
+// The check waits for typing to pause.
+const checkDelayMs = 120;
 
 class Studio {
     private readonly editor: ScriptEditor;
@@ -19,7 +22,8 @@ class Studio {
     private readonly files = new WorkFiles();
     private readonly sound = new ClickSound("click.wav");
     private storage: WorkStorage | null = null;
-    private changed = false;
+    // The step's code went to the clipboard and has not been pasted: what the core calls a
+    // clipboard holding text to paste.
     private snippetOnClipboard = false;
     private keepTimer: number | undefined;
     private checkTimer: number | undefined;
@@ -29,9 +33,11 @@ class Studio {
 
     constructor(private readonly core: Core, private readonly texts: Texts) {
         this.editor = new ScriptEditor(this.element("editor"), core, texts, {
-            changed: (text) => this.onTextChanged(text),
+            changed: (from, removed, inserted) => this.onTextChanged(from, removed, inserted),
             caretMoved: (status) => (this.element("caret").textContent = status),
-            cameOver: () => this.onCameOver(),
+            pressed: () => this.core.editorClicked(this.takeSnippetOnClipboard()),
+            gutterPressed: (line, button) => this.onGutterPressed(line, button),
+            pasted: () => this.core.editorClicked(true),
             helpRequested: (word) => showCommandHelp(core, texts, word),
         });
         const frame = this.element("tutorial") as HTMLIFrameElement;
@@ -48,31 +54,33 @@ class Studio {
         }, (text) => this.copyText(text));
         this.wireCommands();
         this.setStatus(texts.idle);
-        this.updateTitle();
     }
 
     async start(): Promise<void> {
         this.storage = await WorkStorage.open();
-        this.tutorial.show(this.core.restart());
-        this.onStepRecorded();
+        this.showWork(this.core.newDocument());
         document.body.dataset.ready = "1";
         if (!this.storage) {
             this.reportStorage("unavailable");
             return;
         }
         const orphan = await this.storage.orphaned();
-        if (orphan) {
-            const choice = await showMessage(this.texts.restoreQuestion, this.texts.windowTitle, [this.texts.yes, this.texts.no]);
-            if (choice === 0 && this.openBytes(orphan.bytes, orphan.fileName, true)) {
+        if (!orphan)
+            return;
+        const choice = await showMessage(this.texts.restoreQuestion, this.texts.windowTitle, [this.texts.yes, this.texts.no]);
+        if (choice === 0) {
+            const reason = this.core.openRecovery(orphan.bytes);
+            if (reason) {
+                // Kept work that cannot be read is offered no more; it is said once.
+                await showMessage(reason, this.texts.windowTitle, [this.texts.ok]);
+            } else {
+                this.showWork(this.core.currentPage());
                 this.setStatus(this.texts.recoveredStatus);
                 // The work now belongs to this tab, and is kept under its name.
-                this.changed = true;
-                this.updateTitle();
                 this.keepSoon();
             }
-            if (choice !== 0 || this.changed)
-                await this.storage.forget(orphan.tab);
         }
+        await this.storage.forget(orphan.tab);
     }
 
     private element(id: string): HTMLElement {
@@ -126,34 +134,62 @@ class Studio {
         }
     }
 
-    private onCameOver(): void {
-        // The code is on the clipboard: a click on the page now follows its links.
-        if (this.snippetOnClipboard) {
-            this.snippetOnClipboard = false;
-            this.core.notePasted();
+    private takeSnippetOnClipboard(): boolean {
+        const had = this.snippetOnClipboard;
+        this.snippetOnClipboard = false;
+        return had;
+    }
+
+    private onGutterPressed(line: number, button: number): void {
+        if (button !== 0 && button !== 2)
+            return;
+        const hasText = this.takeSnippetOnClipboard();
+        if (button !== 0) {
+            this.core.editorClicked(hasText);
+            return;
         }
+        const range = this.core.gutterClicked(line, hasText);
+        if (range)
+            this.editor.select(range);
+    }
+
+    /// The core's whole work on show: its text, its page and its marks.
+    private showWork(page: Page): void {
+        this.editor.setText(this.core.text(), this.core.marks());
+        this.tutorial.show(page);
+        this.snippetOnClipboard = false;
+        this.showCheck();
+        this.updateTitle();
     }
 
     private onStepRecorded(): void {
         this.snippetOnClipboard = false;
-        this.editor.setArrows(this.core.stepArrows());
-        this.runCheck();
-        if (this.core.stepCount() > 1)
-            this.markChanged();
+        this.showCheck();
+        this.updateTitle();
+        this.keepSoon();
     }
 
-    private onTextChanged(_text: string): void {
+    private onTextChanged(from: number, removed: number, inserted: string): void {
+        if (!this.core.replaceText(from, removed, inserted)) {
+            // The core refused the change (a script longer than the editor may hold): the
+            // editor goes back to the core's text, which is the learner's last kept one.
+            this.editor.setText(this.core.text(), this.core.marks());
+        }
         clearTimeout(this.checkTimer);
-        this.checkTimer = window.setTimeout(() => this.runCheck(), 120);
-        this.markChanged();
+        this.checkTimer = window.setTimeout(() => {
+            this.core.checkScript();
+            this.showCheck();
+        }, checkDelayMs);
+        this.updateTitle();
+        this.keepSoon();
     }
 
-    private runCheck(): void {
-        const check = this.core.check(this.editor.text());
-        this.editor.setMarks({ outcome: check.outcome, driftLine: check.line });
+    private showCheck(): void {
+        const marks = this.core.marks();
+        this.editor.setMarks(marks);
         // The check's word stays until the check says something else; then "レディ" again.
-        const said = check.outcome === CheckOutcome.Done ? this.texts.stepDone
-            : check.outcome === CheckOutcome.Drift ? fill(this.texts.drift, check.line + 1)
+        const said = marks.outcome === CheckOutcome.Done ? this.texts.stepDone
+            : marks.outcome === CheckOutcome.Drift ? fill(this.texts.drift, marks.driftLine + 1)
             : null;
         if (said) {
             this.setStatus(said);
@@ -169,17 +205,9 @@ class Studio {
         this.element("status").textContent = text;
     }
 
-    private markChanged(): void {
-        if (!this.changed) {
-            this.changed = true;
-            this.updateTitle();
-        }
-        this.keepSoon();
-    }
-
     private updateTitle(): void {
-        const name = this.files.name ?? this.texts.untitled;
-        document.title = name + (this.changed ? "*" : "") + this.texts.titleSeparator + this.texts.windowTitle;
+        const name = this.core.documentName() || this.texts.untitled;
+        document.title = name + (this.core.isModified() ? "*" : "") + this.texts.titleSeparator + this.texts.windowTitle;
     }
 
     private keepSoon(): void {
@@ -189,10 +217,14 @@ class Studio {
 
     private keepNow(): void {
         clearTimeout(this.keepTimer);
-        if (!this.storage || !this.changed)
+        if (!this.storage)
             return;
-        const bytes = this.core.save(this.editor.text());
-        void this.storage.keep(bytes, this.files.name ?? "").then((problem) => {
+        const snapshot = this.core.recoverySnapshot();
+        if (!snapshot) {
+            void this.storage.forget();
+            return;
+        }
+        void this.storage.keep(snapshot, this.core.documentName()).then((problem) => {
             if (problem)
                 this.reportStorage(problem);
         });
@@ -207,7 +239,7 @@ class Studio {
     }
 
     private async askToKeepChanges(): Promise<boolean> {
-        if (!this.changed)
+        if (!this.core.isModified() || !this.core.text())
             return true;
         // 保存 / 破棄 / キャンセル, as the desktop asks.
         const choice = await showMessage(this.texts.saveQuestion, this.texts.windowTitle, ["保存", "破棄", "キャンセル"]);
@@ -222,12 +254,8 @@ class Studio {
         if (!(await this.askToKeepChanges()))
             return;
         this.files.forget();
-        this.editor.setText("");
-        this.tutorial.show(this.core.restart());
-        this.onStepRecorded();
-        this.changed = false;
-        this.updateTitle();
-        await this.storage?.forget();
+        this.showWork(this.core.newDocument());
+        this.keepNow();
     }
 
     private async openFile(): Promise<void> {
@@ -236,34 +264,20 @@ class Studio {
         const picked = await this.files.pick(this.element("open-input") as HTMLInputElement);
         if (!picked)
             return;
-        if (this.openBytes(picked.bytes, picked.name, false)) {
-            this.files.opened(picked.name);
-            this.changed = false;
-            this.updateTitle();
-            this.setStatus(fill(this.texts.openedStatus, picked.name));
-            await this.storage?.forget();
+        const reason = this.core.open(picked.bytes, picked.name);
+        if (reason) {
+            void showMessage(reason, this.texts.windowTitle, [this.texts.ok]);
+            return;
         }
-    }
-
-    private openBytes(bytes: Uint8Array, name: string, recovered: boolean): boolean {
-        const opening = this.core.open(bytes, name || this.texts.untitled);
-        if (!opening.ok) {
-            void showMessage(opening.message, this.texts.windowTitle, [this.texts.ok]);
-            return false;
-        }
-        if (recovered && name)
-            this.files.opened(name);
-        this.editor.setText(opening.script);
-        this.tutorial.show(opening.page);
-        this.snippetOnClipboard = false;
-        this.editor.setArrows(this.core.stepArrows());
-        this.runCheck();
-        return true;
+        this.files.opened(picked.name);
+        this.showWork(this.core.currentPage());
+        this.setStatus(fill(this.texts.openedStatus, picked.name));
+        this.keepNow();
     }
 
     private async saveFile(askName: boolean): Promise<boolean> {
-        const bytes = this.core.save(this.editor.text());
-        const suggested = this.files.name ?? "MorsiloStudio.mrsd";
+        const bytes = this.core.saveBytes();
+        const suggested = this.core.documentName() || "MorsiloStudio.mrsd";
         try {
             if (!(await this.files.save(bytes, askName, suggested)))
                 return false;
@@ -272,18 +286,18 @@ class Studio {
             void showMessage(fill(this.texts.fileNotSaved, suggested, reason), this.texts.windowTitle, [this.texts.ok]);
             return false;
         }
-        this.changed = false;
+        const name = this.files.name ?? suggested;
+        this.core.markSaved(name);
         this.updateTitle();
-        this.setStatus(fill(this.texts.savedStatus, this.files.name ?? suggested));
-        await this.storage?.forget();
+        this.setStatus(fill(this.texts.savedStatus, name));
+        this.keepNow();
         return true;
     }
 
     private compileRun(): void {
-        const compiled = this.core.compile(this.editor.text());
+        const compiled = this.core.compile();
         if (!compiled.ok) {
-            if (compiled.errorLine >= 0)
-                this.editor.markError(compiled.errorLine);
+            this.editor.markError(this.core.marks());
             void showMessage(compiled.message, compiled.title || this.texts.windowTitle, [this.texts.ok]);
             return;
         }

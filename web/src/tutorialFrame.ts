@@ -2,7 +2,7 @@
 // the step's code (until the learner has pasted it); a click on a link is dispatched by the
 // core, which records the step and writes the next page.
 
-import type { Core, Navigation } from "./core";
+import type { Core, Page } from "./core";
 
 export interface TutorialEvents {
     /// A link was followed: the model has a new step.
@@ -49,19 +49,19 @@ export class TutorialFrame {
         frame.addEventListener("load", () => this.wirePage());
     }
 
-    /// Shows the page a navigation wrote (or the fixed page it names).
-    show(navigation: Navigation): void {
-        if (!navigation.followed)
+    /// Shows the page the core wrote (or the fixed page it names).
+    show(page: Page): void {
+        if (!page.shown)
             return;
-        if (!navigation.pageWritten) {
-            this.events.pageNotWritten(navigation.pageName);
+        if (!page.pageWritten) {
+            this.events.pageNotWritten(page.pageName);
             return;
         }
         // The same bytes as the desktop's page file: Shift_JIS, which the page itself declares.
-        const blob = new Blob([withBase(navigation.pageBytes, this.pageBase) as BlobPart], { type: "text/html; charset=Shift_JIS" });
+        const blob = new Blob([withBase(page.pageBytes, this.pageBase) as BlobPart], { type: "text/html; charset=Shift_JIS" });
         const previous = this.pageUrl;
         this.pageUrl = URL.createObjectURL(blob);
-        this.frame.dataset.page = navigation.pageName;
+        this.frame.dataset.page = page.pageName;
         this.frame.src = this.pageUrl;
         if (previous)
             URL.revokeObjectURL(previous);
@@ -89,7 +89,7 @@ export class TutorialFrame {
     private onPress(event: MouseEvent): void {
         if (event.button !== 0)
             return;
-        const snippet = this.core.snippetToCopy();
+        const snippet = this.core.copyStepCode();
         if (!snippet)
             return;
         // The page never sees the press, nor the click that follows it: a release over a link
@@ -117,10 +117,10 @@ export class TutorialFrame {
             return;
         // Links are never followed by the frame itself: the core decides what a link is.
         event.preventDefault();
-        const navigation = this.core.navigate(link.getAttribute("href") ?? "");
-        if (!navigation.followed)
+        const page = this.core.navigate(link.getAttribute("href") ?? "");
+        if (!page)
             return;
         this.events.stepRecorded();
-        this.show(navigation);
+        this.show(page);
     }
 }

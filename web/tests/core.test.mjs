@@ -24,10 +24,10 @@ const goldenDir = path.join(sourceDir, "tests/pages/golden");
 // Follows the pages of a walk; the first, the home page, is what a new studio shows.
 function walk(core, pages) {
     assert.equal(pages[0], "index");
-    let shown = core.restart();
+    let shown = core.newDocument();
     for (const page of pages.slice(1)) {
         shown = core.navigate(page + ".html");
-        assert.ok(shown.followed, page);
+        assert.ok(shown, page);
         assert.ok(shown.pageWritten, page);
     }
     return shown;
@@ -76,10 +76,10 @@ test("the pages are the desktop's golden pages byte for byte", async (t) => {
 
 test("a link to the web is neither recorded nor followed", async () => {
     const core = await freshCore();
-    core.restart();
+    core.newDocument();
     const steps = core.stepCount();
     for (const href of ["https://hsp.tv/index.html", "//example.com/template.html", "javascript:alert(1)"]) {
-        assert.equal(core.navigate(href).followed, false, href);
+        assert.equal(core.navigate(href), null, href);
     }
     assert.equal(core.stepCount(), steps);
 });
@@ -113,7 +113,8 @@ test("the compiler's objects are the native compiler's", async (t) => {
                 const core = await freshCore();
                 walk(core, road.pages);
                 const script = core.modelAnswer();
-                const compiled = core.compile(script);
+                assert.ok(core.setText(script));
+                const compiled = core.compile();
                 assert.ok(compiled.ok, compiled.message);
                 // The native compiler reads the very CP932 file that the module's compiler read.
                 const native = compileNatively(core.FS.readFile("/morsilo/work/hsptmp"), folder);
@@ -129,7 +130,9 @@ test("the compiler's objects are the native compiler's", async (t) => {
         for (const [name, script] of Object.entries(programs)) {
             await t.test(name, async () => {
                 const core = await freshCore();
-                const compiled = core.compile(script);
+                core.newDocument();
+                assert.ok(core.setText(script));
+                const compiled = core.compile();
                 assert.ok(compiled.ok, compiled.message);
                 assert.deepEqual(Buffer.from(compiled.objectBytes), compileNatively(script.replace(/\n/g, "\r\n"), folder));
                 assert.equal(Buffer.from(core.FS.readFile("/morsilo/work/hsptmp")).toString("latin1"), script.replace(/\n/g, "\r\n"));
@@ -153,8 +156,10 @@ test("the check tells a step done, not yet done, and a drift at its line", async
     const before = core.modelAnswer();
     core.navigate("disp_character.html");
     const after = core.modelAnswer();
-    const arrows = core.stepArrows();
-    assert.deepEqual(arrows, { shown: true, mode: 0, first: arrows.first, count: 1 });
+    const arrows = core.marks();
+    assert.equal(arrows.arrows, true);
+    assert.equal(arrows.mode, 0);
+    assert.equal(arrows.count, 1);
     const rows = [
         { name: "the answer after the step", script: after, outcome: 1 },
         { name: "the script before the step", script: before, outcome: 0 },
@@ -162,24 +167,28 @@ test("the check tells a step done, not yet done, and a drift at its line", async
         { name: "a line too many above the arrow", script: withLineBefore(before, 1, "mes \"slip\""), outcome: 2, line: 1 },
     ];
     for (const row of rows) {
-        const check = core.check(row.script);
-        assert.equal(check.outcome, row.outcome, row.name);
+        assert.ok(core.setText(row.script), row.name);
+        core.checkScript();
+        const marks = core.marks();
+        assert.equal(marks.outcome, row.outcome, row.name);
         if (row.line !== undefined)
-            assert.equal(check.line, row.line, row.name);
+            assert.equal(marks.driftLine, row.line, row.name);
     }
 });
 
 test("the copy interlock: a step's code is copied until it was pasted", async () => {
     const core = await freshCore();
     walk(core, ["index", "template"]);
-    const snippet = core.snippetToCopy();
+    const snippet = core.copyStepCode();
     assert.ok(snippet.includes("E3DInit"), snippet);
-    core.notePasted();
-    assert.equal(core.snippetToCopy(), "");
+    core.editorClicked(false);
+    assert.equal(core.copyStepCode(), snippet, "a click without the code on the clipboard changes nothing");
+    core.editorClicked(true);
+    assert.equal(core.copyStepCode(), "");
     core.navigate("index.html");
-    assert.equal(core.snippetToCopy(), "", "a menu brings no code");
+    assert.equal(core.copyStepCode(), "", "a menu brings no code");
     core.navigate("add_character.html");
-    assert.ok(core.snippetToCopy().length > 0, "the next step's code is copied again");
+    assert.ok(core.copyStepCode().length > 0, "the next step's code is copied again");
 });
 
 test("compile errors name their line in the desktop's words", async (t) => {
@@ -191,10 +200,12 @@ test("compile errors name their line in the desktop's words", async (t) => {
     for (const row of rows) {
         await t.test(row.name, async () => {
             const core = await freshCore();
-            const compiled = core.compile(row.script);
+            core.newDocument();
+            assert.ok(core.setText(row.script));
+            const compiled = core.compile();
             assert.equal(compiled.ok, false);
             assert.match(compiled.message, row.text);
-            assert.equal(compiled.errorLine, row.line);
+            assert.equal(core.marks().errorLine, row.line);
             assert.equal(compiled.objectBytes.length, 0);
             if (row.line >= 0)
                 assert.equal(compiled.title, "スクリプトにエラーがあります");
@@ -208,7 +219,9 @@ test("work files: the desktop's bytes, round trips, and damaged files that chang
         const core = await freshCore();
         const shown = walk(core, road);
         const script = core.modelAnswer() + "; 日本語のコメント\n";
-        const saved = Buffer.from(core.save(script));
+        assert.ok(core.setText(script));
+        core.checkScript();
+        const saved = Buffer.from(core.saveBytes());
         assert.ok(nativeWalk && fs.existsSync(nativeWalk), "MORSILO_NATIVE_WALK names the desktop build's morsilo-walk");
         {
             const folder = fs.mkdtempSync(path.join(os.tmpdir(), "morsilo-walk-"));
@@ -222,14 +235,17 @@ test("work files: the desktop's bytes, round trips, and damaged files that chang
             }
         }
         const other = await freshCore();
-        const opened = other.open(saved, "work.mrsd");
-        assert.ok(opened.ok, opened.message);
-        assert.equal(opened.script, script);
+        other.newDocument();
+        assert.equal(other.open(saved, "work.mrsd"), "");
+        assert.equal(other.text(), script);
         assert.equal(other.stepCount(), core.stepCount());
-        assert.deepEqual(other.stepArrows(), core.stepArrows());
-        assert.equal(opened.page.pageName, shown.pageName);
-        assert.deepEqual(Buffer.from(opened.page.pageBytes), Buffer.from(shown.pageBytes));
-        assert.deepEqual(Buffer.from(other.save(script)), saved);
+        assert.deepEqual(other.marks(), core.marks());
+        assert.equal(other.isModified(), false);
+        assert.equal(other.documentName(), "work.mrsd");
+        const page = other.currentPage();
+        assert.equal(page.pageName, shown.pageName);
+        assert.deepEqual(Buffer.from(page.pageBytes), Buffer.from(shown.pageBytes));
+        assert.deepEqual(Buffer.from(other.saveBytes()), saved);
     });
     const damages = [
         { name: "not a work file", bytes: (b) => Buffer.from("<html></html>"), message: /^MorsiloStudio の作業ファイルではありません: work.mrsd/ },
@@ -241,14 +257,42 @@ test("work files: the desktop's bytes, round trips, and damaged files that chang
         await t.test(damage.name, async () => {
             const core = await freshCore();
             walk(core, road);
-            const saved = Buffer.from(core.save("mes 1\n"));
+            assert.ok(core.setText("mes 1\n"));
+            const saved = Buffer.from(core.saveBytes());
             const steps = core.stepCount();
-            const arrows = core.stepArrows();
-            const opened = core.open(damage.bytes(saved), "work.mrsd");
-            assert.equal(opened.ok, false);
-            assert.match(opened.message, damage.message);
+            const marks = core.marks();
+            assert.match(core.open(damage.bytes(saved), "work.mrsd"), damage.message);
             assert.equal(core.stepCount(), steps);
-            assert.deepEqual(core.stepArrows(), arrows);
+            assert.deepEqual(core.marks(), marks);
+            assert.equal(core.text(), "mes 1\n");
         });
     }
+});
+
+test("recovery keeps unsaved work and brings it back marked as changed", async () => {
+    const core = await freshCore();
+    core.newDocument();
+    assert.equal(core.recoverySnapshot(), null, "a new document has nothing to lose");
+    walk(core, ["index", "template", "index", "add_character"]);
+    assert.ok(core.setText("; my work\n"));
+    const snapshot = core.recoverySnapshot();
+    assert.ok(snapshot && snapshot.length > 0);
+    const other = await freshCore();
+    other.newDocument();
+    assert.equal(other.openRecovery(snapshot), "");
+    assert.equal(other.text(), "; my work\n");
+    assert.equal(other.isModified(), true);
+    assert.equal(other.currentPage().pageName, "add_character.html");
+    assert.notEqual(other.openRecovery(Buffer.from("damaged")), "");
+    assert.equal(other.text(), "; my work\n");
+});
+
+test("the editor's changes in UTF-16 units reach the core's text", async () => {
+    const core = await freshCore();
+    core.newDocument();
+    assert.ok(core.replaceText(0, 0, "mes \"日本\"\n"));
+    assert.ok(core.replaceText(5, 2, "語😀"));
+    assert.equal(core.text(), "mes \"語😀\"\n");
+    assert.equal(core.replaceText(100, 0, "x"), false, "a range beyond the end is refused");
+    assert.equal(core.text(), "mes \"語😀\"\n");
 });

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "studio/CompilerBinding.h"
+
+#include <string>
+
+/// The compiler built into the browser's module, as the studio core reaches it: the script is
+/// handed over as the desktop's compile command hands it (CR LF, CP932, the same file names),
+/// compiled in the module's file system, and its mistakes read as the desktop reads them.
+class WebCompiler : public CompilerBinding {
+public:
+    /// toolFolder holds the compiler's headers in common/, as the library's folder does.
+    explicit WebCompiler(std::string toolFolder);
+
+    CompileReport compile(const CompileRequest& request) override;
+
+    /// The object file of the last compile that succeeded; empty after one that failed.
+    const std::string& objectBytes() const { return m_objectBytes; }
+
+    /// The 1-based line holding the first character that Shift_JIS lacks, 0 when there is none.
+    static int FirstLineNotInCp932(const std::string& script);
+
+private:
+    std::string m_toolFolder;
+    std::string m_objectBytes;
+};
