@@ -35,6 +35,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -305,6 +306,12 @@ void MainWindow::createPanes()
     connect(m_tutorialPane, &TutorialPane::statusTextRequested, this, &MainWindow::showStatusText);
     connect(m_scriptEditor, &ScriptEditor::checkStatusChanged, this, &MainWindow::showCheckStatus);
     connect(m_scriptEditor, &ScriptEditor::compareWithAnswerRequested, this, &MainWindow::compareWithAnswer);
+    connect(m_scriptEditor, &ScriptEditor::errorMarkCleared, this, &MainWindow::onErrorMarkCleared);
+    connect(m_scriptEditor->document(), &QTextDocument::contentsChange, this,
+            [this](int, int removed, int added) {
+                if (removed > 0 || added > 0)
+                    onScriptEdited();
+            });
     // A file dropped onto the editor opens as a document instead of landing in the script.
     m_scriptEditor->viewport()->installEventFilter(this);
     m_activePane = m_tutorialPane;
@@ -374,10 +381,20 @@ QString MainWindow::statusText() const
     return message.isEmpty() ? m_idlePane->text() : message;
 }
 
+void MainWindow::showDocumentStatus(const QString& text)
+{
+    showStatusText(text);
+    m_documentStatus = text;
+}
+
 void MainWindow::showCheckStatus(const QString& text)
 {
     const QString previous = m_checkStatus;
     m_checkStatus = text;
+    // A mistake's words stay while its line is marked: a check that finishes after the compile
+    // (the learner typed just before F5) must not hide which line to mend.
+    if (!m_errorStatus.isEmpty())
+        return;
     if (!text.isEmpty()) {
         showStatusText(text);
     } else if (!previous.isEmpty() && m_statusBar->currentMessage() == previous) {
@@ -388,10 +405,36 @@ void MainWindow::showCheckStatus(const QString& text)
 
 void MainWindow::keepCheckStatus(const QString& message)
 {
-    // A menu's prompt empties the message pane when the pointer leaves the command; what the
-    // check says still holds then, so it comes back instead of "レディ".
-    if (message.isEmpty() && !m_checkStatus.isEmpty())
+    // A menu's prompt empties the message pane when the pointer leaves the command; what still
+    // holds comes back instead of "レディ": a marked mistake, else what the check says.
+    if (!message.isEmpty())
+        return;
+    if (!m_errorStatus.isEmpty())
+        m_statusBar->showMessage(m_errorStatus);
+    else if (!m_checkStatus.isEmpty())
         m_statusBar->showMessage(m_checkStatus);
+}
+
+void MainWindow::onErrorMarkCleared()
+{
+    // The line was changed: the mistake's words go with its mark, and the check's come back.
+    const QString error = m_errorStatus;
+    m_errorStatus.clear();
+    if (error.isEmpty() || m_statusBar->currentMessage() != error)
+        return;
+    if (m_checkStatus.isEmpty())
+        m_statusBar->clearMessage();
+    else
+        showStatusText(m_checkStatus);
+}
+
+void MainWindow::onScriptEdited()
+{
+    if (m_documentStatus.isEmpty())
+        return;
+    if (m_statusBar->currentMessage() == m_documentStatus)
+        m_statusBar->clearMessage();
+    m_documentStatus.clear();
 }
 
 void MainWindow::compareWithAnswer()
@@ -638,8 +681,12 @@ void MainWindow::showScriptErrors(const std::vector<ScriptError>& errors)
     // The core marks the first line of the script among them; the editor shows it.
     m_core.showErrors(errors);
     const std::optional<int> line = ScriptErrors::FirstScriptLine(errors);
-    showStatusText(QString::fromStdString(errors.empty() ? std::string(HspTexts::kCompileFailedWithoutReason)
-                                                        : ScriptErrors::Describe(errors.front())));
+    const QString text = QString::fromStdString(errors.empty() ? std::string(HspTexts::kCompileFailedWithoutReason)
+                                                               : ScriptErrors::Describe(errors.front()));
+    showStatusText(text);
+    // Kept while the editor marks the line; a mistake without a marked line is an event like
+    // any other.
+    m_errorStatus = m_scriptEditor->errorLine() > 0 ? text : QString();
     MessageBox::ShowWarning(this, HspCommands::ErrorBoxText(errors), std::string(HspTexts::kScriptErrorTitle));
     // The box took the focus while it showed; the learner goes on at the line it named, with
     // the window's keys (F5 again) at hand even where no window manager hands the focus back.

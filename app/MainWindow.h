@@ -41,8 +41,11 @@ public:
     explicit MainWindow(StudioCore& core, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    /// Shows a text in the status bar's message pane.
+    /// Shows a text in the status bar's message pane: the newest event speaks.
     void showStatusText(const QString& text);
+    /// Shows what a file command did (opened, saved, exported); it goes at the next edit of
+    /// the script, which it no longer describes.
+    void showDocumentStatus(const QString& text);
     /// The status bar's message pane as it shows now: a prompt, a text set here, or "レディ".
     QString statusText() const;
     /// The tutorial pane (left).
@@ -134,6 +137,8 @@ private:
     void compareWithAnswer();
     void showCheckStatus(const QString& text);
     void keepCheckStatus(const QString& message);
+    void onErrorMarkCleared();
+    void onScriptEdited();
     void startHspCommand(CompileGoal command);
     void showCompileProgress();
     void closeCompileProgress();
@@ -159,6 +164,8 @@ private:
     QLabel* m_idlePane = nullptr;
     QLabel* m_caretPane = nullptr;
     QString m_checkStatus; ///< the check's text last shown in the status bar
+    QString m_errorStatus; ///< a mistake's text, kept while the editor marks its line
+    QString m_documentStatus; ///< a file command's text, until the script is edited
     std::array<QLabel*, 3> m_indicatorPanes{};
     TutorialPane* m_tutorialPane = nullptr;
     ScriptEditor* m_scriptEditor = nullptr;

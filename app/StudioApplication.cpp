@@ -213,7 +213,7 @@ void StudioApplication::makeWorkDocument()
     parts.parent = window;
     parts.focusScript = [window] { window->scriptEditor()->setFocus(Qt::OtherFocusReason); };
     parts.enterDefaultFolder = [window] { window->enterWorkingFolder(); };
-    parts.showStatus = [window](const QString& text) { window->showStatusText(text); };
+    parts.showStatus = [window](const QString& text) { window->showDocumentStatus(text); };
     m_workDocument->attach(parts);
     // An end the system asked for closes the window without a question: the work is in the
     // recovery file by then.

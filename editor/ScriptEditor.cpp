@@ -142,10 +142,12 @@ void ScriptEditor::stepsChanged()
 void ScriptEditor::errorsChanged()
 {
     const int line = m_core.errorLine();
-    if (line >= 0)
+    if (line >= 0) {
         showErrorLine(line + 1);
-    else
-        repaintGutter();
+        return;
+    }
+    repaintGutter();
+    emit errorMarkCleared();
 }
 
 void ScriptEditor::showLastStep()

@@ -91,6 +91,8 @@ signals:
     void checkStatusChanged(const QString& text);
     /// The learner asked to see the script beside the model answer.
     void compareWithAnswerRequested();
+    /// The text changed, and the mark of a mistake's line went with it.
+    void errorMarkCleared();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

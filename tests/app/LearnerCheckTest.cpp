@@ -7,6 +7,8 @@
 #include "editor/AnswerCompareDialog.h"
 #include "editor/ArrowGutter.h"
 #include "editor/EditorTexts.h"
+#include "editor/ScriptChecker.h"
+#include "hsp/ScriptErrors.h"
 #include "tutorial/TutorialPane.h"
 #include "model/ScriptModel.h"
 
@@ -93,6 +95,50 @@ TEST_F(LearnerCheckTest, TheLearnerIsToldWhenAStepIsDoneAndWhereAScriptSlipped)
     QTest::keyClick(Editor(), Qt::Key_Z, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([] { return Editor()->checkResult().outcome == Outcome::Nothing; }, 2000));
     EXPECT_EQ(Window()->statusText(), copied);
+}
+
+// The status bar as events follow each other: a mistake's words stay while its line is marked,
+// also when the check of a slip finishes later; they go when the line is changed, and the
+// check speaks again. A file command's words go at the next edit.
+TEST_F(LearnerCheckTest, TheStatusBarSpeaksForTheNewestEventAndKeepsAMarkedMistake)
+{
+    Start();
+    ClickLink(QStringLiteral("template.html"));
+    QTest::mouseClick(Tutorial()->viewport(), Qt::LeftButton, {}, PaneTest::kPlainPoint);
+    ClickGutterAt(0);
+    QTest::keyClick(Editor(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Window()->statusText() == kDone; }, 2000));
+
+    // A slip of the hand, and F5 before the check has caught up with it.
+    EnterAt(2);
+    ASSERT_TRUE(Editor()->checker()->isWaiting());
+    const QString mistake = QStringLiteral("5行目: 命令「E3DSigLod」が見つかりません");
+    Window()->showScriptErrors({ScriptError{"", 5, "命令「E3DSigLod」が見つかりません", true}});
+    ASSERT_EQ(Editor()->errorLine(), 5);
+    EXPECT_EQ(Window()->statusText(), mistake);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Editor()->checkResult().outcome == Outcome::Drift; }, 2000));
+    EXPECT_EQ(Window()->statusText(), mistake) << "the drift must not hide the mistake";
+    // A menu prompt comes and goes: the mistake is back, not the drift.
+    Window()->commandAction(Command::Find)->showStatusText(Window());
+    QStatusTipEvent leave{QString()};
+    QApplication::sendEvent(Window(), &leave);
+    EXPECT_EQ(Window()->statusText(), mistake);
+
+    // The line is mended: the mark and its words go, and the check speaks again.
+    Editor()->setTextCursor(QTextCursor(Editor()->document()->findBlockByNumber(4)));
+    QTest::keyClicks(Editor(), QStringLiteral(" "));
+    EXPECT_EQ(Editor()->errorLine(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Window()->statusText() == Drift(3); }, 2000))
+        << Window()->statusText().toStdString();
+    QTest::keyClick(Editor(), Qt::Key_Backspace);
+
+    // A save's words go with the next edit; the newest event speaks.
+    const QString saved = QStringLiteral("保存しました: /tmp/a.mrsd");
+    Window()->showDocumentStatus(saved);
+    EXPECT_EQ(Window()->statusText(), saved);
+    QTest::keyClicks(Editor(), QStringLiteral("x"));
+    EXPECT_NE(Window()->statusText(), saved);
+
 }
 
 TEST_F(LearnerCheckTest, TheHspMenuComparesTheScriptWithTheAnswerAndChangesNothing)
