@@ -349,11 +349,15 @@ void StudioApplication::showHelpContents()
 
 void StudioApplication::openHelp(const QString& helpFile)
 {
+    // Without a browser, or with one that cannot start, the desktop opens nothing: the help is
+    // shown here instead, so that it always opens.
+    Shell::OpenWithDesktop(QUrl::fromLocalFile(helpFile), this, [this, helpFile] { showHelpHere(helpFile); });
+}
+
+void StudioApplication::showHelpHere(const QString& helpFile)
+{
     const QUrl page = QUrl::fromLocalFile(helpFile);
-    if (Shell::OpenWithDesktop(page))
-        return;
-    // Without a browser the desktop opens nothing: the help is shown here instead, so that it
-    // always opens. A missing page stays unreported, as it is when a browser has it.
+    // A missing page stays unreported, as it is when a browser has it.
     if (m_mainWindow == nullptr || !QFileInfo(helpFile).isFile())
         return;
     if (m_helpWindow == nullptr)

@@ -85,6 +85,8 @@ public:
     static std::optional<DesktopRegistration> desktopRegistration();
 
 private:
+    /// The help page in the program's own help window.
+    void showHelpHere(const QString& helpFile);
     void newDocument();
     void addToRecentFiles(const QString& path);
     void removeFromRecentFiles(const QString& path);

@@ -11,6 +11,8 @@
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Shell.h"
 
+#include <QPointer>
+#include <QWidget>
 #include <QUrl>
 
 #include <algorithm>
@@ -394,8 +396,12 @@ void Report(const Result& result, QWidget* parent)
         if (!result.warning.empty())
             text += "\n\n" + result.warning;
         if (MessageBox::ShowWarningWithAction(parent, text, std::string(HspTexts::kOpenFolder))) {
-            const std::filesystem::path folder = std::filesystem::path(result.builtFile).parent_path();
-            Shell::OpenWithDesktop(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
+            const std::string folder = std::filesystem::path(result.builtFile).parent_path().string();
+            // Without a file manager the desktop shows nothing: the learner is told where to look.
+            const QPointer<QWidget> box(parent);
+            Shell::OpenWithDesktop(QUrl::fromLocalFile(QString::fromStdString(folder)), parent, [box, folder] {
+                Warn(box.data(), std::string(HspTexts::kFolderNotOpened) + "\n" + folder);
+            });
         }
         break;
     }

@@ -30,6 +30,10 @@ inline constexpr std::string_view kRuntimeMissing = "Runtime executable file mis
 inline constexpr std::string_view kExecutableBuilt = "実行ファイル「hsptmp.exe」を作成しました";
 /// The button of that box that shows the executable's folder on the desktop.
 inline constexpr std::string_view kOpenFolder = "フォルダを開く";
+/// The desktop could not show that folder; the folder follows on the next line.
+inline constexpr std::string_view kFolderNotOpened =
+    "フォルダを開けませんでした。ファイル マネージャーが見つからないか、起動できませんでした。\n"
+    "作成した実行ファイルは次のフォルダにあります:";
 /// The script holds a character that Shift_JIS lacks; %d is its line, counted from 1.
 inline constexpr std::string_view kCharacterNotCp932 =
     "%d 行目に Shift_JIS で表せない文字があるため、コンパイルしませんでした。"

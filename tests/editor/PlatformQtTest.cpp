@@ -1,8 +1,13 @@
 #include "platform/qt/Clipboard.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/Shell.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -12,6 +17,81 @@
 #include <vector>
 
 namespace {
+
+// The desktop's opener as the studio meets it: a fake xdg-open on the PATH that ends well or
+// with an error, or none at all.
+class DesktopOpenerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        m_path = qgetenv("PATH");
+        qputenv("PATH", m_folder.path().toLocal8Bit());
+    }
+    void TearDown() override { qputenv("PATH", m_path); }
+
+    void InstallOpener(int exitStatus)
+    {
+        QFile script(m_folder.filePath(QStringLiteral("xdg-open")));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        // The PATH holds this folder alone: the script names its answer file in full.
+        script.write("#!/bin/sh\necho \"$1\" > '" + m_folder.filePath(QStringLiteral("asked")).toLocal8Bit() + "'\nexit "
+                     + QByteArray::number(exitStatus) + "\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString Asked() const
+    {
+        QFile asked(m_folder.filePath(QStringLiteral("asked")));
+        return asked.open(QIODevice::ReadOnly) ? QString::fromUtf8(asked.readAll()).trimmed() : QString();
+    }
+
+    QTemporaryDir m_folder;
+    QByteArray m_path;
+};
+
+TEST_F(DesktopOpenerTest, AnOpenerThatEndsWithAnErrorIsAFailure)
+{
+    InstallOpener(3);
+    QObject context;
+    int failures = 0;
+    Shell::OpenWithDesktop(QUrl::fromLocalFile(QStringLiteral("/tmp/help page.html")), &context, [&] { ++failures; });
+    EXPECT_EQ(failures, 0) << "not before the opener has ended";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failures == 1; }, 5000));
+    EXPECT_EQ(Asked(), QStringLiteral("/tmp/help page.html"));
+}
+
+TEST_F(DesktopOpenerTest, AnOpenerThatEndsWellIsNoFailure)
+{
+    InstallOpener(0);
+    QObject context;
+    int failures = 0;
+    Shell::OpenWithDesktop(QUrl::fromLocalFile(QStringLiteral("/tmp/folder")), &context, [&] { ++failures; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Asked() == QStringLiteral("/tmp/folder"); }, 5000));
+    QTest::qWait(200);
+    EXPECT_EQ(failures, 0);
+}
+
+TEST_F(DesktopOpenerTest, NoOpenerIsAFailureAtOnce)
+{
+    QObject context;
+    int failures = 0;
+    Shell::OpenWithDesktop(QUrl::fromLocalFile(QStringLiteral("/tmp/folder")), &context, [&] { ++failures; });
+    EXPECT_EQ(failures, 1);
+}
+
+TEST_F(DesktopOpenerTest, AFailureAfterTheAskerHasGoneIsDropped)
+{
+    InstallOpener(3);
+    int failures = 0;
+    {
+        QObject context;
+        Shell::OpenWithDesktop(QUrl::fromLocalFile(QStringLiteral("/tmp/x")), &context, [&] { ++failures; });
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Asked() == QStringLiteral("/tmp/x"); }, 5000));
+    QTest::qWait(300);
+    EXPECT_EQ(failures, 0);
+}
 
 class ClipboardTest : public ::testing::Test {
 protected:

@@ -1,3 +1,4 @@
+#include "platform/qt/Shell.h"
 #include "HspTestFixture.h"
 
 #include "hsp/CompilerLibrary.h"
@@ -288,6 +289,18 @@ TEST_F(HspCommandsTest, TheBuiltMessageNamesTheExecutableAndCanOpenItsFolder)
     }
     EXPECT_EQ(Opened(), Strings{m_folder.string()});
     EXPECT_EQ(ReadFile("hsptmp"), "stop\r\n");
+}
+
+// A desktop without a file manager shows nothing: the learner is told, with the folder to look in.
+TEST_F(HspCommandsTest, AFolderTheDesktopCannotShowIsNamedInAMessage)
+{
+    Shell::SetOpenerForTesting([](const QUrl&) { return false; });
+    m_answer = MessageBox::Answer::Yes;
+    Build("stop\n");
+    ASSERT_EQ(Warnings().size(), 2u);
+    EXPECT_EQ(Warnings()[1], "フォルダを開けませんでした。ファイル マネージャーが見つからないか、起動できませんでした。\n"
+                             "作成した実行ファイルは次のフォルダにあります:\n"
+                                 + m_folder.string());
 }
 
 TEST_F(HspCommandsTest, MakeExecutableReportsWhyACompileOrBuildFailed)
