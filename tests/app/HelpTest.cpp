@@ -5,6 +5,9 @@
 #include "platform/qt/Shell.h"
 
 #include <QAction>
+#include <QFile>
+#include <QKeySequence>
+#include <QTextDocument>
 #include <QScrollBar>
 #include <QTextBrowser>
 
@@ -81,6 +84,30 @@ TEST_F(HelpTest, WhenTheDesktopCannotOpenTheHelpItOpensInTheProgramsOwnWindow)
     App().openHelp(InstalledHelp());
     EXPECT_EQ(App().helpWindow(), window);
     EXPECT_TRUE(window->isVisible());
+}
+
+// The help describes the program as it is: every key of the window's commands is in its key
+// table, and it tells how work is saved.
+TEST(HelpPageTest, TheKeyTableHasEveryCommandKeyAndTheSavingIsDescribed)
+{
+    QFile file(QStringLiteral(MORSILO_ASSETS_DIR "/MorsiloStudio.html"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QTextDocument page;
+    page.setHtml(QString::fromUtf8(file.readAll()));
+    const QString text = page.toPlainText();
+    const qsizetype keys = text.lastIndexOf(QStringLiteral("キー操作"));
+    ASSERT_GE(keys, 0);
+    const QString keyTable = text.mid(keys);
+    for (const CommandRow& row : kCommandTable) {
+        // Rows without a prompt only keep their keys from the panes.
+        if (row.prompt[0] == '\0' || row.keys[0] == kNoKey)
+            continue;
+        const QString key = QKeySequence(row.keys[0]).toString(QKeySequence::PortableText);
+        EXPECT_TRUE(keyTable.contains(key)) << key.toStdString();
+    }
+    EXPECT_FALSE(text.contains(QStringLiteral("保存しません")));
+    EXPECT_TRUE(text.contains(QStringLiteral("上書き保存")));
+    EXPECT_TRUE(text.contains(QStringLiteral("この手順のコードをコピー")));
 }
 
 TEST_F(HelpTest, AMissingHelpPageIsNotReported)
