@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QUrl>
 #include <QMessageBox>
+#include <QScreen>
 #include <QPushButton>
 #include <QTimer>
 
@@ -166,6 +167,9 @@ public:
             m_icon = box->icon();
             m_buttons = box->standardButtons();
             m_default = box->standardButton(box->defaultButton());
+            m_details = box->detailedText();
+            m_format = box->textFormat();
+            m_width = box->width();
             box->button(answer)->click();
         });
         m_timer.start(0);
@@ -176,10 +180,62 @@ public:
     QMessageBox::Icon m_icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons m_buttons;
     QMessageBox::StandardButton m_default = QMessageBox::NoButton;
+    QString m_details;
+    Qt::TextFormat m_format = Qt::AutoText;
+    int m_width = 0;
 
 private:
     QTimer m_timer;
 };
+
+// A long message is cut in the box, which stays within the screen; the whole text is in the
+// details, to read and copy. A message is plain text, whatever marks it holds.
+TEST_F(MessageBoxTest, ALongMessageIsCutAndKeptWholeInTheDetails)
+{
+    struct Row {
+        const char* name;
+        std::string text;
+    };
+    const std::vector<Row> rows{
+        {"one line of 200 KB", "1行目: " + std::string(200 * 1024, 'x')},
+        {"many short lines", [] {
+             std::string text;
+             for (int i = 0; i < 5000; ++i)
+                 text += "line " + std::to_string(i) + "\n";
+             return text;
+         }()},
+    };
+    const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
+    for (const Row& row : rows) {
+        BoxAnswerer shown(QMessageBox::Ok);
+        MessageBox::ShowWarning(nullptr, row.text, "スクリプトにエラーがあります");
+        EXPECT_EQ(shown.m_details, QString::fromStdString(row.text)) << row.name;
+        EXPECT_LT(shown.m_text.size(), 2000) << row.name;
+        EXPECT_TRUE(shown.m_text.startsWith(QString::fromStdString(row.text.substr(0, 20)))) << row.name;
+        EXPECT_TRUE(shown.m_text.endsWith(QStringLiteral("全文は「詳細を表示...」で見られます）"))) << row.name;
+        EXPECT_LE(shown.m_width, screenWidth) << row.name;
+    }
+}
+
+TEST_F(MessageBoxTest, AShortMessageIsShownWholeAsPlainTextInABoxWideEnoughForItsCaption)
+{
+    {
+        BoxAnswerer shown(QMessageBox::Ok);
+        const std::string title = "スクリプトにエラーがあります";
+        MessageBox::ShowWarning(nullptr, "1行目: <b>x</b>", title);
+        EXPECT_EQ(shown.m_text, QStringLiteral("1行目: <b>x</b>"));
+        EXPECT_EQ(shown.m_details, QString());
+        EXPECT_EQ(shown.m_format, Qt::PlainText);
+        EXPECT_GT(shown.m_width, QFontMetrics(QApplication::font()).horizontalAdvance(QString::fromStdString(title)) + 100);
+    }
+
+    // A text wider than the caption keeps its own width.
+    const QString question = QStringLiteral("前回、保存されずに終了した作業があります。復元しますか？");
+    BoxAnswerer asked(QMessageBox::No);
+    MessageBox::AskYesNo(nullptr, question.toStdString());
+    EXPECT_EQ(asked.m_text, question);
+    EXPECT_GT(asked.m_width, QFontMetrics(QApplication::font()).horizontalAdvance(question));
+}
 
 TEST_F(MessageBoxTest, WarningIsCaptionedWithTheApplicationAndHasOkOnly)
 {
