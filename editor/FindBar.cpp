@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 FindBar::FindBar(QPlainTextEdit* editor, QWidget* parent)
     : QWidget(parent), m_editor(editor)
@@ -34,23 +35,29 @@ FindBar::FindBar(QPlainTextEdit* editor, QWidget* parent)
     m_matchCase->setObjectName(QStringLiteral("findMatchCase"));
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("findMessage"));
-    // A long message is cut rather than widen the column and squeeze the tutorial pane.
+    // On a line of its own under the controls, wrapped where the column is narrow: the whole
+    // message is read without widening the column and squeezing the tutorial pane.
+    m_message->setWordWrap(true);
     m_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_message->hide();
     m_close = new QToolButton(this);
     m_close->setObjectName(QStringLiteral("findClose"));
     m_close->setText(QStringLiteral("×"));
     m_close->setToolTip(QString::fromUtf8(kFindClose));
     m_close->setAutoRaise(true);
 
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
-    layout->addWidget(label);
-    layout->addWidget(m_text, 3);
-    layout->addWidget(m_previous);
-    layout->addWidget(m_next);
-    layout->addWidget(m_matchCase);
-    layout->addWidget(m_message, 2);
-    layout->addWidget(m_close);
+    layout->setSpacing(2);
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(label);
+    controls->addWidget(m_text, 1);
+    controls->addWidget(m_previous);
+    controls->addWidget(m_next);
+    controls->addWidget(m_matchCase);
+    controls->addWidget(m_close);
+    layout->addLayout(controls);
+    layout->addWidget(m_message);
 
     connect(m_text, &QLineEdit::textEdited, this, &FindBar::onTextEdited);
     connect(m_next, &QToolButton::clicked, this, &FindBar::findNext);
@@ -99,9 +106,8 @@ QString FindBar::message() const
 
 void FindBar::showMessage(const QString& text)
 {
-    // The whole message stays readable in the tip when the bar is too narrow for it.
     m_message->setText(text);
-    m_message->setToolTip(text);
+    m_message->setVisible(!text.isEmpty());
 }
 
 void FindBar::onTextEdited()

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTextBlock>
@@ -131,6 +132,43 @@ TEST_F(FindBarTest, ATextNotThereIsSaidAndTheSelectionStays)
     EXPECT_FALSE(Bar()->findPrevious());
     EXPECT_EQ(Bar()->message(), QString::fromUtf8(kFindNotFound).arg(QStringLiteral("goodbye")));
     EXPECT_EQ(Selected(), (Match{0, 5}));
+}
+
+// Every message is read whole, at the column's narrowest width and at a usual one: it wraps on
+// a line of its own under the controls instead of being cut.
+TEST_F(FindBarTest, MessagesAreShownWholeAtTheColumnsWidths)
+{
+    const std::vector<std::pair<const char*, QString>> searches{
+        {"wrapped forward", QStringLiteral("HELLO")},
+        {"not found, long text", QStringLiteral("E3DLoadMQOFileAsGroundAndSomethingLonger")},
+    };
+    for (const int width : {Editor()->widthForColumns(40), 500}) {
+        m_column->resize(width, 300);
+        for (const auto& [name, text] : searches) {
+            Bar()->open();
+            Bar()->textField()->setText(text);
+            Editor()->moveCursor(QTextCursor::End);
+            Bar()->findNext();
+            QApplication::processEvents();
+            const QString message = Bar()->message();
+            ASSERT_FALSE(message.isEmpty()) << name;
+            auto* label = Bar()->findChild<QLabel*>(QStringLiteral("findMessage"));
+            ASSERT_NE(label, nullptr);
+            EXPECT_TRUE(label->isVisible()) << name;
+            EXPECT_LE(label->geometry().right(), Bar()->width()) << name << " at " << width;
+            // The label's area holds the whole text, broken into lines where it must be.
+            const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->contentsRect().width(), 10000),
+                                                                   Qt::TextWordWrap, message);
+            EXPECT_LE(needed.height(), label->contentsRect().height()) << name << " at " << width;
+            EXPECT_LE(needed.width(), label->contentsRect().width()) << name << " at " << width;
+        }
+    }
+    // Nothing to say: the message's line goes.
+    Bar()->textField()->setText(QStringLiteral("hello"));
+    Editor()->moveCursor(QTextCursor::Start);
+    Bar()->findNext();
+    EXPECT_TRUE(Bar()->message().isEmpty());
+    EXPECT_FALSE(Bar()->findChild<QLabel*>(QStringLiteral("findMessage"))->isVisible());
 }
 
 TEST_F(FindBarTest, CtrlFOpenedBarTakesTheKeyboardAndEscGivesItBack)
