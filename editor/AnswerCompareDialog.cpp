@@ -8,6 +8,7 @@
 #include <QBrush>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -20,6 +21,9 @@
 namespace {
 
 using Kind = ScriptCheck::Row::Kind;
+
+// Room a cell keeps around its text.
+constexpr int kCellPadding = 16;
 
 // Tabs are shown as blanks: a table cell has no tab stops.
 QString Shown(std::string_view line)
@@ -85,6 +89,19 @@ QVariant AnswerCompareRows::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+int AnswerCompareRows::widestText(Column column, const QFontMetrics& metrics) const
+{
+    int widest = 0;
+    if (column == ScriptText) {
+        for (const std::string_view line : m_scriptLines)
+            widest = std::max(widest, metrics.horizontalAdvance(Shown(line)));
+    } else {
+        for (const std::string& line : m_answerLines)
+            widest = std::max(widest, metrics.horizontalAdvance(Shown(line)));
+    }
+    return widest;
 }
 
 QVariant AnswerCompareRows::headerData(int section, Qt::Orientation orientation, int role) const
@@ -153,8 +170,16 @@ AnswerCompareDialog::AnswerCompareDialog(const QString& script, const ModelAnswe
     QHeaderView* header = m_table->horizontalHeader();
     header->setSectionResizeMode(AnswerCompareRows::ScriptNumber, QHeaderView::ResizeToContents);
     header->setSectionResizeMode(AnswerCompareRows::AnswerNumber, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(AnswerCompareRows::ScriptText, QHeaderView::Stretch);
-    header->setSectionResizeMode(AnswerCompareRows::AnswerText, QHeaderView::Stretch);
+    // A long line is shown whole, and the table scrolls sideways to it: a line cut with "…"
+    // hides the very difference the learner looks for.
+    m_table->setTextElideMode(Qt::ElideNone);
+    m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    header->setSectionResizeMode(AnswerCompareRows::ScriptText, QHeaderView::Interactive);
+    header->setSectionResizeMode(AnswerCompareRows::AnswerText, QHeaderView::Interactive);
+    header->setStretchLastSection(false);
+    const QFontMetrics metrics(m_table->font());
+    m_widestScript = m_rows->widestText(AnswerCompareRows::ScriptText, metrics) + kCellPadding;
+    m_widestAnswer = m_rows->widestText(AnswerCompareRows::AnswerText, metrics) + kCellPadding;
 
     auto* buttons = new QDialogButtonBox(this);
     m_copyButton = buttons->addButton(QString::fromUtf8(kCompareCopy), QDialogButtonBox::ActionRole);
@@ -176,9 +201,28 @@ AnswerCompareDialog::AnswerCompareDialog(const QString& script, const ModelAnswe
         m_table->selectionModel()->setCurrentIndex(m_rows->index(first, 0), QItemSelectionModel::NoUpdate);
 }
 
+void AnswerCompareDialog::fitTextColumns()
+{
+    // Each side takes half of the room left by the numbers, or the width of its widest line
+    // when that is more.
+    QHeaderView* header = m_table->horizontalHeader();
+    const int numbers =
+        header->sectionSize(AnswerCompareRows::ScriptNumber) + header->sectionSize(AnswerCompareRows::AnswerNumber);
+    const int half = std::max(0, m_table->viewport()->width() - numbers) / 2;
+    header->resizeSection(AnswerCompareRows::ScriptText, std::max(half, m_widestScript));
+    header->resizeSection(AnswerCompareRows::AnswerText, std::max(half, m_widestAnswer));
+}
+
+void AnswerCompareDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    fitTextColumns();
+}
+
 void AnswerCompareDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    fitTextColumns();
     // Opened at the first difference, with a few equal lines above it for context.
     const int first = m_rows->firstDifference();
     if (first >= 0)

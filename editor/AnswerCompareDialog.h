@@ -10,6 +10,7 @@
 #include <vector>
 
 class ModelAnswer;
+class QFontMetrics;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -33,6 +34,8 @@ public:
     const ScriptCheck::Row& row(int index) const { return m_rows[static_cast<std::size_t>(index)]; }
     /// The first row whose lines differ; -1 when the script is the answer.
     int firstDifference() const { return m_firstDifference; }
+    /// Pixels the widest line of one side takes in that font (ScriptText or AnswerText).
+    int widestText(Column column, const QFontMetrics& metrics) const;
 
 private:
     std::string m_script;
@@ -64,9 +67,11 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void copyAnswer();
+    void fitTextColumns();
 
     std::string m_answerText;
     AnswerCompareRows* m_rows = nullptr;
@@ -74,4 +79,6 @@ private:
     QLabel* m_summary = nullptr;
     QPushButton* m_copyButton = nullptr;
     QPushButton* m_closeButton = nullptr;
+    int m_widestScript = 0;
+    int m_widestAnswer = 0;
 };

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -136,6 +137,30 @@ TEST_F(AnswerCompareDialogTest, CopyPutsTheAnswerOnTheClipboardAndCloseCloses)
     QTest::mouseClick(dialog.closeButton(), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+// A line longer than the dialog is wide is shown whole: its column is as wide as the line, and
+// the table scrolls sideways to its end, instead of cutting it with "…".
+TEST_F(AnswerCompareDialogTest, ALongLineIsShownWholeAndTheTableScrollsSideways)
+{
+    const QString longLine = QStringLiteral("; ") + QString(300, u'w') + QStringLiteral(" end");
+    AnswerCompareDialog dialog(Script() + longLine + u'\n', m_model.Answer());
+    dialog.resize(900, 600);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTableView* table = dialog.table();
+    EXPECT_EQ(table->textElideMode(), Qt::ElideNone);
+    const int needed = QFontMetrics(table->font()).horizontalAdvance(longLine);
+    EXPECT_GE(table->columnWidth(AnswerCompareRows::ScriptText), needed);
+    EXPECT_GT(table->horizontalScrollBar()->maximum(), 0);
+
+    // Short lines: the two sides share the width, with nothing to scroll.
+    AnswerCompareDialog shortLines(Script(), m_model.Answer());
+    shortLines.resize(900, 600);
+    shortLines.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shortLines));
+    EXPECT_EQ(shortLines.table()->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(shortLines.table()->columnWidth(AnswerCompareRows::ScriptText), 300);
 }
 
 TEST_F(AnswerCompareDialogTest, AScriptThatIsTheAnswerSaysSo)
