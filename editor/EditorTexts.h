@@ -11,6 +11,12 @@ inline constexpr char kMenuPaste[] = "貼り付け";
 /// Context menu item that explains the command under the point.
 inline constexpr char kMenuCommandHelp[] = "この命令のヘルプ";
 
+/// A paste refused because the script would grow past the editor's limit: %1 the limit,
+/// %2 the characters pasted, %3 those the script could still take.
+inline constexpr char kPasteTooLong[] =
+    "貼り付けられませんでした。スクリプトは %1 文字までです。貼り付けようとした文字は %2 文字で、"
+    "いまのスクリプトにはあと %3 文字しか入りません。";
+
 /// Where the caret is, for the status bar: %1 the line, %2 the column, both from 1.
 inline constexpr char kCaretPosition[] = "行 %1, 列 %2";
 

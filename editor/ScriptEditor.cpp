@@ -1,5 +1,7 @@
 #include "editor/ScriptEditor.h"
 
+#include "platform/qt/MessageBox.h"
+
 #include "editor/ArrowGutter.h"
 #include "editor/CommandHelpWindow.h"
 #include "editor/EditorTexts.h"
@@ -16,6 +18,7 @@
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -510,8 +513,20 @@ void ScriptEditor::insertFromMimeData(const QMimeData* source)
     // Refused whole: a script cut off in the middle of a pasted block would not compile.
     // A CR LF becomes one line break in the text, so it counts once.
     const QString text = source->text();
-    if (!fitsTextLimit(text.size() - text.count(QStringLiteral("\r\n")))) {
+    const qsizetype inserted = text.size() - text.count(QStringLiteral("\r\n"));
+    if (!fitsTextLimit(inserted)) {
         QApplication::beep();
+        // A paste is one deliberate act: say why nothing came, with the figures to act on.
+        const QTextCursor cursor = textCursor();
+        const qsizetype room =
+            kTextLimit - (document()->characterCount() - 1) + (cursor.selectionEnd() - cursor.selectionStart());
+        const QLocale numbers(QLocale::Japanese, QLocale::Japan);
+        const std::string message = QString::fromUtf8(kPasteTooLong)
+                                        .arg(numbers.toString(kTextLimit), numbers.toString(inserted),
+                                             numbers.toString(std::max<qsizetype>(room, 0)))
+                                        .toStdString();
+        // After the paste or the drop has ended: a box inside a drop would hold the drag open.
+        QMetaObject::invokeMethod(this, [this, message] { MessageBox::ShowWarning(this, message); }, Qt::QueuedConnection);
         return;
     }
     if (text.contains(QChar::LineSeparator)) {

@@ -1,4 +1,5 @@
 #include "editor/ScriptEditor.h"
+#include "platform/qt/MessageBox.h"
 #include "tests/editor/ViewFixture.h"
 
 #include <QApplication>
@@ -7,6 +8,8 @@
 #include <QMimeData>
 #include <QTest>
 
+#include <vector>
+
 namespace {
 
 constexpr int kLimit = 1048575;
@@ -14,6 +17,29 @@ constexpr int kLimit = 1048575;
 // A text of the given length in lines of 64 characters, the caret at its end.
 class TextLimitTest : public ViewFixture {
 protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        MessageBox::SetSinkForTesting([this](const MessageBox::Captured& box) {
+            m_boxes.push_back(box);
+            return MessageBox::Answer::No;
+        });
+    }
+    void TearDown() override
+    {
+        MessageBox::SetSinkForTesting(nullptr);
+        ViewFixture::TearDown();
+    }
+
+    // The messages the editor gave, once it has had its turn to give them.
+    std::vector<MessageBox::Captured> Boxes()
+    {
+        QApplication::processEvents();
+        return m_boxes;
+    }
+
+    std::vector<MessageBox::Captured> m_boxes;
+
     void Fill(int length)
     {
         QString text(length, u'x');
@@ -80,12 +106,17 @@ TEST_F(TextLimitTest, TypingOverASelectionReplacesIt)
     EXPECT_TRUE(m_view->toPlainText().endsWith(u'z'));
 }
 
-TEST_F(TextLimitTest, APasteThatWouldPassTheLimitIsRefusedWhole)
+TEST_F(TextLimitTest, APasteThatWouldPassTheLimitIsRefusedWholeAndSaysWhy)
 {
     Fill(kLimit - 4);
     const QString before = m_view->toPlainText();
     Paste(QStringLiteral("abcde"));
     EXPECT_EQ(m_view->toPlainText(), before);
+    const std::vector<MessageBox::Captured> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "貼り付けられませんでした。スクリプトは 1,048,575 文字までです。貼り付けようとした文字は 5 文字で、"
+                             "いまのスクリプトにはあと 4 文字しか入りません。");
+    m_boxes.clear();
 
     // CR LF is one line break in the text: "ab\r\nc" takes four characters, which fit.
     Paste(QStringLiteral("ab\r\nc"));
@@ -113,6 +144,7 @@ TEST_F(TextLimitTest, DroppedTextObeysTheLimitToo)
     QDropEvent drop(QPointF(100, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(m_view->viewport(), &drop);
     EXPECT_EQ(Length(), kLimit - 1);
+    EXPECT_EQ(Boxes().size(), 1u) << "the drop is refused with its reason";
 }
 
 TEST_F(TextLimitTest, ALongerTextGivenToThePaneIsNotCut)
