@@ -119,7 +119,7 @@ TEST_F(LearnerCheckTest, TheStatusBarSpeaksForTheNewestEventAndKeepsAMarkedMista
     ASSERT_TRUE(QTest::qWaitFor([] { return Editor()->checkResult().outcome == Outcome::Drift; }, 2000));
     EXPECT_EQ(Window()->statusText(), mistake) << "the drift must not hide the mistake";
     // A menu prompt comes and goes: the mistake is back, not the drift.
-    Window()->commandAction(Command::Find)->showStatusText(Window());
+    Window()->commandAction(MenuCommand::Find)->showStatusText(Window());
     QStatusTipEvent leave{QString()};
     QApplication::sendEvent(Window(), &leave);
     EXPECT_EQ(Window()->statusText(), mistake);
