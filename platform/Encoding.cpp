@@ -62,6 +62,18 @@ std::optional<std::uint16_t> LookUp(const Cp932Pair (&table)[N], std::uint32_t k
     return it->to;
 }
 
+// Whether both tables map the first 128 codes to themselves, as glibc's CP932 does: then ASCII
+// needs no search, which keeps long scripts fast to convert.
+constexpr bool AsciiIsItself()
+{
+    for (std::uint16_t c = 0; c < 0x80; ++c) {
+        if (kCp932Decode[c].from != c || kCp932Decode[c].to != c || kCp932Encode[c].from != c || kCp932Encode[c].to != c)
+            return false;
+    }
+    return true;
+}
+constexpr bool kAsciiIsItself = AsciiIsItself();
+
 void AppendUtf8(std::string& out, std::uint32_t c)
 {
     if (c < 0x80) {
@@ -82,6 +94,8 @@ void AppendUtf8(std::string& out, std::uint32_t c)
 std::pair<std::uint32_t, std::size_t> ReadCp932(std::string_view text)
 {
     const auto lead = static_cast<unsigned char>(text[0]);
+    if (kAsciiIsItself && lead < 0x80)
+        return {lead, 1};
     std::uint32_t code = lead;
     std::size_t length = 1;
     if (Encoding::Cp932CharLength(lead) == 2) {
@@ -106,6 +120,10 @@ bool Utf8ToCp932(std::string_view utf8, std::string& out)
     std::string result;
     result.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
+        if (kAsciiIsItself && static_cast<unsigned char>(utf8[i]) < 0x80) {
+            result += utf8[i++];
+            continue;
+        }
         const std::size_t length = WellFormedUtf8Length(utf8.substr(i));
         if (length == 0 || length > 3)
             return false;

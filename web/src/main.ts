@@ -56,8 +56,8 @@ class Studio {
         this.setStatus(texts.idle);
     }
 
-    async start(): Promise<void> {
-        this.storage = await WorkStorage.open();
+    async start(storage: Promise<WorkStorage | null>): Promise<void> {
+        this.storage = await storage;
         this.showWork(this.core.newDocument());
         document.body.dataset.ready = "1";
         if (!this.storage) {
@@ -314,9 +314,11 @@ class Studio {
 }
 
 async function main(): Promise<void> {
+    // The storage opens while the module loads: neither waits for the other.
+    const storage = WorkStorage.open();
     const core = await loadCore();
     const studio = new Studio(core, core.texts());
-    await studio.start();
+    await studio.start(storage);
 }
 
 void main();
