@@ -4,6 +4,10 @@
 //
 // The program runs as written; every await ends one benchmark iteration, so an iteration is
 // exactly one frame of the script, interpreter and painting included.
+//
+// The floor beside them: the same frame drawn by a plain loop of QPainter::drawImage on
+// premultiplied pixels (black sprites' background transparent) and shown in a widget the same
+// way, without a script. The runtime's sprites should take at most twice as long.
 
 #include "Compiler.h"
 #include "E3DScene.h"
@@ -13,6 +17,12 @@
 #include "RuntimeWindow.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+#include <random>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -96,6 +106,62 @@ void BM_ThousandSpritesGcopy(benchmark::State& state)
     RunFrames(state, "gcopy 1, (cnt & 1) * 32, 0, 32, 32");
 }
 BENCHMARK(BM_ThousandSpritesGcopy)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A widget that shows one picture, as the runtime's window shows its screen.
+class FrameWidget : public QWidget {
+public:
+    explicit FrameWidget(const QImage& frame)
+        : m_frame(frame)
+    {
+        resize(frame.size());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.drawImage(0, 0, m_frame);
+    }
+
+private:
+    const QImage& m_frame;
+};
+
+// The two sprites of the script (a red ring, a blue square) on transparent black.
+QImage SpriteSheet()
+{
+    QImage sheet(64, 32, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(Qt::transparent);
+    QPainter painter(&sheet);
+    painter.setPen(Qt::red);
+    painter.drawEllipse(0, 0, 31, 31);
+    painter.fillRect(36, 4, 24, 24, Qt::blue);
+    return sheet;
+}
+
+void BM_ThousandSpritesDrawImageFloor(benchmark::State& state)
+{
+    QImage frame(640, 480, QImage::Format_ARGB32_Premultiplied);
+    const QImage sheet = SpriteSheet();
+    const QImage sprites[] = {sheet.copy(0, 0, 32, 32), sheet.copy(32, 0, 32, 32)};
+    std::mt19937 random(1);
+    std::vector<QPoint> at(1000);
+    for (QPoint& p : at)
+        p = QPoint(static_cast<int>(random() % 640) - 16, static_cast<int>(random() % 480) - 16);
+    FrameWidget widget(frame);
+    widget.show();
+    for (auto _ : state) {
+        {
+            QPainter painter(&frame);
+            painter.fillRect(frame.rect(), QColor(20, 40, 80));
+            for (std::size_t i = 0; i < at.size(); ++i)
+                painter.drawImage(at[i], sprites[i & 1]);
+        }
+        widget.update();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ThousandSpritesDrawImageFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

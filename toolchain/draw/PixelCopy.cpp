@@ -160,7 +160,9 @@ void PixelCopy::Copy(PixelImage& to, Point at, const PixelImage& from, Rect rect
     }
     if (style.mode == 2) {
         // The sprite path, taken a thousand times a frame: four pixels at a time where the
-        // processor has vectors, each kept or left out by whether its colour is black.
+        // processor has vectors, each kept or left out by whether its colour is black. A sprite
+        // is mostly all black (nothing to do) or all colour (a plain store) four pixels at a
+        // time; only its edges need the screen's pixels read and mixed in.
         for (int y = 0; y < h; ++y) {
             const Rgb* s = srcRow(y);
             Rgb* d = dstRow(y);
@@ -168,12 +170,30 @@ void PixelCopy::Copy(PixelImage& to, Point at, const PixelImage& from, Rect rect
 #if defined(__SSE2__)
             const __m128i colourBits = _mm_set1_epi32(0x00FFFFFF);
             const __m128i zero = _mm_setzero_si128();
+            const auto put = [&](int at, __m128i p, __m128i black) {
+                const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + at));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + at),
+                                 _mm_or_si128(_mm_and_si128(black, q), _mm_andnot_si128(black, p)));
+            };
+            for (; x + 8 <= w; x += 8) {
+                const __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+                const __m128i p1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x + 4));
+                const __m128i black0 = _mm_cmpeq_epi32(_mm_and_si128(p0, colourBits), zero);
+                const __m128i black1 = _mm_cmpeq_epi32(_mm_and_si128(p1, colourBits), zero);
+                const int blackBits = _mm_movemask_epi8(_mm_packs_epi32(black0, black1));
+                if (blackBits == 0xFFFF)
+                    continue;
+                if (blackBits == 0) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), p0);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x + 4), p1);
+                    continue;
+                }
+                put(x, p0, black0);
+                put(x + 4, p1, black1);
+            }
             for (; x + 4 <= w; x += 4) {
                 const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
-                const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
-                const __m128i black = _mm_cmpeq_epi32(_mm_and_si128(p, colourBits), zero);
-                const __m128i out = _mm_or_si128(_mm_and_si128(black, q), _mm_andnot_si128(black, p));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), out);
+                put(x, p, _mm_cmpeq_epi32(_mm_and_si128(p, colourBits), zero));
             }
 #endif
             for (; x < w; ++x) {
