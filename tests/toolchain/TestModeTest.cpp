@@ -109,6 +109,40 @@ TEST(TestMode, WordsAfterTheObjectAreTheCommandLine)
     EXPECT_EQ(none.output, "[]\n");
 }
 
+// #runtime "hsp3cl" (hsp3cl.as): no window, mes on standard output, input from standard input.
+hsptest::SplitProcessResult RunOnConsole(const std::string& source, const std::string& input)
+{
+    hsptest::TempFolder dir;
+    hsp::Compiler compiler(hsptest::SourceCommonFolder());
+    hsp::Program program;
+    if (!compiler.CompileText(source, "test.hsp", dir.Path(), program)) {
+        ADD_FAILURE() << compiler.MessageText();
+        return {};
+    }
+    EXPECT_TRUE(hsp::ObjectFile::Write(dir.Path() / "obj", program));
+    hsptest::WriteFile(dir.Path() / "input.txt", input);
+    // The shell only feeds the file to standard input; the runtime's path comes in as $0.
+    return hsptest::RunProcessSplit("/bin/sh", {"-c", "exec \"$0\" obj words here < input.txt", HSP3_RUNTIME}, dir.Path());
+}
+
+TEST(ConsoleRuntime, MesWritesAndInputReadsLines)
+{
+    const auto r = RunOnConsole("#include \"hsp3cl.as\"\nmes \"名前は?\"\ninput n, 64\nmes \"こんにちは、\" + n + \" \" + strlen(n)\n"
+                                "input k\nmes int(k) * 2\nmes \"[\" + dir_cmdline + \"]\"\ninput e\nmes \"<\" + e + \">\" + strsize\n",
+                                "太郎\r\n21\n");
+    EXPECT_EQ(r.status, 0) << r.errorOutput;
+    // "太郎" is four bytes in a Shift_JIS program; the end of the input gives an empty line.
+    EXPECT_EQ(r.output, "名前は?\nこんにちは、太郎 4\n42\n[words here]\n<>0\n");
+}
+
+TEST(ConsoleRuntime, AnErrorGoesToStandardErrorWithItsLine)
+{
+    const auto r = RunOnConsole("#include \"hsp3cl.as\"\nmes \"x\"\na = 0\nb = 1 / a\n", "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, "x\n");
+    EXPECT_NE(r.errorOutput.find("test.hsp(4) : 実行時エラー : 0 で割り算をしました"), std::string::npos) << r.errorOutput;
+}
+
 TEST(TestMode, AFrameThatNeverEndsStopsAtTheTimeLimit)
 {
     const auto r = RunInTestMode("a = 0\nrepeat\na++\nloop\n", {"--frames", "3", "--timeout", "1"});

@@ -163,11 +163,39 @@ void RuntimeHost::Stopped(Interpreter& vm)
         m_windows.WaitForEvents();
 }
 
+void RuntimeHost::ReadConsoleLine(std::span<Value> args, Interpreter& vm)
+{
+    // input v, size: at most size - 1 bytes of one line, without its line break.
+    const std::int32_t size = vm.IntArg(args, 1, 0);
+    std::fflush(stdout);
+    std::string line;
+    int c = 0;
+    while ((c = std::fgetc(stdin)) != EOF && c != '\n')
+        line += static_cast<char>(c);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    std::string text = vm.Texts().FromPlatform(line);
+    if (size > 0 && text.size() >= static_cast<std::size_t>(size))
+        text.resize(static_cast<std::size_t>(size - 1));
+    // The variable becomes a text, whatever it held: the line is what was typed.
+    Variable& target = vm.Referenced(args[0]);
+    if (target.Type() != ValueType::String && target.Size() == 1)
+        target.Reset(ValueType::String);
+    Value v;
+    v.SetString(text);
+    vm.Assign(args[0], v);
+    vm.SetStrsize(static_cast<std::int32_t>(line.size()) + (c == EOF ? 0 : 1));
+}
+
 void RuntimeHost::Command(hsp::BuiltinCommand id, std::span<Value> args, Interpreter& vm)
 {
     m_vm = &vm;
+    if (m_console && id == hsp::BuiltinCommand::Input) {
+        ReadConsoleLine(args, vm);
+        return;
+    }
     if (id == hsp::BuiltinCommand::Mes)
-        m_graphics->SetPrintsMes(m_test && m_test->PrintsMes());
+        m_graphics->SetPrintsMes(m_console || (m_test && m_test->PrintsMes()));
     if (m_graphics->Run(id, args, vm)) {
         if (id == hsp::BuiltinCommand::Screen && m_graphics->Screens().CurrentId() == 0)
             m_scene.SetViewSize(ShowsWindows() ? m_graphics->Screens().Current().image.size() : Size());

@@ -49,9 +49,15 @@ public:
 
     /// Applies the keys that test mode presses at the start of the current frame.
     void StartTestFrame();
+    /// The console runtime (#runtime "hsp3cl"): mes writes to standard output and input reads
+    /// a line from standard input; there is no window.
+    void SetConsole(bool on) { m_console = on; }
 
 private:
     using Clock = std::chrono::steady_clock;
+    /// input on the console: a line of standard input into the variable.
+    void ReadConsoleLine(std::span<Value> args, Interpreter& vm);
+    bool m_console = false;
     void Sleep(Clock::time_point until, Interpreter& vm);
     bool WindowClosed() const;
     bool ShowsWindows() const;

@@ -32,6 +32,9 @@
 
 namespace {
 
+// The name #runtime gives a console program (hsp3cl.as says it).
+constexpr std::string_view kConsoleRuntime = "hsp3cl";
+
 std::string LoadError(hsp::ObjectFile::Status status, const std::string& name)
 {
     using S = hsp::ObjectFile::Status;
@@ -155,6 +158,25 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "hsp3: cannot write %s\n", options.screenshot.c_str());
             return 1;
         }
+        return code;
+    }
+
+    // The console runtime: no window, mes to standard output, input from standard input.
+    if (program.runtime == kConsoleRuntime) {
+        e3d::Scene scene;
+        scene.SetViewSize(hsp::Size());
+        hsp::HeadlessWindowLayer windows;
+        hsp::FilePictureDecoder pictures;
+        hsp::RuntimeHost host(scene, {windows, nullptr, &pictures}, nullptr);
+        host.SetConsole(true);
+        hsp::Interpreter vm(program, host);
+        vm.SetMemoryLimit(options.memoryLimit, &hsp::AllocationMeter::BytesInUse);
+        vm.SetDirExe(self.parent_path().string());
+        vm.SetCommandLine(options.scriptArguments);
+        const int code = vm.Run();
+        std::fflush(stdout);
+        if (vm.Failed())
+            ReportError(vm, report);
         return code;
     }
 
