@@ -22,7 +22,7 @@ fi
 cmake -S "$ROOT" -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$CLANG" \
     -DMORSILO_BUILD_FUZZ=ON -DMORSILO_BUILD_TESTS=OFF -DMORSILO_BUILD_BENCH=OFF \
     -DMORSILO_WARNINGS_AS_ERRORS="${MORSILO_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
-cmake --build "$FUZZ_DIR" --target hspcmp_fuzzer hspobj_fuzzer hspobj_seeds scriptcheck_fuzzer --parallel "$(nproc 2>/dev/null || echo 2)"
+cmake --build "$FUZZ_DIR" --target hspcmp_fuzzer hspobj_fuzzer hspobj_seeds scriptcheck_fuzzer --parallel "${MORSILO_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # The fuzzers add what they find to their corpus folders: keep the checked-in seeds untouched.
 work=$(mktemp -d)

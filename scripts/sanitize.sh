@@ -10,7 +10,8 @@ set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 SANITIZE_DIR=${MORSILO_SANITIZE_DIR:-"$ROOT/build-sanitize"}
 "$ROOT/scripts/setup.sh"
-jobs=$(nproc 2>/dev/null || echo 2)
+# MORSILO_JOBS caps the parallel jobs on a shared machine; by default every core is used.
+jobs=${MORSILO_JOBS:-$(nproc 2>/dev/null || echo 2)}
 flags="-fsanitize=address,undefined -fno-omit-frame-pointer"
 cmake -S "$ROOT" -B "$SANITIZE_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \

@@ -23,7 +23,8 @@ if [ -n "$missing" ]; then
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $missing
 fi
 
-jobs=$(nproc 2>/dev/null || echo 2)
+# MORSILO_JOBS caps the parallel jobs on a shared machine; by default every core is used.
+jobs=${MORSILO_JOBS:-$(nproc 2>/dev/null || echo 2)}
 # Warnings stop the build only for our own checks (test.sh sets this): a build for use never
 # fails on one. Given on every run, so that the folder does not keep what the last run chose.
 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

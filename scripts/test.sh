@@ -12,7 +12,8 @@ RELEASE_DIR=${MORSILO_RELEASE_DIR:-"$ROOT/build-release"}
 export MORSILO_BUILD_DIR="$BUILD_DIR"
 export MORSILO_WARNINGS_AS_ERRORS=ON
 "$ROOT/scripts/setup.sh"
-jobs=$(nproc 2>/dev/null || echo 2)
+# MORSILO_JOBS caps the parallel jobs on a shared machine; by default every core is used.
+jobs=${MORSILO_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # Optimisation brings out warnings of its own, and a user's first build is often a Release
 # one: build that too (built only, its tests are the same as those run below).
