@@ -1,4 +1,5 @@
 #include "app/StudioApplication.h"
+#include "platform/qt/FirstWindowShown.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,6 +7,7 @@
 int main(int argc, char** argv)
 {
     StudioApplication app(argc, argv);
+    FirstWindowShown::WatchIfAsked();
     QStringList arguments = app.arguments();
     arguments.removeFirst();
     if (!app.startUp(arguments))
