@@ -20,7 +20,6 @@ FindBar::FindBar(QPlainTextEdit* editor, QWidget* parent)
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("findText"));
     m_text->setPlaceholderText(QString::fromUtf8(kFindPlaceholder));
-    m_text->setClearButtonEnabled(true);
     // Room for a long command name such as E3DLoadMQOFileAsGround.
     m_text->setMinimumWidth(m_text->fontMetrics().horizontalAdvance(QString(24, u'M')) / 2);
     label->setBuddy(m_text);
@@ -67,6 +66,16 @@ FindBar::FindBar(QPlainTextEdit* editor, QWidget* parent)
     // The bar's own right-click would reach the editor's menu through its parent.
     setContextMenuPolicy(Qt::PreventContextMenu);
     hide();
+}
+
+void FindBar::setVisible(bool visible)
+{
+    // The clear button is made when the bar first shows, not with the window: its image comes
+    // from the icon theme, whose lookup costs milliseconds of every start for a bar that most
+    // starts never open.
+    if (visible && !m_text->isClearButtonEnabled())
+        m_text->setClearButtonEnabled(true);
+    QWidget::setVisible(visible);
 }
 
 void FindBar::open()

@@ -33,6 +33,8 @@ public:
     QCheckBox* matchCaseBox() const { return m_matchCase; }
     /// What the last search said ("見つかりません", ...); empty after a plain match.
     QString message() const;
+    /// Shown for the first time, the text field gains its clear button.
+    void setVisible(bool visible) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -6,6 +6,7 @@
 #include "studio/StudioCore.h"
 #include "support/TemporaryFolder.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -222,3 +223,45 @@ TEST_F(FindBarTest, ASelectedWordBecomesTheTextButSelectedLinesDoNot)
 }
 
 } // namespace
+
+// The clear button is made when the bar first shows: whichever way it shows, the button is
+// there and empties the text.
+struct ShowingCase {
+    const char* name;
+    void (*show)(FindBar* bar);
+};
+
+class FindBarShowing : public FindBarTest, public ::testing::WithParamInterface<ShowingCase> {};
+
+TEST_P(FindBarShowing, TheTextHasAWorkingClearButton)
+{
+    GetParam().show(Bar());
+    ASSERT_TRUE(Bar()->isVisible());
+    EXPECT_TRUE(Bar()->textField()->isClearButtonEnabled());
+    Bar()->textField()->setText(QStringLiteral("HELLO"));
+    // Qt names the clear button's action so; the button is the widget that shows it.
+    auto* clear = Bar()->textField()->findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction"));
+    ASSERT_NE(clear, nullptr);
+    QWidget* button = nullptr;
+    for (QObject* shown : clear->associatedObjects()) {
+        if (auto* widget = qobject_cast<QWidget*>(shown); widget != nullptr && widget->parent() == Bar()->textField())
+            button = widget;
+    }
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(Bar()->textField()->text().isEmpty());
+}
+
+const ShowingCase kShowingCases[] = {
+    {"Opened", [](FindBar* bar) { bar->open(); }},
+    {"Shown", [](FindBar* bar) { bar->show(); }},
+    {"OpenedClosedAndOpenedAgain",
+     [](FindBar* bar) {
+         bar->open();
+         bar->closeBar();
+         bar->open();
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, FindBarShowing, ::testing::ValuesIn(kShowingCases),
+                         [](const ::testing::TestParamInfo<ShowingCase>& info) { return std::string(info.param.name); });
