@@ -18,6 +18,7 @@
 #include "tutorial/TutorialPane.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -27,6 +28,7 @@
 #include <QTextCursor>
 #include <QTranslator>
 #include <QUrl>
+#include <QWindow>
 
 #include <array>
 #include <cstring>
@@ -84,10 +86,6 @@ StudioApplication::StudioApplication(int& argc, char** argv)
     setApplicationName(QString::fromUtf8(kAppTitle));
     setApplicationVersion(QStringLiteral("0.5.0.1"));
     setDesktopFileName(QStringLiteral("morsilostudio"));
-    QIcon icon;
-    for (const int size : kIconSizes)
-        icon.addFile(QStringLiteral(":/icons/morsilostudio-%1.png").arg(size), QSize(size, size));
-    setWindowIcon(icon);
 
     // Every text of the program is Japanese, whatever the desktop's language, so a question
     // answers with "はい" and "いいえ" rather than "Yes" and "No". Without Qt's translations
@@ -161,6 +159,10 @@ bool StudioApplication::startUp(const QStringList& arguments)
     m_mainWindow->setRecentFiles(recentFiles());
 
     m_mainWindow->show();
+    // The icon's images are read once the window is on the screen: decoding them and handing
+    // them to the window system took milliseconds that the window's first showing waited for.
+    if (windowIcon().isNull() && m_mainWindow->windowHandle() != nullptr)
+        m_mainWindow->windowHandle()->installEventFilter(this);
     m_mainWindow->activateWindow();
     m_mainWindow->raise();
     // Said once here rather than at every page: without a folder for the pages the tutorial
@@ -196,6 +198,27 @@ void StudioApplication::shutDown()
     if (m_compiler.use_count() > 1)
         m_compilerLeftInUse = std::move(m_compiler);
     m_compiler.reset();
+}
+
+bool StudioApplication::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && m_mainWindow != nullptr && watched == m_mainWindow->windowHandle() &&
+        m_mainWindow->windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        // After this exposure has been painted, not in the middle of it.
+        QMetaObject::invokeMethod(this, &StudioApplication::showProgramIcon, Qt::QueuedConnection);
+    }
+    return QApplication::eventFilter(watched, event);
+}
+
+void StudioApplication::showProgramIcon()
+{
+    if (!windowIcon().isNull())
+        return;
+    QIcon icon;
+    for (const int size : kIconSizes)
+        icon.addFile(QStringLiteral(":/icons/morsilostudio-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
 }
 
 bool StudioApplication::isCompilerLibraryInUse() const

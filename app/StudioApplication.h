@@ -84,10 +84,15 @@ public:
     /// folder to hold it.
     static std::optional<DesktopRegistration> desktopRegistration();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     /// The help page in the program's own help window.
     void showHelpHere(const QString& helpFile);
     void newDocument();
+    /// Gives the program its icon (every window's, the taskbar's) unless it has one.
+    void showProgramIcon();
     void addToRecentFiles(const QString& path);
     void removeFromRecentFiles(const QString& path);
     void writeRecentFiles(const QStringList& files);

@@ -10,7 +10,7 @@ that the runs after the first are ordinary starts, not first ones.
 
 Run it on an X server, e.g.
   xvfb-run -a -s '-screen 0 1280x800x24' bench/app/start-vs-bare.py build/bin/morsilostudio \
-      build/bench/app/bare_qt_window 21
+      build/bench/app/bare_qt_window 21 --wm [--before /path/to/older/morsilostudio]
 or with --offscreen on Qt's offscreen platform. --wm starts openbox first.
 """
 
@@ -71,18 +71,21 @@ def main():
     parser.add_argument("--settle", type=float, default=1.5, help="seconds between the window and the memory reading")
     parser.add_argument("--offscreen", action="store_true", help="Qt's offscreen platform instead of X")
     parser.add_argument("--wm", action="store_true", help="start openbox on the display first")
+    parser.add_argument("--before", help="another build of the studio, run by turns with the two, e.g. one of main")
     args = parser.parse_args()
 
     window_manager = None
     if args.wm:
         window_manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(1.0)
-    homes = {name: tempfile.mkdtemp(prefix=f"start-{name}-") for name in ("studio", "bare")}
     programs = {"studio": args.studio, "bare": args.bare}
+    if args.before:
+        programs["before"] = args.before
+    homes = {name: tempfile.mkdtemp(prefix=f"start-{name}-") for name in programs}
     figures = {name: [] for name in programs}
     try:
         for run in range(args.runs + 1):
-            order = ("studio", "bare") if run % 2 == 0 else ("bare", "studio")
+            order = list(programs) if run % 2 == 0 else list(reversed(programs))
             for name in order:
                 env = dict(os.environ)
                 env["MORSILO_REPORT_FIRST_WINDOW"] = "1"
@@ -109,9 +112,11 @@ def main():
     print(f"{'':8} {'to window ms':>14} {'in process ms':>14} {'RSS MiB':>9}")
     for name in programs:
         print(f"{name:8} {median(name, 0):14.1f} {median(name, 1):14.1f} {median(name, 2) / 1024:9.1f}")
-    print(f"{'ratio':8} {median('studio', 0) / median('bare', 0):14.2f} "
-          f"{median('studio', 1) / max(median('bare', 1), 1):14.2f} "
-          f"{median('studio', 2) / median('bare', 2):9.2f}")
+    for name in programs:
+        if name != "bare":
+            print(f"{name + '/bare':14} {median(name, 0) / median('bare', 0):8.2f} "
+                  f"{median(name, 1) / max(median('bare', 1), 1):14.2f} "
+                  f"{median(name, 2) / median('bare', 2):9.2f}")
     print("goal: to window at most 1.25x, memory at most 1.3x")
 
 

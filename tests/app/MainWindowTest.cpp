@@ -33,6 +33,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWindow>
 
 #include <cstdlib>
 #include <fstream>
@@ -109,6 +110,20 @@ TEST_F(MainWindowTest, StartUpMakesTheDefaultFolderTheCurrentDirectory)
     Start();
     EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), defaultFolder()));
     EXPECT_EQ(Window()->statusText(), QStringLiteral("レディ"));
+}
+
+// The program's icon is given once the window is on the screen, not before: the window and
+// the taskbar still get it, in every size.
+TEST_F(MainWindowTest, TheShownWindowGetsTheProgramIconInEverySize)
+{
+    Start();
+    QWindow* window = Window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([window] { return !window->icon().isNull(); }));
+    const QList<QSize> expected{{16, 16}, {32, 32}, {48, 48}, {128, 128}, {256, 256}};
+    EXPECT_EQ(window->icon().availableSizes(), expected);
+    EXPECT_EQ(QApplication::windowIcon().availableSizes(), expected) << "the icon of every later window too";
+    EXPECT_FALSE(window->icon().pixmap(QSize(48, 48)).isNull());
 }
 
 // The README tells the learner to keep a copy of the script on the clipboard; starting the
