@@ -41,6 +41,7 @@ const ErrorCase kErrors[] = {
     {"unknown_command_followed_by_an_index_keeps_its_spelling", "NoSuch(1) 2\n", 1, "命令「NoSuch」が見つかりません"},
     {"unknown_command_from_a_macro_is_named_lower_case", "#define Run FooBar 1\nRun\n", 2, "命令「foobar」が見つかりません"},
     {"unknown_command_no_args", "a = 1\nfoo\n", 2, "命令「foo」が見つかりません"},
+    {"newlab_mode_out_of_range", "mes 1\nnewlab a, 2\n", 2, "「newlab」のモード 2 は使えません（0 から 1 までです）"},
     {"anonymous_label_back_without_one", "mes 1\ngoto *@b\n*@\n", 2, "ラベル「*@b」が見つかりません"},
     {"anonymous_label_forward_without_one", "*@\nmes 1\ngoto *@f\n", 3, "ラベル「*@f」が見つかりません"},
     {"local_function_outside_its_module", "#module moda\n#deffunc local helper\nreturn\n#global\nhelper\n", 5,

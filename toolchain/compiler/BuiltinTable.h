@@ -177,7 +177,7 @@
 // names that are not the language's at all. A row moves up into the lists above when it is built.
 #define HSP_PLANNED_COMMAND_LIST(X)                                                                \
     X(axobj) X(chgdisp) X(syscolor) X(sendmsg)       \
-    X(alloc) X(dupptr) X(newlab)                                       \
+    X(alloc) X(dupptr)                                       \
     X(chdpm) X(memfile)                                                                          \
     X(mci) X(mmvol) X(mmpan) X(exec) X(oncmd) X(run) X(exgoto) X(setease)
 

@@ -61,7 +61,7 @@ constexpr std::array<Signature, static_cast<std::size_t>(E3DCommand::Count_) - 1
 constexpr std::string_view kKeywords[] = {
     "if", "else", "repeat", "foreach", "loop", "break", "continue", "goto", "gosub", "return", "end",
     "stop", "while", "wend", "do", "until", "for", "next", "switch", "case", "default", "swbreak", "swend",
-    "thismod", "on", "_break", "_continue",
+    "thismod", "on", "_break", "_continue", "newlab",
 };
 
 using Category = BuiltinName::Category;

@@ -73,6 +73,12 @@ void Parser::CompileLine(std::size_t index)
 {
     m_line = index;
     m_lineMarked = false;
+    // "newlab v, 1" above names the code of this line.
+    if (!m_labelsForNextLine.empty() && !IsSkipping()) {
+        for (const std::int32_t at : m_labelsForNextLine)
+            Patch(at, Pc());
+        m_labelsForNextLine.clear();
+    }
     const int lineIndex = static_cast<int>(index);
     try {
         if (m_lines[index].include >= 0) {
@@ -265,6 +271,10 @@ bool Parser::Run()
             Patch(m_moduleSkip, Pc());
         if (!m_conditions.empty())
             Report(static_cast<int>(m_line), std::string(Messages::kIfdefUnbalanced));
+        // "newlab v, 1" on the last line names the program's end.
+        for (const std::int32_t at : m_labelsForNextLine)
+            Patch(at, Pc());
+        m_labelsForNextLine.clear();
         Emit(Op::Stop);
         CheckJumpsThroughVariables();
         for (const auto& ref : m_labelRefs) {

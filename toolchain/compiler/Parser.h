@@ -238,6 +238,11 @@ private:
     void StopStatement();
     void Break();
     void Continue();
+    /// newlab v, mode: puts into v the label of the next statement (mode 0) or of the next
+    /// line (mode 1).
+    void NewLabel();
+    /// The label values newlab left for the start of the next line that has code.
+    std::vector<std::int32_t> m_labelsForNextLine;
     void RecoverAfterError(std::size_t statementStart, std::size_t constructsBefore);
     /// " (マクロ「name」を展開したところ)" when the error is in a macro's tokens.
     std::string MacroNote() const;

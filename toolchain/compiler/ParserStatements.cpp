@@ -32,6 +32,7 @@ const Parser::StatementWord Parser::kStatementWords[] = {
     {"continue", &Parser::Continue},
     // The names the standard header's macros expand to; programs write them too.
     {"_break", &Parser::Break},
+    {"newlab", &Parser::NewLabel},
     {"_continue", &Parser::Continue},
     {"goto", &Parser::Jump},
     {"gosub", &Parser::Jump},
@@ -90,6 +91,31 @@ void Parser::StopStatement()
 void Parser::Break()
 {
     BreakOrContinue(true);
+}
+
+void Parser::NewLabel()
+{
+    Next();
+    Target t;
+    if (!TryTarget(t))
+        Fail(Messages::Fill(Messages::kVariableExpected, {"newlab", "1"}));
+    const int n = Indexes();
+    std::int32_t mode = 0;
+    if (Accept(",")) {
+        const Token& m = Next();
+        if (m.kind != Token::Kind::Integer || (m.intValue != 0 && m.intValue != 1))
+            Fail(Messages::Fill(Messages::kRtModeRange, {"newlab", "モード", m.text.empty() ? ToText(m.intValue) : m.text, "0", "1"}));
+        mode = m.intValue;
+    }
+    const std::int32_t label = EmitFixup(Op::PushLabel);
+    if (t.type == Target::Type::Var)
+        n == 0 ? Emit(Op::Store, t.index) : Emit(Op::StoreElem, t.index, n);
+    else
+        n == 0 ? Emit(Op::StoreParam, t.index) : Emit(Op::StoreParamElem, t.index, n);
+    if (mode == 0)
+        Patch(label, Pc());
+    else
+        m_labelsForNextLine.push_back(label);
 }
 
 void Parser::Continue()
