@@ -41,8 +41,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 #include <string_view>
 #include <vector>
 
@@ -584,16 +582,6 @@ void MainWindow::setCompilerLibrary(std::shared_ptr<CompilerLibrary> compiler, s
     m_programFolder = std::move(programFolder);
 }
 
-void MainWindow::enterWorkingFolder()
-{
-    // The compiler library names the files it reads and writes (hsptmp, obj, start.ax and the
-    // built program) relative to the current directory.
-    if (m_core.workingFolder().empty())
-        return;
-    std::error_code ignored;
-    std::filesystem::current_path(std::filesystem::path(m_core.workingFolder()), ignored);
-}
-
 bool MainWindow::isCompiling() const
 {
     return m_compileRunner->isRunning();
@@ -605,12 +593,11 @@ void MainWindow::startHspCommand(CompileGoal command)
     if (isCompiling())
         return;
     const std::shared_ptr<CompilerLibrary> compiler = m_compilerLibrary;
-    // Every command works in the core's working folder, whatever became the current directory since.
-    enterWorkingFolder();
     const std::string programFolder = m_programFolder.empty() ? GetProgramFolder() : m_programFolder;
-    // The command works on a copy of the script: the learner may go on typing meanwhile.
+    // The command works on a copy of the script (the learner may go on typing meanwhile), in
+    // the core's working folder whatever folder is current.
     std::optional<HspCommands::Job> job = HspCommands::Prepare(
-        compiler.get(), programFolder, command, m_core.text().utf8(), this);
+        compiler.get(), programFolder, command, m_core.text().utf8(), m_core.workingFolder(), this);
     if (!job)
         return;
     if (command == CompileGoal::CompileRun)

@@ -85,9 +85,6 @@ public:
     /// The compiler library and program folder of the HSP commands, instead of the
     /// process-wide binding and the folder of the running program.
     void setCompilerLibrary(std::shared_ptr<CompilerLibrary> compiler, std::string programFolder);
-    /// Makes the core's working folder the current directory, where the compiler library
-    /// reads and writes its files by relative names; a missing folder is ignored.
-    void enterWorkingFolder();
     /// True while an HSP command runs and the window waits for it.
     bool isCompiling() const;
     /// The box that offers to cancel a command that takes long; null until it shows.

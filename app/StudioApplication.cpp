@@ -115,8 +115,8 @@ void StudioApplication::setRecoveryFolder(const QString& folder)
 
 bool StudioApplication::startUp(const QStringList& arguments)
 {
-    // A file named on the command line is relative to the folder the program was started in,
-    // which the program leaves for the Default folder further on.
+    // A file named on the command line is relative to the folder the program was started in;
+    // the studio's own commands work in the core's working folder instead.
     QString file;
     QStringList walk;
     for (const QString& argument : arguments) {
@@ -235,7 +235,6 @@ void StudioApplication::makeWorkDocument()
     WorkDocument::Window parts;
     parts.parent = window;
     parts.focusScript = [window] { window->scriptEditor()->setFocus(Qt::OtherFocusReason); };
-    parts.enterDefaultFolder = [window] { window->enterWorkingFolder(); };
     parts.showStatus = [window](const QString& text) { window->showDocumentStatus(text); };
     m_workDocument->attach(parts);
     // An end the system asked for closes the window without a question: the work is in the
@@ -296,7 +295,6 @@ void StudioApplication::connectCommands()
 void StudioApplication::newDocument()
 {
     m_core->newDocument();
-    m_mainWindow->enterWorkingFolder();
     m_workDocument->becomeNew();
 }
 

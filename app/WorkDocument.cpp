@@ -282,8 +282,6 @@ void WorkDocument::restore(OpenedWork&& work, const QString& path, bool unsaved)
 {
     // The core takes the script, the steps and the name, and turns to the page of the last step.
     m_core.adoptWork(std::move(work), path.toStdString(), unsaved);
-    if (m_window.enterDefaultFolder)
-        m_window.enterDefaultFolder();
     // The learner goes on in the script, not in the page that was shown.
     if (m_window.focusScript)
         m_window.focusScript();

@@ -30,8 +30,6 @@ public:
         QWidget* parent = nullptr;            ///< the owner of the questions and the dialogs
         /// Gives the script the keyboard, where the learner goes on after opening a file.
         std::function<void()> focusScript;
-        /// Makes the Default folder the current folder, as a new document does.
-        std::function<void()> enterDefaultFolder;
         /// Shows a text in the status bar.
         std::function<void(const QString&)> showStatus;
     };

@@ -26,7 +26,8 @@
 
 namespace {
 
-// Names relative to the current directory, which is the learner's working folder.
+// Names relative to the working folder: the compiler library's functions name their files
+// relative to the current directory, which a command enters for the library's calls alone.
 constexpr const char* kSourceFile = "hsptmp";
 constexpr const char* kReferenceName = "Default.hsp";
 constexpr const char* kRunObject = "obj";
@@ -191,20 +192,47 @@ std::string LibraryMessages(const CompilerLibrary& compiler)
     return buffer;
 }
 
-std::filesystem::path WorkingFolder(const HspCommands::Job& job)
-{
-    if (!job.workingFolder.empty())
-        return job.workingFolder;
-    std::error_code ec;
-    return std::filesystem::current_path(ec);
-}
+// The library's calls name their files relative to the current directory: a command makes the
+// job's working folder current for them and gives the process its own folder back after, so
+// nothing else in the program depends on which folder is current. Commands are one at a time
+// (the library's lock), so no two of them share the process's directory at once.
+class WorkingFolderEntered {
+public:
+    explicit WorkingFolderEntered(const std::string& folder)
+    {
+        std::error_code ec;
+        m_previous = std::filesystem::current_path(ec);
+        if (ec)
+            m_previous.clear();
+        m_entered = !folder.empty() && std::filesystem::path(folder).is_absolute();
+        if (m_entered) {
+            std::filesystem::current_path(folder, ec);
+            m_entered = !ec;
+        }
+    }
+    ~WorkingFolderEntered()
+    {
+        std::error_code ignored;
+        if (m_entered && !m_previous.empty())
+            std::filesystem::current_path(m_previous, ignored);
+    }
+    WorkingFolderEntered(const WorkingFolderEntered&) = delete;
+    WorkingFolderEntered& operator=(const WorkingFolderEntered&) = delete;
+
+    /// False when the folder is not a full path or cannot be entered: nothing may be written.
+    bool entered() const { return m_entered; }
+
+private:
+    std::filesystem::path m_previous;
+    bool m_entered = false;
+};
 
 // The pack list goes beside the program, where the build has always looked for it; a program
 // folder that cannot be written (an installed program) gets it in the working folder instead.
 // None when neither takes it: a build from an older list would pack other files without a word.
 std::optional<std::string> WritePackList(const HspCommands::Job& job)
 {
-    const std::filesystem::path folder = WorkingFolder(job);
+    const std::filesystem::path folder = job.workingFolder;
     const std::vector<std::filesystem::path> files = PackList::FilesToPack(job.namedFiles, folder);
     const std::string besideProgram = job.programFolder + kPackListName;
     if (PackList::Write(besideProgram, files))
@@ -243,32 +271,34 @@ std::string RuntimeToStart(const std::string& named, std::string_view notOurs, s
 
 namespace HspCommands {
 
-void CompileRun(const std::string& script, QWidget* parent)
+void CompileRun(const std::string& script, const std::string& workingFolder, QWidget* parent)
 {
-    CompileRun(GetCompilerLibrary(), GetProgramFolder(), script, parent);
+    CompileRun(GetCompilerLibrary(), GetProgramFolder(), script, workingFolder, parent);
 }
 
-void MakeExecutable(const std::string& script, QWidget* parent)
+void MakeExecutable(const std::string& script, const std::string& workingFolder, QWidget* parent)
 {
-    MakeExecutable(GetCompilerLibrary(), GetProgramFolder(), script, parent);
+    MakeExecutable(GetCompilerLibrary(), GetProgramFolder(), script, workingFolder, parent);
 }
 
 void CompileRun(CompilerLibrary* compiler, const std::string& programFolder, const std::string& script,
-                QWidget* parent)
+                const std::string& workingFolder, QWidget* parent)
 {
-    if (const std::optional<Job> job = Prepare(compiler, programFolder, CompileGoal::CompileRun, script, parent))
+    if (const std::optional<Job> job =
+            Prepare(compiler, programFolder, CompileGoal::CompileRun, script, workingFolder, parent))
         Report(Execute(*compiler, *job), parent);
 }
 
 void MakeExecutable(CompilerLibrary* compiler, const std::string& programFolder, const std::string& script,
-                    QWidget* parent)
+                    const std::string& workingFolder, QWidget* parent)
 {
-    if (const std::optional<Job> job = Prepare(compiler, programFolder, CompileGoal::MakeExecutable, script, parent))
+    if (const std::optional<Job> job =
+            Prepare(compiler, programFolder, CompileGoal::MakeExecutable, script, workingFolder, parent))
         Report(Execute(*compiler, *job), parent);
 }
 
 std::optional<Job> Prepare(const CompilerLibrary* compiler, const std::string& programFolder, CompileGoal command,
-                           const std::string& script, QWidget* parent)
+                           const std::string& script, const std::string& workingFolder, QWidget* parent)
 {
     if (!CheckBound(compiler, programFolder, parent))
         return std::nullopt;
@@ -280,8 +310,7 @@ std::optional<Job> Prepare(const CompilerLibrary* compiler, const std::string& p
         Warn(parent, HspTexts::FillIn(HspTexts::kCharacterNotCp932, std::to_string(badLine)));
         return std::nullopt;
     }
-    std::error_code ec;
-    job.workingFolder = std::filesystem::current_path(ec).string();
+    job.workingFolder = workingFolder;
     if (command == CompileGoal::MakeExecutable)
         job.namedFiles = PackList::NamesInStrings(script);
     return job;
@@ -296,6 +325,11 @@ Result ExecuteLocked(const CompilerLibrary& compiler, const Job& job, const std:
     // the meantime, it must not even overwrite the source.
     if (cancelled())
         return {Outcome::Cancelled};
+    // Without its working folder the command would write and start things in whatever folder
+    // is current: it writes nothing instead.
+    const WorkingFolderEntered folder(job.workingFolder);
+    if (!folder.entered())
+        return {Outcome::SourceNotSaved};
     // The source is written whole or not at all: compiling a stale or half-written "hsptmp"
     // would run something other than what the learner sees.
     if (!WriteSourceFile(job.source))
@@ -353,7 +387,7 @@ Result ExecuteLocked(const CompilerLibrary& compiler, const Job& job, const std:
         return result;
     }
     Result result{Outcome::Built};
-    result.builtFile = (WorkingFolder(job) / kExecutableName).string();
+    result.builtFile = (std::filesystem::path(job.workingFolder) / kExecutableName).string();
     result.warning = std::move(warning);
     return result;
 }

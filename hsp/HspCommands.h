@@ -62,8 +62,8 @@ struct Job {
     CompileGoal command;
     std::string programFolder;
     std::string source;
-    /// The working folder, where the compiler's files lie and the executable is built; empty for
-    /// the current directory.
+    /// The working folder (a full path), where the compiler's files lie, the game starts and the
+    /// executable is built. The command makes it current only while it calls the library.
     std::string workingFolder;
     /// The last parts of the paths the script names in its strings, the candidates for packing.
     std::vector<std::string> namedFiles;
@@ -79,9 +79,10 @@ std::string GameReportFile(const std::string& workingFolder);
 std::string ErrorBoxText(const std::vector<ScriptError>& errors);
 
 /// The first half of a command, on the window's thread: checks the binding, converts the script
-/// and finds the files it names. Shows why and gives nothing when the command cannot go on.
+/// and finds the files it names; the command works in workingFolder (a full path). Shows why
+/// and gives nothing when the command cannot go on.
 std::optional<Job> Prepare(const CompilerLibrary* compiler, const std::string& programFolder, CompileGoal command,
-                           const std::string& script, QWidget* parent);
+                           const std::string& script, const std::string& workingFolder, QWidget* parent);
 /// The second half, which touches no window and may run on any thread: writes "hsptmp",
 /// compiles, then ends the game still running and starts the runtime, or writes the pack list
 /// and builds the executable, all under the library's command lock. isCancelled is asked before
@@ -90,20 +91,22 @@ Result Execute(const CompilerLibrary& compiler, const Job& job, const std::funct
 /// Shows the message of a result (none when the runtime started or the learner cancelled).
 void Report(const Result& result, QWidget* parent);
 
-/// Saves the script as "hsptmp", compiles it to "obj" and starts the runtime on it.
-void CompileRun(const std::string& script, QWidget* parent);
+/// Saves the script as "hsptmp" in the working folder, compiles it to "obj" and starts the
+/// runtime on it there.
+void CompileRun(const std::string& script, const std::string& workingFolder, QWidget* parent);
 
-/// Saves the script as "hsptmp", compiles it to "start.ax" and builds "hsptmp.exe".
-void MakeExecutable(const std::string& script, QWidget* parent);
+/// Saves the script as "hsptmp" in the working folder, compiles it to "start.ax" and builds
+/// "hsptmp.exe" there.
+void MakeExecutable(const std::string& script, const std::string& workingFolder, QWidget* parent);
 
 /// CompileRun through the given binding, with the runtime and pack list taken from
 /// programFolder (which ends with a separator); a null compiler counts as not loaded.
 void CompileRun(CompilerLibrary* compiler, const std::string& programFolder, const std::string& script,
-                QWidget* parent);
+                const std::string& workingFolder, QWidget* parent);
 
 /// MakeExecutable through the given binding and program folder, as CompileRun above.
 void MakeExecutable(CompilerLibrary* compiler, const std::string& programFolder, const std::string& script,
-                    QWidget* parent);
+                    const std::string& workingFolder, QWidget* parent);
 
 /// The bytes the compiler reads for a script: CP932, every line break CR LF. False, with
 /// badLine set to the 1-based line of the first character that CP932 lacks, when there is one.

@@ -103,7 +103,7 @@ void CompileRunRecording(benchmark::State& state, const std::string& script)
     CompilerLibrary compiler(HSPREC_LIBRARY);
     const std::string programFolder = folder.Path().string() + "/";
     for (auto _ : state)
-        HspCommands::CompileRun(&compiler, programFolder, script, nullptr);
+        HspCommands::CompileRun(&compiler, programFolder, script, folder.Path().string(), nullptr);
     folder.CheckQuiet(state);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * script.size()));
 }
@@ -138,7 +138,7 @@ void BM_CompileRunRecordingThroughTheRunner(benchmark::State& state)
     QObject::connect(&runner, &CompileRunner::finished, &loop, &QEventLoop::quit);
     for (auto _ : state) {
         const std::optional<HspCommands::Job> job =
-            HspCommands::Prepare(compiler.get(), programFolder, CompileGoal::CompileRun, script, nullptr);
+            HspCommands::Prepare(compiler.get(), programFolder, CompileGoal::CompileRun, script, folder.Path().string(), nullptr);
         if (!job || !runner.start(compiler, *job)) {
             state.SkipWithError("the command did not start");
             break;
@@ -166,7 +166,7 @@ void BM_CompileRunTemplate(benchmark::State& state)
     const std::string programFolder = folder.Path().string() + "/";
     const std::string& script = SnippetCatalogue::Text(0);
     for (auto _ : state)
-        HspCommands::CompileRun(&compiler, programFolder, script, nullptr);
+        HspCommands::CompileRun(&compiler, programFolder, script, folder.Path().string(), nullptr);
     folder.CheckQuiet(state);
     // The started runtimes are detached; let the last of them finish before their folder goes.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));

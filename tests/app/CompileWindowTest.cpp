@@ -99,6 +99,14 @@ protected:
 
     void OpenGate() const { std::ofstream(m_gate) << "open"; }
 
+    // A run of this source in the Default folder, as the window would hand it over.
+    HspCommands::Job RunJob(const char* source) const
+    {
+        HspCommands::Job job{CompileGoal::CompileRun, "/p/", source};
+        job.workingFolder = defaultFolder().string();
+        return job;
+    }
+
     // The source that the commands wrote into the working folder.
     std::string HspSource() const
     {
@@ -235,11 +243,11 @@ TEST_F(CompileWindowTest, ACommandGivenUpBeforeItGotTheLibraryWritesNothing)
     CompileRunner first;
     CompileRunner second;
     QSignalSpy finished(&second, &CompileRunner::finished);
-    ASSERT_TRUE(first.start(m_compiler, {CompileGoal::CompileRun, "/p/", "mes 1\r\n"}));
+    ASSERT_TRUE(first.start(m_compiler, RunJob("mes 1\r\n")));
     ASSERT_TRUE(WaitForCompile(1));
     first.cancel();
-    ASSERT_TRUE(second.start(m_compiler, {CompileGoal::CompileRun, "/p/", "mes 2\r\n"}));
-    EXPECT_FALSE(second.start(m_compiler, {CompileGoal::CompileRun, "/p/", "mes 3\r\n"}));
+    ASSERT_TRUE(second.start(m_compiler, RunJob("mes 2\r\n")));
+    EXPECT_FALSE(second.start(m_compiler, RunJob("mes 3\r\n")));
     second.cancel();
     OpenGate();
     WaitUntilTheLibraryIsFree();
@@ -282,6 +290,44 @@ TEST_F(CompileWindowTest, CommandsWorkInTheCoresWorkingFolderThroughTheApplicati
     EXPECT_FALSE(HspSource().empty()) << "hsptmp is written into the Default folder";
     EXPECT_FALSE(std::filesystem::exists(Scratch() / "hsptmp"));
     EXPECT_TRUE(std::filesystem::equivalent(App().core()->workingFolder(), defaultFolder()));
+}
+
+} // namespace
+
+namespace {
+
+// F5 and 書出 after something else made another folder current: the library's files go into the
+// core's working folder, nothing into the current one, which is left as it was.
+TEST_F(CompileWindowTest, F5AndBuildWorkInTheCoresWorkingFolderWhateverFolderIsCurrent)
+{
+    OpenGate();
+    const struct {
+        const char* name;
+        MenuCommand command;
+        const char* object;
+    } rows[] = {
+        {"F5", MenuCommand::CompileRun, "obj"},
+        {"書出", MenuCommand::MakeExecutable, "start.ax"},
+    };
+    ::setenv("HSPREC_RUN_RESULT", "1", 1);
+    StartWithScript(kScript);
+    const fs::path elsewhere = Scratch() / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::current_path(elsewhere);
+    for (const auto& row : rows) {
+        fs::remove(defaultFolder() / row.object);
+        m_messages.Clear();
+        Window()->commandAction(row.command)->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !Window()->isCompiling(); })) << row.name;
+        EXPECT_FALSE(HspSource().empty()) << row.name;
+        EXPECT_TRUE(fs::exists(defaultFolder() / row.object)) << row.name << ": compiled in the working folder";
+        EXPECT_TRUE(fs::is_empty(elsewhere)) << row.name;
+        EXPECT_TRUE(fs::equivalent(fs::current_path(), elsewhere)) << row.name;
+    }
+    ::unsetenv("HSPREC_RUN_RESULT");
+    ASSERT_FALSE(m_messages.Boxes().empty());
+    EXPECT_EQ(m_messages.Boxes().back().text,
+              "実行ファイル「hsptmp.exe」を作成しました\n" + (defaultFolder() / "hsptmp.exe").string());
 }
 
 } // namespace

@@ -105,10 +105,14 @@ TEST_F(MainWindowTest, WalkFromHomeToTheFirstObjectShowsTheRedArrowBesideLine24)
     EXPECT_EQ(RedPixelsInRows(gutter, 0, top) + RedPixelsInRows(gutter, top + h, gutter.height()), 0);
 }
 
-TEST_F(MainWindowTest, StartUpMakesTheDefaultFolderTheCurrentDirectory)
+// The commands work in the core's working folder; the process's current directory is the
+// folder the program was started in, and stays so.
+TEST_F(MainWindowTest, StartUpMakesTheDefaultFolderTheWorkingFolder)
 {
+    std::filesystem::current_path(Scratch());
     Start();
-    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), defaultFolder()));
+    EXPECT_TRUE(std::filesystem::equivalent(App().core()->workingFolder(), defaultFolder()));
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), Scratch()));
     EXPECT_EQ(Window()->statusText(), QStringLiteral("レディ"));
 }
 
@@ -249,8 +253,10 @@ TEST_F(MainWindowTest, AWorkFileOnTheCommandLineIsOpened)
     EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("mes \"saved\"\n"));
     EXPECT_EQ(Window()->model().StepCount(), 4);
     EXPECT_EQ(SourceName(), "add_character.html");
-    // 実行 finds the sample files: opening makes the Default folder current, as New does.
-    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), defaultFolder()));
+    // 実行 finds the sample files: the commands of an opened work, as of a new one, work in the
+    // Default folder, and the folder the program was started in stays current.
+    EXPECT_TRUE(std::filesystem::equivalent(App().core()->workingFolder(), defaultFolder()));
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), Scratch()));
     ASSERT_FALSE(App().recentFiles().isEmpty());
     EXPECT_EQ(App().recentFiles().front().toStdString(), file.string());
 }
@@ -393,7 +399,7 @@ TEST_P(DiscardTest, NewAsksBeforeThrowingTheScriptAway)
         EXPECT_EQ(Window()->windowTitle(), QStringLiteral("無題[*] - MorsiloStudio for HSP 0.5"));
         EXPECT_FALSE(Window()->isWindowModified());
         // The build commands write their files into the Default folder of every new document.
-        EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), defaultFolder()));
+        EXPECT_TRUE(std::filesystem::equivalent(App().core()->workingFolder(), defaultFolder()));
     } else {
         EXPECT_EQ(Editor()->toPlainText(), QString::fromUtf8(c.script));
         EXPECT_EQ(Window()->model().LastStep().kind, kKindTemplate);

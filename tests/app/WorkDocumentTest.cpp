@@ -59,7 +59,6 @@ protected:
     {
         m_document = std::make_unique<WorkDocument>(m_core, recoveryFolder);
         WorkDocument::Window window;
-        window.enterDefaultFolder = [this] { ++m_defaultFolderEntered; };
         window.showStatus = [this](const QString& text) { m_status = text; };
         m_document->attach(window);
         m_document->setFileChooser([this](bool, QString& filter) {
@@ -116,7 +115,8 @@ protected:
     QString m_chosenFilter;
     QString m_status;
     int m_restoredPages = 0;
-    int m_defaultFolderEntered = 0;
+    // An open keeps the core's working folder for the commands and moves no process's folder.
+    const fs::path m_startFolder = fs::current_path();
     RestoredPages m_restoredPageCounter{m_core, m_restoredPages};
 };
 
@@ -195,7 +195,7 @@ TEST_F(WorkDocumentTest, SaveWhoseFileCannotBeWrittenKeepsTheQuestionFromLetting
     EXPECT_TRUE(m_document->filePath().isEmpty());
 }
 
-TEST_F(WorkDocumentTest, OpeningRestoresScriptStepsAndPageAndMakesTheDefaultFolderCurrent)
+TEST_F(WorkDocumentTest, OpeningRestoresScriptStepsAndPageAndKeepsTheWorkingFolder)
 {
     const QString path = SavedWork("saved.mrsd", QStringLiteral("#include \"hspdef.as\"\n"));
     Type(QStringLiteral("other work"));
@@ -208,7 +208,8 @@ TEST_F(WorkDocumentTest, OpeningRestoresScriptStepsAndPageAndMakesTheDefaultFold
     EXPECT_EQ(m_editor.toPlainText(), QStringLiteral("#include \"hspdef.as\"\n"));
     EXPECT_EQ(m_model.History(), expected.History());
     EXPECT_EQ(m_restoredPages, 1);
-    EXPECT_EQ(m_defaultFolderEntered, 1);
+    EXPECT_EQ(m_core.workingFolder(), m_folder.Path().string());
+    EXPECT_EQ(fs::current_path(), m_startFolder);
     EXPECT_FALSE(m_document->isModified());
     EXPECT_EQ(m_document->title(), QStringLiteral("saved.mrsd"));
     EXPECT_EQ(Questions(), std::vector<std::string>{kSaveQuestion});
@@ -247,7 +248,8 @@ TEST_F(WorkDocumentTest, AFileThatCannotBeOpenedAsksNothingAndChangesNothing)
         EXPECT_EQ(m_editor.toPlainText(), QStringLiteral("typed"));
         EXPECT_EQ(m_model.History(), steps);
         EXPECT_EQ(m_restoredPages, 0);
-        EXPECT_EQ(m_defaultFolderEntered, 0);
+        EXPECT_EQ(m_core.workingFolder(), m_folder.Path().string());
+        EXPECT_EQ(fs::current_path(), m_startFolder);
         EXPECT_TRUE(m_document->isModified());
     }
 }

@@ -67,10 +67,13 @@ protected:
         HspTestFixture::TearDown();
     }
 
-    void Run(const std::string& script) { HspCommands::CompileRun(m_compiler.get(), kProgramFolder, script, nullptr); }
+    void Run(const std::string& script)
+    {
+        HspCommands::CompileRun(m_compiler.get(), kProgramFolder, script, m_folder.string(), nullptr);
+    }
     void Build(const std::string& script)
     {
-        HspCommands::MakeExecutable(m_compiler.get(), kProgramFolder, script, nullptr);
+        HspCommands::MakeExecutable(m_compiler.get(), kProgramFolder, script, m_folder.string(), nullptr);
     }
 
     std::unique_ptr<CompilerLibrary> m_compiler;
@@ -251,7 +254,7 @@ TEST_F(HspCommandsTest, MakeExecutableWritesThePackListOfTheFilesTheScriptNamesA
     for (const Row& row : rows) {
         ClearCalls();
         m_messages.clear();
-        HspCommands::MakeExecutable(m_compiler.get(), row.programFolder, script, nullptr);
+        HspCommands::MakeExecutable(m_compiler.get(), row.programFolder, script, work.string(), nullptr);
         EXPECT_EQ(Calls(), BuildThen({kBuildRuntimeCall, "hsc3_make(0,\"" + row.list + "\",0,0)"})) << row.name;
         EXPECT_EQ(ReadFile(row.list), (work / "Jersey.sig").string() + "\n" + (work / "Walk.qua").string() + "\n"
                                           + (work / "Ground.mqo").string() + "\n")
@@ -270,7 +273,8 @@ TEST_F(HspCommandsTest, APackListThatCannotBeWrittenBuildsNothingAndSaysSo)
     std::filesystem::current_path("work");
     ClearCalls();
     m_messages.clear();
-    HspCommands::MakeExecutable(m_compiler.get(), program.string() + "/", "mes \"hi\"\n", nullptr);
+    HspCommands::MakeExecutable(m_compiler.get(), program.string() + "/", "mes \"hi\"\n",
+                                (m_folder / "work").string(), nullptr);
     for (const std::string& call : Calls())
         EXPECT_EQ(call.rfind("hsc3_make", 0), std::string::npos) << call;
     EXPECT_EQ(Warnings(), Strings{std::string(HspTexts::kPackListNotWritten)});
@@ -420,7 +424,7 @@ TEST_F(HspCommandsTest, WithoutABoundLibraryNothingIsCalledAndTheLibraryIsNamedA
     EXPECT_EQ(ReadFile("hsptmp"), "<missing>");
 
     m_messages.clear();
-    HspCommands::CompileRun(nullptr, kProgramFolder, "stop", nullptr);
+    HspCommands::CompileRun(nullptr, kProgramFolder, "stop", m_folder.string(), nullptr);
     EXPECT_EQ(Warnings(), Strings{"/p/libhspcmp.so not found."});
 }
 
@@ -428,11 +432,53 @@ TEST_F(HspCommandsTest, ProcessWideCommandsWithoutTheLibraryNameItBesideTheProgr
 {
     CreateCompilerLibrary();
     m_messages.clear();
-    HspCommands::CompileRun("stop", nullptr);
-    HspCommands::MakeExecutable("stop", nullptr);
+    HspCommands::CompileRun("stop", m_folder.string(), nullptr);
+    HspCommands::MakeExecutable("stop", m_folder.string(), nullptr);
     DestroyCompilerLibrary();
     const std::string expected = GetProgramFolder() + "libhspcmp.so not found.";
     EXPECT_EQ(Warnings(), (Strings{expected, expected}));
+}
+
+} // namespace
+
+namespace {
+
+// A command names every file by the working folder it is handed, never by whatever folder is
+// current: it makes that folder current for the library's calls alone, and a folder it cannot
+// enter (gone, or not a full path) gets nothing written and nothing compiled anywhere.
+TEST_F(HspCommandsTest, ACommandWorksInTheFolderItIsHandedAndGivesTheCurrentOneBack)
+{
+    std::filesystem::create_directories(m_folder / "work");
+    std::filesystem::create_directories(m_folder / "elsewhere");
+    const std::filesystem::path work = m_folder / "work";
+    std::filesystem::current_path(m_folder / "elsewhere");
+    ClearCalls();
+    HspCommands::CompileRun(m_compiler.get(), kProgramFolder, "mes 1\n", work.string(), nullptr);
+    EXPECT_EQ(ReadFile(work / "hsptmp"), "mes 1\r\n");
+    EXPECT_EQ(ReadFile(work / "obj"), "mes 1\r\n") << "the library's files are named in the working folder";
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "elsewhere" / "hsptmp"));
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), m_folder / "elsewhere"));
+    std::filesystem::current_path(m_folder);
+
+    const struct {
+        const char* name;
+        std::string workingFolder;
+    } refused[] = {
+        {"a folder that is gone", (m_folder / "gone").string()},
+        {"a folder named relative to the current one", "work"},
+        {"no folder", ""},
+    };
+    for (const auto& row : refused) {
+        ClearCalls();
+        m_messages.clear();
+        std::filesystem::remove(work / "hsptmp");
+        HspCommands::CompileRun(m_compiler.get(), kProgramFolder, "mes 2\n", row.workingFolder, nullptr);
+        EXPECT_EQ(Calls(), Strings{}) << row.name;
+        EXPECT_EQ(Warnings(), Strings{std::string(HspTexts::kSourceNotSaved)}) << row.name;
+        EXPECT_EQ(ReadFile("hsptmp"), "<missing>") << row.name;
+        EXPECT_EQ(ReadFile(work / "hsptmp"), "<missing>") << row.name;
+        EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), m_folder)) << row.name;
+    }
 }
 
 } // namespace

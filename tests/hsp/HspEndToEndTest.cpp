@@ -70,10 +70,13 @@ protected:
         return ReadFile("started");
     }
 
-    void Run(const std::string& script) { HspCommands::CompileRun(m_compiler.get(), m_programFolder, script, nullptr); }
+    void Run(const std::string& script)
+    {
+        HspCommands::CompileRun(m_compiler.get(), m_programFolder, script, m_folder.string(), nullptr);
+    }
     void Build(const std::string& script)
     {
-        HspCommands::MakeExecutable(m_compiler.get(), m_programFolder, script, nullptr);
+        HspCommands::MakeExecutable(m_compiler.get(), m_programFolder, script, m_folder.string(), nullptr);
     }
 
     std::string m_programFolder;
@@ -336,7 +339,8 @@ protected:
     HspCommands::Outcome Start(const std::string& script, std::shared_ptr<GameSession> session = nullptr)
     {
         std::optional<HspCommands::Job> job =
-            HspCommands::Prepare(m_compiler.get(), m_programFolder, CompileGoal::CompileRun, script, nullptr);
+            HspCommands::Prepare(m_compiler.get(), m_programFolder, CompileGoal::CompileRun, script, m_folder.string(),
+                                 nullptr);
         EXPECT_TRUE(job.has_value());
         if (!job)
             return HspCommands::Outcome::SourceNotSaved;
