@@ -1,6 +1,7 @@
 // The pictures that drawing programs leave on screen 0, saved by test mode's --screenshot and
-// compared pixel by pixel with pictures the runtime drew before its screens left Qt: the same
-// program must give the same pixels in every build of the runtime.
+// compared pixel by pixel with pictures the runtime drew before its screens left Qt (the 3D one
+// with the first test mode that rendered 3D frames): the same program must give the same pixels
+// in every build of the runtime.
 
 #include "ProcessRunner.h"
 #include "ScriptRunner.h"
@@ -12,6 +13,7 @@
 #include <png.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #ifdef HSP3_RUNTIME
@@ -60,6 +62,9 @@ TEST_P(DrawingPicture, MatchesThePictureDrawnBefore)
     ASSERT_TRUE(compiler.CompileText(hsptest::ReadFile(DrawingFolder() / (name + ".hsp")), name + ".hsp", dir.Path(), program))
         << compiler.MessageText();
     ASSERT_TRUE(hsp::ObjectFile::Write(dir.Path() / "obj", program));
+    // The 3D program's models and motion, beside it as in a learner's folder.
+    for (const char* asset : {"Jersey.sig", "Ground.mqo", "Walk.qua"})
+        std::filesystem::copy_file(std::filesystem::path(HSP_ASSETS_DIR) / asset, dir.Path() / asset);
     const auto shot = dir.Path() / "shot.png";
     const auto r = hsptest::RunProcess(HSP3_RUNTIME, {"--frames", "1", "--screenshot", shot.string(), (dir.Path() / "obj").string()},
                                        dir.Path());
@@ -86,7 +91,7 @@ TEST_P(DrawingPicture, MatchesThePictureDrawnBefore)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, DrawingPicture,
-                         testing::Values("shapes", "copies", "zoom", "rotate", "square", "cells", "colours"),
+                         testing::Values("shapes", "copies", "zoom", "rotate", "square", "cells", "colours", "three_d"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // Angles, zooms and sizes that are no number or infinite draw nothing and move pos by nothing

@@ -198,7 +198,7 @@ void RuntimeHost::Command(hsp::BuiltinCommand id, std::span<Value> args, Interpr
         m_graphics->SetPrintsMes(m_console || (m_test && m_test->PrintsMes()));
     if (m_graphics->Run(id, args, vm)) {
         if (id == hsp::BuiltinCommand::Screen && m_graphics->Screens().CurrentId() == 0)
-            m_scene.SetViewSize(ShowsWindows() ? m_graphics->Screens().Current().image.size() : Size());
+            m_scene.SetViewSize(ShowsWindows() || m_framesOnScreen ? m_graphics->Screens().Current().image.size() : Size());
         // Mode 1 shows what was drawn, which ends a frame of test mode; adding 2 only sets the mode.
         if (id == hsp::BuiltinCommand::Redraw) {
             const int mode = vm.IntArg(args, 0, 1);
@@ -277,11 +277,10 @@ void RuntimeHost::Command(hsp::BuiltinCommand id, std::span<Value> args, Interpr
 void RuntimeHost::Present(Interpreter& vm)
 {
     const PixelImage& image = m_scene.Present();
-    if (ShowsWindows()) {
+    if (ShowsWindows() || m_framesOnScreen)
         m_graphics->ShowFrame(image);
-        return;
-    }
-    ReachFrameMark(TestMode::FrameMark::Present, vm);
+    if (!ShowsWindows())
+        ReachFrameMark(TestMode::FrameMark::Present, vm);
 }
 
 void RuntimeHost::ReachFrameMark(TestMode::FrameMark mark, Interpreter& vm)

@@ -49,6 +49,9 @@ public:
 
     /// Applies the keys that test mode presses at the start of the current frame.
     void StartTestFrame();
+    /// Test mode with a screenshot: the 3D layer renders, and each E3DPresent puts its frame on
+    /// screen 0 as a window would show it (off, test mode renders nothing, which is quicker).
+    void ShowFramesOnScreen(bool on) { m_framesOnScreen = on; }
     /// The console runtime (#runtime "hsp3cl"): mes writes to standard output and input reads
     /// a line from standard input; there is no window.
     void SetConsole(bool on) { m_console = on; }
@@ -82,6 +85,7 @@ private:
     Clock::time_point m_lastFrame = Clock::now();
     Clock::time_point m_lastPoll = Clock::now();
     double m_fps = 0;
+    bool m_framesOnScreen = false;
 };
 
 } // namespace hsp

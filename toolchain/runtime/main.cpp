@@ -115,12 +115,15 @@ int main(int argc, char** argv)
         test.SetPrintMes(options.printMes);
         test.SetFrameTimeout(options.frameTimeout);
         e3d::Scene scene;
-        scene.SetViewSize(hsp::Size());
+        const bool screenshot = !options.screenshot.empty();
+        // The 3D layer renders only when its frames end up in a picture.
+        scene.SetViewSize(screenshot ? hsp::Size(640, 480) : hsp::Size());
         // Test mode shows nothing, draws no text and reads pictures with its own decoder, so
         // that it runs, and draws, the same in every build of the runtime.
         hsp::HeadlessWindowLayer windows;
         hsp::FilePictureDecoder pictures;
         hsp::RuntimeHost host(scene, {windows, nullptr, &pictures}, &test);
+        host.ShowFramesOnScreen(screenshot);
         hsp::Interpreter vm(program, host);
         vm.SetMemoryLimit(options.memoryLimit, &hsp::AllocationMeter::BytesInUse);
         hsp::AllocationMeter::SetLimit(options.memoryLimit);
@@ -164,7 +167,9 @@ int main(int argc, char** argv)
     // The console runtime: no window, mes to standard output, input from standard input.
     if (program.runtime == kConsoleRuntime) {
         e3d::Scene scene;
-        scene.SetViewSize(hsp::Size());
+        const bool screenshot = !options.screenshot.empty();
+        // The 3D layer renders only when its frames end up in a picture.
+        scene.SetViewSize(screenshot ? hsp::Size(640, 480) : hsp::Size());
         hsp::HeadlessWindowLayer windows;
         hsp::FilePictureDecoder pictures;
         hsp::RuntimeHost host(scene, {windows, nullptr, &pictures}, nullptr);
