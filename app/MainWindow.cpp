@@ -654,7 +654,11 @@ void MainWindow::onCompileFinished(const HspCommands::Result& result)
 {
     closeCompileProgress();
     switch (result.outcome) {
-    case HspCommands::Outcome::CompileFailed: showScriptErrors(result.errors); break;
+    case HspCommands::Outcome::CompileFailed:
+        // The core turns the compiler's mistakes into marks, as it does for the browser's compiler.
+        m_core.compileEnded(HspCommands::ReportOf(result));
+        tellScriptErrors(result.errors);
+        break;
     case HspCommands::Outcome::Started:
         m_gameWatcher->watch(m_gameSession);
         HspCommands::Report(result, this);
@@ -667,6 +671,11 @@ void MainWindow::showScriptErrors(const std::vector<ScriptError>& errors)
 {
     // The core marks the first line of the script among them; the editor shows it.
     m_core.showErrors(errors);
+    tellScriptErrors(errors);
+}
+
+void MainWindow::tellScriptErrors(const std::vector<ScriptError>& errors)
+{
     const std::optional<int> line = ScriptErrors::FirstScriptLine(errors);
     const QString text = QString::fromStdString(errors.empty() ? std::string(HspTexts::kCompileFailedWithoutReason)
                                                                : ScriptErrors::Describe(errors.front()));

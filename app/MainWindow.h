@@ -140,6 +140,8 @@ private:
     void showCompileProgress();
     void closeCompileProgress();
     void onCompileFinished(const HspCommands::Result& result);
+    // The box and the status text of mistakes the core has marked already.
+    void tellScriptErrors(const std::vector<ScriptError>& errors);
     /// This studio's own game session, made at its first run.
     std::shared_ptr<GameSession> gameSessionToRun();
     void onCompileCancelled();

@@ -409,6 +409,12 @@ Result Execute(const CompilerLibrary& compiler, const Job& job, const std::funct
     }
 }
 
+CompileReport ReportOf(const Result& result)
+{
+    const bool succeeded = result.outcome == Outcome::Started || result.outcome == Outcome::Built;
+    return CompileReport{succeeded, result.errors, result.builtFile};
+}
+
 void Report(const Result& result, QWidget* parent)
 {
     switch (result.outcome) {

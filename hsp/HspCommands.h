@@ -88,6 +88,8 @@ std::optional<Job> Prepare(const CompilerLibrary* compiler, const std::string& p
 /// and builds the executable, all under the library's command lock. isCancelled is asked before
 /// anything is written and again after compiling.
 Result Execute(const CompilerLibrary& compiler, const Job& job, const std::function<bool()>& isCancelled = {});
+/// A result as the studio core hears of a compile: success, the mistakes and the built file.
+CompileReport ReportOf(const Result& result);
 /// Shows the message of a result (none when the runtime started or the learner cancelled).
 void Report(const Result& result, QWidget* parent);
 

@@ -276,9 +276,15 @@ CompileReport StudioCore::compile(CompileGoal goal)
     if (m_compiler == nullptr)
         return CompileReport{};
     CompileReport report = m_compiler->compile(compileRequest(goal));
+    compileEnded(report);
+    return report;
+}
+
+void StudioCore::compileEnded(const CompileReport& report)
+{
+    // Both faces come here, so a compiler's mistakes become marks by one rule.
     if (!report.succeeded)
         showErrors(report.errors);
-    return report;
 }
 
 void StudioCore::showErrors(std::vector<ScriptError> errors)

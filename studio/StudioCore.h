@@ -140,6 +140,9 @@ public:
     CompileReport compile(CompileGoal goal);
     /// What a compile needs of the core, for a face that compiles on a thread of its own.
     CompileRequest compileRequest(CompileGoal goal) const;
+    /// What a compile of compileRequest came to, from a face that ran it itself: the mistakes of
+    /// a failed one are marked as compile marks them; one that succeeded changes nothing.
+    void compileEnded(const CompileReport& report);
     /// Mistakes reported for the script (a compile, a game that stopped): the first line of
     /// the script among them is marked while the text has it.
     void showErrors(std::vector<ScriptError> errors);

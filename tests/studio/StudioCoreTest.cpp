@@ -264,6 +264,26 @@ const std::vector<Row>& Rows()
              EXPECT_EQ(core.errorLine(), -1);
              EXPECT_EQ(core.errors().size(), 1U) << "the report stays; only the mark goes";
          }},
+        {"a compile run by the face that failed marks its first line of the script",
+         [](StudioCoreTest& t) { ASSERT_TRUE(t.core.replaceText(0, 0, "mes\nmes \"x\nstop\n")); },
+         [](StudioCoreTest& t) {
+             CompileReport report;
+             report.errors = {ScriptError{"e3dhsp3.as", 1, "x", false}, ScriptError{"hsptmp", 3, "y", true}};
+             t.core.compileEnded(report);
+         },
+         {"errors"},
+         [](const StudioCore& core) {
+             EXPECT_EQ(core.errorLine(), 2);
+             EXPECT_EQ(core.errors().size(), 2U);
+         }},
+        {"a compile run by the face that succeeded changes nothing",
+         [](StudioCoreTest& t) { ASSERT_TRUE(t.core.replaceText(0, 0, "mes\n")); },
+         [](StudioCoreTest& t) { t.core.compileEnded(CompileReport{true, {}, "/work/folder/hsptmp.exe"}); },
+         {},
+         [](const StudioCore& core) {
+             EXPECT_EQ(core.errorLine(), -1);
+             EXPECT_TRUE(core.errors().empty());
+         }},
         {"an error on a line the script no longer has is not marked",
          [](StudioCoreTest& t) { ASSERT_TRUE(t.core.replaceText(0, 0, "mes")); },
          [](StudioCoreTest& t) { t.core.showErrors({ScriptError{"hsptmp", 9, "x", true}}); },
