@@ -3,6 +3,8 @@
 #include "AssetFile.h"
 #include "E3DMessages.h"
 
+#include "DecimalText.h"
+
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -26,13 +28,7 @@ std::string Lower(std::string s)
 
 bool ToDouble(const std::string& s, double& value)
 {
-    const char* first = s.data();
-    const char* last = s.data() + s.size();
-    if (first != last && *first == '+') {
-        ++first;
-    }
-    const auto [end, ec] = std::from_chars(first, last, value);
-    return ec == std::errc() && end == last && std::isfinite(value);
+    return DecimalText::Read(s, value);
 }
 
 bool ToInt(const std::string& s, int& value)
