@@ -12,7 +12,7 @@ namespace hsp {
 
 namespace {
 
-std::int32_t Megabytes(unsigned long long units, unsigned int unitBytes)
+[[maybe_unused]] std::int32_t Megabytes(unsigned long long units, unsigned int unitBytes)
 {
     const unsigned long long mb = units * unitBytes / (1024ull * 1024ull);
     return static_cast<std::int32_t>(std::min<unsigned long long>(mb, 0x7FFFFFFF));
@@ -71,6 +71,10 @@ std::int32_t SystemInfo::Number(std::int32_t which)
         return static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency()));
     if (which < 33 || which > 39)
         return 0;
+#if defined(__EMSCRIPTEN__)
+    // The browser tells a page nothing of the machine's memory: 0, as when sysinfo fails.
+    return 0;
+#else
     struct sysinfo s {};
     if (::sysinfo(&s) != 0)
         return 0;
@@ -84,6 +88,7 @@ std::int32_t SystemInfo::Number(std::int32_t which)
     case 38: return Megabytes(s.totalram + s.totalswap, s.mem_unit);
     default: return Megabytes(s.freeram + s.freeswap, s.mem_unit);
     }
+#endif
 }
 
 } // namespace hsp

@@ -7,6 +7,7 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import zlib from "node:zlib";
 
 const require = createRequire(import.meta.url);
 const coreJs = process.env.MORSILO_CORE_JS;
@@ -295,4 +296,103 @@ test("the editor's changes in UTF-16 units reach the core's text", async () => {
     assert.equal(core.text(), "mes \"語😀\"\n");
     assert.equal(core.replaceText(100, 0, "x"), false, "a range beyond the end is refused");
     assert.equal(core.text(), "mes \"語😀\"\n");
+});
+
+// A PNG as our runtime's --screenshot writes it (8-bit RGB, no interlace), as RGBA bytes; the
+// five row filters are undone so that any writer's file reads.
+function readPng(bytes) {
+    let at = 8;
+    let width = 0;
+    let height = 0;
+    const packed = [];
+    while (at < bytes.length) {
+        const length = bytes.readUInt32BE(at);
+        const type = bytes.toString("latin1", at + 4, at + 8);
+        const data = bytes.subarray(at + 8, at + 8 + length);
+        if (type === "IHDR") {
+            width = data.readUInt32BE(0);
+            height = data.readUInt32BE(4);
+            assert.equal(data[8], 8, "8 bits a channel");
+            assert.equal(data[9], 2, "RGB");
+        } else if (type === "IDAT") {
+            packed.push(data);
+        }
+        at += 12 + length;
+    }
+    const raw = zlib.inflateSync(Buffer.concat(packed));
+    const stride = width * 3;
+    const rows = Buffer.alloc(stride * height);
+    for (let y = 0; y < height; ++y) {
+        const filter = raw[y * (stride + 1)];
+        for (let i = 0; i < stride; ++i) {
+            const value = raw[y * (stride + 1) + 1 + i];
+            const left = i >= 3 ? rows[y * stride + i - 3] : 0;
+            const up = y > 0 ? rows[(y - 1) * stride + i] : 0;
+            const upLeft = y > 0 && i >= 3 ? rows[(y - 1) * stride + i - 3] : 0;
+            const p = left + up - upLeft;
+            const [pa, pb, pc] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - upLeft)];
+            const paeth = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
+            const predicted = [0, left, up, (left + up) >> 1, paeth][filter];
+            rows[y * stride + i] = (value + predicted) & 255;
+        }
+    }
+    const rgba = Buffer.alloc(width * height * 4);
+    for (let i = 0; i < width * height; ++i) {
+        rows.copy(rgba, i * 4, i * 3, i * 3 + 3);
+        rgba[i * 4 + 3] = 255;
+    }
+    return { width, height, rgba };
+}
+
+// The runtime in the module draws what the desktop's runtime draws: each drawing program of the
+// runtime's picture tests, one frame, screen 0 pixel for pixel against native test mode's
+// screenshot of the same object.
+test("the runtime in the module draws the native runtime's pixels", async (t) => {
+    assert.ok(nativeHspcmp && fs.existsSync(nativeHspcmp), "MORSILO_NATIVE_HSPCMP names the desktop build's hspcmp");
+    const nativeHsp3 = path.join(path.dirname(nativeHspcmp), "hsp3");
+    assert.ok(fs.existsSync(nativeHsp3), "the desktop build's hsp3 lies beside its hspcmp");
+    const drawingDir = path.join(sourceDir, "tests/toolchain/data/drawing");
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "morsilo-web-run-"));
+    try {
+        const programs = fs.readdirSync(drawingDir).filter((name) => name.endsWith(".hsp")).sort();
+        assert.ok(programs.length > 0);
+        for (const name of programs) {
+            await t.test(name, async () => {
+                const core = await freshCore();
+                core.newDocument();
+                const script = fs.readFileSync(path.join(drawingDir, name), "utf8").replace(/\r\n/g, "\n");
+                assert.ok(core.setText(script));
+                const compiled = core.compile();
+                assert.ok(compiled.ok, compiled.message);
+                for (const asset of ["Jersey.sig", "Ground.mqo", "Walk.qua"]) {
+                    core.FS.writeFile(asset, fs.readFileSync(path.join(sourceDir, "assets/Default", asset)));
+                }
+                const run = core.runFrames(compiled.objectBytes, 1);
+                assert.ok(run.ok, run.error);
+                // The models and motion of the 3D program, beside the object as the native run has them.
+                for (const asset of ["Jersey.sig", "Ground.mqo", "Walk.qua"]) {
+                    fs.copyFileSync(path.join(sourceDir, "assets/Default", asset), path.join(folder, asset));
+                }
+                const object = path.join(folder, "obj");
+                const shot = path.join(folder, "shot.png");
+                fs.writeFileSync(object, compiled.objectBytes);
+                execFileSync(nativeHsp3, ["--frames", "1", "--screenshot", shot, object], { cwd: folder });
+                const native = readPng(fs.readFileSync(shot));
+                assert.deepEqual([run.width, run.height], [native.width, native.height]);
+                assert.ok(Buffer.from(run.pixels.buffer).equals(native.rgba), "the same pixels");
+            });
+        }
+        await t.test("a runtime error names its line", async () => {
+            const core = await freshCore();
+            core.newDocument();
+            assert.ok(core.setText("screen 0, 32, 32\na = 1 / 0\n"));
+            const compiled = core.compile();
+            assert.ok(compiled.ok, compiled.message);
+            const run = core.runFrames(compiled.objectBytes, 1);
+            assert.equal(run.ok, false);
+            assert.match(run.error, /\(2\) : /, "the line of the division");
+        });
+    } finally {
+        fs.rmSync(folder, { recursive: true, force: true });
+    }
 });
