@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -35,6 +36,31 @@ private:
     int m_fd;
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// The environment entry that caps the memory of a program built as this one is under
+// AddressSanitizer: its shadow memory needs terabytes of address space, so it cannot even start
+// under an address-space cap, and the sanitizer's own resident-memory limit stands in for it.
+// A capped run is one whose memory is measured: the sanitizer's hold on freed blocks (256 MB by
+// default) is kept small so that it does not pass for memory the program keeps.
+std::string SanitizerMemoryCap(std::size_t bytes)
+{
+    const char* given = std::getenv("ASAN_OPTIONS");
+    const std::string options = given ? given : "";
+    return "ASAN_OPTIONS=" + options + (options.empty() ? "" : ":") +
+           "hard_rss_limit_mb=" + std::to_string(bytes / (1024 * 1024)) + ":quarantine_size_mb=16";
+}
+
 struct Exit {
     int status;           // -1 when it did not exit normally or was killed at the deadline
     long peakMemoryKb;
@@ -47,6 +73,8 @@ Exit Spawn(const std::filesystem::path& program, const std::vector<std::string>&
            int outFd, int errFd, std::size_t addressSpaceLimit)
 {
     std::vector<std::string> env = environment;
+    if (addressSpaceLimit && kAddressSanitizer)
+        env.push_back(SanitizerMemoryCap(addressSpaceLimit));
     std::vector<std::string> words{program.string()};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -62,7 +90,7 @@ Exit Spawn(const std::filesystem::path& program, const std::vector<std::string>&
         ::dup2(errFd, 2);
         for (auto& e : env)
             ::putenv(e.data());
-        if (addressSpaceLimit) {
+        if (addressSpaceLimit && !kAddressSanitizer) {
             const rlimit cap{addressSpaceLimit, addressSpaceLimit};
             ::setrlimit(RLIMIT_AS, &cap);
         }
