@@ -111,6 +111,18 @@ val GutterClicked(int line, bool clipboardHasText)
     return result;
 }
 
+val StepPaste()
+{
+    const WebStudio::StepEdit edit = Studio().StepPaste();
+    val result = val::object();
+    result.set("shown", edit.shown);
+    result.set("deletes", edit.deletes);
+    result.set("from", edit.from);
+    result.set("to", edit.to);
+    result.set("text", edit.text);
+    return result;
+}
+
 val Marks()
 {
     const WebStudio::Marks marks = Studio().GutterMarks();
@@ -302,6 +314,10 @@ val Texts()
         {"fileNotSaved", WebTexts::kFileNotSaved},
         {"compiledNoRun", WebTexts::kCompiledNoRun},
         {"otherTab", WebTexts::kOtherTab},
+        {"pasteHere", WebTexts::kPasteHere},
+        {"deleteLines", WebTexts::kDeleteLines},
+        {"tutorialTab", WebTexts::kTutorialTab},
+        {"scriptTab", WebTexts::kScriptTab},
     };
     val texts = val::object();
     for (const auto& [key, text] : rows)
@@ -323,6 +339,7 @@ EMSCRIPTEN_BINDINGS(morsilo_studio)
     emscripten::function("copyStepCode", &CopyStepCode);
     emscripten::function("editorClicked", &EditorClicked);
     emscripten::function("gutterClicked", &GutterClicked);
+    emscripten::function("stepPaste", &StepPaste);
     emscripten::function("marks", &Marks);
     emscripten::function("compile", &Compile);
     emscripten::function("saveBytes", &SaveBytes);

@@ -82,6 +82,21 @@ bool WebStudio::ReplaceText(std::size_t from, std::size_t removed, const std::st
     return m_core.replaceText(from, removed, inserted);
 }
 
+WebStudio::StepEdit WebStudio::StepPaste() const
+{
+    StepEdit edit;
+    const std::optional<TextRange> range = m_core.stepSelection();
+    if (!range)
+        return edit;
+    edit.shown = true;
+    edit.from = static_cast<double>(range->from);
+    edit.to = static_cast<double>(range->to);
+    edit.deletes = m_core.model().LastStep().mode == kModeDelete;
+    if (!edit.deletes)
+        edit.text = m_core.model().GetSnippet(true);
+    return edit;
+}
+
 WebStudio::Marks WebStudio::GutterMarks() const
 {
     Marks marks;

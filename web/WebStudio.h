@@ -45,6 +45,18 @@ public:
         return m_core.gutterClicked(line, clipboardHasText);
     }
 
+    /// What a paste at the newest step's arrows does, for a device without a keyboard: the
+    /// step's lines as a click on the arrows selects them (UTF-16 units) give way to text, the
+    /// step's code with LF line ends (empty for a blue step, whose lines only go).
+    struct StepEdit {
+        bool shown = false;   ///< false when the step has no lines in the text
+        bool deletes = false; ///< a blue step
+        double from = 0;
+        double to = 0;
+        std::string text;
+    };
+    StepEdit StepPaste() const;
+
     /// What the gutter shows.
     struct Marks {
         bool arrows = false;

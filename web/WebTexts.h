@@ -25,5 +25,12 @@ inline constexpr char kFileNotSaved[] = "ファイルを保存できません: %
 inline constexpr char kCompiledNoRun[] = "コンパイルできました。ブラウザーでのゲームの実行はまだできません。";
 /// Another tab of the studio is open: this one keeps its work apart.
 inline constexpr char kOtherTab[] = "ほかのタブでも MorsiloStudio が開いています。このタブの作業は別に残します。";
+/// A tap on the step's arrows, on a device without a keyboard: the step's code goes in there.
+inline constexpr char kPasteHere[] = "ここに貼り付け";
+/// A tap on a blue step's arrows: its lines go.
+inline constexpr char kDeleteLines[] = "この行を削除";
+/// The panes' tabs where the screen is too narrow for both side by side.
+inline constexpr char kTutorialTab[] = "チュートリアル";
+inline constexpr char kScriptTab[] = "スクリプト";
 
 } // namespace WebTexts

@@ -32,6 +32,15 @@ export interface TextRange {
     from: number;
     to: number;
 }
+/// What a paste at the step's arrows does: the range (UTF-16 units) gives way to text (none
+/// for a blue step, whose lines only go).
+export interface StepEdit {
+    shown: boolean;
+    deletes: boolean;
+    from: number;
+    to: number;
+    text: string;
+}
 export interface HelpEntry {
     name: string;
     usage: string;
@@ -68,6 +77,7 @@ export interface Core {
     editorClicked(clipboardHasText: boolean): void;
     gutterClicked(line: number, clipboardHasText: boolean): TextRange | null;
     marks(): Marks;
+    stepPaste(): StepEdit;
     compile(): Compilation;
     saveBytes(): Uint8Array;
     markSaved(name: string): void;

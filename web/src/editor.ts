@@ -39,7 +39,7 @@ export class ScriptEditor {
     private readonly extensions: Extension[];
     private settingText = false;
 
-    constructor(parent: HTMLElement, core: Core, texts: Texts, private readonly events: EditorEvents) {
+    constructor(parent: HTMLElement, core: Core, texts: Texts, private readonly events: EditorEvents, more: Extension[] = []) {
         this.extensions = [
                 arrowGutter(core, { pressed: (line, button) => events.gutterPressed(line, button) }),
                 history(),
@@ -82,6 +82,7 @@ export class ScriptEditor {
                         return false;
                     },
                 }),
+                ...more,
             ];
         this.view = new EditorView({ state: EditorState.create({ doc: "", extensions: this.extensions }), parent });
         // What the editor holds, readable from its element (the browser tests read it so).

@@ -10,6 +10,11 @@ import { WorkFiles } from "./files";
 import { showCommandHelp } from "./help";
 import { WorkStorage, type StorageProblem } from "./storage";
 import { TutorialFrame } from "./tutorialFrame";
+import { keepForOffline, keepFrameStyled } from "./offline";
+import { onFirstTouch } from "./firstTouch";
+import { PaneTabs } from "./paneTabs";
+import { tapMenu } from "./tapMenu";
+import { arrowInView, showArrowLine } from "./arrowInView";
 
 // Changes are kept this long after the last one, well within the three seconds promised.
 const keepDelayMs = 800;
@@ -39,8 +44,14 @@ class Studio {
             gutterPressed: (line, button) => this.onGutterPressed(line, button),
             pasted: () => this.core.editorClicked(true),
             helpRequested: (word) => showCommandHelp(core, texts, word),
+        }, [tapMenu(core, texts, { edited: () => this.onTappedIn() }), arrowInView]);
+        new PaneTabs(this.element("panes"), texts, (pane) => {
+            if (pane === "script")
+                requestAnimationFrame(() => showArrowLine(this.editor.view));
         });
+        onFirstTouch(() => this.sound.unlock());
         const frame = this.element("tutorial") as HTMLIFrameElement;
+        keepFrameStyled(frame);
         this.tutorial = new TutorialFrame(frame, core, new URL("pages/", location.href).href, {
             stepRecorded: () => this.onStepRecorded(),
             copied: () => {
@@ -160,6 +171,12 @@ class Studio {
         this.snippetOnClipboard = false;
         this.showCheck();
         this.updateTitle();
+    }
+
+    private onTappedIn(): void {
+        // The step's code went in by a tap, as a paste would: a tap on the page now follows its links.
+        this.snippetOnClipboard = false;
+        this.core.editorClicked(true);
     }
 
     private onStepRecorded(): void {
@@ -319,6 +336,7 @@ async function main(): Promise<void> {
     const core = await loadCore();
     const studio = new Studio(core, core.texts());
     await studio.start(storage);
+    keepForOffline();
 }
 
 void main();

@@ -14,7 +14,8 @@ const siteDir = process.env.MORSILO_SITE_DIR;
 const shotsDir = process.env.MORSILO_SHOTS_DIR;
 assert.ok(siteDir && fs.existsSync(path.join(siteDir, "index.html")), "MORSILO_SITE_DIR names the built site");
 
-const contentTypes = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css", ".wav": "audio/wav" };
+const contentTypes = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css", ".wav": "audio/wav",
+    ".png": "image/png", ".webmanifest": "application/manifest+json" };
 
 // A plain static server, as any host serves the site: no special headers.
 function serve(folder) {
@@ -54,7 +55,9 @@ before(async () => {
     origin = `http://127.0.0.1:${server.address().port}`;
     // The sandbox needs user namespaces that root does not get; as anyone else it stays on.
     const args = process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [];
-    browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args: [...args, "--window-size=1280,800"] });
+    // Sound only after a touch, click or key, as iPadOS Safari and a desktop Chromium allow it.
+    browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true,
+        args: [...args, "--window-size=1280,800", "--autoplay-policy=user-gesture-required"] });
     await browser.defaultBrowserContext().overridePermissions(origin, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
 });
 
@@ -328,3 +331,265 @@ test("work left in a closed tab is offered on the next visit, and a second tab k
     await later.close();
     await next.close();
 });
+
+test("after one visit the studio opens and works with the network cut: pages, editor, compile", async () => {
+    // A server of its own, so that cutting it leaves the other tests' server alone.
+    const own = await serve(path.resolve(siteDir));
+    const address = `http://127.0.0.1:${own.address().port}/`;
+    const profile = await browser.createBrowserContext();
+    await profile.overridePermissions(address.slice(0, -1), ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
+    const page = await profile.newPage();
+    await page.setViewport({ width: 1280, height: 800 });
+    const errors = [];
+    page.on("pageerror", (error) => errors.push(error.message));
+    page.errors = errors;
+    await page.goto(address, { waitUntil: "load" });
+    await page.waitForSelector("body[data-ready]");
+    // The worker has cached the site once it controls the page.
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
+    const manifest = await page.evaluate(async () => {
+        const link = document.querySelector("link[rel=manifest]");
+        const response = await fetch(link.href);
+        return response.json();
+    });
+    assert.equal(manifest.display, "standalone");
+    const iconSizes = [];
+    for (const icon of manifest.icons) {
+        const size = await page.evaluate(async (src) => {
+            const bitmap = await createImageBitmap(await (await fetch(src)).blob());
+            return `${bitmap.width}x${bitmap.height}`;
+        }, icon.src);
+        assert.equal(size, icon.sizes, icon.src);
+        iconSizes.push(size);
+    }
+    assert.ok(iconSizes.includes("192x192") && iconSizes.includes("512x512"), `home-screen icons: ${iconSizes}`);
+
+    // The network goes: the server stops and drops every connection.
+    own.closeAllConnections();
+    await new Promise((resolve) => own.close(resolve));
+    const cut = await page.evaluate(async () => fetch("not-on-the-site.txt").then(() => "answered", () => "cut"));
+    assert.equal(cut, "cut");
+
+    await page.reload({ waitUntil: "load" });
+    await page.waitForSelector("body[data-ready]");
+    await waitForPage(page, "index.html");
+    // The page's own style sheet came from the cache too.
+    const frame = await frameOf(page);
+    assert.equal(await frame.evaluate(() => getComputedStyle(document.body).backgroundColor), "rgb(251, 250, 245)", "the page is styled");
+    await followLink(page, "template");
+    assert.equal(await doStep(page), 0);
+    await followLink(page, "index");
+    await followLink(page, "add_character");
+    assert.equal(await doStep(page), 0);
+    await page.click("#compile-run");
+    await page.waitForFunction(() => document.querySelector("#status").textContent.startsWith("コンパイルできました"));
+    assert.equal(await page.$("dialog.message-box[open]"), null);
+    assert.deepEqual(page.errors, []);
+    await profile.close();
+});
+
+// A tablet without a keyboard: touch events only, and the page's sound watched (every audio
+// output it opens, every sound it starts).
+async function openTablet(width, height) {
+    const page = await (await newProfile()).newPage();
+    await page.setViewport({ width, height, hasTouch: true, isMobile: true });
+    await page.evaluateOnNewDocument(() => {
+        const Original = window.AudioContext;
+        window.soundLog = { contexts: [], started: [] };
+        window.AudioContext = class extends Original {
+            constructor(...options) {
+                super(...options);
+                window.soundLog.contexts.push(this);
+            }
+        };
+        const start = AudioBufferSourceNode.prototype.start;
+        AudioBufferSourceNode.prototype.start = function (...when) {
+            window.soundLog.started.push(this.buffer ? this.buffer.duration : 0);
+            return start.apply(this, when);
+        };
+    });
+    const errors = [];
+    page.on("pageerror", (error) => errors.push(error.message));
+    page.errors = errors;
+    await page.goto(origin + "/", { waitUntil: "load" });
+    await page.waitForSelector("body[data-ready]");
+    return page;
+}
+
+async function tap(page, element) {
+    const box = await element.boundingBox();
+    assert.ok(box, "the element to tap is on screen");
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+// Brings the pane to the front where the panes are tabs; side by side both are there.
+async function showPane(page, pane) {
+    const tab = await page.$(`#pane-tabs button[data-pane="${pane}"]`);
+    if (await tab.evaluate((b) => b.offsetParent !== null))
+        await tap(page, tab);
+}
+
+// A swipe with one finger over the region (the script or the page): moves its text by about
+// dy pixels, at most most of the region's height.
+async function swipe(page, region, dy) {
+    const box = await (await page.$(region)).boundingBox();
+    const x = box.x + box.width * 0.6;
+    const from = dy > 0 ? box.y + box.height * 0.85 : box.y + box.height * 0.15;
+    const to = from - Math.max(-box.height * 0.7, Math.min(box.height * 0.7, dy));
+    await page.touchscreen.touchStart(x, from);
+    for (let i = 1; i <= 8; ++i)
+        await page.touchscreen.touchMove(x, from + ((to - from) * i) / 8);
+    // The finger rests before it lifts: no fling goes on to swallow the next tap.
+    await sleep(150);
+    await page.touchscreen.touchMove(x, to);
+    await page.touchscreen.touchEnd();
+    await sleep(100);
+}
+
+// The part of the element that the region shows, or null.
+async function shownPart(page, region, element) {
+    const area = await (await page.$(region)).boundingBox();
+    const box = await element.boundingBox();
+    if (!box)
+        return null;
+    const top = Math.max(box.y, area.y);
+    const bottom = Math.min(box.y + box.height, area.y + area.height);
+    return bottom - top >= Math.min(box.height, 20) ? { x: box.x, y: top, width: box.width, height: bottom - top } : null;
+}
+
+// Swipes the region until the element shows in it, as a finger brings a link into view, and
+// taps it there.
+async function tapInView(page, region, element) {
+    for (let i = 0; i < 30; ++i) {
+        const part = await shownPart(page, region, element);
+        if (part) {
+            await page.touchscreen.tap(part.x + part.width / 2, part.y + part.height / 2);
+            return;
+        }
+        const area = await (await page.$(region)).boundingBox();
+        const box = await element.boundingBox();
+        await swipe(page, region, box.y + box.height / 2 - (area.y + area.height / 2));
+    }
+    assert.fail("the element came into view");
+}
+
+// The step's arrow in view, found by swiping the script from its top.
+async function swipeToArrow(page) {
+    // A pane that was hidden draws its gutter again first.
+    await page.waitForFunction(() => [...document.querySelectorAll(".cm-arrow-gutter canvas.line-mark")].some((c) => c.getBoundingClientRect().height > 0));
+    await page.waitForFunction(() => document.querySelector("canvas[data-arrow]") !== null, { timeout: 2000 }).catch(() => null);
+    const box = await (await page.$(".cm-scroller")).boundingBox();
+    for (let i = 0; i < 40 && (await page.$eval(".cm-scroller", (s) => s.scrollTop)) > 0; ++i)
+        await swipe(page, ".cm-scroller", -box.height);
+    for (let i = 0; i < 60; ++i) {
+        for (const arrow of await page.$$("canvas[data-arrow]")) {
+            const b = await arrow.boundingBox();
+            if (b && b.y >= box.y && b.y + b.height <= box.y + box.height)
+                return arrow;
+        }
+        const before = await page.$eval(".cm-scroller", (s) => s.scrollTop);
+        await swipe(page, ".cm-scroller", box.height * 0.5);
+        if ((await page.$eval(".cm-scroller", (s) => s.scrollTop)) === before)
+            return null;
+    }
+    return null;
+}
+
+const menuActions = (page) => page.$$eval(".tap-menu button", (items) => items.map((b) => `${b.dataset.action}:${b.textContent}`));
+
+// Does the step with taps only: the code on the page (copied, with its click), the arrow, and
+// the menu's "ここに貼り付け" or, at a blue arrow, "この行を削除".
+async function tapStep(page, sizeName, shotTaken) {
+    await sleep(100);
+    await showPane(page, "script");
+    let arrow = await swipeToArrow(page);
+    if (!arrow)
+        return null;
+    const mode = Number((await arrow.evaluate((c) => c.dataset.arrow)).split("-")[0]);
+    if (mode !== 2) {
+        await showPane(page, "tutorial");
+        const code = await (await frameOf(page)).$("pre");
+        assert.ok(code, "a red or green step shows its code");
+        await tapInView(page, "#tutorial", code);
+        await page.waitForFunction(() => document.querySelector("#status").textContent.includes("クリップボード"));
+        await showPane(page, "script");
+        arrow = await swipeToArrow(page);
+    }
+    await tap(page, arrow);
+    await page.waitForSelector(".tap-menu");
+    assert.deepEqual(await menuActions(page), mode === 2 ? ["delete:この行を削除"] : ["paste:ここに貼り付け"]);
+    // The tap opened no on-screen keyboard: the editor did not take the focus.
+    assert.equal(await page.evaluate(() => document.activeElement?.closest(".cm-editor") ?? null), null);
+    if (!shotTaken.has(mode)) {
+        shotTaken.add(mode);
+        await shot(page, `tablet-${sizeName}-menu-${["red", "green", "blue"][mode]}.png`);
+    }
+    await tap(page, await page.$(".tap-menu button"));
+    await page.waitForFunction(() => document.querySelector("canvas[data-arrow$='-outline']") !== null, { timeout: 5000 });
+    assert.equal(await page.$(".tap-menu"), null);
+    return mode;
+}
+
+async function tapLink(page, target) {
+    await showPane(page, "tutorial");
+    const link = await (await frameOf(page)).waitForSelector(`a[href="${target}.html"]`);
+    await tapInView(page, "#tutorial", link);
+    await waitForPage(page, `${target}.html`);
+}
+
+const tabletSizes = [
+    { name: "portrait", width: 768, height: 1024, tabs: true },
+    { name: "landscape", width: 1024, height: 768, tabs: false },
+];
+
+for (const size of tabletSizes) {
+    test(`on a ${size.width}x${size.height} tablet a learner walks the road with taps only`, async () => {
+        const page = await openTablet(size.width, size.height);
+        await waitForPage(page, "index.html");
+        // The layout: tabs where the panes do not fit side by side, both panes where they do,
+        // and nothing wider than the screen.
+        const layout = await page.evaluate(() => {
+            const shown = (id) => document.getElementById(id).getBoundingClientRect();
+            return {
+                tabs: document.querySelector("#pane-tabs").offsetParent !== null,
+                tutorial: shown("tutorial").width,
+                editor: shown("editor").width,
+                overflow: document.documentElement.scrollWidth - innerWidth,
+            };
+        });
+        assert.equal(layout.tabs, size.tabs);
+        assert.equal(layout.overflow, 0);
+        if (size.tabs)
+            assert.deepEqual([layout.tutorial, layout.editor], [size.width, 0]);
+        else
+            assert.ok(layout.tutorial >= 400 && layout.editor >= 400, `side by side: ${layout.tutorial} and ${layout.editor}`);
+        assert.equal(await page.evaluate(() => window.soundLog.contexts.length), 0, "no audio output before a touch");
+
+        const modes = [];
+        const shotTaken = new Set();
+        for (const target of road) {
+            await tapLink(page, target).catch(async (error) => {
+                await shot(page, `tablet-${size.name}-failed.png`);
+                assert.fail(`the link to ${target}: ${error.message} (status ${await statusText(page)})`);
+            });
+            const mode = await tapStep(page, size.name, shotTaken).catch((error) => assert.fail(`the step of ${target}: ${error.message}`));
+            if (mode !== null)
+                modes.push(mode);
+            assert.equal((await page.$$("canvas[data-warning]")).length, 0, `no drift after ${target}`);
+        }
+        assert.ok(modes.includes(0) && modes.includes(1) && modes.includes(2), `red, green and blue steps: ${modes}`);
+        assert.equal(await editorText(page), await page.evaluate(() => window.createMorsiloCore && document.querySelector("#editor").scriptText));
+        assert.equal(await statusText(page), "できました。左のページのリンクで次へ進みましょう。");
+        // The sound: one audio output, opened by a touch and running, and the clicks played.
+        const sound = await page.evaluate(() => ({
+            contexts: window.soundLog.contexts.length,
+            state: window.soundLog.contexts[0]?.state,
+            clicks: window.soundLog.started.filter((duration) => duration > 0.01).length,
+        }));
+        assert.deepEqual([sound.contexts, sound.state], [1, "running"]);
+        assert.ok(sound.clicks >= 1, `clicks played: ${sound.clicks}`);
+        await shot(page, `tablet-${size.name}-done.png`);
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+}
