@@ -473,24 +473,36 @@ async function tapInView(page, region, element) {
     assert.fail("the element came into view");
 }
 
-// The step's arrow in view, found by swiping the script from its top.
+// The step's arrow in view: on a touch screen the studio scrolls it there; failing that, it is
+// found by swiping the script from its top.
 async function swipeToArrow(page) {
     // A pane that was hidden draws its gutter again first.
     await page.waitForFunction(() => [...document.querySelectorAll(".cm-arrow-gutter canvas.line-mark")].some((c) => c.getBoundingClientRect().height > 0));
-    await page.waitForFunction(() => document.querySelector("canvas[data-arrow]") !== null, { timeout: 2000 }).catch(() => null);
     const box = await (await page.$(".cm-scroller")).boundingBox();
-    for (let i = 0; i < 40 && (await page.$eval(".cm-scroller", (s) => s.scrollTop)) > 0; ++i)
-        await swipe(page, ".cm-scroller", -box.height);
-    for (let i = 0; i < 60; ++i) {
+    const arrowInView = async () => {
         for (const arrow of await page.$$("canvas[data-arrow]")) {
             const b = await arrow.boundingBox();
             if (b && b.y >= box.y && b.y + b.height <= box.y + box.height)
                 return arrow;
         }
+        return null;
+    };
+    for (let i = 0; i < 10; ++i) {
+        const arrow = await arrowInView();
+        if (arrow)
+            return arrow;
+        await sleep(100);
+    }
+    for (let i = 0; i < 40 && (await page.$eval(".cm-scroller", (s) => s.scrollTop)) > 0; ++i)
+        await swipe(page, ".cm-scroller", -box.height);
+    let stuck = 0;
+    for (let i = 0; i < 60 && stuck < 3; ++i) {
+        const arrow = await arrowInView();
+        if (arrow)
+            return arrow;
         const before = await page.$eval(".cm-scroller", (s) => s.scrollTop);
         await swipe(page, ".cm-scroller", box.height * 0.5);
-        if ((await page.$eval(".cm-scroller", (s) => s.scrollTop)) === before)
-            return null;
+        stuck = (await page.$eval(".cm-scroller", (s) => s.scrollTop)) === before ? stuck + 1 : 0;
     }
     return null;
 }
