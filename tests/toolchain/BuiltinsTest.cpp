@@ -41,7 +41,7 @@ const NameCase kNames[] = {
     {"mes", true, Category::Command, true},
     {"print", true, Category::Command, true},
     {"gsel", true, Category::Command, true},
-    {"syscolor", true, Category::Command, false},
+    {"syscolor", true, Category::Command, true},
     {"sendmsg", true, Category::Command, false},
     {"strf", true, Category::Function, true},
     {"ginfo", true, Category::Function, true},

@@ -89,7 +89,7 @@ const ErrorCase kErrors[] = {
     {"assign_to_sysvar", "cnt = 3\n", 1, "システム変数「cnt」には代入できません"},
     {"runtime_name_with_folder", "#runtime \"../evil\"\n", 1, "#runtime"},
     {"unknown_cmd_number", "#cmd E3DFly 999\n", 1, "#cmd の番号 999"},
-    {"not_yet_command", "mes 1\nsyscolor 0\n", 2, "命令「syscolor」はまだ使えません"},
+    {"not_yet_command", "mes 1\nchgdisp 0\n", 2, "命令「chgdisp」はまだ使えません"},
     {"not_yet_command_with_assignment_look", "chgdisp = 640\n", 1, "命令「chgdisp」はまだ使えません"},
     {"not_yet_function", "a = varptr(b)\n", 1, "関数「varptr」はまだ使えません"},
     {"starting_another_program_stays_unsupported", "exec \"notepad\"\n", 1, "命令「exec」はまだ使えません"},

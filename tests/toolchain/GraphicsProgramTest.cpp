@@ -132,6 +132,12 @@ const DrawingCase kDrawing[] = {
      "screen 0, 1, 1\nhsvcolor 64, 255, 255\nmes \"\" + ginfo(16) + \",\" + ginfo(17) + \",\" + ginfo(18)\nrgbcolor $102030\n"
      "mes \"\" + ginfo(16) + \",\" + ginfo(17) + \",\" + ginfo(18)",
      0, {"."}, "0,255,0\n16,32,48\n"},
+    // Without a desktop to ask, the palette's fixed colours: window white, window text black,
+    // selection Windows' blue.
+    {"syscolor_sets_the_drawing_colour_from_the_palette",
+     "screen 0, 3, 1\ncls 4\nsyscolor 5 : pset 0, 0\nsyscolor 8 : pset 1, 0\nsyscolor 13\n"
+     "mes \"\" + ginfo(16) + \",\" + ginfo(17) + \",\" + ginfo(18)\nsyscolor\nmes ginfo(16)",
+     0, {".##"}, "0,120,215\n200\n"},
     {"cls_clears_and_resets_the_colour", "screen 0, 2, 1\ncolor 255, 0, 0\ncls 4\nmes ginfo(16)\npset 0, 0", 0, {"##"}, "0\n"},
     {"width_sets_what_the_window_shows", "screen 0, 64, 48\nwidth 32, 16\nmes \"\" + ginfo(12) + \",\" + ginfo(13) + \",\" + ginfo(26)",
      0, std::vector<std::string>(48, std::string(64, '.')), "32,16,64\n"},
@@ -230,6 +236,10 @@ const WindowErrorCase kDrawingErrors[] = {
     {"palette_code_out_of_range", "palette 256, 0, 0, 0\n",
      "test.hsp(1) : 実行時エラー : パレット番号 256 は使えません（0 から 255 までです） : palette 256, 0, 0, 0"},
     {"palcolor_code_below_zero", "mes 1\npalcolor -1\n", "test.hsp(2) : 実行時エラー : パレット番号 -1 は使えません（0 から 255 までです） : palcolor -1"},
+    {"syscolor_index_past_the_palette", "syscolor 31\n",
+     "test.hsp(1) : 実行時エラー : 「syscolor」の番号 31 は使えません（0 から 30 までです） : syscolor 31"},
+    {"syscolor_index_below_zero", "syscolor -1\n",
+     "test.hsp(1) : 実行時エラー : 「syscolor」の番号 -1 は使えません（0 から 30 までです） : syscolor -1"},
     {"dialog_beyond_message_boxes", "dialog \"*.txt\", 16\n",
      "test.hsp(1) : 実行時エラー : 命令「dialog」の種類 16 はまだ使えません : dialog \"*.txt\", 16"},
 };

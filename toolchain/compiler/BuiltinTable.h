@@ -66,6 +66,7 @@
     X(celdiv,    Celdiv,    1, 5, "i",      Host)      \
     X(celput,    Celput,    0, 5, "iiddd",  Host)      \
     X(hsvcolor,  Hsvcolor,  0, 3, "i",      Host)      \
+    X(syscolor,  Syscolor,  0, 1, "i",      Host)      \
     X(rgbcolor,  Rgbcolor,  0, 1, "i",      Host)      \
     X(sysfont,   Sysfont,   0, 1, "i",      Host)      \
     X(width,     Width,     0, 5, "i",      Host)      \
@@ -176,7 +177,7 @@
 // ("命令「gsel」はまだ使えません") instead of calling them unknown; the editor can tell them from
 // names that are not the language's at all. A row moves up into the lists above when it is built.
 #define HSP_PLANNED_COMMAND_LIST(X)                                                                \
-    X(axobj) X(chgdisp) X(syscolor) X(sendmsg)       \
+    X(axobj) X(chgdisp) X(sendmsg)       \
     X(alloc) X(dupptr)                                       \
     X(chdpm) X(memfile)                                                                          \
     X(mci) X(mmvol) X(mmpan) X(exec) X(oncmd) X(run) X(exgoto) X(setease)

@@ -5,6 +5,7 @@
 #include "Interpreter.h"
 #include "Messages.h"
 #include "ScriptFolder.h"
+#include "SystemPalette.h"
 #include "Variable.h"
 
 #include <algorithm>
@@ -222,6 +223,14 @@ bool GraphicsCommands::Run(hsp::BuiltinCommand id, std::span<Value> args, Interp
     case C::Rgbcolor:
         s.colour = RgbOf(vm.IntArg(args, 0, 0));
         return true;
+    case C::Syscolor: {
+        const int index = vm.IntArg(args, 0, 0);
+        if (!SystemPalette::Fallback(index))
+            vm.Fail(Messages::Fill(Messages::kRtModeRange, {"syscolor", "番号", std::to_string(index), "0",
+                                                            std::to_string(SystemPalette::Count() - 1)}));
+        s.colour = m_windows.SystemColour(index);
+        return true;
+    }
     case C::Hsvcolor:
         s.colour = ScreenSet::HsvColour(vm.IntArg(args, 0, 0), vm.IntArg(args, 1, 0), vm.IntArg(args, 2, 0));
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SystemPalette.h"
 #include "WindowLayer.h"
 
 #include <map>
@@ -37,6 +38,7 @@ public:
     std::optional<std::int32_t> WindowInfo(std::int32_t, int) const override { return std::nullopt; }
     void ProcessEvents(int) override {}
     void WaitForEvents() override {}
+    Rgb SystemColour(int index) const override { return SystemPalette::Fallback(index).value_or(MakeRgb(0, 0, 0)); }
     int Dialog(int, const std::string&, const std::string&) override { return 1; }
 
 private:

@@ -4,12 +4,14 @@
 #include "Messages.h"
 #include "QtPixels.h"
 #include "QtTextPainter.h"
+#include "SystemPalette.h"
 #include "Variable.h"
 
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPalette>
 #include <QScreen>
 
 #include <algorithm>
@@ -314,6 +316,64 @@ void QtWindowLayer::ProcessEvents(int maxMilliseconds)
 void QtWindowLayer::WaitForEvents()
 {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+namespace {
+
+/// Where each of syscolor's indexes is found in a Qt palette, row for row with SystemPalette;
+/// a desktop colour Qt's palette has no role for keeps the palette's fixed colour.
+struct PaletteSource {
+    QPalette::ColorGroup group;
+    std::optional<QPalette::ColorRole> role;
+};
+
+const std::array<PaletteSource, SystemPalette::kRows.size()> kPaletteSources{{
+    {QPalette::Active, QPalette::Button},          // scroll bar
+    {QPalette::Active, std::nullopt},              // desktop
+    {QPalette::Active, QPalette::Highlight},       // active title bar
+    {QPalette::Inactive, QPalette::Button},        // inactive title bar
+    {QPalette::Active, QPalette::Window},          // menu
+    {QPalette::Active, QPalette::Base},            // window
+    {QPalette::Active, QPalette::Shadow},          // window frame
+    {QPalette::Active, QPalette::WindowText},      // menu text
+    {QPalette::Active, QPalette::Text},            // window text
+    {QPalette::Active, QPalette::HighlightedText}, // title text
+    {QPalette::Active, QPalette::Mid},             // active border
+    {QPalette::Inactive, QPalette::Midlight},      // inactive border
+    {QPalette::Active, QPalette::Dark},            // application workspace
+    {QPalette::Active, QPalette::Highlight},       // selection
+    {QPalette::Active, QPalette::HighlightedText}, // selected text
+    {QPalette::Active, QPalette::Button},          // button face
+    {QPalette::Active, QPalette::Mid},             // button shadow
+    {QPalette::Disabled, QPalette::Text},          // disabled text
+    {QPalette::Active, QPalette::ButtonText},      // button text
+    {QPalette::Inactive, QPalette::WindowText},    // inactive title text
+    {QPalette::Active, QPalette::Light},           // button highlight
+    {QPalette::Active, QPalette::Shadow},          // dark shadow
+    {QPalette::Active, QPalette::Midlight},        // light
+    {QPalette::Active, QPalette::ToolTipText},     // tooltip text
+    {QPalette::Active, QPalette::ToolTipBase},     // tooltip
+    {QPalette::Active, std::nullopt},              // unused
+    {QPalette::Active, QPalette::Link},            // link
+    {QPalette::Active, QPalette::Highlight},       // active title gradient
+    {QPalette::Inactive, QPalette::Button},        // inactive title gradient
+    {QPalette::Active, QPalette::Highlight},       // menu selection
+    {QPalette::Active, QPalette::Window},          // menu bar
+}};
+
+} // namespace
+
+Rgb QtWindowLayer::SystemColour(int index) const
+{
+    const Rgb fixed = SystemPalette::Fallback(index).value_or(MakeRgb(0, 0, 0));
+    // Test mode draws the same on every desktop.
+    if (!m_main || index < 0 || index >= SystemPalette::Count())
+        return fixed;
+    const PaletteSource& source = kPaletteSources[static_cast<std::size_t>(index)];
+    if (!source.role)
+        return fixed;
+    const QColor colour = QGuiApplication::palette().color(source.group, *source.role);
+    return MakeRgb(colour.red(), colour.green(), colour.blue());
 }
 
 int QtWindowLayer::Dialog(int type, const std::string& titleText, const std::string& text)

@@ -42,6 +42,7 @@ public:
     std::optional<std::int32_t> WindowInfo(std::int32_t type, int currentId) const override;
     void ProcessEvents(int maxMilliseconds) override;
     void WaitForEvents() override;
+    Rgb SystemColour(int index) const override;
     int Dialog(int type, const std::string& title, const std::string& text) override;
 
     /// The window of screen id (null for buffers and in test mode).

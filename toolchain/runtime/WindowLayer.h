@@ -89,6 +89,8 @@ public:
     virtual void ProcessEvents(int maxMilliseconds) = 0;
     /// Waits until something happens (stop).
     virtual void WaitForEvents() = 0;
+    /// syscolor: the desktop's colour of index (0 to SystemPalette::Count() - 1, already checked).
+    virtual Rgb SystemColour(int index) const = 0;
     /// dialog types 0 to 3: a message box; the stat it leaves (1, or 6 yes / 7 no).
     virtual int Dialog(int type, const std::string& title, const std::string& text) = 0;
 };
