@@ -196,6 +196,50 @@ const FramedCase kFramed[] = {
 INSTANTIATE_TEST_SUITE_P(Table, FramedProgram, testing::ValuesIn(kFramed),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct SoundStringCase {
+    const char* name;
+    const char* source;
+    const char* output;
+};
+
+void PrintTo(const SoundStringCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SoundStrings : public testing::TestWithParam<SoundStringCase>, protected InFolder {};
+
+// mci's open/play/stop/close strings leave stat 0; any other string, or a name not open, leaves -1.
+TEST_P(SoundStrings, LeaveThisStat)
+{
+    std::ofstream("bgm.wav") << "RIFF";
+    std::ofstream("my song.wav") << "RIFF";
+    const auto& c = GetParam();
+    hsptest::RuntimeRun run(c.source);
+    ASSERT_TRUE(run.compiled) << run.messages;
+    run.InTestMode();
+    ASSERT_FALSE(run.failed) << run.error;
+    EXPECT_EQ(run.Output(), c.output);
+}
+
+const SoundStringCase kSoundStrings[] = {
+    {"open_play_stop_close",
+     "mci \"open bgm.wav alias bgm\"\nmes stat\nmci \"play bgm\"\nmes stat\nmci \"STOP Bgm\"\nmes stat\n"
+     "mci \"close bgm\"\nmes stat\nmci \"play bgm\"\nmes stat",
+     "0\n0\n0\n0\n-1\n"},
+    {"a_quoted_file_name_keeps_its_blanks", "mci \"open \\\"my song.wav\\\" alias song\"\nmes stat\nmci \"play song\"\nmes stat",
+     "0\n0\n"},
+    {"a_missing_file", "mci \"open none.wav alias x\"\nmes stat\nmci \"play x\"\nmes stat", "-1\n-1\n"},
+    {"a_name_opened_twice", "mci \"open bgm.wav alias a\"\nmes stat\nmci \"open bgm.wav alias A\"\nmes stat", "0\n-1\n"},
+    {"a_name_never_opened", "mci \"stop nothing\"\nmes stat\nmci \"close nothing\"\nmes stat", "-1\n-1\n"},
+    {"other_strings_do_nothing",
+     "mci \"set cdaudio door open\"\nmes stat\nmci \"open bgm.wav\"\nmes stat\nmci \"open bgm.wav alias a b\"\nmes stat\n"
+     "mci \"open \\\"bgm.wav alias a\"\nmes stat\nmci \"\"\nmes stat",
+     "-1\n-1\n-1\n-1\n-1\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, SoundStrings, testing::ValuesIn(kSoundStrings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct WindowErrorCase {
     const char* name;
     const char* source;

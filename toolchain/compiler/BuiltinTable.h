@@ -121,7 +121,8 @@
     X(onkey,     Onkey,     2, 2, "jL",     Interrupt) \
     X(onclick,   Onclick,   2, 2, "jL",     Interrupt) \
     X(onexit,    Onexit,    2, 2, "jL",     Interrupt) \
-    X(onerror,   Onerror,   2, 2, "jL",     Interrupt)
+    X(onerror,   Onerror,   2, 2, "jL",     Interrupt) \
+    X(mci,       Mci,       1, 1, "s",      Host)
 
 //        name       Id         min max kinds    handler
 #define HSP_FUNCTION_LIST(X)                         \
@@ -180,7 +181,7 @@
     X(axobj) X(chgdisp) X(sendmsg)       \
     X(alloc) X(dupptr)                                       \
     X(chdpm) X(memfile)                                                                          \
-    X(mci) X(mmvol) X(mmpan) X(exec) X(oncmd) X(run) X(exgoto) X(setease)
+    X(mmvol) X(mmpan) X(exec) X(oncmd) X(run) X(exgoto) X(setease)
 
 #define HSP_PLANNED_FUNCTION_LIST(X)                                                               \
     X(callfunc) X(cnvatos) X(cnvstoa) X(dirinfo) X(libptr) X(objinfo)     \

@@ -130,16 +130,7 @@ bool SoundBank::Load(int buffer, const std::string& path, int mode)
         }
     }
     // Loading into a buffer in use replaces its sound, as mmload does.
-    const auto old = m_impl->buffers.find(buffer);
-    if (old != m_impl->buffers.end()) {
-        if (old->second.effect) {
-            old->second.effect->stop();
-        }
-        if (old->second.player) {
-            old->second.player->stop();
-        }
-        m_impl->buffers.erase(old);
-    }
+    Unload(buffer);
     m_impl->buffers.emplace(buffer, std::move(slot));
     m_lastError.clear();
     return true;
@@ -185,6 +176,31 @@ void SoundBank::Stop()
             slot.player->stop();
         }
     }
+}
+
+bool SoundBank::StopBuffer(int buffer)
+{
+    const auto it = m_impl->buffers.find(buffer);
+    if (it == m_impl->buffers.end()) {
+        m_lastError = Messages::FillNumbers(Messages::kNothingLoaded, {buffer});
+        return false;
+    }
+    if (it->second.effect) {
+        it->second.effect->stop();
+    }
+    if (it->second.player) {
+        it->second.player->stop();
+    }
+    m_lastError.clear();
+    return true;
+}
+
+void SoundBank::Unload(int buffer)
+{
+    if (StopBuffer(buffer)) {
+        m_impl->buffers.erase(buffer);
+    }
+    m_lastError.clear();
 }
 
 } // namespace e3d

@@ -24,6 +24,8 @@ public:
     bool Play(int buffer) override;
     /// mmstop: stops every buffer.
     void Stop() override;
+    bool StopBuffer(int buffer) override;
+    void Unload(int buffer) override;
 
     /// The message of the last failed call.
     const std::string& LastError() const override { return m_lastError; }

@@ -16,6 +16,10 @@ public:
     virtual bool Play(int buffer) = 0;
     /// mmstop: stops every buffer.
     virtual void Stop() = 0;
+    /// Stops the one buffer (mci's stop); false when nothing was loaded into it.
+    virtual bool StopBuffer(int buffer) = 0;
+    /// Stops the buffer and lets its sound go (mci's close).
+    virtual void Unload(int buffer) = 0;
     /// The message of the last failed call.
     virtual const std::string& LastError() const = 0;
 };

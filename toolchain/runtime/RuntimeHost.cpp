@@ -242,6 +242,9 @@ void RuntimeHost::Command(hsp::BuiltinCommand id, std::span<Value> args, Interpr
         if (m_sound)
             m_sound->Stop();
         return;
+    case hsp::BuiltinCommand::Mci:
+        vm.SetStat(m_mci.Send(vm.StringArg(args, 0, ""), vm, m_sound));
+        return;
     case hsp::BuiltinCommand::Dialog: {
         const std::string text = vm.Texts().ToShown(vm.StringArg(args, 0, ""));
         const int type = vm.IntArg(args, 1, 0);

@@ -2,6 +2,7 @@
 
 #include "E3DBinding.h"
 #include "Host.h"
+#include "MciDevices.h"
 #include "TestMode.h"
 
 #include <array>
@@ -74,6 +75,7 @@ private:
     e3d::Scene& m_scene;
     WindowLayer& m_windows;
     e3d::SoundPlayer* m_sound;
+    MciDevices m_mci;
     TestMode* m_test;
     E3DBinding m_binding;
     std::unique_ptr<GraphicsCommands> m_graphics;
