@@ -2,7 +2,7 @@
 
 #include "app/AppTexts.h"
 #include "model/ScriptModel.h"
-#include "platform/Encoding.h"
+#include "studio/CompilerSource.h"
 #include "studio/StudioCore.h"
 #include "workfile/WorkFile.h"
 
@@ -120,24 +120,8 @@ bool saveWorkFile(const QString& path, const QString& script, const ScriptModel&
 
 bool scriptToHspBytes(const QString& script, std::string& bytes, int& badLine)
 {
-    // Line by line, so that a character Shift_JIS cannot hold is named by its line.
-    QString normalised = script;
-    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    normalised.replace(u'\r', u'\n');
-    const QStringList lines = normalised.split(u'\n');
-    std::string out;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        std::string line;
-        if (!Encoding::Utf8ToCp932(lines.at(i).toStdString(), line)) {
-            badLine = static_cast<int>(i) + 1;
-            return false;
-        }
-        out += line;
-        if (i + 1 < lines.size())
-            out += "\r\n";
-    }
-    bytes = std::move(out);
-    return true;
+    // An HSP script is what the compiler reads: the same bytes, the same line that is named.
+    return ToCompilerSource(script.toStdString(), bytes, badLine);
 }
 
 bool exportScript(const QString& path, const QString& script, QString& message)

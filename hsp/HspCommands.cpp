@@ -6,10 +6,10 @@
 #include "hsp/PackList.h"
 #include "OwnRuntimes.h"
 #include "platform/AtomicFile.h"
-#include "platform/Encoding.h"
 #include "platform/ProgramFolder.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Shell.h"
+#include "studio/CompilerSource.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -59,9 +59,6 @@ constexpr std::intptr_t kCompileForRunP2 = 0;
 constexpr std::intptr_t kCompileForBuildP1 = 0;
 constexpr std::intptr_t kCompileForBuildP2 = 4;
 
-constexpr std::string_view kCrLf = "\r\n";
-constexpr std::string_view kLineSeparator = "\xE2\x80\xA8";      // U+2028
-constexpr std::string_view kParagraphSeparator = "\xE2\x80\xA9"; // U+2029
 
 std::intptr_t Arg(const char* text)
 {
@@ -83,50 +80,6 @@ bool CheckBound(const CompilerLibrary* compiler, const std::string& programFolde
         : HspTexts::FillIn(HspTexts::kLibraryNotFound, programFolder + CompilerLibrary::libraryFileName());
     Warn(parent, message);
     return false;
-}
-
-// The editor's text is UTF-8 with '\n' or paragraph separators between lines; a pasted
-// text may bring CR LF or a lone CR. Each of them is one line break to the compiler.
-std::string WithCrLf(std::string_view script)
-{
-    std::string text;
-    text.reserve(script.size() + script.size() / 16);
-    std::size_t i = 0;
-    while (i < script.size()) {
-        const char c = script[i];
-        if (c == '\r') {
-            text += kCrLf;
-            i += (i + 1 < script.size() && script[i + 1] == '\n') ? 2 : 1;
-        } else if (c == '\n') {
-            text += kCrLf;
-            ++i;
-        } else if (script.compare(i, kLineSeparator.size(), kLineSeparator) == 0
-                   || script.compare(i, kParagraphSeparator.size(), kParagraphSeparator) == 0) {
-            text += kCrLf;
-            i += kParagraphSeparator.size();
-        } else {
-            text += c;
-            ++i;
-        }
-    }
-    return text;
-}
-
-int FirstLineNotInCp932(std::string_view text)
-{
-    int line = 1;
-    std::size_t start = 0;
-    std::string converted;
-    while (true) {
-        const std::size_t end = text.find(kCrLf, start);
-        const std::string_view part = text.substr(start, end == std::string_view::npos ? end : end - start);
-        if (!Encoding::Utf8ToCp932(part, converted))
-            return line;
-        if (end == std::string_view::npos)
-            return line;
-        start = end + kCrLf.size();
-        ++line;
-    }
 }
 
 // Replaced, never written through: a link named "hsptmp" in the working folder is replaced by
@@ -469,15 +422,6 @@ std::string ErrorBoxText(const std::vector<ScriptError>& errors)
     if (errors.empty())
         return std::string(HspTexts::kCompileFailedWithoutReason);
     return ScriptErrors::DescribeAll(errors, kMaxErrorsShown);
-}
-
-bool ToCompilerSource(std::string_view script, std::string& bytes, int& badLine)
-{
-    const std::string text = WithCrLf(script);
-    if (Encoding::Utf8ToCp932(text, bytes))
-        return true;
-    badLine = FirstLineNotInCp932(text);
-    return false;
 }
 
 bool SaveSourceFile(std::FILE* file, std::string_view bytes)

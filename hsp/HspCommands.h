@@ -110,10 +110,6 @@ void CompileRun(CompilerLibrary* compiler, const std::string& programFolder, con
 void MakeExecutable(CompilerLibrary* compiler, const std::string& programFolder, const std::string& script,
                     const std::string& workingFolder, QWidget* parent);
 
-/// The bytes the compiler reads for a script: CP932, every line break CR LF. False, with
-/// badLine set to the 1-based line of the first character that CP932 lacks, when there is one.
-bool ToCompilerSource(std::string_view script, std::string& bytes, int& badLine);
-
 /// Writes the bytes to an open file and closes the file in every case; true when every byte
 /// reached it.
 bool SaveSourceFile(std::FILE* file, std::string_view bytes);

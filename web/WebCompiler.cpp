@@ -1,7 +1,7 @@
 #include "web/WebCompiler.h"
 
 #include "hsp/HspTexts.h"
-#include "platform/Encoding.h"
+#include "studio/CompilerSource.h"
 
 #include "CompilerSession.h"
 
@@ -18,10 +18,6 @@ constexpr const char* kSourceFile = "hsptmp";
 constexpr const char* kReferenceName = "Default.hsp";
 constexpr const char* kRunObject = "obj";
 
-constexpr std::string_view kCrLf = "\r\n";
-constexpr std::string_view kLineSeparator = "\xE2\x80\xA8";      // U+2028
-constexpr std::string_view kParagraphSeparator = "\xE2\x80\xA9"; // U+2029
-
 std::optional<std::string> ReadWholeFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -35,33 +31,6 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out.flush());
-}
-
-// Every line break of the editor's text (LF, CR LF, a lone CR, U+2028, U+2029) becomes the
-// CR LF that the compiler reads.
-std::string WithCrLf(std::string_view script)
-{
-    std::string text;
-    text.reserve(script.size() + script.size() / 16);
-    std::size_t i = 0;
-    while (i < script.size()) {
-        const char c = script[i];
-        if (c == '\r') {
-            text += kCrLf;
-            i += (i + 1 < script.size() && script[i + 1] == '\n') ? 2 : 1;
-        } else if (c == '\n') {
-            text += kCrLf;
-            ++i;
-        } else if (script.compare(i, kLineSeparator.size(), kLineSeparator) == 0
-                   || script.compare(i, kParagraphSeparator.size(), kParagraphSeparator) == 0) {
-            text += kCrLf;
-            i += kParagraphSeparator.size();
-        } else {
-            text += c;
-            ++i;
-        }
-    }
-    return text;
 }
 
 ScriptError Failure(std::string message)
@@ -78,32 +47,14 @@ WebCompiler::WebCompiler(std::string toolFolder)
 {
 }
 
-int WebCompiler::FirstLineNotInCp932(const std::string& script)
-{
-    const std::string text = WithCrLf(script);
-    int line = 1;
-    std::size_t start = 0;
-    std::string converted;
-    while (true) {
-        const std::size_t end = text.find(kCrLf, start);
-        const std::string_view part = std::string_view(text).substr(start, end == std::string::npos ? end : end - start);
-        if (!Encoding::Utf8ToCp932(part, converted))
-            return line;
-        if (end == std::string::npos)
-            return 0;
-        start = end + kCrLf.size();
-        ++line;
-    }
-}
-
 CompileReport WebCompiler::compile(const CompileRequest& request)
 {
     m_objectBytes.clear();
     CompileReport report;
     std::string source;
-    if (!Encoding::Utf8ToCp932(WithCrLf(request.script), source)) {
-        report.errors.push_back(Failure(
-            HspTexts::FillIn(HspTexts::kCharacterNotCp932, std::to_string(FirstLineNotInCp932(request.script)))));
+    int badLine = 0;
+    if (!ToCompilerSource(request.script, source, badLine)) {
+        report.errors.push_back(Failure(HspTexts::FillIn(HspTexts::kCharacterNotCp932, std::to_string(badLine))));
         return report;
     }
     std::string folder = request.workingFolder;

@@ -17,9 +17,6 @@ public:
     /// The object file of the last compile that succeeded; empty after one that failed.
     const std::string& objectBytes() const { return m_objectBytes; }
 
-    /// The 1-based line holding the first character that Shift_JIS lacks, 0 when there is none.
-    static int FirstLineNotInCp932(const std::string& script);
-
 private:
     std::string m_toolFolder;
     std::string m_objectBytes;

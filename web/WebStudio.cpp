@@ -1,6 +1,7 @@
 #include "web/WebStudio.h"
 
 #include "hsp/HspTexts.h"
+#include "studio/CompilerSource.h"
 #include "workfile/WorkFile.h"
 
 #include <filesystem>
@@ -122,7 +123,7 @@ WebStudio::Compilation WebStudio::Compile()
     Compilation compilation;
     // A character that Shift_JIS lacks would be garbled on the way to the compiler: the
     // learner is told which line holds it, and nothing is compiled or marked.
-    if (const int line = WebCompiler::FirstLineNotInCp932(m_core.text().utf8()); line > 0) {
+    if (const int line = FirstLineNotInCp932(m_core.text().utf8()); line > 0) {
         compilation.message = HspTexts::FillIn(HspTexts::kCharacterNotCp932, std::to_string(line));
         return compilation;
     }

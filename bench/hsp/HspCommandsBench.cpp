@@ -9,6 +9,7 @@
 #include "hsp/ScriptErrors.h"
 #include "model/SnippetCatalogue.h"
 #include "platform/qt/MessageBox.h"
+#include "studio/CompilerSource.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -179,7 +180,7 @@ void BM_Compile10000Lines(benchmark::State& state)
     WorkFolder folder;
     std::string bytes;
     int badLine = 0;
-    HspCommands::ToCompilerSource(LongScript(10000), bytes, badLine);
+    ToCompilerSource(LongScript(10000), bytes, badLine);
     std::FILE* file = std::fopen("hsptmp", "wb");
     if (file == nullptr || !HspCommands::SaveSourceFile(file, bytes)) {
         state.SkipWithError("hsptmp not written");

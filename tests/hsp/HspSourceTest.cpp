@@ -1,6 +1,7 @@
 #include "HspTestFixture.h"
 
 #include "hsp/HspCommands.h"
+#include "studio/CompilerSource.h"
 
 #include <cstdio>
 
@@ -34,7 +35,7 @@ TEST(ToCompilerSourceTest, EveryLineBreakBecomesCrLfAndTextBecomesCp932)
     for (const SourceRow& row : rows) {
         std::string bytes = "junk";
         int badLine = 0;
-        EXPECT_TRUE(HspCommands::ToCompilerSource(row.script, bytes, badLine)) << row.name;
+        EXPECT_TRUE(ToCompilerSource(row.script, bytes, badLine)) << row.name;
         EXPECT_EQ(bytes, row.bytes) << row.name;
     }
 }
@@ -56,7 +57,7 @@ TEST(ToCompilerSourceTest, NamesTheFirstLineWithACharacterOutsideCp932)
     for (const Row& row : rows) {
         std::string bytes;
         int badLine = 0;
-        EXPECT_FALSE(HspCommands::ToCompilerSource(row.script, bytes, badLine)) << row.name;
+        EXPECT_FALSE(ToCompilerSource(row.script, bytes, badLine)) << row.name;
         EXPECT_EQ(badLine, row.line) << row.name;
     }
 }
