@@ -1,6 +1,7 @@
 #include "app/DocumentFile.h"
 #include "model/StepKinds.h"
 #include "model/ScriptModel.h"
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/TemporaryFolder.h"
 #include "workfile/WorkFile.h"
@@ -35,26 +36,6 @@ ScriptModel SmallWalk()
 QString Q(const fs::path& path)
 {
     return QString::fromStdString(path.string());
-}
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::vector<std::string> NamesIn(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 const QString kScript = QStringLiteral("#include \"hspdef.as\"\n; 手順のスクリプト\nmes \"こんにちは\"\n");
