@@ -115,9 +115,9 @@ TEST_F(ScriptErrorWindowTest, ACompileErrorListsItsLinesAndTheEditorGoesToTheFir
     };
     const Row rows[] = {
         {"unknown command", "mes \"a\"\nnosuchcommand 1\nstop\n", "2行目: 命令「nosuchcommand」が見つかりません", 2},
-        {"unclosed string", "mes 1\n\nmes \"abc\n", "3行目: 文字列が「\"」で閉じられていません", 3},
+        {"text left open in a #define", "mes 1\n\n#define MSG \"abc\n", "3行目: 文字列が「\"」で閉じられていません", 3},
         {"unclosed loop", "repeat 3\n\tmes cnt\n", "1行目: 「repeat」に対応する「loop」がありません", 1},
-        {"two mistakes", "mes 1\nfoo\nmes \"x\n", "2行目: 命令「foo」が見つかりません\n3行目: 文字列が「\"」で閉じられていません",
+        {"two mistakes", "mes 1\nfoo\n#define M \"x\n", "2行目: 命令「foo」が見つかりません\n3行目: 文字列が「\"」で閉じられていません",
          2},
         {"a bad line far down a long script", LongScriptWithABadLine(240), "240行目: 命令「foo」が見つかりません", 240},
     };

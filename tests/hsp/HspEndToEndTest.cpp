@@ -170,11 +170,11 @@ TEST_F(HspEndToEndTest, BrokenScriptsListTheirMistakesByLineAndRunNothing)
     } rows[] = {
         {"unknown command", "mes \"a\"\nnosuchcommand 1\n", "2行目: 命令「nosuchcommand」が見つかりません"},
         {"unclosed brace", "if 1 {\n\tmes \"a\"\n", "1行目: 「{」に対応する「}」がありません"},
-        {"unclosed string", "mes \"abc\n", "1行目: 文字列が「\"」で閉じられていません"},
+        {"text left open in a #define", "#define MSG \"abc\n", "1行目: 文字列が「\"」で閉じられていません"},
         {"unclosed loop", "mes 1\nrepeat 3\n\tmes cnt\n", "2行目: 「repeat」に対応する「loop」がありません"},
         {"loop without repeat", "loop\n", "1行目: 「loop」に対応する「repeat」がありません"},
         {"missing label", "goto *nowhere\n", "1行目: ラベル「*nowhere」が見つかりません"},
-        {"two mistakes in the compiler's order", "foo bar ((( baz\nmes \"x\n",
+        {"two mistakes in the compiler's order", "foo bar ((( baz\n#define M \"x\n",
          "1行目: 命令「foo」が見つかりません\n2行目: 文字列が「\"」で閉じられていません"},
     };
     for (const auto& row : rows) {

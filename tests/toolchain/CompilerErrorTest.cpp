@@ -59,7 +59,7 @@ const ErrorCase kErrors[] = {
      "「twice」は予約語かすでに使われている名前です"},
     {"unclosed_brace", "a = 1\nif a {\nmes 1\n", 2, "「{」に対応する「}」がありません"},
     {"stray_brace", "mes 1\n}\n", 2, "「}」に対応する「{」がありません"},
-    {"unclosed_string", "mes 1\nmes \"abc\n", 2, "文字列が「\"」で閉じられていません"},
+    {"text_left_open_in_a_define", "mes 1\n#define MSG \"abc\nmes MSG + \"d\"\n", 2, "文字列が「\"」で閉じられていません"},
     {"missing_label", "mes 1\n\n\tgoto *mian\n*main\n", 3, "ラベル「*mian」が見つかりません"},
     {"missing_gosub_label", "gosub *nothing\n", 1, "ラベル「*nothing」が見つかりません"},
     {"loop_without_repeat", "mes 1\nloop\n", 2, "「loop」に対応する「repeat」がありません"},

@@ -214,9 +214,13 @@ bool Lexer::Scan(std::string_view line, int columnBase, std::vector<Token>& toke
         // "*@", "*@b", "*@f": an anonymous label and the nearest one back or forward.
         const bool anonymousLabel = c == '@' && tokens.size() >= 2 && tokens[tokens.size() - 2].Is("*") &&
                                     tokens[tokens.size() - 2].column + 1 == t.column;
-        if (IsIdentStart(uc) || anonymousLabel) {
+        // "#module @name": shared programs mark the module's name with an "@"; the name is read
+        // with it and the module takes the name after it.
+        const bool markedModuleName = c == '@' && tokens.size() == 3 && tokens[0].Is("#") && tokens[1].IsWord("module") &&
+                                      i + 1 < n && IsIdentStart(static_cast<unsigned char>(line[i + 1]));
+        if (IsIdentStart(uc) || anonymousLabel || markedModuleName) {
             const std::size_t start = i;
-            if (anonymousLabel)
+            if (anonymousLabel || markedModuleName)
                 ++i;
             while (i < n && IsIdentChar(static_cast<unsigned char>(line[i])) && !IsWideSpace(line, i))
                 ++i;
@@ -266,9 +270,11 @@ bool Lexer::Scan(std::string_view line, int columnBase, std::vector<Token>& toke
         if (c == '"') {
             t.kind = Token::Kind::String;
             ++i;
-            if (!ReadText(line, i, t.text, false)) {
+            // The end of its line closes a text left open, as HSP3 reads it. Not in a #define:
+            // its body is pasted into other lines, where the open text would have to swallow
+            // whatever follows the macro's name.
+            if (!ReadText(line, i, t.text, false) && defineLine)
                 return fail(Messages::kUnclosedString);
-            }
             continue;
         }
         if (c == '\'') {

@@ -12,9 +12,10 @@ namespace hsp {
 /// file to the next.
 class Lexer {
 public:
-    /// Tokens of one line (without its line break), ending with a Kind::End token. False, with
-    /// the message in error, when the line holds an unclosed string or a character that cannot
-    /// start a token; tokens then holds what came before it.
+    /// Tokens of one line (without its line break), ending with a Kind::End token. A text left
+    /// open ends with the line. False, with the message in error, when a #define line leaves a
+    /// text open, a {"..."} text is not closed on this line, or a character cannot start a
+    /// token; tokens then holds what came before it.
     bool Tokenize(std::string_view line, std::vector<Token>& tokens, std::string& error);
     /// The same for the next piece of a line that the last piece continued ("\\" at its end, or
     /// a {"..."} text left open): its tokens go on after those in tokens, with columns counted

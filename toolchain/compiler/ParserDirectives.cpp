@@ -362,6 +362,8 @@ std::int32_t Parser::AddModule(const std::vector<Token>& toks, std::size_t pos)
         m.name = toks[pos].text;
         ++pos;
     }
+    if (m.name.size() > 1 && m.name[0] == '@')
+        m.name.erase(0, 1);
     for (char& ch : m.name)
         if (ch >= 'A' && ch <= 'Z')
             ch = static_cast<char>(ch - 'A' + 'a');
