@@ -185,7 +185,8 @@ TEST_P(OneMistake, GivesOneMessage)
 
 const SingleErrorCase kOneMistake[] = {
     {"block_if_with_a_bad_condition", "a = 1\nif a = ( {\n mes 1\n} else {\n mes 2\n}\nmes 3\n", 2},
-    {"block_if_with_an_open_string", "if a = \"x {\n mes 1\n}\nmes 2\n", 1},
+    // The end of the line closes the text, brace and all: the "}" below has nothing to close.
+    {"block_if_with_an_open_string", "if a = \"x {\n mes 1\n}\nmes 2\n", 3},
     {"repeat_with_a_bad_count", "repeat 3 4\n mes cnt\nloop\nmes 1\n", 1},
     {"while_with_a_bad_condition", "while a = )\n a++\nwend\n", 1},
     {"for_with_too_few_parts", "for i, 0\n mes i\nnext\n", 1},
