@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShownToModules.h"
+
 #include "ExeTrailer.h"
 
 #include <cstdint>
@@ -29,7 +31,7 @@ public:
     static std::int64_t Size(const std::string& path);
     /// The packed file that stands for a path that is not on the disk; null when the file is on
     /// the disk or nothing packed has its name.
-    static const ExeTrailer::File* Packed(const std::string& path);
+    HSP_SHOWN_TO_MODULES static const ExeTrailer::File* Packed(const std::string& path);
 };
 
 } // namespace hsp

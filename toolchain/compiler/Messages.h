@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShownToModules.h"
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -121,6 +123,9 @@ inline constexpr std::string_view kRtDupSource = "dup の元にできるのは�
 inline constexpr std::string_view kRtEmptyLabel = "ラベルが入っていないラベル型変数へ飛ぼうとしました";
 inline constexpr std::string_view kRtTestFrameTimeout = "テストモードで %s 秒たってもフレームが終わりません（redraw 1、await、wait か E3DPresent を通っていますか）";
 inline constexpr std::string_view kRtNoWindow = "ウィンドウを開けません（画面がありません）";
+inline constexpr std::string_view kRtWindowModuleMissing = "ウィンドウを開けません（ランタイムのフォルダにある「%s」を読み込めません：%s）";
+inline constexpr std::string_view kRtWindowModuleVersion = "ウィンドウを開けません（「%s」がこのランタイムと別の版です。インストールし直してください）";
+inline constexpr std::string_view kRtProgramFolderUnknown = "ランタイムのフォルダが分かりません";
 inline constexpr std::string_view kRtObjectMissing = "オブジェクトファイル「%s」を読み込めません";
 inline constexpr std::string_view kRtObjectForeign = "「%s」はこのランタイムのオブジェクトファイルではありません";
 inline constexpr std::string_view kRtObjectVersion = "オブジェクトファイル「%s」の版が違います（コンパイルし直してください）";
@@ -160,6 +165,6 @@ inline constexpr std::string_view kRtSortgetBeforeSort = "「sortget」の前に
 inline constexpr std::string_view kRtSortgetIndex = "sortget の番号 %s は範囲外です（並べ替えたのは %s 個です）";
 
 /// The text with each "%s" / "%d" replaced by the next value.
-std::string Fill(std::string_view text, std::initializer_list<std::string_view> values);
+HSP_SHOWN_TO_MODULES std::string Fill(std::string_view text, std::initializer_list<std::string_view> values);
 
 } // namespace hsp::Messages
