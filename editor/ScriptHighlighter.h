@@ -25,5 +25,5 @@ protected:
     void highlightBlock(const QString& text) override;
 
 private:
-    std::array<QTextCharFormat, kRoleColours.size()> m_formats;
+    std::array<QTextCharFormat, kColourRoleStyles.size()> m_formats;
 };

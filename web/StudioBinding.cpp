@@ -5,7 +5,9 @@
 #include "web/WebTexts.h"
 
 #include "app/AppTexts.h"
+#include "editor/ColourScanner.h"
 #include "editor/CommandHelp.h"
+#include "editor/DisplayColumn.h"
 #include "editor/EditorTexts.h"
 #include "tutorial/TutorialTexts.h"
 #include "editor/GutterShapes.h"
@@ -14,8 +16,11 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -216,6 +221,47 @@ val CommandHelp(const std::string& word)
     return result;
 }
 
+// The colours of the lines of the text that meet from to to: [start, length, role] three
+// numbers a span, starts from the text's start (UTF-16 units, as CodeMirror counts).
+val ColourSpans(const std::u16string& text, double from, double to)
+{
+    std::vector<std::int32_t> flat;
+    for (const ColourSpan& span : ScanColourText(text, static_cast<std::size_t>(from), static_cast<std::size_t>(to))) {
+        flat.push_back(span.start);
+        flat.push_back(span.length);
+        flat.push_back(static_cast<std::int32_t>(span.role));
+    }
+    const val view(emscripten::typed_memory_view(flat.size(), flat.data()));
+    return val::global("Int32Array").new_(view);
+}
+
+// The roles in their order: the name the page's class takes and the colour.
+val ColourRoles()
+{
+    val roles = val::array();
+    for (const ColourRoleStyle& style : kColourRoleStyles) {
+        val role = val::object();
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "#%06x", static_cast<unsigned>(style.argb & 0xffffff));
+        role.set("name", std::string(style.name));
+        role.set("colour", std::string(colour));
+        roles.call<void>("push", role);
+    }
+    return roles;
+}
+
+// The name F1 asks help for at a column (UTF-16 units) of a line.
+std::u16string NameAtColumn(const std::u16string& line, int column)
+{
+    return std::u16string(ScanNameAt(line, column));
+}
+
+// The column the status bar shows for a position in a line (tabs and wide characters).
+int DisplayColumnAt(const std::u16string& line, int position)
+{
+    return DisplayColumn(line, position);
+}
+
 val ColourValue(GutterShapes::Colour colour)
 {
     return val(std::string("rgb(") + std::to_string(colour.r) + "," + std::to_string(colour.g) + ","
@@ -353,6 +399,11 @@ EMSCRIPTEN_BINDINGS(morsilo_studio)
     emscripten::function("modelAnswer", &ModelAnswerText);
     emscripten::function("classifyWord", &ClassifyWord);
     emscripten::function("commandHelp", &CommandHelp);
+    emscripten::function("colourSpans", &ColourSpans);
+    emscripten::function("colourRoles", &ColourRoles);
+    emscripten::function("nameAt", &NameAtColumn);
+    emscripten::function("displayColumn", &DisplayColumnAt);
+    emscripten::constant("tabColumns", kTabColumns);
     emscripten::function("gutterMarks", &GutterMarks);
     emscripten::function("texts", &Texts);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <ostream>
 #include <random>
 #include <string>
@@ -44,75 +45,11 @@ std::string Picture(const QString& line, LineState& state)
     return picture;
 }
 
-struct LineCase {
-    const char* name;
-    const char* line;    // UTF-8
-    const char* picture; // one letter per character (not per byte) of the line
-};
-
-void PrintTo(const LineCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
-class ColourLineTest : public ::testing::TestWithParam<LineCase> {};
-
-TEST_P(ColourLineTest, EachCharacterGetsTheColourOfWhatItIs)
-{
-    const LineCase& row = GetParam();
-    LineState state = LineState::Normal;
-    EXPECT_EQ(Picture(QString::fromUtf8(row.line), state), row.picture) << row.line;
-    EXPECT_EQ(state, LineState::Normal) << "a single line leaves nothing open";
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, ColourLineTest, ::testing::Values(
-    LineCase{"command_string_comment", "mes \"hi\" ; note", "ccc.ssss.kkkkkk"},
-    LineCase{"print_is_mes", "print 1", "ccccc.n"},
-    LineCase{"letter_case_ignored", "MES \"a\"", "ccc.sss"},
-    LineCase{"misspelt_command_stays_plain", "mess \"a\"", ".....sss"},
-    LineCase{"misspelt_3d_command_stays_plain", "E3DSigLod pathbuf.0, hsid(0)", "..................n.......n."},
-    LineCase{"command_3d_with_numbers", "E3DSetPos hsid(0), 0.0, 1.5e3, -2", "333333333......n...nnn..nnnnn...n"},
-    LineCase{"function_and_system_variable", "a = rnd(10) + cnt", "....fff.nn....fff"},
-    LineCase{"keyword_and_label_after_goto", "if a = 1 : goto *main", "cc.....n...cccc.lllll"},
-    LineCase{"label_at_line_start", "*main", "lllll"},
-    LineCase{"indented_label", "\t*bye", ".llll"},
-    LineCase{"multiplication_is_no_label", "a = b*c", "......."},
-    LineCase{"number_times_name_is_no_label", "a = 2*c", "....n.."},
-    LineCase{"bracket_times_name_is_no_label", "a = (b)*c", "........."},
-    LineCase{"label_after_gosub", "gosub *bye", "ccccc.llll"},
-    LineCase{"label_after_a_comma_of_a_command_the_script_made", "ask \"OK\", *ok", "....ssss..lll"},
-    LineCase{"anonymous_labels", "*@ : goto *@b", "ll...cccc.lll"},
-    LineCase{"include", "#include \"e3dhsp3.as\"", "pppppppp.ssssssssssss"},
-    LineCase{"words_of_a_hash_line_are_not_commands", "#deffunc waitbyfps int p1, var fps",
-             "pppppppp.ppppppppp.ppp.ppp.ppp.ppp"},
-    LineCase{"hash_line_number_and_comment", "#const global null 0 ; none", "pppppp.pppppp.pppp.n.kkkkkk"},
-    LineCase{"cmd_line", "#cmd E3DInit $01", "pppp.ppppppp.nnn"},
-    LineCase{"indented_hash_line", "\t#module", ".ppppppp"},
-    LineCase{"hash_inside_a_text", "mes \"#\"", "ccc.sss"},
-    LineCase{"escaped_quote", "mes \"a\\\"b\" : mes 1", "ccc.ssssss...ccc.n"},
-    LineCase{"semicolon_inside_a_text", "mes \"a;b\"", "ccc.sssss"},
-    LineCase{"double_slash_comment", "x = 1 // one", "....n.kkkkkk"},
-    LineCase{"character_literal", "c = 'A'", "....sss"},
-    LineCase{"semicolon_character", "c = ';'", "....sss"},
-    LineCase{"hex_and_binary", "a = $FF + 0x1f + %101", "....nnn...nnnn...nnnn"},
-    LineCase{"array_element_after_a_dot", "hsid.5 = 0", ".....n...n"},
-    LineCase{"digits_inside_a_name", "scid1 = 0", "........n"},
-    LineCase{"global_name_space", "E3DWaitbyFPS@ p1, fps", "3333333333333........"},
-    LineCase{"language_name_space", "mes@hsp \"a\"", "ccccccc.sss"},
-    LineCase{"module_name_space_is_not_the_languages", "mes@mine \"a\"", ".........sss"},
-    LineCase{"japanese_comment", "; 日本語", "kkkkk"},
-    LineCase{"japanese_name", "位置 = 1", ".....n"},
-    LineCase{"block_comment_inside_a_line", "a /* b */ = 1", "..kkkkkkk...n"},
-    LineCase{"repeat_loop", "repeat 3 : loop", "cccccc.n...cccc"},
-    LineCase{"names_the_script_made_stay_plain", "waitbyfps 60, chkfps1", "..........nn........."},
-    LineCase{"unclosed_text_runs_to_the_end", "mes \"abc", "ccc.ssss"},
-    LineCase{"empty_line", "", ""}),
-    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
-
+// A case of tests/editor/colouring-lines.txt, the table of lines both editors colour alike.
 struct LinesCase {
-    const char* name;
-    std::vector<const char*> lines;
-    std::vector<const char*> pictures;
+    std::string name;
+    std::vector<std::string> lines;    // UTF-8
+    std::vector<std::string> pictures; // one letter per UTF-16 code unit of the line
 };
 
 void PrintTo(const LinesCase& row, std::ostream* out)
@@ -120,27 +57,67 @@ void PrintTo(const LinesCase& row, std::ostream* out)
     *out << row.name;
 }
 
+std::vector<LinesCase> ReadLinesCases()
+{
+    std::vector<LinesCase> cases;
+    std::ifstream file(MORSILO_COLOURING_LINES);
+    std::string text;
+    while (std::getline(file, text)) {
+        if (text.starts_with("= "))
+            cases.push_back({text.substr(2), {}, {}});
+        else if (text.starts_with("> ") && !cases.empty())
+            cases.back().lines.push_back(text.substr(2));
+        else if (text.starts_with("| ") && !cases.empty())
+            cases.back().pictures.push_back(text.substr(2));
+    }
+    return cases;
+}
+
+TEST(ColourLinesTableTest, TheTableIsReadable)
+{
+    const std::vector<LinesCase> cases = ReadLinesCases();
+    ASSERT_FALSE(cases.empty()) << MORSILO_COLOURING_LINES;
+    for (const LinesCase& row : cases) {
+        EXPECT_FALSE(row.lines.empty()) << row.name;
+        EXPECT_EQ(row.lines.size(), row.pictures.size()) << row.name;
+    }
+}
+
 class ColourLinesTest : public ::testing::TestWithParam<LinesCase> {};
 
-// What one line leaves open colours the next, as the highlighter hands it on.
-TEST_P(ColourLinesTest, OpenCommentsTextsAndHashLinesCarryOn)
+// Each character gets the colour of what it is, and what one line leaves open colours the
+// next, as the highlighter hands it on.
+TEST_P(ColourLinesTest, EachCharacterGetsTheColourOfWhatItIs)
 {
     const LinesCase& row = GetParam();
     ASSERT_EQ(row.lines.size(), row.pictures.size());
     LineState state = LineState::Normal;
     for (std::size_t i = 0; i < row.lines.size(); ++i)
-        EXPECT_EQ(Picture(QString::fromUtf8(row.lines[i]), state), row.pictures[i]) << "line " << i;
+        EXPECT_EQ(Picture(QString::fromStdString(row.lines[i]), state), row.pictures[i]) << "line " << i << ": " << row.lines[i];
     EXPECT_EQ(state, LineState::Normal) << "closed by the last line";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ColourLinesTest, ::testing::Values(
-    LinesCase{"block_comment", {"a /* start", "still */ mes", "mes"}, {"..kkkkkkkk", "kkkkkkkk.ccc", "ccc"}},
-    LinesCase{"block_comment_over_an_empty_line", {"/*", "", "mes */ mes"}, {"kk", "", "kkkkkk.ccc"}},
-    LinesCase{"long_text", {"s = {\"one", "two\"} : mes"}, {"....sssss", "sssss...ccc"}},
-    LinesCase{"hash_line_goes_on_after_a_backslash", {"#define X 1 + \\", "2 + \\", "3", "mes"},
-              {"ppppppp.p.n.p..", "n.p..", "n", "ccc"}},
-    LinesCase{"unclosed_text_stays_on_its_line", {"mes \"abc", "mes"}, {"ccc.ssss", "ccc"}}),
-    [](const ::testing::TestParamInfo<LinesCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, ColourLinesTest, ::testing::ValuesIn(ReadLinesCases()),
+    [](const ::testing::TestParamInfo<LinesCase>& info) { return info.param.name; });
+
+// The colouring parts names by Unicode's classes without asking Qt; they must agree with
+// what QChar says of every code unit, or the two faces would part words differently.
+TEST(CharacterClassTest, AgreesWithQtForEveryCodeUnit)
+{
+    int differences = 0;
+    for (char32_t unit = 0x80; unit <= 0xffff; ++unit) {
+        const QChar c(static_cast<char16_t>(unit));
+        const CharacterClass expected = c.isLetter() ? CharacterClass::Letter
+                                        : c.isNumber() ? CharacterClass::Number
+                                        : c.isSpace() ? CharacterClass::Space
+                                                      : CharacterClass::Other;
+        const CharacterClass actual = ClassOfScriptCharacter(static_cast<char16_t>(unit));
+        if (actual != expected && ++differences <= 10)
+            ADD_FAILURE() << std::hex << "U+" << static_cast<unsigned>(unit) << ": " << static_cast<int>(actual)
+                          << " against Qt's " << static_cast<int>(expected);
+    }
+    EXPECT_EQ(differences, 0);
+}
 
 TEST(ColourLineStateTest, AnOpenCommentOrTextIsHandedOn)
 {
@@ -199,10 +176,10 @@ double Contrast(const QColor& a, const QColor& b)
 TEST(RoleColourTest, EveryColourReadsWellOnBlackAndNoTwoRolesLookAlike)
 {
     const QColor black(Qt::black);
-    for (std::size_t i = 0; i < kRoleColours.size(); ++i) {
+    for (std::size_t i = 0; i < kColourRoleStyles.size(); ++i) {
         const QColor colour = ColourOf(static_cast<ColourRole>(i));
         EXPECT_GE(Contrast(colour, black), 4.5) << "role " << i << " " << colour.name().toStdString();
-        for (std::size_t j = i + 1; j < kRoleColours.size(); ++j)
+        for (std::size_t j = i + 1; j < kColourRoleStyles.size(); ++j)
             EXPECT_NE(colour, ColourOf(static_cast<ColourRole>(j))) << "roles " << i << " and " << j;
     }
 }

@@ -92,7 +92,23 @@ export interface Core {
     classifyWord(word: string): number;
     commandHelp(word: string): HelpEntry | null;
     gutterMarks(lineHeight: number): GutterMarks;
+    /// The colours of the lines meeting from..to: [start, length, role] a span, starts from
+    /// the text's start (UTF-16 units).
+    colourSpans(text: string, from: number, to: number): Int32Array;
+    /// The colour roles in the order colourSpans numbers them.
+    colourRoles(): ColourRole[];
+    /// The name F1 asks help for at a column of a line ("" beside no name).
+    nameAt(line: string, column: number): string;
+    /// The 1-based column the status bar shows for a position in a line.
+    displayColumn(line: string, position: number): number;
+    /// Columns between tab stops, as both editors draw and count them.
+    readonly tabColumns: number;
     texts(): Texts;
+}
+
+export interface ColourRole {
+    name: string;
+    colour: string;
 }
 
 declare global {

@@ -3,11 +3,12 @@
 
 import { EditorSelection, EditorState, type Extension } from "@codemirror/state";
 import { EditorView, keymap, drawSelection, highlightActiveLine } from "@codemirror/view";
-import { defaultKeymap, history, historyKeymap, indentWithTab } from "@codemirror/commands";
+import { defaultKeymap, history, historyKeymap } from "@codemirror/commands";
 import { search, searchKeymap } from "@codemirror/search";
 import type { Core, Marks, TextRange, Texts } from "./core";
 import { fill } from "./core";
 import { arrowGutter, setGutterState } from "./gutter";
+import { scriptColouring } from "./colouring";
 
 export interface EditorEvents {
     /// The learner changed the text: from on (UTF-16 units), removed went and inserted came.
@@ -22,27 +23,17 @@ export interface EditorEvents {
     helpRequested(word: string): void;
 }
 
-// A name of the script at a position: letters, digits and '_', without a name space after '@'.
-function nameAt(line: string, column: number): string {
-    const isWord = (c: string) => /[A-Za-z0-9_\u0080-\uffff]/.test(c);
-    let start = column;
-    while (start > 0 && isWord(line[start - 1]))
-        --start;
-    let end = column;
-    while (end < line.length && isWord(line[end]))
-        ++end;
-    return line.slice(start, end);
-}
-
 export class ScriptEditor {
     readonly view: EditorView;
     private readonly extensions: Extension[];
     private settingText = false;
 
-    constructor(parent: HTMLElement, core: Core, texts: Texts, private readonly events: EditorEvents, more: Extension[] = []) {
+    constructor(parent: HTMLElement, private readonly core: Core, texts: Texts, private readonly events: EditorEvents, more: Extension[] = []) {
         this.extensions = [
                 arrowGutter(core, { pressed: (line, button) => events.gutterPressed(line, button) }),
+                scriptColouring(core),
                 history(),
+                EditorState.tabSize.of(core.tabColumns),
                 drawSelection(),
                 highlightActiveLine(),
                 search({ top: false }),
@@ -57,7 +48,8 @@ export class ScriptEditor {
                     { key: "F1", run: (view) => this.requestHelp(view), preventDefault: true },
                     ...searchKeymap,
                     ...historyKeymap,
-                    indentWithTab,
+                    // Tab puts a tab character in place of the selection, as the desktop's editor does.
+                    { key: "Tab", run: (view) => (view.dispatch(view.state.replaceSelection("\t")), true), preventDefault: true },
                     ...defaultKeymap,
                 ]),
                 EditorView.updateListener.of((update) => {
@@ -69,7 +61,7 @@ export class ScriptEditor {
                     if (update.docChanged || update.selectionSet) {
                         const head = update.state.selection.main.head;
                         const line = update.state.doc.lineAt(head);
-                        events.caretMoved(fill(texts.caretPosition, line.number, head - line.from + 1));
+                        events.caretMoved(fill(texts.caretPosition, line.number, core.displayColumn(line.text, head - line.from)));
                     }
                 }),
                 EditorView.domEventHandlers({
@@ -136,7 +128,7 @@ export class ScriptEditor {
     private requestHelp(view: EditorView): boolean {
         const head = view.state.selection.main.head;
         const line = view.state.doc.lineAt(head);
-        this.events.helpRequested(nameAt(line.text, head - line.from));
+        this.events.helpRequested(this.core.nameAt(line.text, head - line.from));
         return true;
     }
 }

@@ -254,6 +254,59 @@ test("a compile error opens the desktop's box and marks its line until the text 
     await page.close();
 });
 
+// The spans of the editor's lines that carry a colour class, with their text and colour.
+const colouredSpans = (page) => page.$$eval(".cm-content [class*='cm-hsp-']", (spans) => spans.map((span) => ({
+    text: span.textContent,
+    role: [...span.classList].find((c) => c.startsWith("cm-hsp-")).slice("cm-hsp-".length),
+    colour: getComputedStyle(span).color,
+})));
+
+test("the editor colours commands, texts and a comment over lines in the desktop's colours", async () => {
+    const page = await openStudio();
+    await page.click(".cm-content");
+    for (const line of ["mes \"hello\" ; note", "mess 1", "/* a comment", "over two lines */ E3DInit", "*main"]) {
+        await page.keyboard.type(line);
+        await page.keyboard.press("Enter");
+    }
+    await page.waitForFunction(() => document.querySelectorAll(".cm-hsp-label").length > 0);
+    const spans = await colouredSpans(page);
+    const expected = [
+        { text: "mes", role: "command", colour: "rgb(108, 182, 255)" },
+        { text: "\"hello\"", role: "string", colour: "rgb(242, 204, 96)" },
+        { text: "; note", role: "comment", colour: "rgb(139, 148, 158)" },
+        // "mess" is no command: it keeps the editor's own white, which is how a slip shows.
+        { text: "1", role: "number", colour: "rgb(181, 224, 140)" },
+        { text: "/* a comment", role: "comment", colour: "rgb(139, 148, 158)" },
+        { text: "over two lines */", role: "comment", colour: "rgb(139, 148, 158)" },
+        { text: "E3DInit", role: "command3d", colour: "rgb(255, 166, 87)" },
+        { text: "*main", role: "label", colour: "rgb(255, 123, 156)" },
+    ];
+    assert.deepEqual(spans, expected);
+    await shot(page, "colouring.png");
+    // Opening a comment above colours the lines below it at once; closing it gives them back.
+    await caretToLine(page, 1);
+    await page.keyboard.type("/*");
+    await page.waitForFunction(() => document.querySelector(".cm-line .cm-hsp-command") === null);
+    await page.keyboard.press("Backspace");
+    await page.keyboard.press("Backspace");
+    await page.waitForFunction(() => document.querySelector(".cm-line .cm-hsp-command")?.textContent === "mes");
+    await page.close();
+});
+
+test("Tab, 列 and F1 in the page follow the desktop's editor", async () => {
+    const page = await openStudio();
+    await page.click(".cm-content");
+    await page.keyboard.press("Tab");
+    await page.keyboard.type("日本 mes");
+    assert.equal(await editorText(page), "\t日本 mes", "Tab puts a tab character, as the desktop's editor does");
+    // A tab reaches column 9 and each Japanese character takes two columns.
+    assert.equal(await page.$eval("#caret", (e) => e.textContent), "行 1, 列 17");
+    await page.keyboard.press("F1");
+    const box = await page.waitForSelector("dialog.message-box[open]");
+    assert.match(await box.$eval(".message-text", (p) => p.textContent), /^mes\n/);
+    await page.close();
+});
+
 // The newest download of the test's folder.
 async function downloaded(name) {
     const file = path.join(downloads, name);

@@ -396,3 +396,77 @@ test("the runtime in the module draws the native runtime's pixels", async (t) =>
         fs.rmSync(folder, { recursive: true, force: true });
     }
 });
+
+// The table of lines and colours that the desktop's tests read too: the browser's editor
+// colours every line as the desktop's does.
+function readColouringCases() {
+    const cases = [];
+    for (const line of fs.readFileSync(path.join(sourceDir, "tests/editor/colouring-lines.txt"), "utf8").split("\n")) {
+        if (line.startsWith("= "))
+            cases.push({ name: line.slice(2), lines: [], pictures: [] });
+        else if (line.startsWith("> "))
+            cases.at(-1).lines.push(line.slice(2));
+        else if (line.startsWith("| "))
+            cases.at(-1).pictures.push(line.slice(2));
+    }
+    return cases;
+}
+
+test("the colours of the desktop's table of lines, from the module's scanner", async (t) => {
+    const core = await freshCore();
+    const letters = "cf3psnkl";
+    assert.deepEqual(core.colourRoles().map((role) => role.name),
+        ["command", "function", "command3d", "preprocessor", "string", "number", "comment", "label"]);
+    const cases = readColouringCases();
+    assert.ok(cases.length > 0);
+    for (const row of cases) {
+        await t.test(row.name, () => {
+            // The lines of a case as one text, the way the editor holds them.
+            const text = row.lines.join("\n");
+            const units = Array.from({ length: text.length }, () => ".");
+            const spans = core.colourSpans(text, 0, text.length);
+            for (let i = 0; i < spans.length; i += 3) {
+                for (let u = spans[i]; u < spans[i] + spans[i + 1]; ++u) {
+                    assert.equal(units[u], ".", `two spans over unit ${u}`);
+                    units[u] = letters[spans[i + 2]];
+                }
+            }
+            let start = 0;
+            for (let l = 0; l < row.lines.length; ++l) {
+                assert.equal(units.slice(start, start + row.lines[l].length).join(""), row.pictures[l], `line ${l}: ${row.lines[l]}`);
+                start += row.lines[l].length + 1;
+            }
+        });
+    }
+});
+
+test("only the lines meeting the range get spans, coloured by what the lines before left open", async () => {
+    const core = await freshCore();
+    const text = "mes 1\n/* open\nstill\n*/ mes 2\nmes 3";
+    const lineStart = (n) => text.split("\n").slice(0, n).reduce((sum, line) => sum + line.length + 1, 0);
+    const spans = core.colourSpans(text, lineStart(2), lineStart(2) + 5);
+    assert.deepEqual([...spans], [lineStart(2), 5, 6], "the line inside the comment is all comment");
+    const lastLine = core.colourSpans(text, lineStart(4), text.length);
+    assert.deepEqual([...lastLine], [lineStart(4), 3, 0, lineStart(4) + 4, 1, 5]);
+});
+
+test("F1's name and the status bar's 列 come from the core's rules", async () => {
+    const core = await freshCore();
+    const names = [
+        ["E3DWaitbyFPS@ p1", 13, "E3DWaitbyFPS"],
+        ["\tE3DSigLoad p", 5, "E3DSigLoad"],
+        ["a = 10", 5, ""],
+        ["hsid.0", 4, "hsid"],
+    ];
+    for (const [line, column, expected] of names)
+        assert.equal(core.nameAt(line, column), expected, line);
+    const columns = [
+        ["\tmes", 1, 9],
+        ["ab\tc", 3, 9],
+        ["日本", 2, 5],
+        ["ｱｲ", 2, 3],
+        ["ab", 9, 3],
+    ];
+    for (const [line, position, expected] of columns)
+        assert.equal(core.displayColumn(line, position), expected, line);
+});
