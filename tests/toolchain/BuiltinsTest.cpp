@@ -73,8 +73,8 @@ TEST(BuiltinRegistry, EveryNameIsListedOnceAndFoundAsListed)
 TEST(BuiltinRegistry, AvailableCommandsAndFunctionsHaveTheirSignatures)
 {
     for (const hsp::BuiltinName& n : hsp::Builtins::All()) {
-        // newmod, delmod and dup the compiler turns into code of its own, with no row of parameters.
-        if (!n.available || n.name == "newmod" || n.name == "delmod" || n.name == "dup")
+        // newmod, delmod, dup and mref the compiler turns into code of its own, with no row of parameters.
+        if (!n.available || n.name == "newmod" || n.name == "delmod" || n.name == "dup" || n.name == "mref")
             continue;
         if (n.category == Category::Command) {
             EXPECT_NE(hsp::Builtins::FindCommand(n.name), nullptr) << n.name;

@@ -75,8 +75,8 @@ const std::vector<BuiltinName>& SortedNames()
             all.push_back({k, Category::Keyword, true});
         for (const auto& s : kCommands)
             all.push_back({s.name, Category::Command, true});
-        // print is mes; newmod, delmod and dup the compiler turns into code of its own.
-        for (std::string_view compiled : {"print", "newmod", "delmod", "dup"})
+        // print is mes; newmod, delmod, dup and mref the compiler turns into code of its own.
+        for (std::string_view compiled : {"print", "newmod", "delmod", "dup", "mref"})
             all.push_back({compiled, Category::Command, true});
         for (const auto& s : kFunctions)
             all.push_back({s.name, Category::Function, true});

@@ -111,7 +111,8 @@ enum class Flow : std::uint8_t {
     X(GosubLabel,    0, Int,          Int,             Int,      1, 0, 0, Subroutine, 0) /* label -> (gosub to it) */ \
     X(Alias,         1, Variable,     Int,             Int,      1, 0, 0, Next,       0) /* var  ref -> (dup: var sees that element on) */ \
     X(ForTest,       3, Variable,     Variable,        Address,  1, 0, 0, Branch,     3) /* end, step, exit  ref -> (past the loop unless a first round runs) */ \
-    X(ForLoop,       3, Loop,         Variable,        Variable, 1, 0, 0, Repeat,     0) /* loop, end, step  ref -> (ref += step; another round while it runs) */
+    X(ForLoop,       3, Loop,         Variable,        Variable, 1, 0, 0, Repeat,     0) /* loop, end, step  ref -> (ref += step; another round while it runs) */ \
+    X(StoreSys,      1, SysVar,       Int,             Int,      1, 0, 0, Next,       0) /* sysvar  v -> (stat or refstr, through a name mref gave them) */
 
 /// The instructions, in the order of their rows.
 enum class Op : std::int32_t {

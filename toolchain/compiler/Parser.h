@@ -279,6 +279,12 @@ private:
     void NewModule();
     void DeleteModule();
     void DupStatement();
+    /// mref v, n: v names a parameter of the running function, stat or refstr from here on.
+    void MrefStatement();
+    /// "v = x", "v += x", ... of a name that mref made stat or refstr.
+    void SystemAliasAssignment(std::int32_t sysVar);
+    /// The system variable (stat or refstr) that mref made the name stand for, or -1.
+    std::int32_t SystemAliasOf(std::string_view name) const;
     void VariableReference(const std::string& shownName, int argNumber,
                            std::string_view message = Messages::kVariableExpected);
     int Indexes();
@@ -450,6 +456,12 @@ private:
 
     // The function being compiled.
     std::int32_t m_function = -1;
+    /// The slot of the running function's first parameter written (after thismod and the
+    /// members in a module's function), for mref's numbers.
+    int m_firstParamSlot = 0;
+    /// Names that "mref v, 64" / "mref v, 65" made stat or refstr, keyed as m_variables is,
+    /// with the system variable's number.
+    std::map<std::string, std::int32_t> m_systemAliases;
     std::map<std::string, int> m_params;
 
     // Structure.

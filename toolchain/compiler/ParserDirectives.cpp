@@ -509,6 +509,7 @@ void Parser::DefineFunction(const FunctionWord& kind)
         // that its body and its calls raise no second error.
         info.entry = Pc();
         m_function = index;
+        m_firstParamSlot = kind.ofModule ? 1 : 0;
         m_params.clear();
         for (std::size_t i = 0; i < names.size(); ++i)
             m_params[names[i]] = static_cast<int>(i) + (kind.ofModule ? 1 : 0);
@@ -532,6 +533,7 @@ void Parser::DefineFunction(const FunctionWord& kind)
     info.params = kinds;
     info.entry = Pc();
     m_function = index;
+    m_firstParamSlot = first;
     for (std::size_t i = 0; i < names.size(); ++i)
         if (!names[i].empty())
             m_params[names[i]] = first + static_cast<int>(i);

@@ -210,6 +210,11 @@ void Parser::Primary()
     // "f()" of a function local to another module reads as no array of the program's.
     if (Peek(1).Is("(") && !m_variables.count(std::string(base).append("@").append(explicitNs ? ns : std::string_view(m_ns))))
         FailIfLocalFunction(base);
+    if (const std::int32_t sys = SystemAliasOf(t.text); sys >= 0) {
+        Next();
+        Emit(Op::LoadSys, sys);
+        return;
+    }
     Next();
     const std::int32_t v = Variable(t.text);
     const int n = Indexes();

@@ -38,6 +38,7 @@ const Parser::StatementWord Parser::kStatementWords[] = {
     {"gosub", &Parser::Jump},
     {"on", &Parser::OnJump},
     {"dup", &Parser::DupStatement},
+    {"mref", &Parser::MrefStatement},
     {"return", &Parser::ReturnStatement},
     {"end", &Parser::EndStatement},
     {"stop", &Parser::StopStatement},
@@ -326,6 +327,8 @@ void Parser::Statement()
             Fail(Messages::Fill(Messages::kNotACommand, {base}));
         }
     }
+    if (const std::int32_t sys = SystemAliasOf(text); sys >= 0)
+        return SystemAliasAssignment(sys);
     const Token& after = Peek(1);
     const bool known = m_variables.count(std::string(base).append("@").append(explicitNs ? ns : std::string_view(m_ns))) != 0;
     // A known variable may be followed by a bare operator ("x + 1"); a new name needs a mark
@@ -1072,6 +1075,93 @@ void Parser::DupStatement()
     Emit(Op::Alias, t.index);
 }
 
+// mref v, n with n written as a number: 0 on names the running function's parameters in the
+// order written (v then reads and writes that parameter, as dup would), 64 stat and 65 refstr
+// (v stands for that system variable in the code below). The other numbers give raw memory in
+// HSP3 (a window's pixels, its inner record, the runtime's own state): refused here.
+void Parser::MrefStatement()
+{
+    constexpr std::int32_t kStatNumber = 64;
+    constexpr std::int32_t kRefstrNumber = 65;
+    Next();
+    const std::string name = Peek().text;
+    Target t;
+    if (Peek().kind != Token::Kind::Identifier || !TryTarget(t) || t.type != Target::Type::Var || !Peek().Is(","))
+        Fail(std::string(Messages::kMrefTarget));
+    Next();
+    if (AtStatementEnd())
+        Fail(Messages::Fill(Messages::kArgumentMissing, {"mref", "2"}));
+    const std::int32_t start = Pc();
+    Expression();
+    const auto at = static_cast<std::size_t>(start);
+    if (Pc() - start != 2 || m_program.code[at] != static_cast<std::int32_t>(Op::PushInt))
+        Fail(std::string(Messages::kMrefNumber));
+    const std::int32_t number = m_program.code[at + 1];
+    m_program.code.resize(at);
+    if (!AtStatementEnd())
+        Fail(Messages::Fill(Messages::kArgCountExact, {"mref", "2"}));
+    if (number == kStatNumber || number == kRefstrNumber) {
+        std::string_view base, ns;
+        bool explicitNs = false;
+        SplitName(name, base, explicitNs, ns);
+        const SysVar sys = number == kStatNumber ? SysVar::Stat : SysVar::Refstr;
+        m_systemAliases[std::string(base).append("@").append(explicitNs ? ns : std::string_view(m_ns))] =
+            static_cast<std::int32_t>(sys);
+        return;
+    }
+    if (number < 0 || number >= kStatNumber)
+        Fail(Messages::Fill(Messages::kMrefRawMemory, {ToText(number)}));
+    if (m_function < 0)
+        Fail(Messages::Fill(Messages::kMrefOutsideFunction, {ToText(number)}));
+    const FunctionInfo& f = m_program.functions[static_cast<std::size_t>(m_function)];
+    const int written = static_cast<int>(f.params.size()) - (m_firstParamSlot > 0 ? 1 : 0);
+    if (number >= written)
+        Fail(Messages::Fill(Messages::kMrefNoParameter, {ToText(number), ToText(written)}));
+    Emit(Op::RefParam, m_firstParamSlot + number);
+    Emit(Op::Alias, t.index);
+}
+
+std::int32_t Parser::SystemAliasOf(std::string_view name) const
+{
+    if (m_systemAliases.empty())
+        return -1;
+    std::string_view base, ns;
+    bool explicitNs = false;
+    SplitName(name, base, explicitNs, ns);
+    const auto it = m_systemAliases.find(std::string(base).append("@").append(explicitNs ? ns : std::string_view(m_ns)));
+    return it == m_systemAliases.end() ? -1 : it->second;
+}
+
+void Parser::SystemAliasAssignment(std::int32_t sysVar)
+{
+    Next();
+    const Token& op = Peek();
+    if (op.Is("(") || op.Is("."))
+        Fail(std::string(Messages::kSyntax));
+    if (op.Is("=") || op.Is("==")) {
+        Next();
+        if (AtStatementEnd())
+            Fail(std::string(Messages::kExpressionExpected));
+        Expression();
+        Emit(Op::StoreSys, sysVar);
+        return;
+    }
+    const AssignmentOperator* assign = AssignmentOf(op);
+    if (!assign)
+        assign = BareOperatorOf(op);
+    if (!assign)
+        Fail(std::string(Messages::kAssignExpected));
+    const bool byOne = op.Is("++") || op.Is("--");
+    Next();
+    Emit(Op::LoadSys, sysVar);
+    if (byOne)
+        Emit(Op::PushInt, 1);
+    else
+        Expression();
+    Emit(assign->op);
+    Emit(Op::StoreSys, sysVar);
+}
+
 // delmod var(i): the instance's #modterm, then the element is empty.
 void Parser::DeleteModule()
 {
@@ -1095,7 +1185,8 @@ void Parser::UserCall(std::int32_t function)
 void Parser::VariableReference(const std::string& shownName, int argNumber, std::string_view message)
 {
     Target t;
-    if (Peek().kind != Token::Kind::Identifier || !TryTarget(t))
+    // A name that mref made stat or refstr holds no elements a command could write into.
+    if (Peek().kind != Token::Kind::Identifier || SystemAliasOf(Peek().text) >= 0 || !TryTarget(t))
         Fail(Messages::Fill(message, {shownName, ToText(argNumber)}));
     const int n = Indexes();
     const Token& after = Peek();

@@ -1415,6 +1415,18 @@ int Interpreter::Execute(std::int32_t start)
             pc = next;
             break;
         }
+        case Op::StoreSys: {
+            // Only stat and refstr: the names mref makes of them.
+            const Value& v = stack[--m_sp];
+            if (static_cast<SysVar>(a) == SysVar::Stat)
+                m_stat = ToInt(v);
+            else if (static_cast<SysVar>(a) == SysVar::Refstr)
+                m_refstr = ToString(v);
+            else
+                FailBadParameter();
+            pc = next;
+            break;
+        }
         case Op::SetCnt: {
             const std::size_t i = FindLoop(a, "continue");
             m_loops[i].cnt = ToInt(stack[--m_sp]) - 1;
