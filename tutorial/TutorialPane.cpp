@@ -1,6 +1,7 @@
 #include "tutorial/TutorialPane.h"
 
 #include "platform/Encoding.h"
+#include "platform/ProgramFolder.h"
 #include "platform/qt/Clipboard.h"
 #include "platform/qt/MessageBox.h"
 #include "studio/StudioCore.h"
@@ -10,7 +11,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
-#include <QSoundEffect>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 
@@ -297,11 +297,10 @@ void TutorialPane::playClickSound()
         m_playClickSound();
         return;
     }
-    // Made on the first click, not at start-up: opening the audio output costs time that the
-    // first page should not wait for. Without an audio device it plays silently.
-    if (m_clickSound == nullptr) {
-        m_clickSound = new QSoundEffect(this);
-        m_clickSound->setSource(QUrl(QString::fromLatin1(kClickSound)));
-    }
+    // Made on the first click, not at start-up: loading the audio libraries and opening the
+    // audio output cost time and memory that the first page should not wait for. Without an
+    // audio device it plays silently.
+    if (!m_clickSound)
+        m_clickSound = std::make_unique<ClickSound>(this, GetProgramFolder(), QString::fromLatin1(kClickSound));
     m_clickSound->play();
 }

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "studio/StudioListener.h"
+#include "tutorial/ClickSound.h"
 #include "tutorial/TutorialTexts.h"
 
 #include <QTextBrowser>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QMenu;
 class StudioCore;
-class QSoundEffect;
 
 /// The tutorial pane: hands the studio core every page the learner opens, so that the core
 /// records its step and writes it, then shows the page; shows the pages the core turns to by
@@ -91,6 +92,6 @@ private:
     bool m_swallowRelease = false;
     StudioCore& m_core;
     QMenu* m_contextMenu = nullptr;
-    QSoundEffect* m_clickSound = nullptr;
+    std::unique_ptr<ClickSound> m_clickSound;
     std::function<void()> m_playClickSound;
 };

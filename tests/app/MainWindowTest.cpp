@@ -24,7 +24,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QSoundEffect>
 #include <QMimeData>
 #include <QSplitter>
 #include <QStatusBar>
@@ -181,7 +180,9 @@ TEST_F(MainWindowTest, WithoutAHomeTheClickCopiesInSilence)
     QTest::mouseClick(Tutorial()->viewport(), Qt::LeftButton, {}, PaneTest::kPlainPoint);
 
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), Window()->model().GetSnippet(false));
-    EXPECT_EQ(Tutorial()->findChild<QSoundEffect*>(), nullptr);
+    // The player, a QSoundEffect, comes from the click sound's module: found by its class's name.
+    for (const QObject* child : Tutorial()->findChildren<QObject*>())
+        EXPECT_STRNE(child->metaObject()->className(), "QSoundEffect");
     EXPECT_FALSE(std::filesystem::exists(missingHome));
 }
 
