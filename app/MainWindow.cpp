@@ -8,8 +8,8 @@
 #include "editor/FindBar.h"
 #include "editor/ScriptColumn.h"
 #include "editor/ScriptEditor.h"
-#include "hsp/CompilerLibrary.h"
 #include "hsp/CompileRunner.h"
+#include "hsp/DesktopCompiler.h"
 #include "hsp/GameSession.h"
 #include "hsp/GameWatcher.h"
 #include "hsp/HspCommands.h"
@@ -576,10 +576,9 @@ void MainWindow::makeExecutable()
     startHspCommand(CompileGoal::MakeExecutable);
 }
 
-void MainWindow::setCompilerLibrary(std::shared_ptr<CompilerLibrary> compiler, std::string programFolder)
+void MainWindow::setCompiler(std::shared_ptr<CompilerBinding> compiler)
 {
-    m_compilerLibrary = std::move(compiler);
-    m_programFolder = std::move(programFolder);
+    m_compiler = std::move(compiler);
 }
 
 bool MainWindow::isCompiling() const
@@ -592,24 +591,22 @@ void MainWindow::startHspCommand(CompileGoal command)
     // One command at a time; a second click while the first runs changes nothing.
     if (isCompiling())
         return;
-    const std::shared_ptr<CompilerLibrary> compiler = m_compilerLibrary;
-    const std::string programFolder = m_programFolder.empty() ? GetProgramFolder() : m_programFolder;
+    // With no compiler handed in, the desktop's binding without a library says what is missing.
+    const std::shared_ptr<CompilerBinding> compiler =
+        m_compiler ? m_compiler : std::make_shared<DesktopCompiler>(nullptr, GetProgramFolder());
     // The command works on a copy of the script (the learner may go on typing meanwhile), in
     // the core's working folder whatever folder is current.
-    std::optional<HspCommands::Job> job = HspCommands::Prepare(
-        compiler.get(), programFolder, command, m_core.text().utf8(), m_core.workingFolder(), this);
-    if (!job)
-        return;
+    CompileRequest request = m_core.compileRequest(command);
     if (command == CompileGoal::CompileRun)
-        job->game = gameSessionToRun();
-    // The library works on its own thread, so the window keeps answering; a command that
+        request.game = gameSessionToRun();
+    // The compiler works on its own thread, so the window keeps answering; a command that
     // takes long offers its cancel button after a moment, and a quick one shows nothing.
-    if (m_compileRunner->start(compiler, *job)) {
+    if (m_compileRunner->start(compiler, request)) {
         m_compileProgressTimer->start();
         return;
     }
     // Without a thread to spare the command still runs, here, as it always could.
-    onCompileFinished(HspCommands::Execute(*compiler, *job));
+    onCompileFinished(compiler->compile(request));
 }
 
 std::shared_ptr<GameSession> MainWindow::gameSessionToRun()
@@ -650,20 +647,26 @@ void MainWindow::closeCompileProgress()
     progress->deleteLater();
 }
 
-void MainWindow::onCompileFinished(const HspCommands::Result& result)
+void MainWindow::onCompileFinished(const CompileReport& report)
 {
     closeCompileProgress();
-    switch (result.outcome) {
-    case HspCommands::Outcome::CompileFailed:
-        // The core turns the compiler's mistakes into marks, as it does for the browser's compiler.
-        m_core.compileEnded(HspCommands::ReportOf(result));
-        tellScriptErrors(result.errors);
-        break;
-    case HspCommands::Outcome::Started:
+    // The core hears every outcome and turns a failed compile's mistakes into marks, as it does
+    // for the browser's compiler; the window tells the learner.
+    m_core.compileEnded(report);
+    switch (report.outcome) {
+    case CompileOutcome::CompileFailed: tellScriptErrors(report.errors); break;
+    case CompileOutcome::Started:
         m_gameWatcher->watch(m_gameSession);
-        HspCommands::Report(result, this);
+        HspCommands::Report(report, this);
         break;
-    default: HspCommands::Report(result, this); break;
+    case CompileOutcome::Compiled:
+    case CompileOutcome::Built:
+    case CompileOutcome::Refused:
+    case CompileOutcome::SourceNotSaved:
+    case CompileOutcome::RuntimeMissing:
+    case CompileOutcome::BuildFailed:
+    case CompileOutcome::PackListNotWritten:
+    case CompileOutcome::Cancelled: HspCommands::Report(report, this); break;
     }
 }
 
@@ -695,6 +698,7 @@ void MainWindow::onCompileCancelled()
 {
     m_compileRunner->cancel();
     closeCompileProgress();
+    m_core.compileEnded(CompileReport{CompileOutcome::Cancelled});
     // The script in the editor is untouched; only the command is given up.
     showStatusText(FromView(HspTexts::kCompileCancelled));
 }

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-class CompilerLibrary;
+class CompilerBinding;
 class TutorialPane;
 class CompileRunner;
 class GameSession;
@@ -82,9 +82,10 @@ public:
     /// Shows the lock keys in the status bar's indicators.
     void showLockKeys(const LockKeyState& state);
 
-    /// The compiler library and program folder of the HSP commands, instead of the
-    /// process-wide binding and the folder of the running program.
-    void setCompilerLibrary(std::shared_ptr<CompilerLibrary> compiler, std::string programFolder);
+    /// The compiler that the HSP commands compile, run and build through, on a thread of their
+    /// own; the application owns it and hands it in. Without one the commands say that no
+    /// compiler library was found beside the program.
+    void setCompiler(std::shared_ptr<CompilerBinding> compiler);
     /// True while an HSP command runs and the window waits for it.
     bool isCompiling() const;
     /// The box that offers to cancel a command that takes long; null until it shows.
@@ -139,7 +140,7 @@ private:
     void startHspCommand(CompileGoal command);
     void showCompileProgress();
     void closeCompileProgress();
-    void onCompileFinished(const HspCommands::Result& result);
+    void onCompileFinished(const CompileReport& report);
     // The box and the status text of mistakes the core has marked already.
     void tellScriptErrors(const std::vector<ScriptError>& errors);
     /// This studio's own game session, made at its first run.
@@ -173,8 +174,7 @@ private:
     QMetaObject::Connection m_focusWatch;
     std::map<MenuCommand, QAction*> m_actions;
     std::vector<QObject*> m_buttonsWithoutToolTip;
-    std::shared_ptr<CompilerLibrary> m_compilerLibrary;
-    std::string m_programFolder;
+    std::shared_ptr<CompilerBinding> m_compiler;
     CompileRunner* m_compileRunner = nullptr;
     QTimer* m_compileProgressTimer = nullptr;
     QProgressDialog* m_compileProgress = nullptr;

@@ -8,6 +8,7 @@
 #include "app/WorkDocument.h"
 #include "editor/ScriptEditor.h"
 #include "hsp/CompilerLibrary.h"
+#include "hsp/DesktopCompiler.h"
 #include "model/ScriptModel.h"
 #include "platform/ProgramFolder.h"
 #include "studio/StudioCore.h"
@@ -136,7 +137,10 @@ bool StudioApplication::startUp(const QStringList& arguments)
 
     m_core = std::make_unique<StudioCore>(m_folders->htmlFolder(), m_folders->defaultFolder());
     m_mainWindow = std::make_unique<MainWindow>(*m_core);
-    m_mainWindow->setCompilerLibrary(m_compiler, GetProgramFolder());
+    // The desktop's compiler binding is the application's, like the library behind it; the
+    // window's commands compile through it.
+    m_compilerBinding = std::make_shared<DesktopCompiler>(m_compiler, GetProgramFolder());
+    m_mainWindow->setCompiler(m_compilerBinding);
     m_forcedEnd = false;
     makeWorkDocument();
     connectCommands();
@@ -195,6 +199,8 @@ void StudioApplication::shutDown()
     // until the process ends.
     m_mainWindow.reset();
     m_core.reset();
+    // A command's thread holds the binding it runs through, and the binding the library.
+    m_compilerBinding.reset();
     if (m_compiler.use_count() > 1)
         m_compilerLeftInUse = std::move(m_compiler);
     m_compiler.reset();

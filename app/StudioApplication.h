@@ -11,6 +11,7 @@
 #include <optional>
 
 class CompilerLibrary;
+class DesktopCompiler;
 class MainWindow;
 class StudioCore;
 class HelpWindow;
@@ -106,6 +107,7 @@ private:
     // Made before the window and gone after it: both panes hold on to it.
     std::unique_ptr<StudioCore> m_core;
     std::shared_ptr<CompilerLibrary> m_compiler;
+    std::shared_ptr<DesktopCompiler> m_compilerBinding;
     std::shared_ptr<CompilerLibrary> m_compilerLeftInUse;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<WorkDocument> m_workDocument;

@@ -1,7 +1,5 @@
 #include "hsp/CompileRunner.h"
 
-#include "hsp/CompilerLibrary.h"
-
 #include <atomic>
 #include <mutex>
 #include <system_error>
@@ -33,13 +31,15 @@ CompileRunner::~CompileRunner()
     m_receiver->runner = nullptr;
 }
 
-bool CompileRunner::start(std::shared_ptr<CompilerLibrary> compiler, const HspCommands::Job& job)
+bool CompileRunner::start(std::shared_ptr<CompilerBinding> compiler, CompileRequest request)
 {
     if (isRunning() || compiler == nullptr)
         return false;
     auto task = std::make_shared<Task>();
+    // The compile asks the flag that cancel sets; the task lives as long as the question.
+    request.isCancelled = [task] { return task->cancelled.load(); };
     try {
-        std::thread(&CompileRunner::work, std::move(compiler), job, task, m_receiver).detach();
+        std::thread(&CompileRunner::work, std::move(compiler), std::move(request), task, m_receiver).detach();
     } catch (const std::system_error&) {
         return false;
     }
@@ -47,12 +47,12 @@ bool CompileRunner::start(std::shared_ptr<CompilerLibrary> compiler, const HspCo
     return true;
 }
 
-// The thread owns what it works with: the binding stays loaded and the job's text stays,
-// however long the library takes and whatever becomes of the window meanwhile.
-void CompileRunner::work(std::shared_ptr<CompilerLibrary> compiler, HspCommands::Job job, std::shared_ptr<Task> task,
+// The thread owns what it works with: the binding stays loaded and the request's text stays,
+// however long the compiler takes and whatever becomes of the window meanwhile.
+void CompileRunner::work(std::shared_ptr<CompilerBinding> compiler, CompileRequest request, std::shared_ptr<Task> task,
                          std::shared_ptr<Receiver> receiver)
 {
-    HspCommands::Result result = HspCommands::Execute(*compiler, job, [&task] { return task->cancelled.load(); });
+    CompileReport result = compiler->compile(request);
     const std::lock_guard lock(receiver->mutex);
     CompileRunner* runner = receiver->runner;
     if (runner == nullptr)
@@ -72,11 +72,11 @@ void CompileRunner::cancel()
     m_task.reset();
 }
 
-void CompileRunner::onTaskEnded(const std::shared_ptr<Task>& task, const HspCommands::Result& result)
+void CompileRunner::onTaskEnded(const std::shared_ptr<Task>& task, const CompileReport& report)
 {
     // A command given up, or one that ended after another was started, says nothing.
     if (task != m_task)
         return;
     m_task.reset();
-    emit finished(result);
+    emit finished(report);
 }

@@ -70,16 +70,22 @@ void Warn(QWidget* parent, std::string_view text)
     MessageBox::ShowWarning(parent, std::string(text));
 }
 
-// With no library behind the binding nothing may be called; say again what is missing.
-bool CheckBound(const CompilerLibrary* compiler, const std::string& programFolder, QWidget* parent)
+// With no library behind the binding nothing may be called; the learner hears again what is
+// missing.
+std::optional<std::string> MissingLibrary(const CompilerLibrary* compiler, const std::string& programFolder)
 {
     if (compiler != nullptr && compiler->isBound())
-        return true;
-    const std::string message = compiler != nullptr
+        return std::nullopt;
+    return compiler != nullptr
         ? compiler->notFoundMessage()
         : HspTexts::FillIn(HspTexts::kLibraryNotFound, programFolder + CompilerLibrary::libraryFileName());
-    Warn(parent, message);
-    return false;
+}
+
+CompileReport Refusal(std::string reason)
+{
+    CompileReport report{CompileOutcome::Refused};
+    report.reason = std::move(reason);
+    return report;
 }
 
 // Replaced, never written through: a link named "hsptmp" in the working folder is replaced by
@@ -250,43 +256,57 @@ void MakeExecutable(CompilerLibrary* compiler, const std::string& programFolder,
         Report(Execute(*compiler, *job), parent);
 }
 
+std::optional<Job> Prepare(const CompilerLibrary* compiler, const std::string& programFolder,
+                           const CompileRequest& request, CompileReport& refused)
+{
+    if (std::optional<std::string> missing = MissingLibrary(compiler, programFolder)) {
+        refused = Refusal(std::move(*missing));
+        return std::nullopt;
+    }
+    // A character that Shift_JIS lacks would be dropped or garbled on the way to the compiler:
+    // the learner is told which line holds it, and nothing is written or compiled.
+    Job job{request.goal, programFolder, {}};
+    int badLine = 0;
+    if (!ToCompilerSource(request.script, job.source, badLine)) {
+        refused = Refusal(HspTexts::FillIn(HspTexts::kCharacterNotCp932, std::to_string(badLine)));
+        return std::nullopt;
+    }
+    job.workingFolder = request.workingFolder;
+    if (request.goal == CompileGoal::MakeExecutable)
+        job.namedFiles = PackList::NamesInStrings(request.script);
+    else
+        job.game = request.game;
+    return job;
+}
+
 std::optional<Job> Prepare(const CompilerLibrary* compiler, const std::string& programFolder, CompileGoal command,
                            const std::string& script, const std::string& workingFolder, QWidget* parent)
 {
-    if (!CheckBound(compiler, programFolder, parent))
-        return std::nullopt;
-    // A character that Shift_JIS lacks would be dropped or garbled on the way to the compiler:
-    // the learner is told which line holds it, and nothing is written or compiled.
-    Job job{command, programFolder, {}};
-    int badLine = 0;
-    if (!ToCompilerSource(script, job.source, badLine)) {
-        Warn(parent, HspTexts::FillIn(HspTexts::kCharacterNotCp932, std::to_string(badLine)));
-        return std::nullopt;
-    }
-    job.workingFolder = workingFolder;
-    if (command == CompileGoal::MakeExecutable)
-        job.namedFiles = PackList::NamesInStrings(script);
+    CompileReport refused;
+    std::optional<Job> job = Prepare(compiler, programFolder, CompileRequest{command, script, workingFolder, {}, {}}, refused);
+    if (!job)
+        Report(refused, parent);
     return job;
 }
 
 namespace {
 
-Result ExecuteLocked(const CompilerLibrary& compiler, const Job& job, const std::function<bool()>& isCancelled)
+CompileReport ExecuteLocked(const CompilerLibrary& compiler, const Job& job, const std::function<bool()>& isCancelled)
 {
     const auto cancelled = [&isCancelled] { return isCancelled && isCancelled(); };
     // A command may have waited here for one that the learner gave up on; given up itself in
     // the meantime, it must not even overwrite the source.
     if (cancelled())
-        return {Outcome::Cancelled};
+        return {CompileOutcome::Cancelled};
     // Without its working folder the command would write and start things in whatever folder
     // is current: it writes nothing instead.
     const WorkingFolderEntered folder(job.workingFolder);
     if (!folder.entered())
-        return {Outcome::SourceNotSaved};
+        return {CompileOutcome::SourceNotSaved};
     // The source is written whole or not at all: compiling a stale or half-written "hsptmp"
     // would run something other than what the learner sees.
     if (!WriteSourceFile(job.source))
-        return {Outcome::SourceNotSaved};
+        return {CompileOutcome::SourceNotSaved};
     const bool run = job.command == CompileGoal::CompileRun;
     bool compiled = false;
     try {
@@ -298,13 +318,13 @@ Result ExecuteLocked(const CompilerLibrary& compiler, const Job& job, const std:
         compiled = false;
     }
     if (!compiled) {
-        Result result{Outcome::CompileFailed};
+        CompileReport result{CompileOutcome::CompileFailed};
         result.errors = ScriptErrors::ParseCompilerMessages(LibraryMessages(compiler), ScriptNames());
         return result;
     }
     // A game or an executable that the learner no longer waits for is not wanted either.
     if (cancelled())
-        return {Outcome::Cancelled};
+        return {CompileOutcome::Cancelled};
     if (run) {
         std::string warning;
         const std::string runtime =
@@ -324,7 +344,7 @@ Result ExecuteLocked(const CompilerLibrary& compiler, const Job& job, const std:
             else
                 job.game->gameNotStarted();
         }
-        Result result{started ? Outcome::Started : Outcome::RuntimeMissing};
+        CompileReport result{started ? CompileOutcome::Started : CompileOutcome::RuntimeMissing};
         result.warning = std::move(warning);
         return result;
     }
@@ -333,13 +353,13 @@ Result ExecuteLocked(const CompilerLibrary& compiler, const Job& job, const std:
     RuntimeToStart(NamedRuntime(compiler, kBuildObject), HspTexts::kRuntimeNotOursBuild, warning);
     const std::optional<std::string> packList = WritePackList(job);
     if (!packList)
-        return {Outcome::PackListNotWritten};
+        return {CompileOutcome::PackListNotWritten};
     if (compiler.call(CompilerLibrary::Hsc3Make, 0, Arg(packList->c_str())) != 0) {
-        Result result{Outcome::BuildFailed};
+        CompileReport result{CompileOutcome::BuildFailed};
         result.errors = ScriptErrors::ParseCompilerMessages(LibraryMessages(compiler), ScriptNames());
         return result;
     }
-    Result result{Outcome::Built};
+    CompileReport result{CompileOutcome::Built};
     result.builtFile = (std::filesystem::path(job.workingFolder) / kExecutableName).string();
     result.warning = std::move(warning);
     return result;
@@ -347,7 +367,7 @@ Result ExecuteLocked(const CompilerLibrary& compiler, const Job& job, const std:
 
 } // namespace
 
-Result Execute(const CompilerLibrary& compiler, const Job& job, const std::function<bool()>& isCancelled)
+CompileReport Execute(const CompilerLibrary& compiler, const Job& job, const std::function<bool()>& isCancelled)
 {
     const std::lock_guard lock(compiler.commandMutex());
     try {
@@ -356,40 +376,35 @@ Result Execute(const CompilerLibrary& compiler, const Job& job, const std::funct
         // Out of memory, or a library that lets an exception out: the command has failed, and
         // the studio, with the learner's script, goes on.
         const bool run = job.command == CompileGoal::CompileRun;
-        Result result{run ? Outcome::CompileFailed : Outcome::BuildFailed};
+        CompileReport result{run ? CompileOutcome::CompileFailed : CompileOutcome::BuildFailed};
         result.errors.push_back(ScriptError{{}, 0, std::string(HspTexts::kCommandFailedUnexpectedly), false});
         return result;
     }
 }
 
-CompileReport ReportOf(const Result& result)
+void Report(const CompileReport& report, QWidget* parent)
 {
-    const bool succeeded = result.outcome == Outcome::Started || result.outcome == Outcome::Built;
-    return CompileReport{succeeded, result.errors, result.builtFile};
-}
-
-void Report(const Result& result, QWidget* parent)
-{
-    switch (result.outcome) {
-    case Outcome::SourceNotSaved: Warn(parent, HspTexts::kSourceNotSaved); break;
-    case Outcome::CompileFailed:
-        MessageBox::ShowWarning(parent, ErrorBoxText(result.errors), std::string(HspTexts::kScriptErrorTitle));
+    switch (report.outcome) {
+    case CompileOutcome::Refused: Warn(parent, report.reason); break;
+    case CompileOutcome::SourceNotSaved: Warn(parent, HspTexts::kSourceNotSaved); break;
+    case CompileOutcome::CompileFailed:
+        MessageBox::ShowWarning(parent, ErrorBoxText(report.errors), std::string(HspTexts::kScriptErrorTitle));
         break;
-    case Outcome::BuildFailed: {
+    case CompileOutcome::BuildFailed: {
         std::string text(HspTexts::kBuildFailed);
-        if (!result.errors.empty())
-            text += "\n" + ScriptErrors::DescribeAll(result.errors, kMaxErrorsShown);
+        if (!report.errors.empty())
+            text += "\n" + ScriptErrors::DescribeAll(report.errors, kMaxErrorsShown);
         Warn(parent, text);
         break;
     }
-    case Outcome::RuntimeMissing: Warn(parent, HspTexts::kRuntimeMissing); break;
-    case Outcome::PackListNotWritten: Warn(parent, HspTexts::kPackListNotWritten); break;
-    case Outcome::Built: {
-        std::string text = std::string(HspTexts::kExecutableBuilt) + "\n" + result.builtFile;
-        if (!result.warning.empty())
-            text += "\n\n" + result.warning;
+    case CompileOutcome::RuntimeMissing: Warn(parent, HspTexts::kRuntimeMissing); break;
+    case CompileOutcome::PackListNotWritten: Warn(parent, HspTexts::kPackListNotWritten); break;
+    case CompileOutcome::Built: {
+        std::string text = std::string(HspTexts::kExecutableBuilt) + "\n" + report.builtFile;
+        if (!report.warning.empty())
+            text += "\n\n" + report.warning;
         if (MessageBox::ShowWarningWithAction(parent, text, std::string(HspTexts::kOpenFolder))) {
-            const std::string folder = std::filesystem::path(result.builtFile).parent_path().string();
+            const std::string folder = std::filesystem::path(report.builtFile).parent_path().string();
             // Without a file manager the desktop shows nothing: the learner is told where to look.
             const QPointer<QWidget> box(parent);
             Shell::OpenWithDesktop(QUrl::fromLocalFile(QString::fromStdString(folder)), parent, [box, folder] {
@@ -398,11 +413,12 @@ void Report(const Result& result, QWidget* parent)
         }
         break;
     }
-    case Outcome::Started:
-        if (!result.warning.empty())
-            Warn(parent, result.warning);
+    case CompileOutcome::Compiled:
+    case CompileOutcome::Started:
+        if (!report.warning.empty())
+            Warn(parent, report.warning);
         break;
-    case Outcome::Cancelled: break;
+    case CompileOutcome::Cancelled: break;
     }
 }
 

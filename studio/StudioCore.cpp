@@ -268,7 +268,7 @@ std::optional<std::string> StudioCore::copyStepCode() const
 
 CompileRequest StudioCore::compileRequest(CompileGoal goal) const
 {
-    return CompileRequest{goal, m_text.utf8(), m_workingFolder};
+    return CompileRequest{goal, m_text.utf8(), m_workingFolder, {}, {}};
 }
 
 CompileReport StudioCore::compile(CompileGoal goal)
@@ -282,9 +282,21 @@ CompileReport StudioCore::compile(CompileGoal goal)
 
 void StudioCore::compileEnded(const CompileReport& report)
 {
-    // Both faces come here, so a compiler's mistakes become marks by one rule.
-    if (!report.succeeded)
-        showErrors(report.errors);
+    // Both faces come here, so a compiler's mistakes become marks by one rule. Only mistakes
+    // of the script are marked: the other outcomes leave the marks as they were, and the face
+    // tells the learner about them.
+    switch (report.outcome) {
+    case CompileOutcome::CompileFailed: showErrors(report.errors); break;
+    case CompileOutcome::Compiled:
+    case CompileOutcome::Started:
+    case CompileOutcome::Built:
+    case CompileOutcome::Refused:
+    case CompileOutcome::SourceNotSaved:
+    case CompileOutcome::RuntimeMissing:
+    case CompileOutcome::BuildFailed:
+    case CompileOutcome::PackListNotWritten:
+    case CompileOutcome::Cancelled: break;
+    }
 }
 
 void StudioCore::showErrors(std::vector<ScriptError> errors)

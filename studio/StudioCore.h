@@ -135,13 +135,14 @@ public:
     /// The step's code to put on the clipboard (CR LF line ends), unless the learner has gone
     /// over to paste or the step brings none.
     std::optional<std::string> copyStepCode() const;
-    /// Compiles the script through the compiler set; its mistakes are marked. A core without
-    /// a compiler reports a failure without mistakes.
+    /// Compiles the script through the compiler set, where the core stands; its mistakes are
+    /// marked. A core without a compiler reports a failure without mistakes.
     CompileReport compile(CompileGoal goal);
     /// What a compile needs of the core, for a face that compiles on a thread of its own.
     CompileRequest compileRequest(CompileGoal goal) const;
-    /// What a compile of compileRequest came to, from a face that ran it itself: the mistakes of
-    /// a failed one are marked as compile marks them; one that succeeded changes nothing.
+    /// What a compile of compileRequest came to, from a face that ran it itself (on a thread of
+    /// its own, say): the mistakes of a compile that failed are marked as compile marks them;
+    /// any other outcome changes nothing.
     void compileEnded(const CompileReport& report);
     /// Mistakes reported for the script (a compile, a game that stopped): the first line of
     /// the script among them is marked while the text has it.

@@ -80,7 +80,7 @@ CompileReport WebCompiler::compile(const CompileRequest& request)
     if (status == 0) {
         if (std::optional<std::string> object = ReadWholeFile(objectPath)) {
             m_objectBytes = std::move(*object);
-            report.succeeded = true;
+            report.outcome = CompileOutcome::Compiled;
             return report;
         }
     }

@@ -128,7 +128,7 @@ WebStudio::Compilation WebStudio::Compile()
         return compilation;
     }
     const CompileReport report = m_core.compile(CompileGoal::CompileRun);
-    if (report.succeeded) {
+    if (report.succeeded()) {
         compilation.ok = true;
         compilation.objectBytes = m_compiler.objectBytes();
         return compilation;

@@ -3,6 +3,7 @@
 
 #include "hsp/CompilerLibrary.h"
 #include "hsp/CompileRunner.h"
+#include "hsp/DesktopCompiler.h"
 #include "hsp/GameSession.h"
 #include "hsp/HspCommands.h"
 #include "hsp/PackList.h"
@@ -121,8 +122,8 @@ void BM_CompileRunRecording10000Lines(benchmark::State& state)
 }
 BENCHMARK(BM_CompileRunRecording10000Lines)->Unit(benchmark::kMicrosecond);
 
-// The same command as the window runs it: prepared here, carried out on the library's own
-// thread, its outcome delivered back through the event loop. The difference to the direct call
+// The same command as the window runs it: the desktop's binding compiles on the runner's own
+// thread, and its outcome comes back through the event loop. The difference to the direct call
 // is what keeping the window answering costs.
 void BM_CompileRunRecordingThroughTheRunner(benchmark::State& state)
 {
@@ -131,16 +132,14 @@ void BM_CompileRunRecordingThroughTheRunner(benchmark::State& state)
     char* argv[] = {name, nullptr};
     QCoreApplication application(argc, argv);
     WorkFolder folder;
-    auto compiler = std::make_shared<CompilerLibrary>(HSPREC_LIBRARY);
-    const std::string programFolder = folder.Path().string() + "/";
-    const std::string& script = SnippetCatalogue::Text(0);
+    auto compiler = std::make_shared<DesktopCompiler>(std::make_shared<CompilerLibrary>(HSPREC_LIBRARY),
+                                                      folder.Path().string() + "/");
+    const CompileRequest request{CompileGoal::CompileRun, SnippetCatalogue::Text(0), folder.Path().string(), {}, {}};
     CompileRunner runner;
     QEventLoop loop;
     QObject::connect(&runner, &CompileRunner::finished, &loop, &QEventLoop::quit);
     for (auto _ : state) {
-        const std::optional<HspCommands::Job> job =
-            HspCommands::Prepare(compiler.get(), programFolder, CompileGoal::CompileRun, script, folder.Path().string(), nullptr);
-        if (!job || !runner.start(compiler, *job)) {
+        if (!runner.start(compiler, request)) {
             state.SkipWithError("the command did not start");
             break;
         }

@@ -7,6 +7,7 @@
 #include "app/CommandTable.h"
 #include "hsp/CompilerLibrary.h"
 #include "hsp/CompileRunner.h"
+#include "hsp/DesktopCompiler.h"
 #include "hsp/GameSession.h"
 
 #include <QAction>
@@ -54,6 +55,7 @@ protected:
         ::setenv("HSPREC_COMP_GATE", m_gate.c_str(), 1);
         m_compiler = std::make_shared<CompilerLibrary>(HSPREC_LIBRARY);
         ASSERT_TRUE(m_compiler->isBound());
+        m_binding = std::make_shared<DesktopCompiler>(m_compiler, "/p/");
     }
 
     void TearDown() override
@@ -61,6 +63,7 @@ protected:
         OpenGate();
         WaitUntilTheLibraryIsFree();
         AppFixture::TearDown();
+        m_binding.reset();
         m_compiler.reset();
         ::unsetenv("HSPREC_COMP_GATE");
         ::unsetenv("HSPREC_LOG");
@@ -69,7 +72,7 @@ protected:
     void StartWithScript(const QString& script)
     {
         Start();
-        Window()->setCompilerLibrary(m_compiler, "/p/");
+        Window()->setCompiler(m_binding);
         Editor()->setPlainText(script);
         m_messages.Clear();
     }
@@ -99,12 +102,10 @@ protected:
 
     void OpenGate() const { std::ofstream(m_gate) << "open"; }
 
-    // A run of this source in the Default folder, as the window would hand it over.
-    HspCommands::Job RunJob(const char* source) const
+    // A run of this script in the Default folder, as the window would hand it over.
+    CompileRequest RunRequest(const char* script) const
     {
-        HspCommands::Job job{CompileGoal::CompileRun, "/p/", source};
-        job.workingFolder = defaultFolder().string();
-        return job;
+        return CompileRequest{CompileGoal::CompileRun, script, defaultFolder().string(), {}, {}};
     }
 
     // The source that the commands wrote into the working folder.
@@ -144,6 +145,7 @@ protected:
     }
 
     std::shared_ptr<CompilerLibrary> m_compiler;
+    std::shared_ptr<DesktopCompiler> m_binding;
     fs::path m_log;
     fs::path m_gate;
 };
@@ -243,11 +245,11 @@ TEST_F(CompileWindowTest, ACommandGivenUpBeforeItGotTheLibraryWritesNothing)
     CompileRunner first;
     CompileRunner second;
     QSignalSpy finished(&second, &CompileRunner::finished);
-    ASSERT_TRUE(first.start(m_compiler, RunJob("mes 1\r\n")));
+    ASSERT_TRUE(first.start(m_binding, RunRequest("mes 1\n")));
     ASSERT_TRUE(WaitForCompile(1));
     first.cancel();
-    ASSERT_TRUE(second.start(m_compiler, RunJob("mes 2\r\n")));
-    EXPECT_FALSE(second.start(m_compiler, RunJob("mes 3\r\n")));
+    ASSERT_TRUE(second.start(m_binding, RunRequest("mes 2\n")));
+    EXPECT_FALSE(second.start(m_binding, RunRequest("mes 3\n")));
     second.cancel();
     OpenGate();
     WaitUntilTheLibraryIsFree();
@@ -328,6 +330,45 @@ TEST_F(CompileWindowTest, F5AndBuildWorkInTheCoresWorkingFolderWhateverFolderIsC
     ASSERT_FALSE(m_messages.Boxes().empty());
     EXPECT_EQ(m_messages.Boxes().back().text,
               "実行ファイル「hsptmp.exe」を作成しました\n" + (defaultFolder() / "hsptmp.exe").string());
+}
+
+} // namespace
+
+namespace {
+
+// A command refused before it compiles (a character that Shift_JIS lacks, no compiler library)
+// is refused on the compile thread now: the window still shows why in a box, writes nothing,
+// marks nothing, and is free for the next command.
+TEST_F(CompileWindowTest, ARefusedCommandSaysWhyAndWritesNothing)
+{
+    OpenGate();
+    const struct {
+        const char* name;
+        QString script;
+        bool library;
+        std::string box;
+    } rows[] = {
+        {"a character that Shift_JIS lacks", QStringLiteral("mes 1\nmes \"\U0001F600\"\n"), true,
+         "2 行目に Shift_JIS で表せない文字があるため、コンパイルしませんでした。"
+         "その文字を消すか書き換えてから、もう一度実行してください。"},
+        {"no compiler library", kScript, false, "/p/" + CompilerLibrary::libraryFileName() + " not found."},
+    };
+    StartWithScript(kScript);
+    for (const auto& row : rows) {
+        Window()->setCompiler(std::make_shared<DesktopCompiler>(row.library ? m_compiler : nullptr, "/p/"));
+        Editor()->setPlainText(row.script);
+        m_messages.Clear();
+        for (const MenuCommand command : {MenuCommand::CompileRun, MenuCommand::MakeExecutable}) {
+            Window()->commandAction(command)->trigger();
+            ASSERT_TRUE(QTest::qWaitFor([] { return !Window()->isCompiling(); })) << row.name;
+        }
+        ASSERT_EQ(m_messages.Boxes().size(), 2U) << row.name;
+        EXPECT_EQ(m_messages.Boxes()[0].text, row.box) << row.name;
+        EXPECT_EQ(m_messages.Boxes()[1].text, row.box) << row.name;
+        EXPECT_TRUE(Calls().empty()) << row.name;
+        EXPECT_FALSE(fs::exists(defaultFolder() / "hsptmp")) << row.name;
+        EXPECT_EQ(App().core()->errorLine(), -1) << row.name;
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "app/CommandTable.h"
 #include "hsp/CompilerLibrary.h"
+#include "hsp/DesktopCompiler.h"
 #include "hsp/GameSession.h"
 #include "hsp/GameWatcher.h"
 #include "hsp/HspCommands.h"
@@ -63,7 +64,7 @@ protected:
     void StartWithScript(const QString& script)
     {
         Start();
-        Window()->setCompilerLibrary(m_compiler, ProgramFolder().string() + "/");
+        Window()->setCompiler(std::make_shared<DesktopCompiler>(m_compiler, ProgramFolder().string() + "/"));
         Editor()->setPlainText(script);
         m_messages.Clear();
     }

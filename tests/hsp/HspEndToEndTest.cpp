@@ -336,14 +336,14 @@ protected:
         HspEndToEndTest::TearDown();
     }
 
-    HspCommands::Outcome Start(const std::string& script, std::shared_ptr<GameSession> session = nullptr)
+    CompileOutcome Start(const std::string& script, std::shared_ptr<GameSession> session = nullptr)
     {
         std::optional<HspCommands::Job> job =
             HspCommands::Prepare(m_compiler.get(), m_programFolder, CompileGoal::CompileRun, script, m_folder.string(),
                                  nullptr);
         EXPECT_TRUE(job.has_value());
         if (!job)
-            return HspCommands::Outcome::SourceNotSaved;
+            return CompileOutcome::SourceNotSaved;
         job->game = session ? session : m_session;
         return HspCommands::Execute(*m_compiler, *job).outcome;
     }
@@ -409,7 +409,7 @@ protected:
 TEST_F(GameSessionTest, ARuntimeErrorInTestModeIsReportedWithItsLine)
 {
     InstallRealRuntime(m_programFolder, "--frames 10");
-    ASSERT_EQ(Start("a = 5\nb = 0\nmes a\nc = a / b\nstop\n"), HspCommands::Outcome::Started);
+    ASSERT_EQ(Start("a = 5\nb = 0\nmes a\nc = a / b\nstop\n"), CompileOutcome::Started);
     const GameSession::Status status = WaitForEnd();
     ASSERT_EQ(status.state, GameSession::State::Ended);
     const std::vector<ScriptError> errors = ScriptErrors::ParseRuntimeReport(status.report, HspCommands::ScriptNames());
@@ -420,7 +420,7 @@ TEST_F(GameSessionTest, ARuntimeErrorInTestModeIsReportedWithItsLine)
     EXPECT_EQ(m_session->check().state, GameSession::State::Idle);
 
     // A game that ends well reports no error.
-    ASSERT_EQ(Start("mes 1\nend\n"), HspCommands::Outcome::Started);
+    ASSERT_EQ(Start("mes 1\nend\n"), CompileOutcome::Started);
     const GameSession::Status clean = WaitForEnd();
     ASSERT_EQ(clean.state, GameSession::State::Ended);
     EXPECT_TRUE(ScriptErrors::ParseRuntimeReport(clean.report, HspCommands::ScriptNames()).empty()) << clean.report;
@@ -432,12 +432,12 @@ TEST_F(GameSessionTest, RunningAgainEndsTheGameStillRunningAndAGameOutlivesItsSt
 {
     InstallRealRuntime(m_programFolder, "");
     const std::string endless = "screen 0, 64, 48\n*top\nawait 20\ngoto *top\n";
-    ASSERT_EQ(Start(endless), HspCommands::Outcome::Started);
+    ASSERT_EQ(Start(endless), CompileOutcome::Started);
     const std::optional<long> first = WaitForGame();
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(m_session->check().state, GameSession::State::Running);
 
-    ASSERT_EQ(Start(endless), HspCommands::Outcome::Started);
+    ASSERT_EQ(Start(endless), CompileOutcome::Started);
     const std::optional<long> second = WaitForGame();
     ASSERT_TRUE(second.has_value());
     EXPECT_NE(*second, *first);
@@ -477,7 +477,7 @@ TEST_F(GameSessionTest, AProcessThatHoldsTheReportFileIsNotEnded)
         const std::optional<long> holder = HoldLock(m_session->reportFile(), row.type, row.start, row.length);
         ASSERT_TRUE(holder.has_value()) << row.name;
         EXPECT_EQ(m_session->runningGame(), holder) << row.name;
-        EXPECT_EQ(Start("mes 1\nend\n"), HspCommands::Outcome::Started) << row.name;
+        EXPECT_EQ(Start("mes 1\nend\n"), CompileOutcome::Started) << row.name;
         EXPECT_TRUE(IsAlive(*holder)) << row.name;
         EXPECT_FALSE(m_session->endGame()) << row.name;
         EXPECT_TRUE(IsAlive(*holder)) << row.name;
@@ -509,16 +509,16 @@ TEST_F(GameSessionTest, TwoStudiosEachEndOnlyTheirOwnGame)
         }
         return std::optional<long>();
     };
-    ASSERT_EQ(Start(endless, theirs), HspCommands::Outcome::Started);
+    ASSERT_EQ(Start(endless, theirs), CompileOutcome::Started);
     const std::optional<long> theirGame = gameOf(theirs);
     ASSERT_TRUE(theirGame.has_value());
     m_processes.push_back(*theirGame);
-    ASSERT_EQ(Start(endless, mine), HspCommands::Outcome::Started);
+    ASSERT_EQ(Start(endless, mine), CompileOutcome::Started);
     const std::optional<long> myFirst = gameOf(mine);
     ASSERT_TRUE(myFirst.has_value());
     m_processes.push_back(*myFirst);
 
-    ASSERT_EQ(Start(endless, mine), HspCommands::Outcome::Started);
+    ASSERT_EQ(Start(endless, mine), CompileOutcome::Started);
     std::optional<long> mySecond;
     for (int i = 0; i < 1000 && (!mySecond || *mySecond == *myFirst); ++i) {
         mySecond = mine->runningGame();

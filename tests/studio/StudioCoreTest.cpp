@@ -49,7 +49,9 @@ public:
     CompileReport compile(const CompileRequest& request) override
     {
         requests.push_back(request);
-        return CompileReport{mistakes.empty(), mistakes, {}};
+        CompileReport report{mistakes.empty() ? CompileOutcome::Compiled : CompileOutcome::CompileFailed};
+        report.errors = mistakes;
+        return report;
     }
 
     std::vector<ScriptError> mistakes;
@@ -255,7 +257,7 @@ const std::vector<Row>& Rows()
          },
          [](StudioCoreTest& t) {
              const CompileReport report = t.core.compile(CompileGoal::CompileRun);
-             EXPECT_FALSE(report.succeeded);
+             EXPECT_FALSE(report.succeeded());
              EXPECT_EQ(t.core.errorLine(), 1);
              ASSERT_TRUE(t.core.replaceText(4, 0, " "));
          },
@@ -278,7 +280,11 @@ const std::vector<Row>& Rows()
          }},
         {"a compile run by the face that succeeded changes nothing",
          [](StudioCoreTest& t) { ASSERT_TRUE(t.core.replaceText(0, 0, "mes\n")); },
-         [](StudioCoreTest& t) { t.core.compileEnded(CompileReport{true, {}, "/work/folder/hsptmp.exe"}); },
+         [](StudioCoreTest& t) {
+             CompileReport report{CompileOutcome::Built};
+             report.builtFile = "/work/folder/hsptmp.exe";
+             t.core.compileEnded(report);
+         },
          {},
          [](const StudioCore& core) {
              EXPECT_EQ(core.errorLine(), -1);
@@ -471,14 +477,53 @@ TEST_F(StudioCoreTest, AClickOnTheArrowsSelectsTheStepsLines)
 TEST_F(StudioCoreTest, CompilesTheScriptInTheWorkingFolderItHolds)
 {
     ASSERT_TRUE(core.replaceText(0, 0, "mes \"日本\"\n"));
-    EXPECT_TRUE(core.compile(CompileGoal::MakeExecutable).succeeded);
+    EXPECT_TRUE(core.compile(CompileGoal::MakeExecutable).succeeded());
     ASSERT_EQ(compiler.requests.size(), 1U);
     EXPECT_EQ(compiler.requests[0].goal, CompileGoal::MakeExecutable);
     EXPECT_EQ(compiler.requests[0].script, "mes \"日本\"\n");
     EXPECT_EQ(compiler.requests[0].workingFolder, "/work/folder");
 
     core.setCompiler(nullptr);
-    EXPECT_FALSE(core.compile(CompileGoal::CompileRun).succeeded) << "no compiler, no success";
+    EXPECT_FALSE(core.compile(CompileGoal::CompileRun).succeeded()) << "no compiler, no success";
+}
+
+// Only a compile that failed on the script's mistakes marks them. Whatever else a face's compile
+// came to (a build that failed with the library's reasons, a source that could not be written,
+// a cancel) the learner is told by the face, and the marks and errors stay as they were.
+TEST_F(StudioCoreTest, OnlyACompileThatFailedMarksMistakes)
+{
+    const std::vector<ScriptError> reasons{ScriptError{"hsptmp", 1, "パックできません", true}};
+    const struct {
+        const char* name;
+        CompileOutcome outcome;
+    } rows[] = {
+        {"compiled", CompileOutcome::Compiled},
+        {"game started", CompileOutcome::Started},
+        {"executable built", CompileOutcome::Built},
+        {"refused before compiling", CompileOutcome::Refused},
+        {"source not saved", CompileOutcome::SourceNotSaved},
+        {"runtime missing", CompileOutcome::RuntimeMissing},
+        {"build failed", CompileOutcome::BuildFailed},
+        {"pack list not written", CompileOutcome::PackListNotWritten},
+        {"cancelled", CompileOutcome::Cancelled},
+    };
+    ASSERT_TRUE(core.replaceText(0, 0, "mes\nmes \"x\nstop\n"));
+    core.showErrors({ScriptError{"hsptmp", 2, "文字列が閉じていません", true}});
+    ASSERT_EQ(core.errorLine(), 1);
+    heard.take();
+    for (const auto& row : rows) {
+        CompileReport report{row.outcome};
+        report.errors = reasons;
+        core.compileEnded(report);
+        EXPECT_EQ(core.errorLine(), 1) << row.name;
+        ASSERT_EQ(core.errors().size(), 1U) << row.name;
+        EXPECT_EQ(core.errors()[0].line, 2) << row.name;
+        EXPECT_EQ(heard.take(), Calls{}) << row.name;
+    }
+    CompileReport failed{CompileOutcome::CompileFailed};
+    failed.errors = reasons;
+    core.compileEnded(failed);
+    EXPECT_EQ(core.errorLine(), 0) << "a failed compile marks its own first line";
 }
 
 TEST_F(StudioCoreTest, AListenerRemovedHearsNoMore)
