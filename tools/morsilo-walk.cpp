@@ -1,13 +1,15 @@
-// morsilo-walk: walks the tutorial from the command line. Each page name is dispatched as
-// the tutorial pane would dispatch a click, the page is written into the HTML folder, and the
-// recorded step is printed as one line of JSON (with --script, the model answer after the step
-// too). A walk can start from a work file's steps and
-// end by saving its steps as one. The exit status is 1 when a page could not be written (or was
-// refused), 2 when the command line is wrong or a file it names cannot be read or written.
+// morsilo-walk: walks the tutorial from the command line. It is a face of the studio core, as
+// the window and the browser page are: each page name goes to the core as a click on its link
+// would, the core records the step and writes the page into the HTML folder, and the step is
+// printed as one line of JSON (with --script, the model answer after the step too). A walk can
+// start from a work file, which the core opens as the studio opens it, and end by saving the
+// core's work as one. The exit status is 1 when a page could not be written (or was refused), 2
+// when the command line is wrong or a file it names cannot be read or written.
 
 #include "model/ScriptModel.h"
 #include "platform/Encoding.h"
 #include "dispatch/DispatchPage.h"
+#include "studio/StudioCore.h"
 #include "workfile/WorkFile.h"
 
 #include <cstdio>
@@ -142,18 +144,19 @@ std::string AddressOf(const std::filesystem::path& dir, const std::string& page)
 }
 
 // Prints the step of one page; false when its page was refused or could not be written.
-bool Walk(ScriptModel& model, const std::filesystem::path& dir, const std::string& page, bool withScript)
+bool Walk(StudioCore& core, const std::filesystem::path& dir, const std::string& page, bool withScript)
 {
     if (!IsWebAddress(page) && !IsPageNameInFolder(page)) {
         std::cerr << "morsilo-walk: not a page name of the HTML folder: " << Printable(page) << '\n';
-        std::cout << StepLine(model, page, false, PageWrite::Failed, withScript) << '\n' << std::flush;
+        std::cout << StepLine(core.model(), page, false, PageWrite::Failed, withScript) << '\n' << std::flush;
         return false;
     }
     const std::string address = AddressOf(dir, page);
-    PageWrite pageWrite = PageWrite::None;
-    const bool dispatched = DispatchPage(model, address, &pageWrite);
+    // An address the core does not take (one of the web) records nothing and writes no page.
+    const bool dispatched = core.navigate(address);
+    const PageWrite pageWrite = dispatched ? core.page().write : PageWrite::None;
     const std::string pageName = ExtractPageName(address).value_or(std::string());
-    std::cout << StepLine(model, pageName, dispatched, pageWrite, withScript) << '\n' << std::flush;
+    std::cout << StepLine(core.model(), pageName, dispatched, pageWrite, withScript) << '\n' << std::flush;
     return pageWrite != PageWrite::Failed;
 }
 
@@ -319,37 +322,42 @@ int main(int argc, char** argv)
         std::string why;
         if (!ReadScript(*options.scriptFile, script, why))
             return Fail(why);
+        // The core holds what the studio's editor holds, and no more.
+        if (ScriptText::lengthOf(script) > StudioCore::kTextLimit)
+            return Fail("the script is longer than the studio takes (" + std::to_string(StudioCore::kTextLimit) +
+                        " UTF-16 units): " + options.scriptFile->string());
     }
 
-    // The walk's own model: empty, as the tutorial pane's is when it is first shown, or the
-    // opened file's.
-    ScriptModel model;
+    // The walk's own core: no step and no page, as the tutorial pane's is before it is first
+    // shown, or the opened file's work. The walk compiles nothing, so it has no working folder.
+    StudioCore core(htmlDir->string(), std::string());
     if (options.openFile) {
-        std::string openedScript;
+        std::string bytes;
         WorkFile::Error error;
-        if (!WorkFile::Open(*options.openFile, openedScript, model, error))
+        if (!WorkFile::ReadFileBytes(*options.openFile, bytes, error) ||
+            !core.openBytes(bytes, options.openFile->string(), error))
             return Fail(WorkFile::OpenFailureMessage(Printable(options.openFile->string()), error));
-        if (!options.scriptFile)
-            script = std::move(openedScript);
-        std::cout << StepLine(model, "", false, PageWrite::None, options.script) << '\n' << std::flush;
+        std::cout << StepLine(core.model(), "", false, PageWrite::None, options.script) << '\n' << std::flush;
     }
+    if (options.scriptFile)
+        core.setText(script);
 
     bool allWritten = true;
     if (!options.pages.empty()) {
         for (const std::string& page : options.pages)
-            allWritten = Walk(model, *htmlDir, page, options.script) && allWritten;
+            allWritten = Walk(core, *htmlDir, page, options.script) && allWritten;
     } else {
         std::string line;
         while (std::getline(std::cin, line)) {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
-            allWritten = Walk(model, *htmlDir, line, options.script) && allWritten;
+            allWritten = Walk(core, *htmlDir, line, options.script) && allWritten;
         }
     }
 
     if (options.saveFile) {
         std::string why;
-        if (!WorkFile::WriteFileBytes(*options.saveFile, WorkFile::MakeBytes(script, model.History()), why))
+        if (!WorkFile::WriteFileBytes(*options.saveFile, core.saveBytes(), why))
             return Fail(WorkFile::SaveFailureMessage(Printable(options.saveFile->string()), why));
     }
     return allWritten ? 0 : 1;

@@ -116,3 +116,32 @@ expect_walk(ARGS --save "${SCRATCH}/taken.mrsd" index STATUS 2 LINES 1 ERR_LINES
 if(NOT IS_DIRECTORY "${SCRATCH}/taken.mrsd")
   message(FATAL_ERROR "a failed save replaced what was there")
 endif()
+
+# The walk opens work files through the studio core, as the studio opens them: the page of the
+# last step is written into the HTML folder, and a work file without steps opens on the home
+# page (the studio's first page), whose step a save then keeps.
+file(MAKE_DIRECTORY "${SCRATCH}/pages")
+expect_walk(ARGS --html-dir "${SCRATCH}/pages" --open "${SCRATCH}/half.mrsd" STATUS 0 LINES 1)
+if(NOT EXISTS "${SCRATCH}/pages/add_character.html")
+  message(FATAL_ERROR "opening a work file did not write the page of its last step")
+endif()
+execute_process(COMMAND "${WALK}" --save "${SCRATCH}/stepless.mrsd" INPUT_FILE /dev/null RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "a walk of no pages could not be saved")
+endif()
+set(home "\"steps\": 1, \"kind\": 0, \"object\": -1, \"mode\": 0, \"line\": 0, \"count\": 0, \"menu\": true")
+expect_walk(ARGS --open "${SCRATCH}/stepless.mrsd" --save "${SCRATCH}/stepless-again.mrsd" STATUS 0 LINES 1
+  MATCH "^\\{\"page\": \"\", \"dispatched\": false, \"written\": null, ${home}, ")
+expect_walk(ARGS --open "${SCRATCH}/stepless-again.mrsd" STATUS 0 LINES 1 MATCH "^[^\n]*${home}, ")
+
+# The script is what the studio's editor holds: up to 1,048,575 UTF-16 units, and not one more.
+string(REPEAT "a" 1048575 longest)
+file(WRITE "${SCRATCH}/longest.hsp" "${longest}")
+expect_walk(ARGS --save "${SCRATCH}/longest.mrsd" --script-file "${SCRATCH}/longest.hsp" index STATUS 0 LINES 1)
+expect_walk(ARGS --open "${SCRATCH}/longest.mrsd" STATUS 0 LINES 1)
+file(APPEND "${SCRATCH}/longest.hsp" "a")
+expect_walk(ARGS --save "${SCRATCH}/too-long.mrsd" --script-file "${SCRATCH}/longest.hsp" index STATUS 2 LINES 0
+  ERR_LINES 1 ERR_MATCH "longer than the studio takes")
+if(EXISTS "${SCRATCH}/too-long.mrsd")
+  message(FATAL_ERROR "a script too long for the studio was saved")
+endif()
