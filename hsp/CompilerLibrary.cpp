@@ -1,7 +1,6 @@
 #include "hsp/CompilerLibrary.h"
 
 #include "hsp/HspTexts.h"
-#include "platform/ProgramFolder.h"
 #include "platform/qt/MessageBox.h"
 
 #include <memory>
@@ -65,20 +64,6 @@ void CloseLibrary(void* library)
 #else
     dlclose(library);
 #endif
-}
-
-std::shared_ptr<CompilerLibrary>& ProcessCompiler()
-{
-    static std::shared_ptr<CompilerLibrary> compiler;
-    return compiler;
-}
-
-// The binding that a command still held when the program ended. Never destroyed: the command's
-// thread must never be the one to unload the library, least of all while the process exits.
-std::shared_ptr<CompilerLibrary>& LeftInUse()
-{
-    static auto* held = new std::shared_ptr<CompilerLibrary>();
-    return *held;
 }
 
 } // namespace
@@ -162,34 +147,4 @@ void CompilerLibrary::unload()
     m_status = kUnloaded;
     // The addresses point into a library that is gone; keeping them would only invite a call.
     m_functions.fill(nullptr);
-}
-
-void CreateCompilerLibrary()
-{
-    std::shared_ptr<CompilerLibrary>& compiler = ProcessCompiler();
-    if (!compiler)
-        compiler = std::make_shared<CompilerLibrary>(GetProgramFolder() + CompilerLibrary::libraryFileName());
-}
-
-void DestroyCompilerLibrary()
-{
-    std::shared_ptr<CompilerLibrary>& compiler = ProcessCompiler();
-    if (compiler.use_count() > 1)
-        LeftInUse() = compiler;
-    compiler.reset();
-}
-
-CompilerLibrary* GetCompilerLibrary()
-{
-    return ProcessCompiler().get();
-}
-
-std::shared_ptr<CompilerLibrary> ShareCompilerLibrary()
-{
-    return ProcessCompiler();
-}
-
-bool IsCompilerLibraryInUse()
-{
-    return LeftInUse().use_count() > 1;
 }

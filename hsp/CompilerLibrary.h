@@ -95,20 +95,3 @@ private:
     std::array<FunctionPointer, FunctionCount> m_functions{};
     mutable std::mutex m_commandMutex;
 };
-
-/// Loads the HSP3 compiler library from the program folder and binds its functions; shows
-/// "%s not found." when it is missing or incomplete. Called once at start-up, before the
-/// script model is made and before the main window shows.
-void CreateCompilerLibrary();
-
-/// Releases the compiler library; called when the document is destroyed at exit. A command
-/// still working with it on its own thread keeps it: then it stays loaded until the process ends.
-void DestroyCompilerLibrary();
-
-/// The process-wide compiler binding; null before CreateCompilerLibrary and after DestroyCompilerLibrary.
-CompilerLibrary* GetCompilerLibrary();
-/// The process-wide compiler binding, shared with a command that works on a thread of its own.
-std::shared_ptr<CompilerLibrary> ShareCompilerLibrary();
-/// True while a command left running at DestroyCompilerLibrary still works with the library: the
-/// process must then end without tearing the library down under it.
-bool IsCompilerLibraryInUse();

@@ -6,7 +6,6 @@
 #include "hsp/PackList.h"
 #include "OwnRuntimes.h"
 #include "platform/AtomicFile.h"
-#include "platform/ProgramFolder.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Shell.h"
 #include "studio/CompilerSource.h"
@@ -229,16 +228,6 @@ std::string RuntimeToStart(const std::string& named, std::string_view notOurs, s
 } // namespace
 
 namespace HspCommands {
-
-void CompileRun(const std::string& script, const std::string& workingFolder, QWidget* parent)
-{
-    CompileRun(GetCompilerLibrary(), GetProgramFolder(), script, workingFolder, parent);
-}
-
-void MakeExecutable(const std::string& script, const std::string& workingFolder, QWidget* parent)
-{
-    MakeExecutable(GetCompilerLibrary(), GetProgramFolder(), script, workingFolder, parent);
-}
 
 void CompileRun(CompilerLibrary* compiler, const std::string& programFolder, const std::string& script,
                 const std::string& workingFolder, QWidget* parent)

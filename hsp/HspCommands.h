@@ -69,19 +69,13 @@ CompileReport Execute(const CompilerLibrary& compiler, const Job& job, const std
 void Report(const CompileReport& report, QWidget* parent);
 
 /// Saves the script as "hsptmp" in the working folder, compiles it to "obj" and starts the
-/// runtime on it there.
-void CompileRun(const std::string& script, const std::string& workingFolder, QWidget* parent);
-
-/// Saves the script as "hsptmp" in the working folder, compiles it to "start.ax" and builds
-/// "hsptmp.exe" there.
-void MakeExecutable(const std::string& script, const std::string& workingFolder, QWidget* parent);
-
-/// CompileRun through the given binding, with the runtime and pack list taken from
-/// programFolder (which ends with a separator); a null compiler counts as not loaded.
+/// runtime of programFolder (which ends with a separator) on it there, all on this thread, with
+/// its box; a null compiler counts as not loaded.
 void CompileRun(CompilerLibrary* compiler, const std::string& programFolder, const std::string& script,
                 const std::string& workingFolder, QWidget* parent);
 
-/// MakeExecutable through the given binding and program folder, as CompileRun above.
+/// Saves the script as "hsptmp" in the working folder, compiles it to "start.ax" and builds
+/// "hsptmp.exe" there with the pack list beside programFolder, as CompileRun above.
 void MakeExecutable(CompilerLibrary* compiler, const std::string& programFolder, const std::string& script,
                     const std::string& workingFolder, QWidget* parent);
 

@@ -9,6 +9,7 @@
 #include "hsp/CompileRunner.h"
 #include "hsp/DesktopCompiler.h"
 #include "hsp/GameSession.h"
+#include "platform/ProgramFolder.h"
 
 #include <QAction>
 #include <QProgressDialog>
@@ -278,13 +279,12 @@ TEST_F(CompileWindowTest, ClosingTheWindowDuringACompileStartsNothingAfterwards)
 namespace {
 
 // The commands work in the working folder the core holds, even after something else made
-// another folder current, and the studio binds no process-wide compiler of its own.
+// another folder current, through the binding the application handed the window.
 TEST_F(CompileWindowTest, CommandsWorkInTheCoresWorkingFolderThroughTheApplicationsBinding)
 {
     OpenGate();
     ::setenv("HSPREC_RUN_RESULT", "1", 1);
     StartWithScript(kScript);
-    EXPECT_EQ(GetCompilerLibrary(), nullptr) << "the binding is the application's, not the process's";
     std::filesystem::current_path(Scratch());
     Window()->commandAction(MenuCommand::CompileRun)->trigger();
     ASSERT_TRUE(QTest::qWaitFor([] { return !Window()->isCompiling(); }));
@@ -369,6 +369,24 @@ TEST_F(CompileWindowTest, ARefusedCommandSaysWhyAndWritesNothing)
         EXPECT_FALSE(fs::exists(defaultFolder() / "hsptmp")) << row.name;
         EXPECT_EQ(App().core()->errorLine(), -1) << row.name;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The application's own binding looks for the compiler library beside the program; without it
+// (as beside this test) F5 names the file it looked for.
+TEST_F(CompileWindowTest, WithoutALibraryBesideTheProgramACommandNamesWhereItLooked)
+{
+    Start();
+    Editor()->setPlainText(kScript);
+    m_messages.Clear();
+    Window()->commandAction(MenuCommand::CompileRun)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Window()->isCompiling(); }));
+    ASSERT_EQ(m_messages.Boxes().size(), 1U);
+    EXPECT_EQ(m_messages.Boxes()[0].text, GetProgramFolder() + CompilerLibrary::libraryFileName() + " not found.");
+    EXPECT_TRUE(Calls().empty());
 }
 
 } // namespace

@@ -138,21 +138,4 @@ TEST_F(CompilerLibraryTest, EveryFunctionReachesItsOwnExportWithItsArguments)
     ClearCalls();
 }
 
-TEST_F(CompilerLibraryTest, ProcessWideBindingLooksBesideTheProgramAndReportsOnce)
-{
-    EXPECT_EQ(CompilerLibrary::libraryFileName(), "libhspcmp.so");
-    ASSERT_EQ(GetCompilerLibrary(), nullptr);
-    CreateCompilerLibrary();
-    ASSERT_NE(GetCompilerLibrary(), nullptr);
-    EXPECT_EQ(GetCompilerLibrary()->libraryPath(), GetProgramFolder() + "libhspcmp.so");
-    EXPECT_FALSE(GetCompilerLibrary()->isBound());
-    EXPECT_EQ(Warnings(), Strings{GetProgramFolder() + "libhspcmp.so not found."});
-
-    CreateCompilerLibrary();
-    EXPECT_EQ(Warnings().size(), 1u) << "the binding is made once";
-
-    DestroyCompilerLibrary();
-    EXPECT_EQ(GetCompilerLibrary(), nullptr);
-}
-
 } // namespace

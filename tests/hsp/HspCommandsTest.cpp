@@ -428,17 +428,6 @@ TEST_F(HspCommandsTest, WithoutABoundLibraryNothingIsCalledAndTheLibraryIsNamedA
     EXPECT_EQ(Warnings(), Strings{"/p/libhspcmp.so not found."});
 }
 
-TEST_F(HspCommandsTest, ProcessWideCommandsWithoutTheLibraryNameItBesideTheProgram)
-{
-    CreateCompilerLibrary();
-    m_messages.clear();
-    HspCommands::CompileRun("stop", m_folder.string(), nullptr);
-    HspCommands::MakeExecutable("stop", m_folder.string(), nullptr);
-    DestroyCompilerLibrary();
-    const std::string expected = GetProgramFolder() + "libhspcmp.so not found.";
-    EXPECT_EQ(Warnings(), (Strings{expected, expected}));
-}
-
 } // namespace
 
 namespace {
