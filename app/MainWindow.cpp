@@ -437,7 +437,8 @@ void MainWindow::onScriptEdited()
 
 void MainWindow::compareWithAnswer()
 {
-    AnswerCompareDialog dialog(m_scriptEditor->toPlainText(), m_core.model().Answer(), this);
+    // The script as the core holds it: the editor only mirrors it.
+    AnswerCompareDialog dialog(QString::fromStdString(m_core.text().utf8()), m_core.model().Answer(), this);
     // The next paste at the arrow would bring the whole answer: the status bar says so, and
     // how to get the step's code back.
     connect(&dialog, &AnswerCompareDialog::answerCopied, this,
