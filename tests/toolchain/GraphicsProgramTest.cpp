@@ -284,8 +284,8 @@ const WindowErrorCase kDrawingErrors[] = {
      "test.hsp(1) : 実行時エラー : 「syscolor」の番号 31 は使えません（0 から 30 までです） : syscolor 31"},
     {"syscolor_index_below_zero", "syscolor -1\n",
      "test.hsp(1) : 実行時エラー : 「syscolor」の番号 -1 は使えません（0 から 30 までです） : syscolor -1"},
-    {"dialog_beyond_message_boxes", "dialog \"*.txt\", 16\n",
-     "test.hsp(1) : 実行時エラー : 命令「dialog」の種類 16 はまだ使えません : dialog \"*.txt\", 16"},
+    {"dialog_beyond_message_boxes_and_file_choosers", "dialog \"\", 32\n",
+     "test.hsp(1) : 実行時エラー : 命令「dialog」の種類 32 はまだ使えません : dialog \"\", 32"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, DrawingErrors, testing::ValuesIn(kDrawingErrors),
                          [](const auto& info) { return std::string(info.param.name); });

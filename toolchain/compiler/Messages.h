@@ -161,6 +161,7 @@ inline constexpr std::string_view kRtNotAWindow = "ウィンドウ ID %s はウ�
 inline constexpr std::string_view kRtObjectId = "オブジェクト ID %s はありません";
 inline constexpr std::string_view kRtTooManyObjects = "オブジェクトが多すぎます（1 つのウィンドウに %s 個までです）";
 inline constexpr std::string_view kRtFilesLocked = "命令「%s」はここではファイルを変えられません";
+inline constexpr std::string_view kRtNoFileChooser = "ファイルを選ぶ画面は、ウィンドウを出さない実行では開きません（選ばれなかったものとして stat は 0 です）";
 inline constexpr std::string_view kRtNotYet = "命令「%s」の%s はまだ使えません";
 inline constexpr std::string_view kRtPaletteCode = "パレット番号 %s は使えません（0 から 255 までです）";
 inline constexpr std::string_view kRtModeRange = "「%s」の%s %s は使えません（%s から %s までです）";

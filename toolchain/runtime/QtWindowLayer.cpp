@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPalette>
@@ -390,6 +391,27 @@ int QtWindowLayer::Dialog(int type, const std::string& titleText, const std::str
     else
         QMessageBox::information(m_main, title, message);
     return 1;
+}
+
+std::optional<std::string> QtWindowLayer::ChooseFile(bool forSave, const std::vector<FileKind>& kinds)
+{
+    // Qt's form of a kind: "テキスト (*.txt *.log)"; a kind without words shows its patterns.
+    QStringList filters;
+    for (const FileKind& kind : kinds) {
+        QStringList patterns;
+        for (const std::string& p : kind.patterns)
+            patterns << Text(p);
+        const QString joined = patterns.join(u' ');
+        filters << (kind.description.empty() ? joined : QStringLiteral("%1 (%2)").arg(Text(kind.description), joined));
+    }
+    QFileDialog chooser(m_main);
+    chooser.setAcceptMode(forSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    chooser.setFileMode(forSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    chooser.setNameFilters(filters);
+    chooser.setDefaultSuffix(Text(FileDialogKinds::DefaultSuffix(kinds)));
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return std::nullopt;
+    return chooser.selectedFiles().front().toStdString();
 }
 
 void QtWindowLayer::MakeObject(hsp::BuiltinCommand id, int windowId, Screen& s, ScreenSet& screens, std::span<Value> args, Interpreter& vm)

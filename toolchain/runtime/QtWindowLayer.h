@@ -44,6 +44,7 @@ public:
     void WaitForEvents() override;
     Rgb SystemColour(int index) const override;
     int Dialog(int type, const std::string& title, const std::string& text) override;
+    std::optional<std::string> ChooseFile(bool forSave, const std::vector<FileKind>& kinds) override;
 
     /// The window of screen id (null for buffers and in test mode).
     RuntimeWindow* WindowOf(int id) const;

@@ -59,6 +59,25 @@ bool RuntimeHost::ShowsWindows() const
     return m_windows.ShowsWindows();
 }
 
+void RuntimeHost::ChooseFile(bool forSave, std::span<Value> args, Interpreter& vm)
+{
+    const std::vector<FileKind> kinds = FileDialogKinds::FromArguments(vm.Texts().ToPlatform(vm.StringArg(args, 0, "")),
+                                                                       vm.Texts().ToPlatform(vm.StringArg(args, 2, "")));
+    // Test mode and a runtime without windows have no one to choose: as if cancelled.
+    if (!ShowsWindows()) {
+        std::fprintf(stderr, "dialog: %s\n", std::string(Messages::kRtNoFileChooser).c_str());
+        vm.SetStat(0);
+        return;
+    }
+    const std::optional<std::string> chosen = m_windows.ChooseFile(forSave, kinds);
+    if (!chosen) {
+        vm.SetStat(0);
+        return;
+    }
+    vm.SetRefstr(vm.Texts().FromPlatform(*chosen));
+    vm.SetStat(1);
+}
+
 bool RuntimeHost::WindowClosed() const
 {
     return m_windows.AnyWindowClosed();
@@ -246,9 +265,13 @@ void RuntimeHost::Command(hsp::BuiltinCommand id, std::span<Value> args, Interpr
         vm.SetStat(m_mci.Send(vm.StringArg(args, 0, ""), vm, m_sound));
         return;
     case hsp::BuiltinCommand::Dialog: {
-        const std::string text = vm.Texts().ToShown(vm.StringArg(args, 0, ""));
+        constexpr int kOpenFileDialog = 16;
+        constexpr int kSaveFileDialog = 17;
         const int type = vm.IntArg(args, 1, 0);
-        // File and colour choosers would hand the program paths and more; only message boxes exist.
+        if (type == kOpenFileDialog || type == kSaveFileDialog)
+            return ChooseFile(type == kSaveFileDialog, args, vm);
+        const std::string text = vm.Texts().ToShown(vm.StringArg(args, 0, ""));
+        // Message boxes and the file choosers; the colour and font choosers are not built.
         if (type < 0 || type > 3)
             vm.Fail(Messages::Fill(Messages::kRtNotYet, {"dialog", "種類 " + std::to_string(type)}));
         if (!ShowsWindows()) {

@@ -64,6 +64,8 @@ private:
     bool m_console = false;
     void Sleep(Clock::time_point until, Interpreter& vm);
     bool WindowClosed() const;
+    /// dialog 16 and 17: the platform's file chooser; stat 1 and refstr the path, or stat 0.
+    void ChooseFile(bool forSave, std::span<Value> args, Interpreter& vm);
     bool ShowsWindows() const;
     void Present(Interpreter& vm);
     /// In test mode: ends the frame when mark is the program's frame end.

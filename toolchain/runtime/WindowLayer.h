@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Builtins.h"
+#include "FileDialogKinds.h"
 #include "ScreenSet.h"
 #include "Value.h"
 
@@ -9,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace hsp {
 
@@ -93,6 +95,13 @@ public:
     virtual Rgb SystemColour(int index) const = 0;
     /// dialog types 0 to 3: a message box; the stat it leaves (1, or 6 yes / 7 no).
     virtual int Dialog(int type, const std::string& title, const std::string& text) = 0;
+    /// dialog types 16 and 17: the platform's chooser of a file to open (or to save, with
+    /// forSave) among kinds; the path chosen, in UTF-8, or nothing when the user cancelled. A
+    /// platform without a file chooser never has one chosen.
+    virtual std::optional<std::string> ChooseFile(bool /*forSave*/, const std::vector<FileKind>& /*kinds*/)
+    {
+        return std::nullopt;
+    }
 };
 
 } // namespace hsp
