@@ -149,6 +149,41 @@ TEST(WindowMode, TheModuleComesFromTheRuntimesFolderOnly)
     EXPECT_EQ(beside.status, 3) << beside.output;
 }
 
+struct RefusedModuleCase {
+    const char* name;
+    const char* module;       // the file that lies beside the runtime as its window module
+    const char* messagePart;  // what the refusal says besides the module's path
+};
+
+class RefusedModule : public ::testing::TestWithParam<RefusedModuleCase> {};
+
+// A module that is not this runtime's window module is refused with a message naming it, and
+// nothing of it runs: one without the module's functions, and one of another build.
+TEST_P(RefusedModule, TheRuntimeSaysSoAndEnds)
+{
+    const RefusedModuleCase& c = GetParam();
+    hsptest::TempFolder folder;
+    const auto runtime = folder.Path() / "hsp3";
+    std::filesystem::copy_file(HSP3_RUNTIME, runtime);
+    const auto module = folder.Path() / "libhsp3window.so";
+    std::filesystem::copy_file(c.module, module);
+    hsp::Compiler compiler(hsptest::SourceCommonFolder());
+    hsp::Program program;
+    ASSERT_TRUE(compiler.CompileText("screen 0, 320, 240\nend 3\n", "Default.hsp", folder.Path(), program));
+    ASSERT_TRUE(hsp::ObjectFile::Write(folder.Path() / "obj", program));
+    const auto r = hsptest::RunProcess(runtime, {"obj"}, folder.Path(), 60, {"QT_QPA_PLATFORM=offscreen"});
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("ウィンドウを開けません（"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("「" + module.string() + "」"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(c.messagePart), std::string::npos) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowMode, RefusedModule,
+    ::testing::Values(RefusedModuleCase{"WithoutTheFunctions", HSP3_CLICK_MODULE, "hsp3_window_module_version"},
+                      RefusedModuleCase{"OfAnotherBuild", HSP3_OTHER_BUILD_MODULE, "別の版です"}),
+    [](const ::testing::TestParamInfo<RefusedModuleCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 
 #elif defined(HSP3_RUNTIME)
