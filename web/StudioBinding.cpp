@@ -153,6 +153,19 @@ val Compile()
     return result;
 }
 
+// [{name, bytes}]: the files of the working folder that the script names.
+val PackedFiles()
+{
+    val files = val::array();
+    for (const WebStudio::PackedFile& file : Studio().PackedFiles()) {
+        val entry = val::object();
+        entry.set("name", file.name);
+        entry.set("bytes", Bytes(file.bytes));
+        files.call<void>("push", entry);
+    }
+    return files;
+}
+
 val SaveBytes()
 {
     return Bytes(Studio().SaveBytes());
@@ -359,6 +372,7 @@ val Texts()
         {"fileNotRead", WebTexts::kFileNotRead},
         {"fileNotSaved", WebTexts::kFileNotSaved},
         {"compiledNoRun", WebTexts::kCompiledNoRun},
+        {"gameExported", WebTexts::kGameExported},
         {"otherTab", WebTexts::kOtherTab},
         {"pasteHere", WebTexts::kPasteHere},
         {"deleteLines", WebTexts::kDeleteLines},
@@ -388,6 +402,7 @@ EMSCRIPTEN_BINDINGS(morsilo_studio)
     emscripten::function("stepPaste", &StepPaste);
     emscripten::function("marks", &Marks);
     emscripten::function("compile", &Compile);
+    emscripten::function("packedFiles", &PackedFiles);
     emscripten::function("saveBytes", &SaveBytes);
     emscripten::function("markSaved", &MarkSaved);
     emscripten::function("open", &Open);

@@ -1,6 +1,7 @@
 #include "web/WebStudio.h"
 
 #include "hsp/HspTexts.h"
+#include "hsp/PackList.h"
 #include "studio/CompilerSource.h"
 #include "workfile/WorkFile.h"
 
@@ -153,4 +154,16 @@ std::string WebStudio::OpenRecovery(const std::string& bytes)
     if (m_core.openRecoveryBytes(bytes, error))
         return {};
     return WorkFile::OpenFailureMessage("", error);
+}
+
+std::vector<WebStudio::PackedFile> WebStudio::PackedFiles() const
+{
+    std::vector<PackedFile> packed;
+    const std::vector<std::string> names = PackList::NamesInStrings(m_core.text().utf8());
+    for (const std::filesystem::path& file : PackList::FilesToPack(names, m_core.workingFolder())) {
+        // A file that went between the listing and the reading is not there to pack.
+        if (std::optional<std::string> bytes = ReadWholeFile(file.string()))
+            packed.push_back({file.filename().string(), std::move(*bytes)});
+    }
+    return packed;
 }

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 /// The browser face's side of the studio core: the core and the compiler built into the module,
 /// behind verbs that the page calls with plain data. The page's files are the module's own
@@ -77,6 +78,15 @@ public:
         std::string objectBytes; ///< the object file, when it compiled
     };
     Compilation Compile();
+
+    /// A file of the working folder that a written-out game carries with it.
+    struct PackedFile {
+        std::string name;  ///< its name in the working folder, as the game opens it
+        std::string bytes;
+    };
+    /// The files of the working folder that the script names, as the desktop's build packs
+    /// them into its program: in the order the script first names them.
+    std::vector<PackedFile> PackedFiles() const;
 
     std::string SaveBytes() const { return m_core.saveBytes(); }
     void MarkSaved(const std::string& name) { m_core.markSaved(name); }

@@ -28,6 +28,11 @@ export interface Compilation {
     message: string;
     objectBytes: Uint8Array;
 }
+/// A file of the working folder that the script names.
+export interface PackedFile {
+    name: string;
+    bytes: Uint8Array;
+}
 export interface TextRange {
     from: number;
     to: number;
@@ -79,6 +84,8 @@ export interface Core {
     marks(): Marks;
     stepPaste(): StepEdit;
     compile(): Compilation;
+    /// The files of the working folder that the script names, as the desktop's build packs them.
+    packedFiles(): PackedFile[];
     saveBytes(): Uint8Array;
     markSaved(name: string): void;
     /// The reason a work file was not opened; empty when it was.

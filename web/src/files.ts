@@ -9,10 +9,66 @@ interface PickerWindow {
     showSaveFilePicker?: (options: unknown) => Promise<SaveHandle>;
 }
 
-const workFileType = {
+/// A kind of file the picker offers: its description and its MIME type with its endings.
+export interface FileType {
+    description: string;
+    accept: Record<string, string[]>;
+}
+
+const workFileType: FileType = {
     description: "MorsiloStudio Files (*.mrsd)",
     accept: { "application/octet-stream": [".mrsd"] },
 };
+
+function savePicker(): ((options: unknown) => Promise<SaveHandle>) | undefined {
+    return (window as unknown as PickerWindow).showSaveFilePicker;
+}
+
+/// Lets the learner name the file; null when cancelled.
+async function pickSaveHandle(suggested: string, type: FileType): Promise<SaveHandle | null> {
+    const picker = savePicker();
+    if (!picker)
+        return null;
+    try {
+        return await picker({ suggestedName: suggested, types: [type] });
+    } catch (error) {
+        if ((error as { name?: string }).name === "AbortError")
+            return null;
+        throw error;
+    }
+}
+
+async function writeTo(handle: SaveHandle, bytes: Uint8Array): Promise<void> {
+    const writable = await handle.createWritable();
+    await writable.write(bytes);
+    await writable.close();
+}
+
+/// A download: the browser puts it in its download folder under the name.
+function download(bytes: Uint8Array, name: string, mime: string): void {
+    const url = URL.createObjectURL(new Blob([bytes as BlobPart], { type: mime }));
+    const link = document.createElement("a");
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+}
+
+/// Writes a new file once (書出): the picker where the browser has one, a download elsewhere.
+/// The name written, or null when the learner cancelled. Throws when the browser refused.
+export async function saveNewFile(bytes: Uint8Array, suggested: string, type: FileType): Promise<string | null> {
+    if (!savePicker()) {
+        download(bytes, suggested, Object.keys(type.accept)[0]);
+        return suggested;
+    }
+    const handle = await pickSaveHandle(suggested, type);
+    if (!handle)
+        return null;
+    await writeTo(handle, bytes);
+    return handle.name;
+}
 
 export interface PickedFile {
     name: string;
@@ -31,33 +87,19 @@ export class WorkFiles {
 
     /// Writes the bytes; false when the learner cancelled. Throws when the browser refused.
     async save(bytes: Uint8Array, askName: boolean, suggested: string): Promise<boolean> {
-        const picker = (window as unknown as PickerWindow).showSaveFilePicker;
-        if (picker) {
+        if (savePicker()) {
             if (askName || !this.handle) {
-                try {
-                    this.handle = await picker({ suggestedName: suggested, types: [workFileType] });
-                } catch (error) {
-                    if ((error as { name?: string }).name === "AbortError")
-                        return false;
-                    throw error;
-                }
+                const handle = await pickSaveHandle(suggested, workFileType);
+                if (!handle)
+                    return false;
+                this.handle = handle;
             }
-            const writable = await this.handle.createWritable();
-            await writable.write(bytes);
-            await writable.close();
+            await writeTo(this.handle, bytes);
             this.name = this.handle.name;
             return true;
         }
-        // A download: the browser puts it in its download folder.
-        const url = URL.createObjectURL(new Blob([bytes as BlobPart], { type: "application/octet-stream" }));
-        const link = document.createElement("a");
-        link.href = url;
-        link.download = this.name ?? suggested;
-        document.body.appendChild(link);
-        link.click();
-        link.remove();
-        setTimeout(() => URL.revokeObjectURL(url), 10000);
-        this.name = link.download;
+        this.name = this.name ?? suggested;
+        download(bytes, this.name, "application/octet-stream");
         return true;
     }
 

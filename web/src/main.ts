@@ -15,6 +15,7 @@ import { onFirstTouch } from "./firstTouch";
 import { PaneTabs } from "./paneTabs";
 import { tapMenu } from "./tapMenu";
 import { arrowInView, showArrowLine } from "./arrowInView";
+import { exportGame, suggestedName } from "./exportGame";
 
 // Changes are kept this long after the last one, well within the three seconds promised.
 const keepDelayMs = 800;
@@ -108,6 +109,7 @@ class Studio {
             "save-file": () => void this.saveFile(false),
             "save-file-as": () => void this.saveFile(true),
             "compile-run": () => this.compileRun(),
+            "export-game": () => void this.exportGame(),
             "help-contents": () => this.showHelpPage(),
         };
         for (const [id, run] of Object.entries(commands))
@@ -319,6 +321,27 @@ class Studio {
             return;
         }
         this.setStatus(this.texts.compiledNoRun);
+    }
+
+    // 書出: compiled as 実行 compiles, then written out with the files the script names.
+    private async exportGame(): Promise<void> {
+        const compiled = this.core.compile();
+        if (!compiled.ok) {
+            this.editor.markError(this.core.marks());
+            void showMessage(compiled.message, compiled.title || this.texts.windowTitle, [this.texts.ok]);
+            return;
+        }
+        const files = new Map(this.core.packedFiles().map((file) => [file.name, file.bytes] as const));
+        const suggested = suggestedName(this.core.documentName());
+        const title = suggested.replace(/\.html$/, "");
+        try {
+            const written = await exportGame({ title, object: compiled.objectBytes, files }, suggested);
+            if (written)
+                this.setStatus(fill(this.texts.gameExported, written));
+        } catch (error) {
+            const reason = (error as { message?: string }).message ?? String(error);
+            void showMessage(fill(this.texts.fileNotSaved, suggested, reason), this.texts.windowTitle, [this.texts.ok]);
+        }
     }
 
     private showHelpPage(): void {

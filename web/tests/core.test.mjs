@@ -7,7 +7,7 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import zlib from "node:zlib";
+import { readPng } from "./png.mjs";
 
 const require = createRequire(import.meta.url);
 const coreJs = process.env.MORSILO_CORE_JS;
@@ -297,52 +297,6 @@ test("the editor's changes in UTF-16 units reach the core's text", async () => {
     assert.equal(core.replaceText(100, 0, "x"), false, "a range beyond the end is refused");
     assert.equal(core.text(), "mes \"語😀\"\n");
 });
-
-// A PNG as our runtime's --screenshot writes it (8-bit RGB, no interlace), as RGBA bytes; the
-// five row filters are undone so that any writer's file reads.
-function readPng(bytes) {
-    let at = 8;
-    let width = 0;
-    let height = 0;
-    const packed = [];
-    while (at < bytes.length) {
-        const length = bytes.readUInt32BE(at);
-        const type = bytes.toString("latin1", at + 4, at + 8);
-        const data = bytes.subarray(at + 8, at + 8 + length);
-        if (type === "IHDR") {
-            width = data.readUInt32BE(0);
-            height = data.readUInt32BE(4);
-            assert.equal(data[8], 8, "8 bits a channel");
-            assert.equal(data[9], 2, "RGB");
-        } else if (type === "IDAT") {
-            packed.push(data);
-        }
-        at += 12 + length;
-    }
-    const raw = zlib.inflateSync(Buffer.concat(packed));
-    const stride = width * 3;
-    const rows = Buffer.alloc(stride * height);
-    for (let y = 0; y < height; ++y) {
-        const filter = raw[y * (stride + 1)];
-        for (let i = 0; i < stride; ++i) {
-            const value = raw[y * (stride + 1) + 1 + i];
-            const left = i >= 3 ? rows[y * stride + i - 3] : 0;
-            const up = y > 0 ? rows[(y - 1) * stride + i] : 0;
-            const upLeft = y > 0 && i >= 3 ? rows[(y - 1) * stride + i - 3] : 0;
-            const p = left + up - upLeft;
-            const [pa, pb, pc] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - upLeft)];
-            const paeth = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
-            const predicted = [0, left, up, (left + up) >> 1, paeth][filter];
-            rows[y * stride + i] = (value + predicted) & 255;
-        }
-    }
-    const rgba = Buffer.alloc(width * height * 4);
-    for (let i = 0; i < width * height; ++i) {
-        rows.copy(rgba, i * 4, i * 3, i * 3 + 3);
-        rgba[i * 4 + 3] = 255;
-    }
-    return { width, height, rgba };
-}
 
 // The runtime in the module draws what the desktop's runtime draws: each drawing program of the
 // runtime's picture tests, one frame, screen 0 pixel for pixel against native test mode's
