@@ -114,12 +114,28 @@ enum class Flow : std::uint8_t {
     X(ForLoop,       3, Loop,         Variable,        Variable, 1, 0, 0, Repeat,     0) /* loop, end, step  ref -> (ref += step; another round while it runs) */ \
     X(StoreSys,      1, SysVar,       Int,             Int,      1, 0, 0, Next,       0) /* sysvar  v -> (stat or refstr, through a name mref gave them) */
 
-/// The instructions, in the order of their rows.
+// Instructions that the interpreter makes of a common run of instructions when it loads a
+// program, so that the run takes one step. They never appear in an object file: they come after
+// Count_, which the verifier refuses. The first word of the run is replaced and the words after
+// it stay as they were, so that the run can still be carried out one instruction at a time.
+// A "source" is an instruction that pushes one value cheaply: PushInt, LoadVar, LoadParam or
+// LoadSys cnt.
+//   X(name, words of the run)
+#define HSP_FUSED_OPCODE_LIST(X)                                                                  \
+    X(SourceBinary,   3) /* source; an operator: the top op= the source's value */                 \
+    X(SourceBranch,   5) /* source; a comparison; Jz address */                                   \
+    X(SourceCompound, 6) /* source; Compound var, 0, op */                                        \
+    X(CompareBranch,  3) /* a comparison; Jz address */                                           \
+    X(ForLoopVar,     6) /* RefVar var; ForLoop loop, end, step */
+
+/// The instructions, in the order of their rows, then the fused runs.
 enum class Op : std::int32_t {
 #define HSP_OP_ENUM(name, ...) name,
     HSP_OPCODE_LIST(HSP_OP_ENUM)
+    Count_,
+    HSP_FUSED_OPCODE_LIST(HSP_OP_ENUM)
 #undef HSP_OP_ENUM
-    Count_
+    FusedEnd_
 };
 
 /// One row per instruction: its operands and what it does to the value stack and to control.

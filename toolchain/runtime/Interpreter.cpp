@@ -2,6 +2,7 @@
 
 #include "BuiltinHandlers.h"
 #include "Arithmetic.h"
+#include "CodeFusion.h"
 #include "LibraryCommands.h"
 #include "Messages.h"
 #include "ObjectFile.h"
@@ -24,15 +25,6 @@ namespace {
 constexpr std::size_t kMaxCalls = 1024;
 constexpr std::size_t kMaxLoops = 256;
 constexpr std::size_t kStackReserve = 4096 + 64;
-
-// Words from each instruction to the next, read by every step of the loop: a table of bytes
-// keeps that one load.
-constexpr auto kInstructionWords = [] {
-    std::array<std::uint8_t, static_cast<std::size_t>(Op::Count_)> words{};
-    for (std::size_t op = 0; op < words.size(); ++op)
-        words[op] = static_cast<std::uint8_t>(InstructionSize(static_cast<Op>(op)));
-    return words;
-}();
 
 #if defined(__GNUC__)
 #define HSP_UNREACHABLE() __builtin_unreachable()
@@ -101,6 +93,7 @@ Interpreter::Interpreter(const Program& program, Host& host)
     m_endStub = static_cast<std::int32_t>(m_code.size());
     for (const std::int32_t word : {static_cast<std::int32_t>(Op::PushInt), 0, static_cast<std::int32_t>(Op::End), 0})
         m_code.push_back(word);
+    CodeFusion::Fuse(m_code, program.code.size(), program.lines);
     m_places.reserve(m_vars.size());
     for (Variable& v : m_vars)
         m_places.push_back({&v, 0});
@@ -941,6 +934,43 @@ int Interpreter::Execute(std::int32_t start)
     // longer, and each one that does takes the new place of its values.
     Value* stack = m_stack.data();
     const VarPlace* const places = m_places.data();
+    // The program's own words: what a fused instruction's first word was.
+    const std::int32_t* const original = m_program.code.data();
+    // The int that the source instruction at pc (see CodeFusion) pushes, when it pushes one
+    // without any work: false sends the run the way of its own instructions.
+    auto sourceInt = [&](std::int32_t at, std::int32_t& out) {
+        const std::int32_t operand = code[at + 1];
+        switch (static_cast<Op>(original[at])) {
+        case Op::PushInt:
+            out = operand;
+            return true;
+        case Op::LoadVar: {
+            const VarPlace& place = places[static_cast<std::size_t>(operand)];
+            if (place.var->Type() != ValueType::Int || place.base != 0)
+                return false;
+            out = place.var->IntAt(0);
+            return true;
+        }
+        case Op::LoadParam: {
+            if (operand < 0 || static_cast<std::size_t>(operand) >= m_paramCount)
+                return false;
+            const ParamSlot& s = m_params[m_paramBase + static_cast<std::size_t>(operand)];
+            const Variable& v = s.owned ? *s.owned : *s.var;
+            const std::size_t element = s.owned ? 0 : static_cast<std::size_t>(s.elem);
+            if (v.Type() != ValueType::Int || element >= v.Size())
+                return false;
+            out = v.IntAt(element);
+            return true;
+        }
+        case Op::LoadSys:
+            if (m_loops.empty())
+                return false;
+            out = m_loops.back().cnt;
+            return true;
+        default:
+            return false;
+        }
+    };
     // Every transfer of control back to an earlier place (or the same one) passes through
     // MayContinue, so that no loop, whichever instruction closes it, keeps the window from
     // answering or the test mode's time guard from acting.
@@ -950,12 +980,14 @@ int Interpreter::Execute(std::int32_t start)
             m_stepLimitReached = true;
             return 0;
         }
-        const Op op = static_cast<Op>(code[pc]);
-        // The verifier let only instructions through: the switch needs no check of its own.
-        if (static_cast<std::uint32_t>(op) >= static_cast<std::uint32_t>(Op::Count_))
+        Op op = static_cast<Op>(code[pc]);
+    dispatch:
+        // The verifier let only instructions through, and fusion only its own: the switch
+        // needs no check of its own.
+        if (static_cast<std::uint32_t>(op) >= static_cast<std::uint32_t>(Op::FusedEnd_))
             HSP_UNREACHABLE();
         // Where control goes on when the instruction does not send it elsewhere.
-        const std::int32_t next = pc + kInstructionWords[static_cast<std::size_t>(op)];
+        const std::int32_t next = pc + CodeFusion::kWords[static_cast<std::size_t>(op)];
         const std::int32_t a = code[pc + 1];
         switch (op) {
         case Op::PushInt:
@@ -1077,7 +1109,7 @@ int Interpreter::Execute(std::int32_t start)
         }
         case Op::Neg:
         case Op::Not:
-            if (Arithmetic::Unary(static_cast<Op>(code[pc]), stack[m_sp - 1]) != Arithmetic::Fault::None)
+            if (Arithmetic::Unary(op, stack[m_sp - 1]) != Arithmetic::Fault::None)
                 Fail(std::string(Messages::kRtStringOperator));
             pc = next;
             break;
@@ -1151,11 +1183,11 @@ int Interpreter::Execute(std::int32_t start)
         case Op::Compound:
         case Op::CompoundParam: {
             const int n = code[pc + 2];
-            const Op op = static_cast<Op>(code[pc + 3]);
+            const Op by = static_cast<Op>(code[pc + 3]);
             Variable* v = nullptr;
             std::size_t flat = 0;
             Value* idx = &stack[m_sp - 1 - static_cast<std::size_t>(n)];
-            if (static_cast<Op>(code[pc]) == Op::Compound) {
+            if (op == Op::Compound) {
                 v = places[static_cast<std::size_t>(a)].var;
                 flat = n == 0 ? places[static_cast<std::size_t>(a)].base : FlatAt(a, idx, n, false);
             } else {
@@ -1167,10 +1199,10 @@ int Interpreter::Execute(std::int32_t start)
             // An int put into an int by an operator, the common case, is done here.
             std::int32_t result = 0;
             if (v->Type() == ValueType::Int && operand.type == ValueType::Int && flat < v->Size() &&
-                Arithmetic::IntOperator(op, v->IntAt(flat), operand.i, result))
+                Arithmetic::IntOperator(by, v->IntAt(flat), operand.i, result))
                 v->IntAt(flat) = result;
             else
-                CompoundAssign(*v, flat, op, operand);
+                CompoundAssign(*v, flat, by, operand);
             m_sp -= static_cast<std::size_t>(n) + 1;
             pc = next;
             break;
@@ -1433,8 +1465,80 @@ int Interpreter::Execute(std::int32_t start)
             pc = next;
             break;
         }
+        // The fused runs do what their instructions would for ints, and hand anything else to
+        // their first instruction.
+        case Op::SourceBinary: {
+            Value& x = stack[m_sp - 1];
+            std::int32_t y = 0;
+            if (x.type != ValueType::Int || !sourceInt(pc, y) ||
+                !Arithmetic::IntOperator(static_cast<Op>(code[pc + 2]), x.i, y, x.i))
+                goto unfused;
+            pc = next;
+            break;
+        }
+        case Op::SourceBranch: {
+            const Value& x = stack[m_sp - 1];
+            std::int32_t y = 0;
+            if (x.type != ValueType::Int || !sourceInt(pc, y))
+                goto unfused;
+            std::int32_t holds = 0;
+            Arithmetic::IntOperator(static_cast<Op>(code[pc + 2]), x.i, y, holds);
+            --m_sp;
+            const std::int32_t target = code[pc + 4];
+            if (holds == 0 && target <= pc && !MayContinue())
+                return EndStatus();
+            pc = holds == 0 ? target : next;
+            break;
+        }
+        case Op::CompareBranch: {
+            const Value& x = stack[m_sp - 2];
+            const Value& y = stack[m_sp - 1];
+            if (x.type != ValueType::Int || y.type != ValueType::Int)
+                goto unfused;
+            std::int32_t holds = 0;
+            Arithmetic::IntOperator(static_cast<Op>(original[pc]), x.i, y.i, holds);
+            m_sp -= 2;
+            const std::int32_t target = code[pc + 2];
+            if (holds == 0 && target <= pc && !MayContinue())
+                return EndStatus();
+            pc = holds == 0 ? target : next;
+            break;
+        }
+        case Op::SourceCompound: {
+            const VarPlace& place = places[static_cast<std::size_t>(code[pc + 3])];
+            Variable& v = *place.var;
+            std::int32_t y = 0;
+            if (v.Type() != ValueType::Int || place.base >= v.Size() || !sourceInt(pc, y) ||
+                !Arithmetic::IntOperator(static_cast<Op>(code[pc + 5]), v.IntAt(place.base), y, v.IntAt(place.base)))
+                goto unfused;
+            pc = next;
+            break;
+        }
+        case Op::ForLoopVar: {
+            const VarPlace& var = places[static_cast<std::size_t>(a)];
+            const VarPlace& end = places[static_cast<std::size_t>(code[pc + 4])];
+            const VarPlace& step = places[static_cast<std::size_t>(code[pc + 5])];
+            if (m_loops.empty() || m_loops.back().id != code[pc + 3] || var.base != 0 || end.base != 0 ||
+                step.base != 0 || var.var->Type() != ValueType::Int || end.var->Type() != ValueType::Int ||
+                step.var->Type() != ValueType::Int)
+                goto unfused;
+            const std::int32_t by = step.var->IntAt(0);
+            std::int32_t& x = var.var->IntAt(0);
+            // It wraps around as + does.
+            x = static_cast<std::int32_t>(static_cast<std::uint32_t>(x) + static_cast<std::uint32_t>(by));
+            if (by >= 0 ? x >= end.var->IntAt(0) : x <= end.var->IntAt(0)) {
+                m_loops.pop_back();
+                pc = next;
+                break;
+            }
+            LoopFrame& f = m_loops.back();
+            ++f.cnt;
+            if (f.body <= pc && !MayContinue())
+                return EndStatus();
+            pc = f.body;
+            break;
+        }
         default: {
-            const Op op = static_cast<Op>(code[pc]);
             Value& x = stack[m_sp - 2];
             const Value& y = stack[m_sp - 1];
             // Two ints, the common case, skip the conversions.
@@ -1449,6 +1553,10 @@ int Interpreter::Execute(std::int32_t start)
             break;
         }
         }
+        continue;
+    unfused:
+        op = static_cast<Op>(original[pc]);
+        goto dispatch;
     }
 }
 
