@@ -104,6 +104,34 @@ void BM_NoteLines(benchmark::State& state)
 }
 BENCHMARK(BM_NoteLines)->RangeMultiplier(4)->Range(25000, 1600000)->Unit(benchmark::kMillisecond)->Complexity();
 
+// A note of N lines (built by appends, so that only the commands below are timed beyond one
+// pass) gone through by one note command per line: none searches from the top, so reading
+// and counting take the same time however far down the note the line is. A line put in or
+// taken out still moves the text after it (the note is one text, as the memory commands see
+// it), a copy that stays far below the search it replaced.
+void BM_NoteCommands(benchmark::State& state, const char* loop)
+{
+    const std::string n = std::to_string(state.range(0));
+    RunSource(state, "sdim buf, 64\nrepeat " + n + "\n\tbuf += \"line \" + cnt + \"\\n\"\nloop\nnotesel buf\n"
+                     "repeat " + n + "\n\t" + loop + "\nloop\n");
+    state.SetComplexityN(state.range(0));
+}
+// Every line read in order.
+BENCHMARK_CAPTURE(BM_NoteCommands, noteget, "noteget l, cnt")
+    ->RangeMultiplier(4)->Range(25000, 400000)->Unit(benchmark::kMillisecond)->Complexity();
+// A line put before each line in turn (the note doubles).
+BENCHMARK_CAPTURE(BM_NoteCommands, noteadd_inserting, "noteadd \"new\", cnt * 2")
+    ->RangeMultiplier(4)->Range(12500, 200000)->Unit(benchmark::kMillisecond)->Complexity();
+// Each line replaced in turn.
+BENCHMARK_CAPTURE(BM_NoteCommands, noteadd_overwriting, "noteadd \"new\", cnt, 1")
+    ->RangeMultiplier(4)->Range(12500, 200000)->Unit(benchmark::kMillisecond)->Complexity();
+// Every other line removed, going down the note.
+BENCHMARK_CAPTURE(BM_NoteCommands, notedel, "notedel cnt / 2")
+    ->RangeMultiplier(4)->Range(12500, 200000)->Unit(benchmark::kMillisecond)->Complexity();
+// The line count asked for at every line, as a loop's test would.
+BENCHMARK_CAPTURE(BM_NoteCommands, notemax_and_noteget, "if cnt < notemax : noteget l, cnt")
+    ->RangeMultiplier(4)->Range(25000, 400000)->Unit(benchmark::kMillisecond)->Complexity();
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -87,6 +87,67 @@ TEST(NoteBuffer, LinesComeBackWithoutTheirBreaks)
     EXPECT_EQ(hsp::NoteBuffer::Line(text, -1), "");
 }
 
+// A search from a known place gives the line the search from the top gives, and moves the
+// place to it; a place that cannot start that line is not used.
+struct PlaceCase {
+    const char* name;
+    hsp::NoteBuffer::Place known;
+    std::int32_t index;
+    const char* line;
+    hsp::NoteBuffer::Place after;
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NotePlace : public testing::TestWithParam<PlaceCase> {};
+
+TEST_P(NotePlace, FindsTheLineFromWhereItIs)
+{
+    const auto& c = GetParam();
+    const std::string text = "one\r\ntwo\n\nfour";
+    hsp::NoteBuffer::Place known = c.known;
+    EXPECT_EQ(hsp::NoteBuffer::Line(text, c.index, known), c.line);
+    EXPECT_EQ(known.line, c.after.line);
+    EXPECT_EQ(known.offset, c.after.offset);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NotePlace,
+    testing::Values(PlaceCase{"from_the_top", {0, 0}, 3, "four", {3, 10}},
+                    PlaceCase{"from_the_line_itself", {1, 5}, 1, "two", {1, 5}},
+                    PlaceCase{"from_a_line_above", {1, 5}, 3, "four", {3, 10}},
+                    PlaceCase{"an_empty_line", {1, 5}, 2, "", {2, 9}},
+                    PlaceCase{"a_line_above_the_place_searches_from_the_top", {3, 10}, 0, "one", {0, 0}},
+                    PlaceCase{"past_the_last_line_keeps_the_place", {1, 5}, 4, "", {1, 5}},
+                    PlaceCase{"a_place_inside_a_line_is_not_used", {1, 6}, 1, "two", {1, 5}},
+                    PlaceCase{"a_place_past_the_text_is_not_used", {2, 40}, 3, "four", {3, 10}},
+                    PlaceCase{"a_place_at_the_top_for_a_later_line_is_not_used", {2, 0}, 2, "", {2, 9}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Changing a line keeps the place a place of the changed text.
+TEST(NoteBuffer, EditsFromAPlaceLeaveItNamingALine)
+{
+    std::string text = "a\nbb\nccc\n";
+    hsp::NoteBuffer::Place known;
+    EXPECT_EQ(hsp::NoteBuffer::Line(text, 1, known), "bb");
+    hsp::NoteBuffer::Add(text, "new", 2, false, known);
+    EXPECT_EQ(text, "a\nbb\nnew\nccc\n");
+    EXPECT_EQ(hsp::NoteBuffer::Line(text, 3, known), "ccc");
+    hsp::NoteBuffer::Delete(text, 2, known);
+    EXPECT_EQ(text, "a\nbb\nccc\n");
+    EXPECT_EQ(hsp::NoteBuffer::Line(text, 2, known), "ccc");
+    hsp::NoteBuffer::Add(text, "C", 2, true, known);
+    EXPECT_EQ(text, "a\nbb\nC\n");
+    hsp::NoteBuffer::Add(text, "e", 4, false, known);
+    EXPECT_EQ(text, "a\nbb\nC\n\ne\n");
+    EXPECT_EQ(hsp::NoteBuffer::Line(text, 4, known), "e");
+    hsp::NoteBuffer::Delete(text, 4, known);
+    EXPECT_EQ(hsp::NoteBuffer::Line(text, 2, known), "C");
+}
+
 TEST(NoteBuffer, LinesListsEveryLineOnce)
 {
     using Lines = std::vector<std::string>;

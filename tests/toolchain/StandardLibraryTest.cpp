@@ -79,6 +79,53 @@ const ProgramCase kNotesAndStrings[] = {
 INSTANTIATE_TEST_SUITE_P(Table, NotesAndStrings, testing::ValuesIn(kNotesAndStrings),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The note commands remember where the line they used starts and how many lines the note has,
+// so that a loop over a note's lines never searches from the top: whatever changes the note
+// in between, the next command reads the note as it is then. Each program reads line 2 ("c")
+// first.
+class NoteReadAgain : public StandardProgram {};
+TEST_P(NoteReadAgain, SeesEveryChangeInBetween)
+{
+    Check();
+}
+
+#define HSP_NOTE_READ "sdim buf, 64\nbuf = \"a\\nb\\nc\\nd\\n\"\nnotesel buf\nnoteget l, 2\nmes l\nmes notemax\n"
+const ProgramCase kNoteReadAgain[] = {
+    {"assigned", HSP_NOTE_READ "buf = \"abcd\\nx\\ny\\nz\\nw\\n\"\nnoteget l, 3\nmes l\nmes notemax", "c\n4\nz\n5\n"},
+    {"assigned_with_a_line_before", HSP_NOTE_READ "buf = \"x\\n\" + buf\nnoteget l, 3\nmes l", "c\n4\nc\n"},
+    {"appended", HSP_NOTE_READ "buf += \"e\\n\"\nnoteget l, 4\nmes l\nmes notemax", "c\n4\ne\n5\n"},
+    {"made_again_by_sdim", HSP_NOTE_READ "sdim buf, 64\nnoteget l, 2\nmes \"[\" + l + \"]\"\nmes notemax", "c\n4\n[]\n0\n"},
+    {"poked_inside_the_line", HSP_NOTE_READ "poke buf, 6, 'Q'\nnoteget l, 2\nmes l\nmes notemax", "c\n4\nQ\n4\n"},
+    {"poked_a_break", HSP_NOTE_READ "poke buf, 6, 10\nnoteget l, 3\nmes \"[\" + l + \"]\"\nmes notemax", "c\n4\n[]\n5\n"},
+    {"poked_a_zero_byte", HSP_NOTE_READ "poke buf, 1, 0\nnoteget l, 0\nmes l\nmes notemax", "c\n4\na\n1\n"},
+    {"memset_over_two_lines", HSP_NOTE_READ "memset buf, 'A', 3, 2\nnoteget l, 2\nmes l\nmes notemax", "c\n4\nd\n3\n"},
+    {"strrep_adding_a_line", HSP_NOTE_READ "strrep buf, \"c\", \"e\\nf\"\nnoteget l, 3\nmes l\nmes notemax", "c\n4\nf\n5\n"},
+    {"line_read_into_the_note_itself", HSP_NOTE_READ "noteget buf, 2\nnoteget l, 0\nmes l\nmes notemax", "c\n4\nc\n1\n"},
+    {"line_inserted_above", HSP_NOTE_READ "noteadd \"new\", 0\nnoteget l, 2\nmes l\nmes notemax", "c\n4\nb\n5\n"},
+    {"line_deleted_above", HSP_NOTE_READ "notedel 0\nnoteget l, 2\nmes l\nmes notemax", "c\n4\nd\n3\n"},
+    {"sorted", HSP_NOTE_READ "sortnote buf, 1\nnoteget l, 3\nmes l", "c\n4\na\n"},
+    {"line_of_two_lines_inserted", HSP_NOTE_READ "mes notemax\nnoteadd \"x\\ny\", 1\nmes notemax\nnoteget l, 3\nmes l",
+     "c\n4\n4\n6\nb\n"},
+    {"lines_counted_through_adds_and_deletes",
+     HSP_NOTE_READ "mes notemax\nnoteadd \"z\", 9\nmes notemax\nnoteadd \"w\", 2, 1\nmes notemax\nnotedel 20\nmes notemax\n"
+                   "notedel 9\nmes notemax\nnoteadd \"v\"\nmes notemax\nnoteget l, 2\nmes l",
+     "c\n4\n4\n10\n10\n10\n9\n10\nw\n"},
+    {"another_note_selected_and_back",
+     HSP_NOTE_READ "sdim other, 64\nother = \"1\\n2\\n3\\n4\\n\"\nnotesel other\nnoteget l, 3\nmes l\nnoteunsel\nnoteget l, 3\nmes l",
+     "c\n4\n4\nd\n"},
+    {"another_element_of_an_array",
+     "sdim t, 64, 2\nt(0) = \"a\\nb\\nc\\n\"\nt(1) = \"d\\ne\\nf\\ng\\n\"\nnotesel t(0)\nnoteget l, 2\nmes l\nnotesel t(1)\n"
+     "noteget l, 2\nmes l\nmes notemax",
+     "c\nf\n4\n"},
+    {"saved_changed_and_loaded",
+     HSP_NOTE_READ "notesave \"n.txt\"\nbuf = \"\"\nnoteadd \"z\"\nnoteget l, 0\nmes l\nnoteload \"n.txt\"\nnoteget l, 3\nmes l\nmes notemax",
+     "c\n4\nz\nd\n4\n"},
+    {"read_going_up", HSP_NOTE_READ "repeat 3\nnoteget l, 3 - cnt\nmes l\nloop", "c\n4\nd\nc\nb\n"},
+};
+#undef HSP_NOTE_READ
+INSTANTIATE_TEST_SUITE_P(Table, NoteReadAgain, testing::ValuesIn(kNoteReadAgain),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class SortsAndSearches : public StandardProgram {};
 TEST_P(SortsAndSearches, PrintWhatTheCommandsMean)
 {

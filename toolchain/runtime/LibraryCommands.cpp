@@ -81,6 +81,45 @@ std::string& SelectedNote(Interpreter& vm, const char* command)
     return note.var->TextAt(note.element);
 }
 
+// The selected note, for a command that reads it or changes it.
+NoteTarget& CheckedNote(Interpreter& vm, const char* command)
+{
+    NoteTarget& note = vm.Library().note;
+    if (!note.var || note.var->Type() != ValueType::String || note.element >= note.var->Size())
+        vm.Fail(Messages::Fill(Messages::kRtNoteNotSelected, {command}));
+    return note;
+}
+
+// The note's text to read. A buffer that memory commands may have left a zero byte in is cut
+// to its text first, as the commands that change a note cut it.
+std::string_view NoteText(const NoteTarget& note)
+{
+    if (note.var->MayHoldZeroBytes())
+        note.var->TextAt(note.element);
+    return std::as_const(*note.var).Text(note.element);
+}
+
+// What the note commands know of the note's text, forgotten when anything may have changed the
+// variable since: a loop over a note's lines starts each search where the last one ended.
+NoteMemo& MemoOf(Interpreter& vm, const NoteTarget& note)
+{
+    NoteMemo& memo = vm.Library().noteMemo;
+    if (memo.var != note.var || memo.element != note.element || memo.changes != note.var->Changes())
+        memo = {note.var, note.element, note.var->Changes(), {}, -1};
+    return memo;
+}
+
+// The note's line count after noteadd (known: the count before, or -1), without counting again
+// when the line added holds no break of its own.
+std::int32_t LinesAfterAdd(std::int32_t known, std::string_view line, std::int32_t index, bool overwrite)
+{
+    if (known < 0 || line.find('\n') != std::string_view::npos)
+        return -1;
+    if (index >= 0 && index < known)
+        return overwrite ? known : known + 1;
+    return (index < 0 ? known : index) + 1;
+}
+
 // Commands that change files or the current folder ask first.
 void RequireFileChanges(Interpreter& vm, const char* command)
 {
@@ -360,9 +399,13 @@ std::int32_t LibraryCommands::NoteInfo(Interpreter& vm, std::int32_t type)
     if (!note.var || note.var->Type() != ValueType::String || note.element >= note.var->Size())
         return 0;
     // The text before a zero byte, looked at where it is.
-    const std::string& s = std::as_const(*note.var).StringAt(note.element);
-    const std::string_view text = std::string_view(s).substr(0, s.find('\0'));
-    return type == 1 ? static_cast<std::int32_t>(text.size()) : NoteBuffer::LineCount(text);
+    const std::string_view text = std::as_const(*note.var).Text(note.element);
+    if (type == 1)
+        return static_cast<std::int32_t>(text.size());
+    NoteMemo& memo = MemoOf(vm, note);
+    if (memo.lines < 0)
+        memo.lines = NoteBuffer::LineCount(text);
+    return memo.lines;
 }
 
 bool LibraryCommands::Run(BuiltinCommand c, std::span<Value> args, Interpreter& vm)
@@ -388,21 +431,37 @@ bool LibraryCommands::Run(BuiltinCommand c, std::span<Value> args, Interpreter& 
         return true;
     }
     case BuiltinCommand::Noteadd: {
-        std::string& note = SelectedNote(vm, "noteadd");
+        NoteTarget& target = CheckedNote(vm, "noteadd");
         const std::string line = vm.StringArg(args, 0, "");
         const std::int32_t index = vm.IntArg(args, 1, -1);
+        const bool overwrite = vm.IntArg(args, 2, 0) == 1;
+        NoteText(target);
+        NoteMemo& memo = MemoOf(vm, target);
+        std::string& note = target.var->TextAt(target.element);
         // A line far past the end pads the note with a break per missing line: at least that
         // many bytes, asked for before the first of them is written.
         if (index > 0 && static_cast<std::size_t>(index) > note.size())
             vm.NeedMemory(static_cast<std::size_t>(index) - note.size() + line.size());
-        NoteBuffer::Add(note, line, index, vm.IntArg(args, 2, 0) == 1);
+        NoteBuffer::Add(note, line, index, overwrite, memo.place);
+        memo.changes = target.var->Changes();
+        memo.lines = LinesAfterAdd(memo.lines, line, index, overwrite);
         return true;
     }
-    case BuiltinCommand::Notedel:
-        NoteBuffer::Delete(SelectedNote(vm, "notedel"), vm.IntArg(args, 0, 0));
+    case BuiltinCommand::Notedel: {
+        NoteTarget& target = CheckedNote(vm, "notedel");
+        const std::int32_t index = vm.IntArg(args, 0, 0);
+        NoteText(target);
+        NoteMemo& memo = MemoOf(vm, target);
+        NoteBuffer::Delete(target.var->TextAt(target.element), index, memo.place);
+        memo.changes = target.var->Changes();
+        memo.lines = memo.lines >= 0 && index >= 0 && index < memo.lines ? memo.lines - 1 : memo.lines;
         return true;
+    }
     case BuiltinCommand::Noteget: {
-        const std::string line = NoteBuffer::Line(SelectedNote(vm, "noteget"), vm.IntArg(args, 1, 0));
+        NoteTarget& target = CheckedNote(vm, "noteget");
+        const std::int32_t index = vm.IntArg(args, 1, 0);
+        const std::string_view text = NoteText(target);
+        const std::string line = NoteBuffer::Line(text, index, MemoOf(vm, target).place);
         AssignString(args[0], line, vm);
         return true;
     }

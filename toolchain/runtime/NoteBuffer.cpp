@@ -13,12 +13,15 @@ std::int32_t NoteBuffer::LineCount(std::string_view text)
     return lines;
 }
 
-bool NoteBuffer::Find(std::string_view text, std::int32_t index, std::size_t& start, std::size_t& end)
+bool NoteBuffer::Find(std::string_view text, std::int32_t index, std::size_t& start, std::size_t& end, Place& known)
 {
     if (index < 0)
         return false;
-    std::size_t at = 0;
-    for (std::int32_t i = 0; i < index; ++i) {
+    // A place that cannot start a line (a caller's slip) is not used.
+    const bool usable = known.line <= index && known.offset <= text.size() &&
+                        (known.offset == 0 ? known.line == 0 : text[known.offset - 1] == '\n');
+    std::size_t at = usable ? known.offset : 0;
+    for (std::int32_t i = usable ? known.line : 0; i < index; ++i) {
         const std::size_t br = text.find('\n', at);
         if (br == std::string_view::npos)
             return false;
@@ -32,21 +35,36 @@ bool NoteBuffer::Find(std::string_view text, std::int32_t index, std::size_t& st
         end = text.size();
     if (end > start && text[end - 1] == '\r')
         --end;
+    known = {index, start};
     return true;
 }
 
 std::string NoteBuffer::Line(std::string_view text, std::int32_t index)
 {
+    Place top;
+    return Line(text, index, top);
+}
+
+std::string NoteBuffer::Line(std::string_view text, std::int32_t index, Place& known)
+{
     std::size_t start = 0, end = 0;
-    if (!Find(text, index, start, end))
+    if (!Find(text, index, start, end, known))
         return {};
     return std::string(text.substr(start, end - start));
 }
 
 void NoteBuffer::Add(std::string& text, std::string_view line, std::int32_t index, bool overwrite)
 {
+    Place top;
+    Add(text, line, index, overwrite, top);
+}
+
+void NoteBuffer::Add(std::string& text, std::string_view line, std::int32_t index, bool overwrite, Place& known)
+{
+    // The lines before the one changed stay where they were: known, which is one of them or
+    // the changed line's own start, still names a line after the change.
     std::size_t start = 0, end = 0;
-    if (Find(text, index, start, end)) {
+    if (Find(text, index, start, end, known)) {
         if (overwrite) {
             text.replace(start, end - start, line);
             return;
@@ -70,8 +88,15 @@ void NoteBuffer::Add(std::string& text, std::string_view line, std::int32_t inde
 
 void NoteBuffer::Delete(std::string& text, std::int32_t index)
 {
+    Place top;
+    Delete(text, index, top);
+}
+
+void NoteBuffer::Delete(std::string& text, std::int32_t index, Place& known)
+{
+    // known names a line before the one removed, or its start, where the next line now begins.
     std::size_t start = 0, end = 0;
-    if (!Find(text, index, start, end))
+    if (!Find(text, index, start, end, known))
         return;
     std::size_t next = text.find('\n', end);
     next = next == std::string::npos ? text.size() : next + 1;

@@ -6,6 +6,7 @@ namespace hsp {
 
 void Variable::Reset(ValueType t)
 {
+    ++m_changes;
     // A function's parameters and locals are made afresh at every call: one element of the
     // same type only needs its value put back.
     if (t == m_type && m_size == 1 && m_dimCount == 1) {
@@ -41,6 +42,7 @@ bool Variable::Dim(ValueType t, const std::array<std::int32_t, 4>& lengths, int 
         if (total > kMaxElements)
             return false;
     }
+    ++m_changes;
     m_type = t;
     m_stringBytes = kDefaultStringBytes;
     m_mayHoldZeroBytes = false;
@@ -77,6 +79,7 @@ bool Variable::Grow(std::size_t n)
     n = rows * row;
     if (n > kMaxElements)
         return false;
+    ++m_changes;
     switch (m_type) {
     case ValueType::Double: m_doubles.resize(n, 0.0); break;
     case ValueType::String: m_strings.resize(n); break;
@@ -133,8 +136,15 @@ std::size_t Variable::BytesSize(std::size_t i) const
     }
 }
 
+std::string_view Variable::Text(std::size_t i) const
+{
+    const std::string_view s = m_strings[i];
+    return m_mayHoldZeroBytes ? s.substr(0, s.find('\0')) : s;
+}
+
 std::string& Variable::TextAt(std::size_t i)
 {
+    ++m_changes;
     std::string& s = m_strings[i];
     if (m_mayHoldZeroBytes) {
         if (const std::size_t end = s.find('\0'); end != std::string::npos)
@@ -148,6 +158,7 @@ std::string& Variable::TextAt(std::size_t i)
 
 void Variable::SetText(std::size_t i, const std::string& text)
 {
+    ++m_changes;
     m_strings[i] = text;
     if (text.find('\0') != std::string::npos)
         m_mayHoldZeroBytes = true;
@@ -174,6 +185,7 @@ void Variable::AppendText(std::size_t i, std::string_view text)
 
 std::span<std::uint8_t> Variable::Bytes(std::size_t i)
 {
+    ++m_changes;
     switch (m_type) {
     case ValueType::Double:
         return {reinterpret_cast<std::uint8_t*>(m_doubles.data() + i), (m_size - i) * sizeof(double)};

@@ -40,6 +40,7 @@ public:
     /// Makes the variable the one int value (a function's int parameter at each call).
     void ResetToInt(std::int32_t value)
     {
+        ++m_changes;
         if (m_type != ValueType::Int || m_size != 1 || m_dimCount != 1)
             Reset(ValueType::Int);
         m_stringBytes = kDefaultStringBytes;
@@ -59,10 +60,15 @@ public:
     /// String element i to change as its caller likes (its buffer may then hold zero bytes).
     std::string& StringAt(std::size_t i)
     {
+        ++m_changes;
         m_mayHoldZeroBytes = true;
         return m_strings[i];
     }
     const std::string& StringAt(std::size_t i) const { return m_strings[i]; }
+    /// String element i's text (what comes before a zero byte), to read.
+    std::string_view Text(std::size_t i) const;
+    /// False while no string element can hold a zero byte (its text is all of it).
+    bool MayHoldZeroBytes() const { return m_mayHoldZeroBytes; }
     /// String element i cut to its text (what comes before a zero byte), for a command that
     /// edits it as text and writes no zero byte into it.
     std::string& TextAt(std::size_t i);
@@ -84,6 +90,10 @@ public:
     /// Copies element i into v. A string ends at its first zero byte, as the script sees it.
     void Get(std::size_t i, Value& v) const;
 
+    /// Counts the calls that may have changed the variable (every non-const one but IntAt,
+    /// DoubleAt and ModuleAt): a text read twice with the same count between is the same text.
+    std::uint64_t Changes() const { return m_changes; }
+
     /// Makes every string element's buffer at least n bytes (sdim's size).
     void SetStringBytes(std::size_t n) { m_stringBytes = n < 1 ? 1 : n; }
     /// The bytes that the memory commands see from element i on: the rest of a number array, or
@@ -103,6 +113,7 @@ private:
     /// False while no string element can hold a zero byte, so that its text is all of it and
     /// appending needs no search for the text's end.
     bool m_mayHoldZeroBytes = false;
+    std::uint64_t m_changes = 0;
     std::vector<std::int32_t> m_ints;
     std::vector<double> m_doubles;
     std::vector<std::string> m_strings;
