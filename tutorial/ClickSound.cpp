@@ -1,9 +1,12 @@
 #include "tutorial/ClickSound.h"
 
-#include <QLibrary>
+#include "tutorial/TutorialTexts.h"
+
 #include <QMetaObject>
 #include <QObject>
 #include <QUrl>
+
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -37,13 +40,15 @@ QObject* ClickSound::makePlayer() const
     const std::filesystem::path module = std::filesystem::path(m_moduleFolder) / kModuleFile;
     if (!module.is_absolute())
         return nullptr;
-    // Stays loaded: the player it makes lives as long as its owner.
-    QLibrary library(QString::fromStdString(module.string()));
-    if (!library.load()) {
-        std::fprintf(stderr, "MorsiloStudio: the click sound stays silent: %s\n", library.errorString().toLocal8Bit().constData());
+    // Exactly that file, with no other names tried (QLibrary would try variants of the name).
+    // It stays loaded: the player it makes lives as long as its owner.
+    void* library = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* why = dlerror();
+        std::fprintf(stderr, "%s%s\n", TutorialTexts::kClickSoundSilent, why ? why : module.c_str());
         return nullptr;
     }
-    const auto make = reinterpret_cast<MakePlayer>(library.resolve(kMakeFunction));
+    const auto make = reinterpret_cast<MakePlayer>(dlsym(library, kMakeFunction));
     if (!make)
         return nullptr;
     const QUrl source(m_source);

@@ -15,5 +15,8 @@ inline constexpr char kMenuCopy[] = "コピー";
 inline constexpr char kMenuCopyStepCode[] = "この手順のコードをコピー";
 /// Status text when the page shown has no code to copy.
 inline constexpr char kNoStepCode[] = "このページにはコピーするコードがありません";
+/// Written on the standard error, followed by the loader's reason, when the click sound's
+/// module cannot be loaded (the copy goes on without the sound).
+inline constexpr char kClickSoundSilent[] = "MorsiloStudio: クリック音のモジュールを読み込めないため、音を鳴らしません: ";
 
 } // namespace TutorialTexts
