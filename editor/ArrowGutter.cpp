@@ -74,19 +74,6 @@ WarningShape NarrowWarning(int laneX, int h)
     return ToWarningShape(GutterShapes::NarrowWarning(laneX, h));
 }
 
-// Decimal digits of a positive number.
-int DigitsOf(long long number)
-{
-    int digits = 1;
-    for (; number >= 10; number /= 10)
-        ++digits;
-    return digits;
-}
-
-// The numbers the strip has room for without widening: two digits, which the arrow partly
-// covers by the strip's own measure.
-constexpr int kDigitsInTheNarrowStrip = 2;
-
 } // namespace
 
 ArrowGutter::ArrowGutter(ScriptEditor* editor, const StudioCore& core)
@@ -116,13 +103,10 @@ int ArrowGutter::lineHeight() const
 
 int ArrowGutter::extraWidthFor(int lineCount, const QFontMetrics& metrics)
 {
-    const int beyond = DigitsOf(std::max(lineCount, 1)) - kDigitsInTheNarrowStrip;
-    if (beyond <= 0)
-        return 0;
     int widest = 0;
     for (char digit = '0'; digit <= '9'; ++digit)
         widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(digit)));
-    return beyond * widest;
+    return GutterShapes::ExtraWidth(lineCount, widest);
 }
 
 void ArrowGutter::setExtraWidth(int extra)
@@ -132,8 +116,7 @@ void ArrowGutter::setExtraWidth(int extra)
 
 int ArrowGutter::markLaneX() const
 {
-    // Right after the arrow's tip (column 27 of the narrow strip).
-    return 28 + m_extraWidth;
+    return GutterShapes::MarkLaneX(m_extraWidth);
 }
 
 bool ArrowGutter::event(QEvent* event)
@@ -229,7 +212,7 @@ void ArrowGutter::paintErrorMark(QPainter& painter)
     if (isArrowLine(errorLine)) {
         // Beside the arrow, in the marks' lane: without its rim, which would reach the arrow's
         // tip, and red on the grey and the black alike.
-        const int laneSize = std::min(kMarkLaneWidth - 1, size);
+        const int laneSize = GutterShapes::LaneErrorMarkSize(size);
         const int x = markLaneX() + 1;
         const int top = y + (h - laneSize) / 2;
         const QLine strokes[] = {QLine(x, top, x + laneSize - 1, top + laneSize - 1),
@@ -240,7 +223,7 @@ void ArrowGutter::paintErrorMark(QPainter& painter)
     }
     // Right after the number, or against the strip's right edge when the number is too wide.
     const int numberWidth = QFontMetrics(font()).horizontalAdvance(QString::number(errorLine + 1));
-    const int x = std::min(m_textX + numberWidth + 2, kWidth + m_extraWidth - size - 1);
+    const int x = GutterShapes::ErrorMarkX(m_textX + numberWidth, size, m_extraWidth);
     const int top = y + (h - size) / 2;
     const QLine strokes[] = {QLine(x, top, x + size - 1, top + size - 1), QLine(x, top + size - 1, x + size - 1, top)};
     painter.setPen(QPen(Qt::white, kErrorRimWidth, Qt::SolidLine, Qt::SquareCap));

@@ -1,6 +1,43 @@
 #include "editor/GutterShapes.h"
 
+#include <algorithm>
+
 namespace GutterShapes {
+
+namespace {
+
+// Decimal digits of a positive number.
+int DigitsOf(long long number)
+{
+    int digits = 1;
+    for (; number >= 10; number /= 10)
+        ++digits;
+    return digits;
+}
+
+} // namespace
+
+int ExtraWidth(long long lineCount, int widestDigitAdvance)
+{
+    const int beyond = DigitsOf(std::max<long long>(lineCount, 1)) - kDigitsInTheNarrowStrip;
+    return beyond <= 0 ? 0 : beyond * std::max(widestDigitAdvance, 0);
+}
+
+int MarkLaneX(int extraWidth)
+{
+    // Column 27 of the narrow strip is the arrow's tip.
+    return 28 + extraWidth;
+}
+
+int ErrorMarkX(int numberRight, int size, int extraWidth)
+{
+    return std::min(numberRight + 2, kWidth + extraWidth - size - 1);
+}
+
+int LaneErrorMarkSize(int size)
+{
+    return std::min(kMarkLaneWidth - 1, size);
+}
 
 std::array<Point, 7> Arrow(int h)
 {

@@ -51,6 +51,25 @@ inline constexpr Colour kWarningSign{0, 0, 0};
 /// The "!" is too small to read in a line lower than this, where the triangle goes alone.
 inline constexpr int kLowestLineWithSign = 10;
 
+/// The numbers the strip has room for without widening: two digits, which the arrow partly
+/// covers by the strip's own measure.
+inline constexpr int kDigitsInTheNarrowStrip = 2;
+
+/// How much wider than kWidth the strip must be for the numbers of a script of that many
+/// lines: nothing up to 99 lines, the widest digit's advance (in the face's font) for each
+/// digit beyond two. The arrow and the marks move right by as much.
+int ExtraWidth(long long lineCount, int widestDigitAdvance);
+
+/// The x of the lane for marks that share the arrow's line: right after the arrow's tip.
+int MarkLaneX(int extraWidth);
+
+/// The left of the red cross of a line without the arrow: right after the number that ends at
+/// numberRight, or against the strip's right edge when the number is too wide for it.
+int ErrorMarkX(int numberRight, int size, int extraWidth);
+
+/// The cross's size in the lane beside the arrow, where it goes without its rim.
+int LaneErrorMarkSize(int size);
+
 /// The arrow beside a line of height h whose top is at y 0: a shaft from x 12 to 19 between the
 /// quarter and three-quarter height, a head from 19 to its tip at 27 on the middle.
 std::array<Point, 7> Arrow(int h);

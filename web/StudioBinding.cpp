@@ -16,6 +16,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -294,19 +295,10 @@ val PointsValue(const Points& points)
     return list;
 }
 
-// The gutter's marks for lines of height h, in CSS colours.
-val GutterMarks(int h)
+val WarningValue(const GutterShapes::Warning& warning)
 {
-    val marks = val::object();
-    marks.set("width", GutterShapes::kWidth);
-    marks.set("background", ColourValue(GutterShapes::kBackground));
-    val arrowColours = val::array();
-    for (const GutterShapes::Colour& colour : GutterShapes::kArrowColours)
-        arrowColours.call<void>("push", ColourValue(colour));
-    marks.set("arrowColours", arrowColours);
-    marks.set("arrow", PointsValue(GutterShapes::Arrow(h)));
-    const GutterShapes::Warning warning = GutterShapes::WideWarning(0, h);
-    marks.set("warning", PointsValue(warning.triangle));
+    val value = val::object();
+    value.set("triangle", PointsValue(warning.triangle));
     val sign = val::array();
     for (const GutterShapes::Rect& r : warning.sign) {
         val rect = val::object();
@@ -316,12 +308,38 @@ val GutterMarks(int h)
         rect.set("height", r.height);
         sign.call<void>("push", rect);
     }
-    marks.set("warningSign", sign);
+    value.set("sign", sign);
+    return value;
+}
+
+// The gutter's marks for lines of height h in a script of lineCount lines whose widest digit
+// is that many pixels wide in the gutter's font, in CSS colours. The strip widens past two
+// digits, as the desktop's does, and the arrow and the marks move right with it.
+val GutterMarks(int h, double lineCount, int widestDigit)
+{
+    const int extra = GutterShapes::ExtraWidth(static_cast<long long>(lineCount), widestDigit);
+    val marks = val::object();
+    marks.set("width", GutterShapes::kWidth + extra);
+    marks.set("extraWidth", extra);
+    marks.set("laneX", GutterShapes::MarkLaneX(extra));
+    marks.set("laneWidth", GutterShapes::kMarkLaneWidth);
+    marks.set("background", ColourValue(GutterShapes::kBackground));
+    val arrowColours = val::array();
+    for (const GutterShapes::Colour& colour : GutterShapes::kArrowColours)
+        arrowColours.call<void>("push", ColourValue(colour));
+    marks.set("arrowColours", arrowColours);
+    std::array<GutterShapes::Point, 7> arrow = GutterShapes::Arrow(h);
+    for (GutterShapes::Point& point : arrow)
+        point.x += extra;
+    marks.set("arrow", PointsValue(arrow));
+    marks.set("warning", WarningValue(GutterShapes::WideWarning(extra, h)));
+    marks.set("laneWarning", WarningValue(GutterShapes::NarrowWarning(GutterShapes::MarkLaneX(extra), h)));
     marks.set("warningFill", ColourValue(GutterShapes::kWarningFill));
     marks.set("warningEdge", ColourValue(GutterShapes::kWarningEdge));
     marks.set("warningSignColour", ColourValue(GutterShapes::kWarningSign));
     marks.set("errorMark", ColourValue(GutterShapes::kErrorMark));
     marks.set("errorMarkSize", GutterShapes::kErrorMarkSize);
+    marks.set("errorRimWidth", GutterShapes::kErrorRimWidth);
     return marks;
 }
 
@@ -420,5 +438,7 @@ EMSCRIPTEN_BINDINGS(morsilo_studio)
     emscripten::function("displayColumn", &DisplayColumnAt);
     emscripten::constant("tabColumns", kTabColumns);
     emscripten::function("gutterMarks", &GutterMarks);
+    emscripten::function("errorMarkX", &GutterShapes::ErrorMarkX);
+    emscripten::function("laneErrorMarkSize", &GutterShapes::LaneErrorMarkSize);
     emscripten::function("texts", &Texts);
 }

@@ -52,18 +52,28 @@ export interface HelpEntry {
     parameters: string;
     summary: string;
 }
+export interface WarningShape {
+    triangle: [number, number][];
+    sign: { x: number; y: number; width: number; height: number }[];
+}
 export interface GutterMarks {
+    /// The grey strip's width, widened past two digits.
     width: number;
+    extraWidth: number;
+    /// The lane right of the arrow's tip, in the editor's colour, for marks beside the arrow.
+    laneX: number;
+    laneWidth: number;
     background: string;
     arrowColours: string[];
     arrow: [number, number][];
-    warning: [number, number][];
-    warningSign: { x: number; y: number; width: number; height: number }[];
+    warning: WarningShape;
+    laneWarning: WarningShape;
     warningFill: string;
     warningEdge: string;
     warningSignColour: string;
     errorMark: string;
     errorMarkSize: number;
+    errorRimWidth: number;
 }
 export type Texts = Record<string, string>;
 
@@ -98,7 +108,10 @@ export interface Core {
     modelAnswer(): string;
     classifyWord(word: string): number;
     commandHelp(word: string): HelpEntry | null;
-    gutterMarks(lineHeight: number): GutterMarks;
+    gutterMarks(lineHeight: number, lineCount: number, widestDigit: number): GutterMarks;
+    /// The left of the red cross after a number ending at numberRight.
+    errorMarkX(numberRight: number, size: number, extraWidth: number): number;
+    laneErrorMarkSize(size: number): number;
     /// The colours of the lines meeting from..to: [start, length, role] a span, starts from
     /// the text's start (UTF-16 units).
     colourSpans(text: string, from: number, to: number): Int32Array;

@@ -43,84 +43,117 @@ export function isArrowLine(state: GutterState, line: number): boolean {
     return state.arrows && state.first <= line && line < state.first + state.count;
 }
 
+// What one line's mark shows; the marks of the strip come from the core for the line height,
+// the script's length and the font's widest digit.
+interface LineLook {
+    number: number;
+    arrowMode: number;
+    outline: boolean;
+    warning: boolean;
+    error: boolean;
+    height: number;
+    lineCount: number;
+    font: string;
+    laneColour: string;
+}
+
+// The core's rules for the places of marks that depend on what the page measured.
+type MarkPlaces = Pick<Core, "errorMarkX" | "laneErrorMarkSize">;
+
 class LineMark extends GutterMarker {
-    constructor(
-        readonly number: number,
-        readonly arrowMode: number,
-        readonly outline: boolean,
-        readonly warning: boolean,
-        readonly error: boolean,
-        readonly height: number,
-        readonly marksOf: (h: number) => GutterMarks,
-        readonly font: string,
-    ) {
+    constructor(readonly look: LineLook, readonly marksOf: (look: LineLook) => GutterMarks, readonly places: MarkPlaces) {
         super();
     }
 
     eq(other: LineMark): boolean {
-        return other.number === this.number && other.arrowMode === this.arrowMode && other.outline === this.outline
-            && other.warning === this.warning && other.error === this.error && other.height === this.height
-            && other.font === this.font;
+        const a = this.look;
+        const b = other.look;
+        return a.number === b.number && a.arrowMode === b.arrowMode && a.outline === b.outline && a.warning === b.warning
+            && a.error === b.error && a.height === b.height && a.font === b.font && a.laneColour === b.laneColour
+            && this.marksOf(a) === other.marksOf(b);
     }
 
     toDOM(): Node {
-        const h = Math.max(1, Math.round(this.height));
-        const marks = this.marksOf(h);
+        const look = this.look;
+        const h = Math.max(1, Math.round(look.height));
+        const marks = this.marksOf(look);
         const canvas = document.createElement("canvas");
-        canvas.width = marks.width;
+        // The grey strip, and right of it the lane in the editor's colour where a mark beside
+        // the arrow stands.
+        const width = marks.laneX + marks.laneWidth;
+        canvas.width = width;
         canvas.height = h;
         canvas.className = "line-mark";
-        canvas.dataset.line = String(this.number);
-        if (this.arrowMode >= 0)
-            canvas.dataset.arrow = String(this.arrowMode) + (this.outline ? "-outline" : "");
-        if (this.warning)
-            canvas.dataset.warning = "1";
-        if (this.error)
-            canvas.dataset.error = "1";
+        canvas.dataset.line = String(look.number);
+        const onArrow = look.arrowMode >= 0;
+        if (onArrow)
+            canvas.dataset.arrow = String(look.arrowMode) + (look.outline ? "-outline" : "");
+        if (look.warning)
+            canvas.dataset.warning = onArrow ? "lane" : "1";
+        if (look.error)
+            canvas.dataset.error = onArrow ? "lane" : "1";
         const g = canvas.getContext("2d");
         if (!g)
             return canvas;
         g.imageSmoothingEnabled = false;
+        g.fillStyle = look.laneColour;
+        g.fillRect(0, 0, width, h);
         g.fillStyle = marks.background;
         g.fillRect(0, 0, marks.width, h);
         // The number on white, as the desktop draws it.
-        g.font = this.font;
+        g.font = look.font;
         g.textBaseline = "top";
-        const text = String(this.number);
+        const text = String(look.number);
         const textWidth = Math.ceil(g.measureText(text).width);
         const textX = 1;
         g.fillStyle = "#ffffff";
         g.fillRect(textX, 0, textWidth, h);
         g.fillStyle = "#000000";
         g.fillText(text, textX, 1);
-        if (this.arrowMode >= 0)
-            drawPolygon(g, marks.arrow, this.outline ? null : marks.arrowColours[this.arrowMode], marks.arrowColours[this.arrowMode]);
-        // The warning goes over an arrow of the same line: it matters more.
-        if (this.warning) {
-            drawPolygon(g, marks.warning, marks.warningFill, marks.warningEdge);
+        if (onArrow)
+            drawPolygon(g, marks.arrow, look.outline ? null : marks.arrowColours[look.arrowMode], marks.arrowColours[look.arrowMode]);
+        // The warning goes over an arrow of the same line, in the lane beside it: it matters more.
+        if (look.warning) {
+            const warning = onArrow ? marks.laneWarning : marks.warning;
+            drawPolygon(g, warning.triangle, marks.warningFill, marks.warningEdge);
             g.fillStyle = marks.warningSignColour;
-            for (const r of marks.warningSign)
+            for (const r of warning.sign)
                 g.fillRect(r.x, r.y, r.width, r.height);
         }
-        if (this.error) {
-            const size = Math.min(marks.errorMarkSize, h - 2);
-            if (size >= 3) {
-                const x = Math.min(textX + textWidth + 2, marks.width - size - 1);
-                const top = Math.floor((h - size) / 2);
-                for (const [colour, width] of [["#ffffff", 4], [marks.errorMark, 2]] as const) {
-                    g.strokeStyle = colour;
-                    g.lineWidth = width;
-                    g.lineCap = "square";
-                    g.beginPath();
-                    g.moveTo(x, top);
-                    g.lineTo(x + size - 1, top + size - 1);
-                    g.moveTo(x, top + size - 1);
-                    g.lineTo(x + size - 1, top);
-                    g.stroke();
-                }
-            }
-        }
+        if (look.error)
+            drawErrorMark(g, marks, this.places, onArrow, textX + textWidth, h);
         return canvas;
+    }
+}
+
+// The red cross: after the number with a white rim, or in the lane beside the arrow without one.
+function drawErrorMark(g: CanvasRenderingContext2D, marks: GutterMarks, places: MarkPlaces, onArrow: boolean, numberRight: number, h: number): void {
+    const size = Math.min(marks.errorMarkSize, h - 2);
+    if (size < 3)
+        return;
+    const cross = (x: number, top: number, extent: number) => {
+        g.beginPath();
+        g.moveTo(x, top);
+        g.lineTo(x + extent - 1, top + extent - 1);
+        g.moveTo(x, top + extent - 1);
+        g.lineTo(x + extent - 1, top);
+        g.stroke();
+    };
+    if (onArrow) {
+        const laneSize = places.laneErrorMarkSize(size);
+        g.strokeStyle = marks.errorMark;
+        g.lineWidth = 2;
+        g.lineCap = "butt";
+        cross(marks.laneX + 1, Math.floor((h - laneSize) / 2), laneSize);
+        return;
+    }
+    const x = places.errorMarkX(numberRight, size, marks.extraWidth);
+    const top = Math.floor((h - size) / 2);
+    for (const [colour, width] of [["#ffffff", marks.errorRimWidth], [marks.errorMark, 2]] as const) {
+        g.strokeStyle = colour;
+        g.lineWidth = width;
+        g.lineCap = "square";
+        cross(x, top, size);
     }
 }
 
@@ -144,13 +177,36 @@ export interface GutterEvents {
     pressed(line: number, button: number): void;
 }
 
+// The widest of the ten digits in a font, in whole pixels, as the desktop widens its strip by.
+const digitWidths = new Map<string, number>();
+function widestDigit(font: string): number {
+    let widest = digitWidths.get(font);
+    if (widest === undefined) {
+        const g = document.createElement("canvas").getContext("2d");
+        widest = 0;
+        if (g) {
+            g.font = font;
+            for (let digit = 0; digit <= 9; ++digit)
+                widest = Math.max(widest, Math.ceil(g.measureText(String(digit)).width));
+        }
+        digitWidths.set(font, widest);
+    }
+    return widest;
+}
+
+// The number of digits of the script's last line number.
+const digitsOf = (lines: number) => String(lines).length;
+
 export function arrowGutter(core: Core, events: GutterEvents): Extension {
-    const cache = new Map<number, GutterMarks>();
-    const marksOf = (h: number) => {
-        let marks = cache.get(h);
+    const cache = new Map<string, GutterMarks>();
+    const marksOf = (look: LineLook) => {
+        const widest = widestDigit(look.font);
+        // Every script with as many digits gets the same marks.
+        const key = `${Math.max(1, Math.round(look.height))}/${digitsOf(look.lineCount)}/${widest}`;
+        let marks = cache.get(key);
         if (!marks) {
-            marks = core.gutterMarks(h);
-            cache.set(h, marks);
+            marks = core.gutterMarks(Math.max(1, Math.round(look.height)), look.lineCount, widest);
+            cache.set(key, marks);
         }
         return marks;
     };
@@ -161,14 +217,24 @@ export function arrowGutter(core: Core, events: GutterEvents): Extension {
             lineMarker(view, block) {
                 const state = view.state.field(gutterState);
                 const line = view.state.doc.lineAt(block.from).number - 1;
-                const arrowMode = isArrowLine(state, line) ? state.mode : -1;
                 const style = getComputedStyle(view.contentDOM);
-                const font = `${style.fontSize} ${style.fontFamily}`;
-                return new LineMark(line + 1, arrowMode, state.outcome === CheckOutcome.Done, state.outcome === CheckOutcome.Drift && state.driftLine === line,
-                    state.errorLine === line, block.height, marksOf, font);
+                return new LineMark({
+                    number: line + 1,
+                    arrowMode: isArrowLine(state, line) ? state.mode : -1,
+                    outline: state.outcome === CheckOutcome.Done,
+                    warning: state.outcome === CheckOutcome.Drift && state.driftLine === line,
+                    error: state.errorLine === line,
+                    height: block.height,
+                    lineCount: view.state.doc.lines,
+                    font: `${style.fontSize} ${style.fontFamily}`,
+                    laneColour: getComputedStyle(view.dom).backgroundColor,
+                }, marksOf, core);
             },
-            lineMarkerChange: (update) => update.startState.field(gutterState) !== update.state.field(gutterState),
-            initialSpacer: () => new LineMark(1, -1, false, false, false, 16, marksOf, "13px monospace"),
+            // A script that reaches another digit widens (or narrows) every line's mark.
+            lineMarkerChange: (update) => update.startState.field(gutterState) !== update.state.field(gutterState)
+                || digitsOf(update.startState.doc.lines) !== digitsOf(update.state.doc.lines),
+            initialSpacer: () => new LineMark({ number: 1, arrowMode: -1, outline: false, warning: false, error: false, height: 16,
+                lineCount: 1, font: "13px monospace", laneColour: "#000000" }, marksOf, core),
             domEventHandlers: {
                 mousedown(view, block, event) {
                     const press = event as MouseEvent;

@@ -307,6 +307,70 @@ test("Tab, 列 and F1 in the page follow the desktop's editor", async () => {
     await page.close();
 });
 
+// The columns of a line's mark, read from its canvas along its middle row: where the grey strip
+// ends, the right edge of the number's white, and the first column of the arrow's colour.
+const markColumns = (page, line) => page.$eval(`canvas.line-mark[data-line="${line}"]`, (canvas) => {
+    const g = canvas.getContext("2d");
+    const y = Math.floor(canvas.height / 2);
+    const row = g.getImageData(0, y, canvas.width, 1).data;
+    const at = (x) => [row[4 * x], row[4 * x + 1], row[4 * x + 2]].join(",");
+    let stripEnd = 0;
+    let whiteEnd = 0;
+    let arrowStart = -1;
+    for (let x = 0; x < canvas.width; ++x) {
+        const pixel = at(x);
+        if (pixel === "200,200,200")
+            stripEnd = x + 1;
+        if (pixel === "255,255,255")
+            whiteEnd = x + 1;
+        if (arrowStart < 0 && pixel === "255,0,0")
+            arrowStart = x;
+    }
+    return { width: canvas.width, stripEnd, whiteEnd, arrowStart };
+});
+
+test("past 99 lines the gutter widens: numbers are not cut and the arrow moves right with the strip", async () => {
+    const page = await openStudio();
+    await waitForPage(page, "index.html");
+    await followLink(page, "template");
+    await doStep(page);
+    await followLink(page, "index");
+    await followLink(page, "add_character");
+    const arrow = await findArrow(page);
+    const arrowLine = Number(await arrow.evaluate((c) => c.dataset.line));
+    const narrow = await markColumns(page, arrowLine);
+    assert.ok(narrow.arrowStart > 0, "the red arrow is drawn");
+    // A hundred more lines at the script's end: the arrow stays where the step is.
+    await page.evaluate(() => navigator.clipboard.writeText("\n".repeat(100)));
+    await page.click(".cm-content");
+    await page.keyboard.down("Control");
+    await page.keyboard.press("End");
+    await page.keyboard.press("KeyV");
+    await page.keyboard.up("Control");
+    await page.waitForFunction((n) => document.querySelector(`canvas.line-mark[data-line="${n}"]`), {}, 110);
+    const last = Number(await page.$$eval("canvas.line-mark", (all) => Math.max(...all.map((c) => Number(c.dataset.line)))));
+    assert.ok(last >= 100, `a line of three digits is in view: ${last}`);
+    const wide = await markColumns(page, last);
+    const extra = wide.width - narrow.width;
+    assert.ok(extra > 0, `the strip widened: ${narrow.width} -> ${wide.width}`);
+    assert.equal(wide.stripEnd - narrow.stripEnd, extra, "the grey strip is what widened, not the lane");
+    assert.ok(wide.whiteEnd < wide.stripEnd, `the number ${last} fits in the strip (${wide.whiteEnd} of ${wide.stripEnd})`);
+    await shot(page, "gutter-wide-numbers.png");
+    // Back at the arrow: it moved right as far as the strip widened, so it covers no more of its number.
+    await findArrow(page);
+    const moved = await markColumns(page, arrowLine);
+    assert.equal(moved.width, wide.width, "every line's mark has the same width");
+    assert.equal(moved.arrowStart - narrow.arrowStart, extra);
+    await shot(page, "gutter-wide-arrow.png");
+    // Under a hundred lines again, the strip narrows back.
+    await page.keyboard.down("Control");
+    await page.keyboard.press("KeyZ");
+    await page.keyboard.up("Control");
+    await page.waitForFunction((w) => document.querySelector("canvas.line-mark")?.width === w, {}, narrow.width);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+});
+
 // The newest download of the test's folder.
 async function downloaded(name) {
     const file = path.join(downloads, name);
