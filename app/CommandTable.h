@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QKeyCombination>
-
 #include <array>
 
-// The commands of the main window and the rows of its menu and toolbar.
+// The commands of the main window and the rows of its menu and toolbar. No Qt: the browser's
+// page builds its menus from these tables too.
 
 /// The commands of the main window; they name the rows of the tables below.
 enum class MenuCommand {
@@ -38,40 +37,41 @@ enum class MenuCommand {
     CommandHelp,
 };
 
-/// One command: its menu label and key text, its keys, and its prompt (status text, a line
+/// One command: its menu label and key text, its keys ("Ctrl+Shift+S", "F5", "Shift+Del" as
+/// Qt's portable key text writes them; "" for none), and its prompt (status text, a line
 /// break, tool tip).
 struct CommandRow {
     MenuCommand id;
     const char* label;
     const char* keyText;
-    std::array<QKeyCombination, 2> keys;
+    std::array<const char*, 2> keys;
     const char* prompt;
 };
 
-inline constexpr QKeyCombination kNoKey{};
+inline constexpr const char* kNoKey = "";
 
 inline constexpr std::array<CommandRow, 27> kCommandTable{{
-    {MenuCommand::NewFile, "新規作成", "Ctrl+N(&N)", {Qt::CTRL | Qt::Key_N, kNoKey}, "新規にファイルを作成\n新規ファイル"},
-    {MenuCommand::OpenFile, "開く(&O)...", "Ctrl+O", {Qt::CTRL | Qt::Key_O, kNoKey}, "保存した作業ファイルを開く\n開く"},
-    {MenuCommand::SaveFile, "上書き保存(&S)", "Ctrl+S", {Qt::CTRL | Qt::Key_S, kNoKey},
+    {MenuCommand::NewFile, "新規作成", "Ctrl+N(&N)", {"Ctrl+N", kNoKey}, "新規にファイルを作成\n新規ファイル"},
+    {MenuCommand::OpenFile, "開く(&O)...", "Ctrl+O", {"Ctrl+O", kNoKey}, "保存した作業ファイルを開く\n開く"},
+    {MenuCommand::SaveFile, "上書き保存(&S)", "Ctrl+S", {"Ctrl+S", kNoKey},
      "作業中のスクリプトと手順を作業ファイルに保存\n上書き保存"},
-    {MenuCommand::SaveFileAs, "名前を付けて保存(&A)...", "Ctrl+Shift+S", {Qt::CTRL | Qt::SHIFT | Qt::Key_S, kNoKey},
+    {MenuCommand::SaveFileAs, "名前を付けて保存(&A)...", "Ctrl+Shift+S", {"Ctrl+Shift+S", kNoKey},
      "作業ファイルに名前を付けて保存、またはスクリプトだけを HSP スクリプトとして保存\n名前を付けて保存"},
     {MenuCommand::Exit, "アプリケーションの終了(&X)", "", {kNoKey, kNoKey},
      "アプリケーションを終了し、ファイルの保存を指示\n終了"},
-    {MenuCommand::Undo, "元に戻す(&U)", "Ctrl+Z", {Qt::CTRL | Qt::Key_Z, kNoKey}, "直前の操作を元に戻す\n元に戻す"},
-    {MenuCommand::Redo, "やり直し(&R)", "Ctrl+Y", {Qt::CTRL | Qt::Key_Y, kNoKey}, "元に戻した操作をやり直す\nやり直し"},
-    {MenuCommand::Cut, "切り取り", "Ctrl+X(&T)", {Qt::CTRL | Qt::Key_X, Qt::SHIFT | Qt::Key_Delete},
+    {MenuCommand::Undo, "元に戻す(&U)", "Ctrl+Z", {"Ctrl+Z", kNoKey}, "直前の操作を元に戻す\n元に戻す"},
+    {MenuCommand::Redo, "やり直し(&R)", "Ctrl+Y", {"Ctrl+Y", kNoKey}, "元に戻した操作をやり直す\nやり直し"},
+    {MenuCommand::Cut, "切り取り", "Ctrl+X(&T)", {"Ctrl+X", "Shift+Del"},
      "選択範囲を切り取ってクリップボードに保存\n切り取り"},
-    {MenuCommand::Copy, "コピー", "Ctrl+C(&C)", {Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_Insert},
+    {MenuCommand::Copy, "コピー", "Ctrl+C(&C)", {"Ctrl+C", "Ctrl+Ins"},
      "選択範囲をコピーしてクリップボードに保存\nコピー"},
-    {MenuCommand::Paste, "貼り付け", "Ctrl+V(&P)", {Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert},
+    {MenuCommand::Paste, "貼り付け", "Ctrl+V(&P)", {"Ctrl+V", "Shift+Ins"},
      "クリップボードの内容を貼り付け\n貼り付け"},
     {MenuCommand::CopyStepCode, "この手順のコードをコピー", "", {kNoKey, kNoKey},
      "いま開いているページの手順のコードを、もう一度クリップボードにコピー\nこの手順のコードをコピー"},
-    {MenuCommand::SelectAll, "すべて選択(&A)", "Ctrl+A", {Qt::CTRL | Qt::Key_A, kNoKey}, "すべてを選択\nすべて選択"},
-    {MenuCommand::Find, "検索", "Ctrl+F(&F)", {Qt::CTRL | Qt::Key_F, kNoKey}, "スクリプトの中の文字列を探す\n検索"},
-    {MenuCommand::CompileRun, "コンパイル・実行", "F5", {Qt::Key_F5, kNoKey}, "コンパイルして実行\nコンパイル・実行"},
+    {MenuCommand::SelectAll, "すべて選択(&A)", "Ctrl+A", {"Ctrl+A", kNoKey}, "すべてを選択\nすべて選択"},
+    {MenuCommand::Find, "検索", "Ctrl+F(&F)", {"Ctrl+F", kNoKey}, "スクリプトの中の文字列を探す\n検索"},
+    {MenuCommand::CompileRun, "コンパイル・実行", "F5", {"F5", kNoKey}, "コンパイルして実行\nコンパイル・実行"},
     {MenuCommand::MakeExecutable, "実行ファイル自動作成", "", {kNoKey, kNoKey}, "現在のソースから実行ファイル作成"},
     {MenuCommand::CompareWithAnswer, "お手本と比べる", "", {kNoKey, kNoKey},
      "スクリプトとお手本を並べて、ちがう行を見る\nお手本と比べる"},
@@ -85,13 +85,13 @@ inline constexpr std::array<CommandRow, 27> kCommandTable{{
     {MenuCommand::Unregister, "レジストリの削除(&U)", "", {kNoKey, kNoKey}, "レジストリの削除\nレジストリの削除"},
     {MenuCommand::About, "バージョン情報 MorsiloStudio(&A)...", "", {kNoKey, kNoKey},
      "プログラム情報、バージョン、著作権を表示\nバージョン情報"},
-    {MenuCommand::NextPane, "", "", {Qt::Key_F6, kNoKey}, "次のウィンドウに切り替える\n次のペイン"},
-    {MenuCommand::PreviousPane, "", "", {Qt::SHIFT | Qt::Key_F6, kNoKey}, "前のウィンドウに切り替える\n前のペイン"},
+    {MenuCommand::NextPane, "", "", {"F6", kNoKey}, "次のウィンドウに切り替える\n次のペイン"},
+    {MenuCommand::PreviousPane, "", "", {"Shift+F6", kNoKey}, "前のウィンドウに切り替える\n前のペイン"},
     // The help of the name at the editor's caret; the editor's menu offers it too.
-    {MenuCommand::CommandHelp, "", "", {Qt::Key_F1, kNoKey}, "カーソル位置の命令のヘルプを表示\nこの命令のヘルプ"},
+    {MenuCommand::CommandHelp, "", "", {"F1", kNoKey}, "カーソル位置の命令のヘルプを表示\nこの命令のヘルプ"},
     // Taken so that they reach neither pane; nothing handles them.
-    {MenuCommand::Back, "", "", {Qt::ALT | Qt::Key_Left, kNoKey}, ""},
-    {MenuCommand::Forward, "", "", {Qt::ALT | Qt::Key_Right, kNoKey}, ""},
+    {MenuCommand::Back, "", "", {"Alt+Left", kNoKey}, ""},
+    {MenuCommand::Forward, "", "", {"Alt+Right", kNoKey}, ""},
 }};
 
 /// True when no two rows of the table name the same command: each command has one action.

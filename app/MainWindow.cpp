@@ -76,9 +76,10 @@ QString FromView(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-bool IsKey(QKeyCombination keys)
+// A key of the command table: Qt's portable key text, "" for none.
+bool IsKey(const char* keys)
 {
-    return keys.key() != Qt::Key_unknown;
+    return keys[0] != '\0';
 }
 
 const CommandRow* FindCommand(MenuCommand id)
@@ -153,9 +154,9 @@ void MainWindow::createActions()
             text += u'\t' + QString::fromUtf8(row.keyText);
         auto* action = new QAction(text, this);
         QList<QKeySequence> shortcuts;
-        for (const QKeyCombination keys : row.keys) {
+        for (const char* keys : row.keys) {
             if (IsKey(keys))
-                shortcuts.append(QKeySequence(keys));
+                shortcuts.append(QKeySequence::fromString(QString::fromLatin1(keys), QKeySequence::PortableText));
         }
         action->setShortcuts(shortcuts);
         action->setStatusTip(StatusTipOf(row.prompt));

@@ -37,19 +37,13 @@ QString Shown(std::string_view line)
 
 AnswerCompareRows::AnswerCompareRows(std::string script, const ModelAnswer& answer, QObject* parent)
     : QAbstractTableModel(parent)
-    , m_script(std::move(script))
-    , m_answerLines(answer.Lines())
+    , m_comparison(std::move(script), answer)
 {
-    m_scriptLines = LineDiff::ComparableLines(m_script);
-    m_rows = ScriptCheck::Compare(m_script, answer);
-    const auto first =
-        std::find_if(m_rows.begin(), m_rows.end(), [](const ScriptCheck::Row& row) { return row.kind != Kind::Same; });
-    m_firstDifference = first == m_rows.end() ? -1 : static_cast<int>(first - m_rows.begin());
 }
 
 int AnswerCompareRows::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_comparison.rows().size());
 }
 
 int AnswerCompareRows::columnCount(const QModelIndex& parent) const
@@ -70,12 +64,7 @@ QVariant AnswerCompareRows::data(const QModelIndex& index, int role) const
             return {};
         if (index.column() == ScriptNumber || index.column() == AnswerNumber)
             return number + 1;
-        if (scriptSide)
-            return number < static_cast<int>(m_scriptLines.size())
-                       ? Shown(m_scriptLines[static_cast<std::size_t>(number)])
-                       : QString();
-        return number < static_cast<int>(m_answerLines.size()) ? Shown(m_answerLines[static_cast<std::size_t>(number)])
-                                                               : QString();
+        return Shown(scriptSide ? m_comparison.scriptText(line) : m_comparison.answerText(line));
     case Qt::BackgroundRole: {
         // A line that one side lacks leaves that side's cells blank and uncoloured.
         if (number < 0 || line.kind == Kind::Same)
@@ -95,10 +84,10 @@ int AnswerCompareRows::widestText(Column column, const QFontMetrics& metrics) co
 {
     int widest = 0;
     if (column == ScriptText) {
-        for (const std::string_view line : m_scriptLines)
+        for (const std::string_view line : m_comparison.scriptLines())
             widest = std::max(widest, metrics.horizontalAdvance(Shown(line)));
     } else {
-        for (const std::string& line : m_answerLines)
+        for (const std::string& line : m_comparison.answerLines())
             widest = std::max(widest, metrics.horizontalAdvance(Shown(line)));
     }
     return widest;
@@ -120,15 +109,9 @@ QVariant AnswerCompareRows::headerData(int section, Qt::Orientation orientation,
 
 QColor AnswerCompareDialog::colourOf(ScriptCheck::Row::Kind kind)
 {
-    switch (kind) {
-    case Kind::Added:
-        return QColor(255, 224, 178); // orange: the learner's line that the answer lacks
-    case Kind::Missing:
-        return QColor(204, 228, 255); // blue: the answer's line that the script lacks
-    case Kind::Changed:
-        return QColor(255, 246, 191); // yellow: the same place, other words
-    case Kind::Same:
-        break;
+    for (const AnswerRowColour& colour : kAnswerRowColours) {
+        if (colour.kind == kind)
+            return QColor(colour.r, colour.g, colour.b);
     }
     return {};
 }
@@ -147,12 +130,8 @@ AnswerCompareDialog::AnswerCompareDialog(const QString& script, const ModelAnswe
     if (first < 0) {
         m_summary->setText(QString::fromUtf8(kCompareSame));
     } else {
-        // The script's lines above the first difference; a missing line is missing before the
-        // script's next line.
-        int scriptLine = 0;
-        for (int i = 0; i < first; ++i)
-            scriptLine += m_rows->row(i).scriptLine >= 0 ? 1 : 0;
-        m_summary->setText(QString::fromUtf8(kCompareFirstDifference).arg(scriptLine + 1));
+        m_summary->setText(
+            QString::fromUtf8(kCompareFirstDifference).arg(m_rows->comparison().firstDifferentScriptLine() + 1));
     }
 
     m_table = new QTableView(this);

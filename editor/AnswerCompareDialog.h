@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/AnswerComparison.h"
 #include "model/ScriptCheck.h"
 
 #include <QAbstractTableModel>
@@ -31,18 +32,16 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     /// The comparison row behind a table row.
-    const ScriptCheck::Row& row(int index) const { return m_rows[static_cast<std::size_t>(index)]; }
+    const ScriptCheck::Row& row(int index) const { return m_comparison.rows()[static_cast<std::size_t>(index)]; }
     /// The first row whose lines differ; -1 when the script is the answer.
-    int firstDifference() const { return m_firstDifference; }
+    int firstDifference() const { return m_comparison.firstDifference(); }
+    /// The comparison the rows show.
+    const AnswerComparison& comparison() const { return m_comparison; }
     /// Pixels the widest line of one side takes in that font (ScriptText or AnswerText).
     int widestText(Column column, const QFontMetrics& metrics) const;
 
 private:
-    std::string m_script;
-    std::vector<std::string_view> m_scriptLines;
-    std::vector<std::string> m_answerLines;
-    std::vector<ScriptCheck::Row> m_rows;
-    int m_firstDifference = -1;
+    AnswerComparison m_comparison;
 };
 
 /// The learner's script and the model answer side by side, opened at their first difference,

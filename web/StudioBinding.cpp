@@ -5,6 +5,8 @@
 #include "web/WebTexts.h"
 
 #include "app/AppTexts.h"
+#include "app/CommandTable.h"
+#include "editor/AnswerComparison.h"
 #include "editor/ColourScanner.h"
 #include "editor/CommandHelp.h"
 #include "editor/DisplayColumn.h"
@@ -276,6 +278,119 @@ int DisplayColumnAt(const std::u16string& line, int position)
     return DisplayColumn(line, position);
 }
 
+// The name the page's script knows a command by.
+const char* CommandName(MenuCommand id)
+{
+    switch (id) {
+    case MenuCommand::None: return "";
+    case MenuCommand::CompileRun: return "compileRun";
+    case MenuCommand::MakeExecutable: return "makeExecutable";
+    case MenuCommand::CompareWithAnswer: return "compareWithAnswer";
+    case MenuCommand::HelpContents: return "helpContents";
+    case MenuCommand::Back: return "back";
+    case MenuCommand::Forward: return "forward";
+    case MenuCommand::Unregister: return "unregister";
+    case MenuCommand::NewFile: return "newFile";
+    case MenuCommand::OpenFile: return "openFile";
+    case MenuCommand::SaveFile: return "saveFile";
+    case MenuCommand::SaveFileAs: return "saveFileAs";
+    case MenuCommand::Copy: return "copy";
+    case MenuCommand::Cut: return "cut";
+    case MenuCommand::Paste: return "paste";
+    case MenuCommand::CopyStepCode: return "copyStepCode";
+    case MenuCommand::Undo: return "undo";
+    case MenuCommand::Redo: return "redo";
+    case MenuCommand::SelectAll: return "selectAll";
+    case MenuCommand::About: return "about";
+    case MenuCommand::Exit: return "exit";
+    case MenuCommand::NextPane: return "nextPane";
+    case MenuCommand::PreviousPane: return "previousPane";
+    case MenuCommand::ToggleToolBar: return "toggleToolBar";
+    case MenuCommand::ToggleStatusBar: return "toggleStatusBar";
+    case MenuCommand::Find: return "find";
+    case MenuCommand::ToggleColouring: return "toggleColouring";
+    case MenuCommand::CommandHelp: return "commandHelp";
+    }
+    return "";
+}
+
+// The desktop's commands: name, menu label, key text, keys and prompt, in the table's order.
+val Commands()
+{
+    val commands = val::array();
+    for (const CommandRow& row : kCommandTable) {
+        val command = val::object();
+        command.set("name", std::string(CommandName(row.id)));
+        command.set("label", std::string(row.label));
+        command.set("keyText", std::string(row.keyText));
+        val keys = val::array();
+        for (const char* key : row.keys) {
+            if (key[0] != '\0')
+                keys.call<void>("push", std::string(key));
+        }
+        command.set("keys", keys);
+        command.set("prompt", std::string(row.prompt));
+        commands.call<void>("push", command);
+    }
+    return commands;
+}
+
+// The desktop's menu bar: each row's menu and its command's name ("" for a separator).
+val Menus()
+{
+    val rows = val::array();
+    for (const MenuRow& row : kMenuTable) {
+        val entry = val::object();
+        entry.set("menu", std::string(row.menu));
+        entry.set("command", std::string(CommandName(row.id)));
+        rows.call<void>("push", entry);
+    }
+    return rows;
+}
+
+const char* KindName(ScriptCheck::Row::Kind kind)
+{
+    switch (kind) {
+    case ScriptCheck::Row::Kind::Same: return "same";
+    case ScriptCheck::Row::Kind::Changed: return "changed";
+    case ScriptCheck::Row::Kind::Added: return "added";
+    case ScriptCheck::Row::Kind::Missing: return "missing";
+    }
+    return "";
+}
+
+std::string StepCode()
+{
+    return Studio().StepCode();
+}
+
+// The script beside the model answer, as the desktop's お手本と比べる shows it.
+val CompareWithAnswer()
+{
+    const AnswerComparison comparison(Studio().Text(), Studio().Answer());
+    val rows = val::array();
+    for (const ScriptCheck::Row& row : comparison.rows()) {
+        val entry = val::object();
+        entry.set("kind", std::string(KindName(row.kind)));
+        entry.set("scriptLine", row.scriptLine);
+        entry.set("answerLine", row.answerLine);
+        entry.set("scriptText", std::string(comparison.scriptText(row)));
+        entry.set("answerText", std::string(comparison.answerText(row)));
+        rows.call<void>("push", entry);
+    }
+    val colours = val::object();
+    for (const AnswerRowColour& colour : kAnswerRowColours)
+        colours.set(KindName(colour.kind), std::string("rgb(") + std::to_string(colour.r) + "," + std::to_string(colour.g) + ","
+                                               + std::to_string(colour.b) + ")");
+    val result = val::object();
+    result.set("rows", rows);
+    result.set("colours", colours);
+    result.set("firstDifference", comparison.firstDifference());
+    result.set("firstDifferentScriptLine", comparison.firstDifferentScriptLine());
+    result.set("answer", Studio().ModelAnswerText());
+    return result;
+}
+
 val ColourValue(GutterShapes::Colour colour)
 {
     return val(std::string("rgb(") + std::to_string(colour.r) + "," + std::to_string(colour.g) + ","
@@ -396,6 +511,23 @@ val Texts()
         {"deleteLines", WebTexts::kDeleteLines},
         {"tutorialTab", WebTexts::kTutorialTab},
         {"scriptTab", WebTexts::kScriptTab},
+        {"compareTitle", kCompareTitle},
+        {"compareScriptColumn", kCompareScriptColumn},
+        {"compareAnswerColumn", kCompareAnswerColumn},
+        {"compareNumberColumn", kCompareNumberColumn},
+        {"compareLegend", kCompareLegend},
+        {"compareSame", kCompareSame},
+        {"compareFirstDifference", kCompareFirstDifference},
+        {"compareCopy", kCompareCopy},
+        {"compareClose", kCompareClose},
+        {"compareCopied", kCompareCopied},
+        {"answerOnClipboard", kStatusAnswerOnClipboard},
+        {"aboutCaption", kAboutCaption},
+        {"aboutVersion", kAboutVersion},
+        {"aboutSecondLine", kAboutSecondLine},
+        {"aboutOk", kAboutOk},
+        {"notInBrowser", WebTexts::kNotInBrowser},
+        {"noStepCode", TutorialTexts::kNoStepCode},
     };
     val texts = val::object();
     for (const auto& [key, text] : rows)
@@ -433,6 +565,10 @@ EMSCRIPTEN_BINDINGS(morsilo_studio)
     emscripten::function("classifyWord", &ClassifyWord);
     emscripten::function("commandHelp", &CommandHelp);
     emscripten::function("colourSpans", &ColourSpans);
+    emscripten::function("commands", &Commands);
+    emscripten::function("menus", &Menus);
+    emscripten::function("compareWithAnswer", &CompareWithAnswer);
+    emscripten::function("stepCode", &StepCode);
     emscripten::function("colourRoles", &ColourRoles);
     emscripten::function("nameAt", &NameAtColumn);
     emscripten::function("displayColumn", &DisplayColumnAt);

@@ -102,6 +102,11 @@ public:
     int StepCount() const { return m_core.model().StepCount(); }
     /// The script of a learner who did every step so far exactly at its arrows, LF line ends.
     std::string ModelAnswerText() const { return m_core.model().Answer().Text("\n"); }
+    /// The newest step's code, whether or not it was pasted (the menu copies it again); empty
+    /// when the step has none.
+    std::string StepCode() const { return m_core.model().GetSnippet(true); }
+    /// The model answer after the newest step.
+    const ModelAnswer& Answer() const { return m_core.model().Answer(); }
 
 private:
     std::string m_pageFolder;

@@ -34,5 +34,8 @@ inline constexpr char kDeleteLines[] = "この行を削除";
 /// The panes' tabs where the screen is too narrow for both side by side.
 inline constexpr char kTutorialTab[] = "チュートリアル";
 inline constexpr char kScriptTab[] = "スクリプト";
+/// The tip of a menu item the browser cannot carry out (ending the program, the desktop's
+/// registration, a program file).
+inline constexpr char kNotInBrowser[] = "ブラウザーではこの操作はできません。";
 
 } // namespace WebTexts

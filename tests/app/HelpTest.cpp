@@ -100,9 +100,10 @@ TEST(HelpPageTest, TheKeyTableHasEveryCommandKeyAndTheSavingIsDescribed)
     const QString keyTable = text.mid(keys);
     for (const CommandRow& row : kCommandTable) {
         // Rows without a prompt only keep their keys from the panes.
-        if (row.prompt[0] == '\0' || row.keys[0] == kNoKey)
+        if (row.prompt[0] == '\0' || row.keys[0][0] == '\0')
             continue;
-        const QString key = QKeySequence(row.keys[0]).toString(QKeySequence::PortableText);
+        const QString key = QKeySequence::fromString(QString::fromLatin1(row.keys[0]), QKeySequence::PortableText)
+                                .toString(QKeySequence::PortableText);
         EXPECT_TRUE(keyTable.contains(key)) << key.toStdString();
     }
     EXPECT_FALSE(text.contains(QStringLiteral("保存しません")));

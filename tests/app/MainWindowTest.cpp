@@ -3,6 +3,8 @@
 #include "app/WorkDocument.h"
 
 #include "app/CommandTable.h"
+
+#include <QKeySequence>
 #include "editor/ArrowGutter.h"
 #include "editor/ScriptColumn.h"
 #include "model/StepKinds.h"
@@ -854,5 +856,21 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceleratorCase{"CtrlF", Qt::CTRL | Qt::Key_F, MenuCommand::Find},
                       AcceleratorCase{"F1", QKeyCombination(Qt::Key_F1), MenuCommand::CommandHelp}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The command table writes its keys as text, which the browser's page reads too: each one is a
+// single key that Qt reads back as written.
+TEST(CommandKeysTest, EveryKeyTextIsOneKeyQtReadsBackTheSame)
+{
+    for (const CommandRow& row : kCommandTable) {
+        for (const char* keys : row.keys) {
+            if (keys[0] == '\0')
+                continue;
+            const QKeySequence sequence = QKeySequence::fromString(QString::fromLatin1(keys), QKeySequence::PortableText);
+            ASSERT_EQ(sequence.count(), 1) << keys;
+            EXPECT_NE(sequence[0].key(), Qt::Key_unknown) << keys;
+            EXPECT_EQ(sequence.toString(QKeySequence::PortableText).toStdString(), keys);
+        }
+    }
+}
 
 } // namespace

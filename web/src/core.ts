@@ -123,7 +123,49 @@ export interface Core {
     displayColumn(line: string, position: number): number;
     /// Columns between tab stops, as both editors draw and count them.
     readonly tabColumns: number;
+    /// The desktop's commands and its menu bar's rows, in order.
+    commands(): Command[];
+    menus(): MenuRow[];
+    /// The script beside the model answer, as the desktop's お手本と比べる shows it.
+    compareWithAnswer(): AnswerComparison;
+    /// The newest step's code even after it was pasted; "" when the step has none.
+    stepCode(): string;
     texts(): Texts;
+}
+
+export interface Command {
+    name: string;
+    label: string;
+    keyText: string;
+    /// Keys as Qt's portable key text writes them: "Ctrl+Shift+S", "F5", "Shift+Del".
+    keys: string[];
+    /// The status text, a line break, the tool tip.
+    prompt: string;
+}
+
+export interface MenuRow {
+    menu: string;
+    /// The command's name; "" for a separator.
+    command: string;
+}
+
+export type AnswerRowKind = "same" | "changed" | "added" | "missing";
+
+export interface AnswerRow {
+    kind: AnswerRowKind;
+    scriptLine: number;
+    answerLine: number;
+    scriptText: string;
+    answerText: string;
+}
+
+export interface AnswerComparison {
+    rows: AnswerRow[];
+    colours: Partial<Record<AnswerRowKind, string>>;
+    firstDifference: number;
+    firstDifferentScriptLine: number;
+    /// The whole answer, LF line ends.
+    answer: string;
 }
 
 export interface ColourRole {

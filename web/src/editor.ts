@@ -1,10 +1,10 @@
 // The script editor: CodeMirror with our gutter, undo and redo, find (Ctrl+F), F1 help and the
 // caret's 行/列. It never changes the text by itself; the page is told of every change.
 
-import { EditorSelection, EditorState, type Extension } from "@codemirror/state";
+import { Compartment, EditorSelection, EditorState, type Extension } from "@codemirror/state";
 import { EditorView, keymap, drawSelection, highlightActiveLine } from "@codemirror/view";
-import { defaultKeymap, history, historyKeymap } from "@codemirror/commands";
-import { search, searchKeymap } from "@codemirror/search";
+import { defaultKeymap, history, historyKeymap, redo, selectAll, undo } from "@codemirror/commands";
+import { openSearchPanel, search, searchKeymap } from "@codemirror/search";
 import type { Core, Marks, TextRange, Texts } from "./core";
 import { fill } from "./core";
 import { arrowGutter, setGutterState } from "./gutter";
@@ -26,12 +26,14 @@ export interface EditorEvents {
 export class ScriptEditor {
     readonly view: EditorView;
     private readonly extensions: Extension[];
+    private readonly colouring = new Compartment();
+    private colouringOn = true;
     private settingText = false;
 
     constructor(parent: HTMLElement, private readonly core: Core, texts: Texts, private readonly events: EditorEvents, more: Extension[] = []) {
         this.extensions = [
                 arrowGutter(core, { pressed: (line, button) => events.gutterPressed(line, button) }),
-                scriptColouring(core),
+                this.colouring.of(scriptColouring(core)),
                 history(),
                 EditorState.tabSize.of(core.tabColumns),
                 drawSelection(),
@@ -92,6 +94,8 @@ export class ScriptEditor {
     setText(text: string, marks: Marks): void {
         this.settingText = true;
         this.view.setState(EditorState.create({ doc: text, extensions: this.extensions }));
+        if (!this.colouringOn)
+            this.setColouring(false);
         this.settingText = false;
         this.setMarks(marks);
     }
@@ -123,6 +127,52 @@ export class ScriptEditor {
 
     focus(): void {
         this.view.focus();
+    }
+
+    undo(): void {
+        undo(this.view);
+        this.view.focus();
+    }
+
+    redo(): void {
+        redo(this.view);
+        this.view.focus();
+    }
+
+    selectAll(): void {
+        selectAll(this.view);
+        this.view.focus();
+    }
+
+    find(): void {
+        openSearchPanel(this.view);
+    }
+
+    selectedText(): string {
+        const { from, to } = this.view.state.selection.main;
+        return this.view.state.sliceDoc(from, to);
+    }
+
+    /// Puts text in place of the selection, as a paste does.
+    paste(text: string): void {
+        this.view.dispatch(this.view.state.replaceSelection(text), { userEvent: "input.paste", scrollIntoView: true });
+        this.view.focus();
+    }
+
+    /// Takes the selection out, as a cut does.
+    deleteSelection(): void {
+        this.view.dispatch(this.view.state.replaceSelection(""), { userEvent: "delete.cut" });
+        this.view.focus();
+    }
+
+    get colouringShown(): boolean {
+        return this.colouringOn;
+    }
+
+    /// Colours the script or shows it all in the editor's own colour (表示 → 色分け表示).
+    setColouring(on: boolean): void {
+        this.colouringOn = on;
+        this.view.dispatch({ effects: this.colouring.reconfigure(on ? scriptColouring(this.core) : []) });
     }
 
     private requestHelp(view: EditorView): boolean {

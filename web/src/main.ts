@@ -16,6 +16,8 @@ import { PaneTabs } from "./paneTabs";
 import { tapMenu } from "./tapMenu";
 import { arrowInView, showArrowLine } from "./arrowInView";
 import { exportGame, suggestedName } from "./exportGame";
+import { MenuBar, type PageCommands } from "./menus";
+import { showComparison } from "./compare";
 
 // Changes are kept this long after the last one, well within the three seconds promised.
 const keepDelayMs = 800;
@@ -103,7 +105,7 @@ class Studio {
     }
 
     private wireCommands(): void {
-        const commands: Record<string, () => void> = {
+        const toolbar: Record<string, () => void> = {
             "new-file": () => void this.newFile(),
             "open-file": () => void this.openFile(),
             "save-file": () => void this.saveFile(false),
@@ -112,23 +114,117 @@ class Studio {
             "export-game": () => void this.exportGame(),
             "help-contents": () => this.showHelpPage(),
         };
-        for (const [id, run] of Object.entries(commands))
+        for (const [id, run] of Object.entries(toolbar))
             this.element(id).addEventListener("click", () => run());
         this.element("help-close").addEventListener("click", () => this.element("help-panel").classList.remove("shown"));
-        document.addEventListener("keydown", (event) => {
-            const key = event.key.toLowerCase();
-            const run = event.key === "F5" ? commands["compile-run"]
-                : event.ctrlKey && event.shiftKey && key === "s" ? commands["save-file-as"]
-                : event.ctrlKey && key === "s" ? commands["save-file"]
-                : event.ctrlKey && key === "o" ? commands["open-file"]
-                : null;
-            if (run) {
-                event.preventDefault();
-                run();
-            }
+        const shownSwitch = (id: string) => ({
+            run: () => {
+                this.element(id).hidden = !this.element(id).hidden;
+            },
+            checked: () => !this.element(id).hidden,
+        });
+        // What the page does for each of the desktop's commands. A command missing here is one
+        // the browser cannot carry out: its menu item is greyed.
+        const commands: PageCommands = {
+            newFile: { run: toolbar["new-file"], global: true },
+            openFile: { run: toolbar["open-file"], global: true },
+            saveFile: { run: toolbar["save-file"], global: true },
+            saveFileAs: { run: toolbar["save-file-as"], global: true },
+            undo: { run: () => this.editor.undo() },
+            redo: { run: () => this.editor.redo() },
+            cut: { run: () => void this.cutOrCopy(true) },
+            copy: { run: () => void this.cutOrCopy(false) },
+            paste: { run: () => void this.pasteFromClipboard() },
+            copyStepCode: { run: () => void this.copyStepCodeAgain() },
+            selectAll: { run: () => this.editor.selectAll() },
+            find: { run: () => this.editor.find() },
+            compileRun: { run: toolbar["compile-run"], global: true },
+            makeExecutable: { run: toolbar["export-game"] },
+            compareWithAnswer: { run: () => void this.compareWithAnswer() },
+            toggleToolBar: shownSwitch("toolbar"),
+            toggleStatusBar: shownSwitch("statusbar"),
+            toggleColouring: {
+                run: () => this.editor.setColouring(!this.editor.colouringShown),
+                checked: () => this.editor.colouringShown,
+            },
+            helpContents: { run: toolbar["help-contents"] },
+            about: { run: () => void showMessage(`${this.texts.aboutVersion}\n${this.texts.aboutSecondLine}`, this.texts.aboutCaption, [this.texts.aboutOk]) },
+            nextPane: { run: () => this.switchPane(), global: true },
+            previousPane: { run: () => this.switchPane(), global: true },
+            // Taken so that the browser does not leave the studio for the page before it.
+            back: { run: () => undefined, global: true },
+            forward: { run: () => undefined, global: true },
+        };
+        new MenuBar(this.element("menubar"), this.core, commands, this.texts.notInBrowser, (prompt) => {
+            if (prompt !== null)
+                this.element("status").textContent = prompt;
+            else
+                this.element("status").textContent = this.statusText;
         });
         // The tab goes: whatever changed in the last moment is kept now.
         addEventListener("pagehide", () => this.keepNow());
+    }
+
+    // F6 and Shift+F6: from the script to the tutorial and back, as the desktop's two panes.
+    private switchPane(): void {
+        const frame = this.element("tutorial") as HTMLIFrameElement;
+        if (this.element("editor").contains(document.activeElement))
+            frame.contentWindow?.focus();
+        else
+            this.editor.focus();
+    }
+
+    private async cutOrCopy(cut: boolean): Promise<void> {
+        const text = this.editor.selectedText();
+        if (!text)
+            return;
+        if (!(await this.copyText(text))) {
+            void showMessage(this.texts.clipboardUnavailable, this.texts.windowTitle, [this.texts.ok]);
+            return;
+        }
+        if (cut)
+            this.editor.deleteSelection();
+    }
+
+    private async pasteFromClipboard(): Promise<void> {
+        let text: string;
+        try {
+            text = await navigator.clipboard.readText();
+        } catch {
+            void showMessage(this.texts.clipboardUnavailable, this.texts.windowTitle, [this.texts.ok]);
+            return;
+        }
+        this.core.editorClicked(true);
+        this.snippetOnClipboard = false;
+        this.editor.paste(text);
+    }
+
+    // 編集 → この手順のコードをコピー: the page's step code once more, as its press copies it.
+    private async copyStepCodeAgain(): Promise<void> {
+        const code = this.core.stepCode();
+        if (!code) {
+            this.setStatus(this.texts.noStepCode);
+            return;
+        }
+        if (!(await this.copyText(code))) {
+            void showMessage(this.texts.clipboardUnavailable, this.texts.windowTitle, [this.texts.ok]);
+            return;
+        }
+        this.snippetOnClipboard = true;
+        this.sound.play();
+        this.setStatus(this.texts.copied);
+    }
+
+    private async compareWithAnswer(): Promise<void> {
+        await showComparison(this.core.compareWithAnswer(), this.texts, {
+            copy: (text) => this.copyText(text),
+            copied: () => {
+                // The next paste at the arrow would bring the whole answer: the status bar says
+                // so, and how to get the step's code back.
+                this.snippetOnClipboard = false;
+                this.setStatus(this.texts.answerOnClipboard);
+            },
+        });
     }
 
     private async copyText(text: string): Promise<boolean> {

@@ -371,6 +371,89 @@ test("past 99 lines the gutter widens: numbers are not cut and the arrow moves r
     await page.close();
 });
 
+// Opens a menu of the page's menu bar and clicks one of its items, as the learner does.
+async function chooseMenu(page, menu, item) {
+    await page.click(`#menubar .menu-title[data-menu="${menu}"]`);
+    const entry = await page.waitForSelector(`#menubar .menu-items.shown .menu-item[data-command="${item}"]`, { visible: true });
+    await entry.click();
+}
+
+test("the page's menu bar has the desktop's menus and items, and its items do what they say", async () => {
+    const page = await openStudio();
+    const menus = await page.$$eval("#menubar .menu", (all) => all.map((menu) => ({
+        title: menu.querySelector(".menu-title").textContent,
+        items: [...menu.querySelectorAll(".menu-items > *")].map((item) => item.tagName === "HR" ? "-"
+            : item.querySelector(".menu-label").textContent + (item.disabled ? " (greyed)" : "")),
+    })));
+    assert.deepEqual(menus, [
+        { title: "ファイル(F)", items: ["新規作成", "開く(O)...", "上書き保存(S)", "名前を付けて保存(A)...", "-", "-", "アプリケーションの終了(X) (greyed)"] },
+        { title: "編集(E)", items: ["元に戻す(U)", "やり直し(R)", "-", "切り取り", "コピー", "貼り付け", "-", "この手順のコードをコピー", "-", "すべて選択(A)", "検索"] },
+        { title: "HSP(S)", items: ["コンパイル・実行", "実行ファイル自動作成", "-", "お手本と比べる"] },
+        { title: "表示(V)", items: ["ツール バー(T)", "ステータス バー(S)", "色分け表示"] },
+        { title: "ヘルプ(H)", items: ["目次(H)", "-", "レジストリの削除(U) (greyed)", "-", "バージョン情報 MorsiloStudio(A)..."] },
+    ]);
+    await page.click("#menubar .menu-title[data-menu='ファイル(F)']");
+    await page.hover("#menubar .menu-item[data-command='openFile']");
+    assert.equal(await statusText(page), "保存した作業ファイルを開く", "the desktop's prompt shows while the item is pointed at");
+    assert.equal(await page.$eval("#menubar .menu-item[data-command='openFile'] .menu-keys", (k) => k.textContent), "Ctrl+O");
+    await shot(page, "menus.png");
+    await page.keyboard.press("Escape");
+
+    await page.click(".cm-content");
+    await page.keyboard.type("mes \"a\"");
+    await page.waitForSelector(".cm-hsp-command");
+    await chooseMenu(page, "表示(V)", "toggleColouring");
+    await page.waitForFunction(() => document.querySelector("[class*='cm-hsp-']") === null);
+    await page.click("#menubar .menu-title[data-menu='表示(V)']");
+    assert.equal(await page.$eval("#menubar .menu-item[data-command='toggleColouring']", (i) => i.classList.contains("checked")), false);
+    await page.click("#menubar .menu-item[data-command='toggleColouring']");
+    await page.waitForSelector(".cm-hsp-command");
+    await chooseMenu(page, "表示(V)", "toggleStatusBar");
+    assert.equal(await page.$eval("#statusbar", (bar) => bar.offsetHeight), 0, "the status bar is hidden");
+    await chooseMenu(page, "編集(E)", "selectAll");
+    await chooseMenu(page, "編集(E)", "cut");
+    await page.waitForFunction(() => document.querySelector("#editor").scriptText === "");
+    await chooseMenu(page, "編集(E)", "undo");
+    await page.waitForFunction(() => document.querySelector("#editor").scriptText === "mes \"a\"");
+    await chooseMenu(page, "HSP(S)", "compileRun");
+    assert.match(await page.$eval("#status", (s) => s.textContent), /^コンパイルできました/);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+});
+
+test("お手本と比べる shows the script beside the model answer from the core, and copies the answer", async () => {
+    const page = await studioWithTemplate();
+    await followLink(page, "index");
+    await followLink(page, "add_character");
+    await caretToLine(page, 3);
+    await page.keyboard.type("mes \"slip\"");
+    await page.keyboard.press("Enter");
+    await page.waitForSelector("canvas[data-warning]");
+    const script = await editorText(page);
+    await chooseMenu(page, "HSP(S)", "compareWithAnswer");
+    const box = await page.waitForSelector("dialog.answer-compare[open]");
+    assert.equal(await box.$eval("h2", (h) => h.textContent), "お手本と比べる");
+    assert.equal(await box.$eval(".compare-summary", (p) => p.textContent), "3行目からちがいがあります。");
+    const added = await box.$$eval("tr[data-kind='added']", (rows) => rows.map((row) => ({
+        line: row.cells[0].textContent, text: row.cells[1].textContent, answer: row.cells[3].textContent,
+        colour: getComputedStyle(row.cells[1]).backgroundColor,
+    })));
+    assert.deepEqual(added, [{ line: "3", text: "mes \"slip\"", answer: "", colour: "rgb(255, 224, 178)" }]);
+    const same = await box.$$eval("tr[data-kind='same']", (rows) => rows.length);
+    assert.ok(same > 10, `the equal lines are listed too: ${same}`);
+    await shot(page, "compare.png");
+    await (await box.$("button")).click();
+    await page.waitForFunction(() => document.querySelector(".compare-summary").textContent.startsWith("お手本の全体をクリップボードに"));
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    // The answer after the step: the script without the slip, with the step's code in it.
+    assert.ok(!copied.includes("slip"), copied);
+    assert.ok(copied.includes("E3DSigLoad pathbuf.0, hsid(0)"), copied);
+    assert.ok(copied.startsWith(script.split("\n").slice(0, 2).join("\n")), copied);
+    await (await box.$$("button"))[1].click();
+    assert.match(await statusText(page), /^クリップボードにはお手本の全体が入っています。/);
+    await page.close();
+});
+
 // The newest download of the test's folder.
 async function downloaded(name) {
     const file = path.join(downloads, name);
