@@ -47,7 +47,7 @@ fi
 
 # Debian's Emscripten finds its acorn among Debian's Node packages.
 export NODE_PATH=/usr/share/nodejs
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${MORSILO_JOBS:-$(nproc 2>/dev/null || echo 2)}
 set -- -DCMAKE_BUILD_TYPE=Release -DMORSILO_BUILD_GUI=OFF -DMORSILO_BUILD_TESTS=OFF -DMORSILO_BUILD_BENCH=OFF \
     -DMORSILO_WARNINGS_AS_ERRORS="${MORSILO_WARNINGS_AS_ERRORS:-OFF}"
 # The tests of the module compare it with the desktop build's tools where they are given.
