@@ -64,10 +64,3 @@ bool ToCompilerSource(std::string_view script, std::string& bytes, int& badLine)
     badLine = FirstFailingLine(text);
     return false;
 }
-
-int FirstLineNotInCp932(std::string_view script)
-{
-    std::string bytes;
-    int badLine = 0;
-    return ToCompilerSource(script, bytes, badLine) ? 0 : badLine;
-}

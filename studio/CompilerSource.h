@@ -8,7 +8,3 @@
 /// that CP932 lacks, when there is one. Both faces compile through it, and the desktop writes
 /// an HSP script with it.
 bool ToCompilerSource(std::string_view script, std::string& bytes, int& badLine);
-
-/// The 1-based line of the first character of the script that CP932 lacks, or 0 when every
-/// character has a CP932 form.
-int FirstLineNotInCp932(std::string_view script);

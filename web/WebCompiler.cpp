@@ -33,13 +33,6 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes)
     return static_cast<bool>(out.flush());
 }
 
-ScriptError Failure(std::string message)
-{
-    ScriptError error;
-    error.message = std::move(message);
-    return error;
-}
-
 } // namespace
 
 WebCompiler::WebCompiler(std::string toolFolder)
@@ -53,8 +46,11 @@ CompileReport WebCompiler::compile(const CompileRequest& request)
     CompileReport report;
     std::string source;
     int badLine = 0;
+    // A character that Shift_JIS lacks would be garbled on the way to the compiler: nothing is
+    // compiled or marked, and the learner is told which line holds it.
     if (!ToCompilerSource(request.script, source, badLine)) {
-        report.errors.push_back(Failure(HspTexts::FillIn(HspTexts::kCharacterNotCp932, std::to_string(badLine))));
+        report.outcome = CompileOutcome::Refused;
+        report.reason = HspTexts::FillIn(HspTexts::kCharacterNotCp932, std::to_string(badLine));
         return report;
     }
     std::string folder = request.workingFolder;
@@ -62,10 +58,8 @@ CompileReport WebCompiler::compile(const CompileRequest& request)
         folder += '/';
     const std::string sourcePath = folder + kSourceFile;
     const std::string objectPath = folder + kRunObject;
-    if (!WriteWholeFile(sourcePath, source)) {
-        report.errors.push_back(Failure(std::string(HspTexts::kSourceNotSaved)));
-        return report;
-    }
+    if (!WriteWholeFile(sourcePath, source))
+        return CompileReport{CompileOutcome::SourceNotSaved};
     hsp::CompilerSession session(m_toolFolder);
     session.SetSource(sourcePath);
     session.SetRefName(kReferenceName);

@@ -2,7 +2,6 @@
 
 #include "hsp/HspTexts.h"
 #include "hsp/PackList.h"
-#include "studio/CompilerSource.h"
 #include "workfile/WorkFile.h"
 
 #include <filesystem>
@@ -122,17 +121,22 @@ WebStudio::Marks WebStudio::GutterMarks() const
 WebStudio::Compilation WebStudio::Compile()
 {
     Compilation compilation;
-    // A character that Shift_JIS lacks would be garbled on the way to the compiler: the
-    // learner is told which line holds it, and nothing is compiled or marked.
-    if (const int line = FirstLineNotInCp932(m_core.text().utf8()); line > 0) {
-        compilation.message = HspTexts::FillIn(HspTexts::kCharacterNotCp932, std::to_string(line));
-        return compilation;
-    }
     const CompileReport report = m_core.compile(CompileGoal::CompileRun);
-    if (report.succeeded()) {
+    switch (report.outcome) {
+    case CompileOutcome::Compiled:
+    case CompileOutcome::Started:
+    case CompileOutcome::Built:
         compilation.ok = true;
         compilation.objectBytes = m_compiler.objectBytes();
         return compilation;
+    // Nothing was compiled or marked: a plain message says why, as on the desktop.
+    case CompileOutcome::Refused: compilation.message = report.reason; return compilation;
+    case CompileOutcome::SourceNotSaved: compilation.message = std::string(HspTexts::kSourceNotSaved); return compilation;
+    case CompileOutcome::CompileFailed:
+    case CompileOutcome::RuntimeMissing:
+    case CompileOutcome::BuildFailed:
+    case CompileOutcome::PackListNotWritten:
+    case CompileOutcome::Cancelled: break;
     }
     compilation.title = std::string(HspTexts::kScriptErrorTitle);
     compilation.message = report.errors.empty() ? std::string(HspTexts::kCompileFailedWithoutReason)
