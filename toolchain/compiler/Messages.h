@@ -163,6 +163,8 @@ inline constexpr std::string_view kRtTooManyObjects = "オブジェクトが多�
 inline constexpr std::string_view kRtFilesLocked = "命令「%s」はここではファイルを変えられません";
 inline constexpr std::string_view kRtNoFileChooser = "ファイルを選ぶ画面は、ウィンドウを出さない実行では開きません（選ばれなかったものとして stat は 0 です）";
 inline constexpr std::string_view kRtNotYet = "命令「%s」の%s はまだ使えません";
+/// A command the interpreter carries out itself, handed to the host all the same.
+inline constexpr std::string_view kRtNotOnTheHost = "命令「%s」はこのランタイムのホストでは動きません";
 inline constexpr std::string_view kRtPaletteCode = "パレット番号 %s は使えません（0 から 255 までです）";
 inline constexpr std::string_view kRtModeRange = "「%s」の%s %s は使えません（%s から %s までです）";
 inline constexpr std::string_view kRtNotNumber = "変数「%s」は数値型ではありません";

@@ -9,9 +9,17 @@ namespace commands {
 
 namespace {
 constexpr Handler kHandlers[] = {
-#define HSP_HANDLER_ROW(name, id, minArgs, maxArgs, kinds, handler) &handler,
+#define Own(f) &f
+#define Host(f) &Host
+#define Draw(f) &Host
+#define Objects(f) &Host
+#define HSP_HANDLER_ROW(name, id, minArgs, maxArgs, kinds, handler) handler,
     HSP_COMMAND_LIST(HSP_HANDLER_ROW)
 #undef HSP_HANDLER_ROW
+#undef Objects
+#undef Draw
+#undef Host
+#undef Own
 };
 static_assert(std::size(kHandlers) == static_cast<std::size_t>(BuiltinCommand::Count_));
 } // namespace
@@ -32,9 +40,13 @@ namespace functions {
 
 namespace {
 constexpr Handler kHandlers[] = {
-#define HSP_HANDLER_ROW(name, id, minArgs, maxArgs, kinds, handler) &handler,
+#define Own(f) &f
+#define Host(f) &Host
+#define HSP_HANDLER_ROW(name, id, minArgs, maxArgs, kinds, handler) handler,
     HSP_FUNCTION_LIST(HSP_HANDLER_ROW)
 #undef HSP_HANDLER_ROW
+#undef Host
+#undef Own
 };
 static_assert(std::size(kHandlers) == static_cast<std::size_t>(Function::Count_));
 } // namespace

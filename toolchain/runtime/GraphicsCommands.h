@@ -27,8 +27,47 @@ public:
     GraphicsCommands(const GraphicsCommands&) = delete;
     GraphicsCommands& operator=(const GraphicsCommands&) = delete;
 
-    /// Runs command id when it is one of these; false otherwise.
-    bool Run(hsp::BuiltinCommand id, std::span<Value> args, Interpreter& vm);
+    /// The handlers of the Draw rows of BuiltinTable.h. screen, bgscr and buffer are
+    /// MakeWindow, MakeBorderless and MakeBuffer; palcolor and getpal are both PaletteColour.
+                                void MakeWindow(std::span<Value> args, Interpreter& vm);
+    void MakeBorderless(std::span<Value> args, Interpreter& vm);
+    void MakeBuffer(std::span<Value> args, Interpreter& vm);
+    void Gsel(std::span<Value> args, Interpreter& vm);
+    void Width(std::span<Value> args, Interpreter& vm);
+    void Groll(std::span<Value> args, Interpreter& vm);
+    void Title(std::span<Value> args, Interpreter& vm);
+    void Redraw(std::span<Value> args, Interpreter& vm);
+    void Pos(std::span<Value> args, Interpreter& vm);
+    void Color(std::span<Value> args, Interpreter& vm);
+    void Rgbcolor(std::span<Value> args, Interpreter& vm);
+    void Syscolor(std::span<Value> args, Interpreter& vm);
+    void Hsvcolor(std::span<Value> args, Interpreter& vm);
+    void Font(std::span<Value> args, Interpreter& vm);
+    void Sysfont(std::span<Value> args, Interpreter& vm);
+    void Mes(std::span<Value> args, Interpreter& vm);
+    void Cls(std::span<Value> args, Interpreter& vm);
+    void Boxf(std::span<Value> args, Interpreter& vm);
+    void Line(std::span<Value> args, Interpreter& vm);
+    void Circle(std::span<Value> args, Interpreter& vm);
+    void Pset(std::span<Value> args, Interpreter& vm);
+    void Pget(std::span<Value> args, Interpreter& vm);
+    void Gmode(std::span<Value> args, Interpreter& vm);
+    void Gcopy(std::span<Value> args, Interpreter& vm);
+    void Gzoom(std::span<Value> args, Interpreter& vm);
+    void Grotate(std::span<Value> args, Interpreter& vm);
+    void Gsquare(std::span<Value> args, Interpreter& vm);
+    void Grect(std::span<Value> args, Interpreter& vm);
+    void Gradf(std::span<Value> args, Interpreter& vm);
+    void Picload(std::span<Value> args, Interpreter& vm);
+    void Bmpsave(std::span<Value> args, Interpreter& vm);
+    void Celload(std::span<Value> args, Interpreter& vm);
+    void Celdiv(std::span<Value> args, Interpreter& vm);
+    void Celput(std::span<Value> args, Interpreter& vm);
+    void Mouse(std::span<Value> args, Interpreter& vm);
+    void Palette(std::span<Value> args, Interpreter& vm);
+    void PaletteColour(std::span<Value> args, Interpreter& vm);
+    /// What an object command works on: the current screen and its window.
+    WindowLayer::ObjectTarget CurrentObjectTarget() { return {m_screens.CurrentId(), m_screens.Current(), m_screens}; }
     /// ginfo(type).
     std::int32_t Info(std::int32_t type) const;
     /// The window whose key, click or closing the program's interrupt handler was called for
@@ -56,6 +95,8 @@ private:
     static Point ViewWithin(const Screen& s, Point wanted);
     const Screen& SourceScreen(int id, Interpreter& vm);
     PixelImage LoadPicture(const std::string& name, Interpreter& vm) const;
+    /// palette's and palcolor's entry, by the first parameter.
+    Rgb& PaletteEntry(std::span<Value> args, Interpreter& vm);
 
     WindowLayer& m_windows;
     PictureDecoder* m_pictures;

@@ -30,70 +30,94 @@ void HeadlessWindowLayer::ObjectIds::Clear(int from, int last)
         present.pop_back();
 }
 
-bool HeadlessWindowLayer::RunObjectCommand(hsp::BuiltinCommand command, int id, Screen& screen, ScreenSet&,
-                                           std::span<Value> args, Interpreter& vm)
+void HeadlessWindowLayer::Made(const ObjectTarget& at, int height, Interpreter& vm)
 {
-    using C = hsp::BuiltinCommand;
-    ObjectIds& objects = Objects(id);
-    const auto made = [&](int height) {
-        const int object = objects.Add();
-        if (object < 0)
-            vm.Fail(Messages::Fill(Messages::kRtTooManyObjects, {std::to_string(kMaxObjects)}));
-        screen.pos.setY(screen.pos.y() + std::max(height, objects.space));
-        vm.SetStat(object);
-    };
-    const auto known = [&](int object) {
-        if (!objects.Has(object))
-            vm.Fail(Messages::Fill(Messages::kRtObjectId, {std::to_string(object)}));
-    };
-    switch (command) {
-    case C::Button:
-        // The label must be one, as on a window.
-        vm.LabelTarget(args[2]);
-        made(objects.size.height());
-        return true;
-    case C::Input:
-    case C::Mesbox:
-        made(vm.IntArg(args, 2, objects.size.height()));
-        return true;
-    case C::Chkbox:
-    case C::Combox:
-        made(objects.size.height());
-        return true;
-    case C::Listbox:
-        made(std::max(objects.size.height(), vm.IntArg(args, 1, 100)));
-        return true;
-    case C::Objsize:
-        objects.size = Size(std::max(1, vm.IntArg(args, 0, objects.size.width())),
-                            std::max(1, vm.IntArg(args, 1, objects.size.height())));
-        objects.space = std::max(0, vm.IntArg(args, 2, 0));
-        return true;
-    case C::Objprm:
-    case C::Objenable:
-    case C::Objskip:
-        known(vm.IntArg(args, 0, 0));
-        return true;
-    case C::Objsel: {
-        const int object = vm.IntArg(args, 0, 0);
-        if (object >= 0)
-            known(object);
-        return true;
-    }
-    case C::Clrobj:
-        objects.Clear(vm.IntArg(args, 0, 0), vm.IntArg(args, 1, -1));
-        return true;
-    case C::Objmode:
-    case C::Objcolor:
-        return true;
-    case C::Objimage: {
-        const int from = vm.IntArg(args, 0, -1);
-        if (from > ScreenSet::kMaxId)
-            vm.Fail(Messages::Fill(Messages::kRtScreenId, {std::to_string(from), std::to_string(ScreenSet::kMaxId)}));
-        return true;
-    }
-    default:
-        return false;
-    }
+    ObjectIds& objects = Objects(at.id);
+    const int object = objects.Add();
+    if (object < 0)
+        vm.Fail(Messages::Fill(Messages::kRtTooManyObjects, {std::to_string(kMaxObjects)}));
+    at.screen.pos.setY(at.screen.pos.y() + std::max(height, objects.space));
+    vm.SetStat(object);
+}
+
+void HeadlessWindowLayer::RequireObject(const ObjectTarget& at, int object, Interpreter& vm)
+{
+    if (!Objects(at.id).Has(object))
+        vm.Fail(Messages::Fill(Messages::kRtObjectId, {std::to_string(object)}));
+}
+
+void HeadlessWindowLayer::MakeButton(const ObjectTarget& at, std::span<Value> args, Interpreter& vm)
+{
+    // The label must be one, as on a window.
+    vm.LabelTarget(args[2]);
+    Made(at, Objects(at.id).size.height(), vm);
+}
+
+void HeadlessWindowLayer::MakeInput(const ObjectTarget& at, std::span<Value> args, Interpreter& vm)
+{
+    Made(at, vm.IntArg(args, 2, Objects(at.id).size.height()), vm);
+}
+
+void HeadlessWindowLayer::MakeMesbox(const ObjectTarget& at, std::span<Value> args, Interpreter& vm)
+{
+    Made(at, vm.IntArg(args, 2, Objects(at.id).size.height()), vm);
+}
+
+void HeadlessWindowLayer::MakeChkbox(const ObjectTarget& at, std::span<Value>, Interpreter& vm)
+{
+    Made(at, Objects(at.id).size.height(), vm);
+}
+
+void HeadlessWindowLayer::MakeCombox(const ObjectTarget& at, std::span<Value>, Interpreter& vm)
+{
+    Made(at, Objects(at.id).size.height(), vm);
+}
+
+void HeadlessWindowLayer::MakeListbox(const ObjectTarget& at, std::span<Value> args, Interpreter& vm)
+{
+    Made(at, std::max(Objects(at.id).size.height(), vm.IntArg(args, 1, 100)), vm);
+}
+
+void HeadlessWindowLayer::SetObjectSize(const ObjectTarget& at, std::span<Value> args, Interpreter& vm)
+{
+    ObjectIds& objects = Objects(at.id);
+    objects.size = Size(std::max(1, vm.IntArg(args, 0, objects.size.width())),
+                        std::max(1, vm.IntArg(args, 1, objects.size.height())));
+    objects.space = std::max(0, vm.IntArg(args, 2, 0));
+}
+
+void HeadlessWindowLayer::SetObjectParameter(const ObjectTarget& at, std::span<Value> args, Interpreter& vm)
+{
+    RequireObject(at, vm.IntArg(args, 0, 0), vm);
+}
+
+void HeadlessWindowLayer::SelectObject(const ObjectTarget& at, std::span<Value> args, Interpreter& vm)
+{
+    const int object = vm.IntArg(args, 0, 0);
+    if (object >= 0)
+        RequireObject(at, object, vm);
+}
+
+void HeadlessWindowLayer::RemoveObjects(const ObjectTarget& at, std::span<Value> args, Interpreter& vm)
+{
+    Objects(at.id).Clear(vm.IntArg(args, 0, 0), vm.IntArg(args, 1, -1));
+}
+
+void HeadlessWindowLayer::EnableObject(const ObjectTarget& at, std::span<Value> args, Interpreter& vm)
+{
+    RequireObject(at, vm.IntArg(args, 0, 0), vm);
+}
+
+void HeadlessWindowLayer::SetObjectSkip(const ObjectTarget& at, std::span<Value> args, Interpreter& vm)
+{
+    RequireObject(at, vm.IntArg(args, 0, 0), vm);
+}
+
+void HeadlessWindowLayer::SetButtonPicture(const ObjectTarget&, std::span<Value> args, Interpreter& vm)
+{
+    const int from = vm.IntArg(args, 0, -1);
+    if (from > ScreenSet::kMaxId)
+        vm.Fail(Messages::Fill(Messages::kRtScreenId, {std::to_string(from), std::to_string(ScreenSet::kMaxId)}));
 }
 
 } // namespace hsp

@@ -28,8 +28,21 @@ public:
     void SetTitle(int, const std::string&) override {}
     void Update(int) override {}
     bool AnyWindowClosed() const override { return false; }
-    bool RunObjectCommand(hsp::BuiltinCommand command, int id, Screen& screen, ScreenSet& screens, std::span<Value> args,
-                          Interpreter& vm) override;
+    void MakeButton(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) override;
+    void MakeInput(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) override;
+    void MakeMesbox(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) override;
+    void MakeChkbox(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) override;
+    void MakeCombox(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) override;
+    void MakeListbox(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) override;
+    void SetObjectSize(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) override;
+    void SetObjectParameter(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) override;
+    void SetObjectMode(const ObjectTarget&, std::span<Value>, Interpreter&) override {}
+    void SelectObject(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) override;
+    void RemoveObjects(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) override;
+    void SetObjectColours(const ObjectTarget&, std::span<Value>, Interpreter&) override {}
+    void EnableObject(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) override;
+    void SetObjectSkip(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) override;
+    void SetButtonPicture(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) override;
     void SetObjectFont(int, const FontSpec&) override {}
     void ClearObjects(int id) override { Objects(id).Clear(0, -1); }
     void MoveMouse(int, Point) override {}
@@ -53,6 +66,10 @@ private:
         void Clear(int from, int last);
     };
     ObjectIds& Objects(int id) { return m_objects[id]; }
+    /// A new object of this height on the target: stat is its id, pos moves below it.
+    void Made(const ObjectTarget& at, int height, Interpreter& vm);
+    /// Stops the program when the target has no object of that id.
+    void RequireObject(const ObjectTarget& at, int object, Interpreter& vm);
 
     std::map<int, ObjectIds> m_objects;
 };

@@ -45,16 +45,6 @@ std::span<std::uint8_t> MemoryOf(const Value& ref, Interpreter& vm)
                                                       std::to_string(count), std::to_string(size)}));
 }
 
-int WidthOf(BuiltinCommand c)
-{
-    return c == BuiltinCommand::Poke ? 1 : c == BuiltinCommand::Wpoke ? 2 : 4;
-}
-
-int WidthOf(Function f)
-{
-    return f == Function::Peek ? 1 : f == Function::Wpeek ? 2 : 4;
-}
-
 // The string element that a command writes text into: a variable that is not a string becomes one.
 std::string& TextOf(const Value& ref, Interpreter& vm)
 {
@@ -134,11 +124,12 @@ void AssignString(const Value& ref, std::string text, Interpreter& vm)
     vm.Assign(ref, v);
 }
 
-void Poke(BuiltinCommand c, std::span<Value> args, Interpreter& vm)
+// poke, wpoke and lpoke: width bytes (poke also takes a text).
+void PokeBytes(int width, std::span<Value> args, Interpreter& vm)
 {
     const std::span<std::uint8_t> block = MemoryOf(args[0], vm);
     const std::int64_t offset = vm.IntArg(args, 1, 0);
-    if (c == BuiltinCommand::Poke && args.size() > 2 && args[2].type == ValueType::String) {
+    if (width == 1 && args.size() > 2 && args[2].type == ValueType::String) {
         // A text goes in as its bytes, without a closing zero.
         const std::string text = args[2].s;
         if (!ByteBlock::Copy(block, offset, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, 0,
@@ -147,150 +138,9 @@ void Poke(BuiltinCommand c, std::span<Value> args, Interpreter& vm)
         vm.SetStrsize(static_cast<std::int32_t>(text.size()));
         return;
     }
-    const int width = WidthOf(c);
     const auto value = static_cast<std::uint32_t>(vm.IntArg(args, 2, 0));
     if (!ByteBlock::Write(block, offset, width, value))
         FailRange(args[0], offset, width, block.size(), vm);
-}
-
-void Memset(std::span<Value> args, Interpreter& vm)
-{
-    const std::span<std::uint8_t> block = MemoryOf(args[0], vm);
-    const std::int64_t offset = vm.IntArg(args, 3, 0);
-    const std::int64_t count = vm.IntArg(args, 2, static_cast<std::int32_t>(std::max<std::int64_t>(
-                                                           0, static_cast<std::int64_t>(block.size()) - offset)));
-    if (!ByteBlock::Fill(block, offset, count, static_cast<std::uint8_t>(vm.IntArg(args, 1, 0))))
-        FailRange(args[0], offset, count, block.size(), vm);
-}
-
-void Memcpy(std::span<Value> args, Interpreter& vm)
-{
-    const std::int64_t count = vm.IntArg(args, 2, 0);
-    const std::int64_t toOffset = vm.IntArg(args, 3, 0);
-    const std::int64_t fromOffset = vm.IntArg(args, 4, 0);
-    const std::span<std::uint8_t> from = MemoryOf(args[1], vm);
-    if (!ByteBlock::Fits(from.size(), fromOffset, count))
-        FailRange(args[1], fromOffset, count, from.size(), vm);
-    // Widening the destination may move the source when both are the same string.
-    const std::span<std::uint8_t> to = MemoryOf(args[0], vm);
-    const std::span<std::uint8_t> source = MemoryOf(args[1], vm);
-    if (!ByteBlock::Copy(to, toOffset, source, fromOffset, count))
-        FailRange(args[0], toOffset, count, to.size(), vm);
-}
-
-void Memexpand(std::span<Value> args, Interpreter& vm)
-{
-    Variable& v = vm.Referenced(args[0]);
-    const std::int32_t size = vm.IntArg(args, 1, 0);
-    if (size < 0)
-        vm.Fail(std::string(Messages::kRtBadParameter));
-    if (static_cast<std::size_t>(size) <= v.Bytes(static_cast<std::size_t>(args[0].i)).size())
-        return;
-    if (v.Type() != ValueType::String)
-        vm.Fail(Messages::Fill(Messages::kRtMemoryNotString, {"memexpand"}));
-    MakeRoom(v, static_cast<std::size_t>(args[0].i), static_cast<std::size_t>(size), vm);
-    if (!v.ExpandBytes(static_cast<std::size_t>(args[0].i), static_cast<std::size_t>(size)))
-        vm.Fail(Messages::Fill(Messages::kRtArrayTooLarge, {vm.VariableName(v)}));
-}
-
-void Bload(std::span<Value> args, Interpreter& vm)
-{
-    const std::string name = vm.NameArg(args, 0, "");
-    const std::span<std::uint8_t> block = MemoryOf(args[1], vm);
-    const bool sized = args.size() > 2 && args[2].type != ValueType::Default && vm.ToInt(args[2]) >= 0;
-    const std::int64_t wanted = sized ? vm.ToInt(args[2]) : static_cast<std::int64_t>(block.size());
-    if (wanted > static_cast<std::int64_t>(block.size()))
-        FailRange(args[1], 0, wanted, block.size(), vm);
-    std::string bytes;
-    if (!ScriptFolder::Read(name, vm.IntArg(args, 3, 0), wanted, bytes))
-        vm.Fail(Messages::Fill(Messages::kRtFileMissing, {name}));
-    std::copy(bytes.begin(), bytes.end(), block.begin());
-    vm.SetStrsize(static_cast<std::int32_t>(bytes.size()));
-}
-
-void Bsave(std::span<Value> args, Interpreter& vm)
-{
-    RequireFileChanges(vm, "bsave");
-    const std::string name = vm.NameArg(args, 0, "");
-    const std::span<std::uint8_t> block = MemoryOf(args[1], vm);
-    const bool sized = args.size() > 2 && args[2].type != ValueType::Default && vm.ToInt(args[2]) >= 0;
-    const std::int64_t count = sized ? vm.ToInt(args[2]) : static_cast<std::int64_t>(block.size());
-    if (count > static_cast<std::int64_t>(block.size()))
-        FailRange(args[1], 0, count, block.size(), vm);
-    const bool offsetGiven = args.size() > 3 && args[3].type != ValueType::Default && vm.ToInt(args[3]) >= 0;
-    const std::string_view bytes(reinterpret_cast<const char*>(block.data()), static_cast<std::size_t>(count));
-    if (!ScriptFolder::Write(name, bytes, offsetGiven ? vm.ToInt(args[3]) : -1))
-        vm.Fail(Messages::Fill(Messages::kRtFileNotWritten, {name}));
-}
-
-void Noteload(std::span<Value> args, Interpreter& vm)
-{
-    std::string& note = SelectedNote(vm, "noteload");
-    const std::string name = vm.NameArg(args, 0, "");
-    const std::int32_t limit = vm.IntArg(args, 1, -1);
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(ScriptFolder::Resolve(name), ec);
-    if (!ec)
-        vm.NeedMemory(2 * static_cast<std::size_t>(std::min<std::uintmax_t>(size, Variable::kMaxStringBytes)));
-    std::string bytes;
-    if (!ScriptFolder::Read(name, 0, limit < 0 ? static_cast<std::int64_t>(Variable::kMaxStringBytes) : limit, bytes))
-        vm.Fail(Messages::Fill(Messages::kRtFileMissing, {name}));
-    // A note holds the file's bytes as they are, as the program's own texts are bytes.
-    vm.SetStrsize(static_cast<std::int32_t>(bytes.size()));
-    note = std::move(bytes);
-}
-
-void Split(std::span<Value> args, Interpreter& vm)
-{
-    const std::vector<std::string> parts = TextFunctions::Split(vm.StringArg(args, 0, ""), vm.StringArg(args, 1, ""), vm.Texts());
-    const std::size_t targets = args.size() - 2;
-    for (std::size_t k = 0; k < parts.size(); ++k) {
-        if (k + 1 < targets || (k < targets && parts.size() <= targets)) {
-            AssignString(args[2 + k], parts[k], vm);
-            continue;
-        }
-        // Parts beyond the variables go on in the last variable, as its next elements.
-        Value ref = args[args.size() - 1];
-        ref.i += static_cast<std::int32_t>(k - (targets - 1));
-        AssignString(ref, parts[k], vm);
-    }
-    vm.SetStat(static_cast<std::int32_t>(parts.size()));
-}
-
-void Getstr(std::span<Value> args, Interpreter& vm)
-{
-    std::int32_t consumed = 0;
-    const std::span<std::uint8_t> block = MemoryOf(args[1], vm);
-    const std::int32_t separator = args.size() > 3 && args[3].type != ValueType::Default ? vm.ToInt(args[3]) & 0xFF : -1;
-    std::string text = TextFunctions::GetStr(block, vm.IntArg(args, 2, 0), separator, vm.IntArg(args, 4, 1024), consumed);
-    AssignString(args[0], std::move(text), vm);
-    vm.SetStrsize(consumed);
-}
-
-void Cnvstow(std::span<Value> args, Interpreter& vm)
-{
-    const std::vector<std::uint8_t> wide = TextFunctions::ToUtf16(vm.Texts().ToPlatform(vm.StringArg(args, 1, "")));
-    Variable& v = vm.Referenced(args[0]);
-    // Text goes into a string buffer; a plain number variable becomes one.
-    if (v.Type() != ValueType::String && v.Size() == 1)
-        v.Reset(ValueType::String);
-    if (v.Type() == ValueType::String) {
-        MakeRoom(v, static_cast<std::size_t>(args[0].i), wide.size(), vm);
-        v.ExpandBytes(static_cast<std::size_t>(args[0].i), wide.size());
-    }
-    const std::span<std::uint8_t> block = MemoryOf(args[0], vm);
-    if (!ByteBlock::Copy(block, 0, wide, 0, static_cast<std::int64_t>(wide.size())))
-        FailRange(args[0], 0, static_cast<std::int64_t>(wide.size()), block.size(), vm);
-}
-
-void Dirlist(std::span<Value> args, Interpreter& vm)
-{
-    const std::vector<std::string> names = ScriptFolder::List(vm.NameArg(args, 1, "*.*"), vm.IntArg(args, 2, 0));
-    std::string list;
-    for (const auto& n : names)
-        list += vm.Texts().FromPlatform(n) + "\r\n";
-    AssignString(args[0], std::move(list), vm);
-    vm.SetStat(static_cast<std::int32_t>(names.size()));
 }
 
 // Sort modes: 0 smallest first, 1 largest first.
@@ -313,17 +163,17 @@ void Permute(std::vector<T>& values, const std::vector<std::int32_t>& order)
 }
 
 // sortval and sortstr: the whole one-dimensional array, in place.
-void SortArray(BuiltinCommand c, std::span<Value> args, Interpreter& vm)
+void SortArray(bool numbers, std::span<Value> args, Interpreter& vm)
 {
-    const char* command = c == BuiltinCommand::Sortval ? "sortval" : "sortstr";
+    const char* command = numbers ? "sortval" : "sortstr";
     Variable& v = vm.Referenced(args[0]);
     const bool descending = Descending(args, command, vm);
     if (v.Dimensions() > 1)
         vm.Fail(Messages::Fill(Messages::kRtSortDimensions, {vm.VariableName(v), command}));
     const bool isNumber = v.Type() == ValueType::Int || v.Type() == ValueType::Double;
-    if (c == BuiltinCommand::Sortval && !isNumber)
+    if (numbers && !isNumber)
         vm.Fail(Messages::Fill(Messages::kRtNotNumber, {vm.VariableName(v)}));
-    if (c == BuiltinCommand::Sortstr && v.Type() != ValueType::String)
+    if (!numbers && v.Type() != ValueType::String)
         vm.Fail(Messages::Fill(Messages::kRtNotString, {vm.VariableName(v)}));
     const std::size_t n = v.Size();
     // The order and a copy of the values are held while sorting: they count against the limit.
@@ -359,36 +209,15 @@ void SortArray(BuiltinCommand c, std::span<Value> args, Interpreter& vm)
     vm.Library().sorted = true;
 }
 
-// sortnote: the lines of a note; each line keeps its own break afterwards, as noteadd writes it.
-void SortNote(std::span<Value> args, Interpreter& vm)
+// peek, wpeek and lpeek: width bytes as a number.
+std::int32_t PeekBytes(int width, std::span<Value> args, Interpreter& vm)
 {
-    const bool descending = Descending(args, "sortnote", vm);
-    std::string& text = TextOf(args[0], vm);
-    // The lines are held apart and joined again: about twice the text while sorting.
-    vm.NeedMemory(2 * text.size() + static_cast<std::size_t>(NoteBuffer::LineCount(text)) * (sizeof(std::string) + 4));
-    std::vector<std::string> lines = NoteBuffer::Lines(text);
-    std::vector<std::int32_t> order = ArraySort::Order(std::span<const std::string>(lines), descending);
-    Permute(lines, order);
-    std::string sorted;
-    sorted.reserve(text.size() + lines.size());
-    for (const auto& line : lines) {
-        sorted += line;
-        sorted += '\n';
-    }
-    text = std::move(sorted);
-    vm.Library().sortOrder = std::move(order);
-    vm.Library().sorted = true;
-}
-
-void Sortget(std::span<Value> args, Interpreter& vm)
-{
-    const LibraryState& state = vm.Library();
-    if (!state.sorted)
-        vm.Fail(std::string(Messages::kRtSortgetBeforeSort));
-    const std::int32_t index = vm.IntArg(args, 1, 0);
-    if (index < 0 || static_cast<std::size_t>(index) >= state.sortOrder.size())
-        vm.Fail(Messages::Fill(Messages::kRtSortgetIndex, {std::to_string(index), std::to_string(state.sortOrder.size())}));
-    vm.AssignInt(args[0], state.sortOrder[static_cast<std::size_t>(index)]);
+    const std::span<std::uint8_t> block = MemoryOf(args[0], vm);
+    const std::int64_t offset = vm.IntArg(args, 1, 0);
+    std::uint32_t value = 0;
+    if (!ByteBlock::Read(block, offset, width, value))
+        FailRange(args[0], offset, width, block.size(), vm);
+    return static_cast<std::int32_t>(value);
 }
 
 } // namespace
@@ -408,219 +237,378 @@ std::int32_t LibraryCommands::NoteInfo(Interpreter& vm, std::int32_t type)
     return memo.lines;
 }
 
-bool LibraryCommands::Run(BuiltinCommand c, std::span<Value> args, Interpreter& vm)
-{
-    switch (c) {
-    case BuiltinCommand::Notesel: {
-        Variable& v = vm.Referenced(args[0]);
-        TextOf(args[0], vm);
-        LibraryState& state = vm.Library();
-        if (state.note.var)
-            state.previousNotes.push_back(state.note);
-        // noteunsel goes back only so far; a program that never calls it must not grow this.
-        if (state.previousNotes.size() > 64)
-            state.previousNotes.erase(state.previousNotes.begin());
-        state.note = {&v, static_cast<std::size_t>(args[0].i)};
-        return true;
-    }
-    case BuiltinCommand::Noteunsel: {
-        LibraryState& state = vm.Library();
-        state.note = state.previousNotes.empty() ? NoteTarget{} : state.previousNotes.back();
-        if (!state.previousNotes.empty())
-            state.previousNotes.pop_back();
-        return true;
-    }
-    case BuiltinCommand::Noteadd: {
-        NoteTarget& target = CheckedNote(vm, "noteadd");
-        const std::string line = vm.StringArg(args, 0, "");
-        const std::int32_t index = vm.IntArg(args, 1, -1);
-        const bool overwrite = vm.IntArg(args, 2, 0) == 1;
-        NoteText(target);
-        NoteMemo& memo = MemoOf(vm, target);
-        std::string& note = target.var->TextAt(target.element);
-        // A line far past the end pads the note with a break per missing line: at least that
-        // many bytes, asked for before the first of them is written.
-        if (index > 0 && static_cast<std::size_t>(index) > note.size())
-            vm.NeedMemory(static_cast<std::size_t>(index) - note.size() + line.size());
-        NoteBuffer::Add(note, line, index, overwrite, memo.place);
-        memo.changes = target.var->Changes();
-        memo.lines = LinesAfterAdd(memo.lines, line, index, overwrite);
-        return true;
-    }
-    case BuiltinCommand::Notedel: {
-        NoteTarget& target = CheckedNote(vm, "notedel");
-        const std::int32_t index = vm.IntArg(args, 0, 0);
-        NoteText(target);
-        NoteMemo& memo = MemoOf(vm, target);
-        NoteBuffer::Delete(target.var->TextAt(target.element), index, memo.place);
-        memo.changes = target.var->Changes();
-        memo.lines = memo.lines >= 0 && index >= 0 && index < memo.lines ? memo.lines - 1 : memo.lines;
-        return true;
-    }
-    case BuiltinCommand::Noteget: {
-        NoteTarget& target = CheckedNote(vm, "noteget");
-        const std::int32_t index = vm.IntArg(args, 1, 0);
-        const std::string_view text = NoteText(target);
-        const std::string line = NoteBuffer::Line(text, index, MemoOf(vm, target).place);
-        AssignString(args[0], line, vm);
-        return true;
-    }
-    case BuiltinCommand::Noteload:
-        Noteload(args, vm);
-        return true;
-    case BuiltinCommand::Notesave: {
-        RequireFileChanges(vm, "notesave");
-        const std::string name = vm.NameArg(args, 0, "");
-        if (!ScriptFolder::Write(name, SelectedNote(vm, "notesave"), -1))
-            vm.Fail(Messages::Fill(Messages::kRtFileNotWritten, {name}));
-        return true;
-    }
-    case BuiltinCommand::Split:
-        Split(args, vm);
-        return true;
-    case BuiltinCommand::Strrep: {
-        std::string& text = TextOf(args[0], vm);
-        vm.SetStat(TextFunctions::Replace(text, vm.StringArg(args, 1, ""), vm.StringArg(args, 2, ""), vm.Texts()));
-        return true;
-    }
-    case BuiltinCommand::Getstr:
-        Getstr(args, vm);
-        return true;
-    case BuiltinCommand::Cnvstow:
-        Cnvstow(args, vm);
-        return true;
-    case BuiltinCommand::Poke:
-    case BuiltinCommand::Wpoke:
-    case BuiltinCommand::Lpoke:
-        Poke(c, args, vm);
-        return true;
-    case BuiltinCommand::Memset:
-        Memset(args, vm);
-        return true;
-    case BuiltinCommand::Memcpy:
-        Memcpy(args, vm);
-        return true;
-    case BuiltinCommand::Memexpand:
-        Memexpand(args, vm);
-        return true;
-    case BuiltinCommand::Bload:
-        Bload(args, vm);
-        return true;
-    case BuiltinCommand::Bsave:
-        Bsave(args, vm);
-        return true;
-    case BuiltinCommand::Dirlist:
-        Dirlist(args, vm);
-        return true;
-    case BuiltinCommand::Chdir: {
-        RequireFileChanges(vm, "chdir");
-        const std::string name = vm.NameArg(args, 0, "");
-        if (!ScriptFolder::ChangeTo(name))
-            vm.Fail(Messages::Fill(Messages::kRtFolderNotChanged, {name}));
-        return true;
-    }
-    case BuiltinCommand::Mkdir: {
-        RequireFileChanges(vm, "mkdir");
-        const std::string name = vm.NameArg(args, 0, "");
-        if (!ScriptFolder::MakeFolder(name))
-            vm.Fail(Messages::Fill(Messages::kRtFolderNotMade, {name}));
-        return true;
-    }
-    case BuiltinCommand::Delete: {
-        RequireFileChanges(vm, "delete");
-        const std::string name = vm.NameArg(args, 0, "");
-        if (!ScriptFolder::DeleteFile(name))
-            vm.Fail(Messages::Fill(Messages::kRtFileNotDeleted, {name}));
-        return true;
-    }
-    case BuiltinCommand::Bcopy: {
-        RequireFileChanges(vm, "bcopy");
-        const std::string from = vm.NameArg(args, 0, ""), to = vm.NameArg(args, 1, "");
-        if (!ScriptFolder::CopyFile(from, to))
-            vm.Fail(Messages::Fill(Messages::kRtFileNotCopied, {from, to}));
-        return true;
-    }
-    case BuiltinCommand::Sortval:
-    case BuiltinCommand::Sortstr:
-        SortArray(c, args, vm);
-        return true;
-    case BuiltinCommand::Sortnote:
-        SortNote(args, vm);
-        return true;
-    case BuiltinCommand::Sortget:
-        Sortget(args, vm);
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool LibraryCommands::Call(Function f, std::span<Value> args, Interpreter& vm, Value& result)
-{
-    switch (f) {
-    case Function::Peek:
-    case Function::Wpeek:
-    case Function::Lpeek: {
-        const std::span<std::uint8_t> block = MemoryOf(args[0], vm);
-        const std::int64_t offset = vm.IntArg(args, 1, 0);
-        std::uint32_t value = 0;
-        if (!ByteBlock::Read(block, offset, WidthOf(f), value))
-            FailRange(args[0], offset, WidthOf(f), block.size(), vm);
-        result.SetInt(static_cast<std::int32_t>(value));
-        return true;
-    }
-    case Function::Noteinfo:
-        result.SetInt(NoteInfo(vm, vm.IntArg(args, 0, 0)));
-        return true;
-    case Function::Strtrim: {
-        const std::int32_t where = std::clamp(vm.IntArg(args, 1, 0), 0, 3);
-        result.SetString(TextFunctions::Trim(vm.StringArg(args, 0, ""), static_cast<TextFunctions::TrimWhere>(where),
-                                             vm.IntArg(args, 2, ' '), vm.Texts()));
-        return true;
-    }
-    case Function::Cnvwtos:
-        result.SetString(vm.Texts().FromPlatform(TextFunctions::FromUtf16(MemoryOf(args[0], vm))));
-        return true;
-    case Function::Notefind: {
-        const std::string what = vm.StringArg(args, 0, "");
-        const std::int32_t mode = vm.IntArg(args, 1, 0);
-        if (mode < 0 || mode > 2)
-            vm.Fail(Messages::Fill(Messages::kRtModeRange, {"notefind", "モード", std::to_string(mode), "0", "2"}));
-        result.SetInt(NoteBuffer::FindLine(SelectedNote(vm, "notefind"), what, static_cast<NoteBuffer::Match>(mode)));
-        return true;
-    }
-    case Function::Getpath:
-        result.SetString(TextFunctions::PathPart(vm.StringArg(args, 0, ""), vm.IntArg(args, 1, 0), vm.Texts()));
-        return true;
-    default:
-        return false;
-    }
-}
-
 namespace commands {
 
-void Library(Interpreter& vm, BuiltinCommand id, std::span<Value> args)
+void Notesel(Interpreter& vm, BuiltinCommand, std::span<Value> args)
 {
-    LibraryCommands::Run(id, args, vm);
+    Variable& v = vm.Referenced(args[0]);
+    TextOf(args[0], vm);
+    LibraryState& state = vm.Library();
+    if (state.note.var)
+        state.previousNotes.push_back(state.note);
+    // noteunsel goes back only so far; a program that never calls it must not grow this.
+    if (state.previousNotes.size() > 64)
+        state.previousNotes.erase(state.previousNotes.begin());
+    state.note = {&v, static_cast<std::size_t>(args[0].i)};
 }
 
-void Interrupt(Interpreter& vm, BuiltinCommand id, std::span<Value> args)
+void Noteunsel(Interpreter& vm, BuiltinCommand, std::span<Value>)
 {
-    const Interpreter::Event e = id == BuiltinCommand::Onkey     ? Interpreter::Event::Key
-                                 : id == BuiltinCommand::Onclick ? Interpreter::Event::Click
-                                 : id == BuiltinCommand::Onexit  ? Interpreter::Event::Exit
-                                                          : Interpreter::Event::Error;
-    vm.SetEventHandler(e, vm.IntArg(args, 0, 0) != 0, args[1]);
+    LibraryState& state = vm.Library();
+    state.note = state.previousNotes.empty() ? NoteTarget{} : state.previousNotes.back();
+    if (!state.previousNotes.empty())
+        state.previousNotes.pop_back();
+}
+
+void Noteadd(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    NoteTarget& target = CheckedNote(vm, "noteadd");
+    const std::string line = vm.StringArg(args, 0, "");
+    const std::int32_t index = vm.IntArg(args, 1, -1);
+    const bool overwrite = vm.IntArg(args, 2, 0) == 1;
+    NoteText(target);
+    NoteMemo& memo = MemoOf(vm, target);
+    std::string& note = target.var->TextAt(target.element);
+    // A line far past the end pads the note with a break per missing line: at least that
+    // many bytes, asked for before the first of them is written.
+    if (index > 0 && static_cast<std::size_t>(index) > note.size())
+        vm.NeedMemory(static_cast<std::size_t>(index) - note.size() + line.size());
+    NoteBuffer::Add(note, line, index, overwrite, memo.place);
+    memo.changes = target.var->Changes();
+    memo.lines = LinesAfterAdd(memo.lines, line, index, overwrite);
+}
+
+void Notedel(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    NoteTarget& target = CheckedNote(vm, "notedel");
+    const std::int32_t index = vm.IntArg(args, 0, 0);
+    NoteText(target);
+    NoteMemo& memo = MemoOf(vm, target);
+    NoteBuffer::Delete(target.var->TextAt(target.element), index, memo.place);
+    memo.changes = target.var->Changes();
+    memo.lines = memo.lines >= 0 && index >= 0 && index < memo.lines ? memo.lines - 1 : memo.lines;
+}
+
+void Noteget(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    NoteTarget& target = CheckedNote(vm, "noteget");
+    const std::int32_t index = vm.IntArg(args, 1, 0);
+    const std::string_view text = NoteText(target);
+    const std::string line = NoteBuffer::Line(text, index, MemoOf(vm, target).place);
+    AssignString(args[0], line, vm);
+}
+
+void Noteload(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    std::string& note = SelectedNote(vm, "noteload");
+    const std::string name = vm.NameArg(args, 0, "");
+    const std::int32_t limit = vm.IntArg(args, 1, -1);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(ScriptFolder::Resolve(name), ec);
+    if (!ec)
+        vm.NeedMemory(2 * static_cast<std::size_t>(std::min<std::uintmax_t>(size, Variable::kMaxStringBytes)));
+    std::string bytes;
+    if (!ScriptFolder::Read(name, 0, limit < 0 ? static_cast<std::int64_t>(Variable::kMaxStringBytes) : limit, bytes))
+        vm.Fail(Messages::Fill(Messages::kRtFileMissing, {name}));
+    // A note holds the file's bytes as they are, as the program's own texts are bytes.
+    vm.SetStrsize(static_cast<std::int32_t>(bytes.size()));
+    note = std::move(bytes);
+}
+
+void Notesave(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    RequireFileChanges(vm, "notesave");
+    const std::string name = vm.NameArg(args, 0, "");
+    if (!ScriptFolder::Write(name, SelectedNote(vm, "notesave"), -1))
+        vm.Fail(Messages::Fill(Messages::kRtFileNotWritten, {name}));
+}
+
+void Split(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    const std::vector<std::string> parts = TextFunctions::Split(vm.StringArg(args, 0, ""), vm.StringArg(args, 1, ""), vm.Texts());
+    const std::size_t targets = args.size() - 2;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        if (k + 1 < targets || (k < targets && parts.size() <= targets)) {
+            AssignString(args[2 + k], parts[k], vm);
+            continue;
+        }
+        // Parts beyond the variables go on in the last variable, as its next elements.
+        Value ref = args[args.size() - 1];
+        ref.i += static_cast<std::int32_t>(k - (targets - 1));
+        AssignString(ref, parts[k], vm);
+    }
+    vm.SetStat(static_cast<std::int32_t>(parts.size()));
+}
+
+void Strrep(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    std::string& text = TextOf(args[0], vm);
+    vm.SetStat(TextFunctions::Replace(text, vm.StringArg(args, 1, ""), vm.StringArg(args, 2, ""), vm.Texts()));
+}
+
+void Getstr(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    std::int32_t consumed = 0;
+    const std::span<std::uint8_t> block = MemoryOf(args[1], vm);
+    const std::int32_t separator = args.size() > 3 && args[3].type != ValueType::Default ? vm.ToInt(args[3]) & 0xFF : -1;
+    std::string text = TextFunctions::GetStr(block, vm.IntArg(args, 2, 0), separator, vm.IntArg(args, 4, 1024), consumed);
+    AssignString(args[0], std::move(text), vm);
+    vm.SetStrsize(consumed);
+}
+
+void Cnvstow(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    const std::vector<std::uint8_t> wide = TextFunctions::ToUtf16(vm.Texts().ToPlatform(vm.StringArg(args, 1, "")));
+    Variable& v = vm.Referenced(args[0]);
+    // Text goes into a string buffer; a plain number variable becomes one.
+    if (v.Type() != ValueType::String && v.Size() == 1)
+        v.Reset(ValueType::String);
+    if (v.Type() == ValueType::String) {
+        MakeRoom(v, static_cast<std::size_t>(args[0].i), wide.size(), vm);
+        v.ExpandBytes(static_cast<std::size_t>(args[0].i), wide.size());
+    }
+    const std::span<std::uint8_t> block = MemoryOf(args[0], vm);
+    if (!ByteBlock::Copy(block, 0, wide, 0, static_cast<std::int64_t>(wide.size())))
+        FailRange(args[0], 0, static_cast<std::int64_t>(wide.size()), block.size(), vm);
+}
+
+void Poke(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    PokeBytes(1, args, vm);
+}
+
+void Wpoke(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    PokeBytes(2, args, vm);
+}
+
+void Lpoke(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    PokeBytes(4, args, vm);
+}
+
+void Memset(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    const std::span<std::uint8_t> block = MemoryOf(args[0], vm);
+    const std::int64_t offset = vm.IntArg(args, 3, 0);
+    const std::int64_t count = vm.IntArg(args, 2, static_cast<std::int32_t>(std::max<std::int64_t>(
+                                                           0, static_cast<std::int64_t>(block.size()) - offset)));
+    if (!ByteBlock::Fill(block, offset, count, static_cast<std::uint8_t>(vm.IntArg(args, 1, 0))))
+        FailRange(args[0], offset, count, block.size(), vm);
+}
+
+void Memcpy(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    const std::int64_t count = vm.IntArg(args, 2, 0);
+    const std::int64_t toOffset = vm.IntArg(args, 3, 0);
+    const std::int64_t fromOffset = vm.IntArg(args, 4, 0);
+    const std::span<std::uint8_t> from = MemoryOf(args[1], vm);
+    if (!ByteBlock::Fits(from.size(), fromOffset, count))
+        FailRange(args[1], fromOffset, count, from.size(), vm);
+    // Widening the destination may move the source when both are the same string.
+    const std::span<std::uint8_t> to = MemoryOf(args[0], vm);
+    const std::span<std::uint8_t> source = MemoryOf(args[1], vm);
+    if (!ByteBlock::Copy(to, toOffset, source, fromOffset, count))
+        FailRange(args[0], toOffset, count, to.size(), vm);
+}
+
+void Memexpand(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    Variable& v = vm.Referenced(args[0]);
+    const std::int32_t size = vm.IntArg(args, 1, 0);
+    if (size < 0)
+        vm.Fail(std::string(Messages::kRtBadParameter));
+    if (static_cast<std::size_t>(size) <= v.Bytes(static_cast<std::size_t>(args[0].i)).size())
+        return;
+    if (v.Type() != ValueType::String)
+        vm.Fail(Messages::Fill(Messages::kRtMemoryNotString, {"memexpand"}));
+    MakeRoom(v, static_cast<std::size_t>(args[0].i), static_cast<std::size_t>(size), vm);
+    if (!v.ExpandBytes(static_cast<std::size_t>(args[0].i), static_cast<std::size_t>(size)))
+        vm.Fail(Messages::Fill(Messages::kRtArrayTooLarge, {vm.VariableName(v)}));
+}
+
+void Bload(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    const std::string name = vm.NameArg(args, 0, "");
+    const std::span<std::uint8_t> block = MemoryOf(args[1], vm);
+    const bool sized = args.size() > 2 && args[2].type != ValueType::Default && vm.ToInt(args[2]) >= 0;
+    const std::int64_t wanted = sized ? vm.ToInt(args[2]) : static_cast<std::int64_t>(block.size());
+    if (wanted > static_cast<std::int64_t>(block.size()))
+        FailRange(args[1], 0, wanted, block.size(), vm);
+    std::string bytes;
+    if (!ScriptFolder::Read(name, vm.IntArg(args, 3, 0), wanted, bytes))
+        vm.Fail(Messages::Fill(Messages::kRtFileMissing, {name}));
+    std::copy(bytes.begin(), bytes.end(), block.begin());
+    vm.SetStrsize(static_cast<std::int32_t>(bytes.size()));
+}
+
+void Bsave(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    RequireFileChanges(vm, "bsave");
+    const std::string name = vm.NameArg(args, 0, "");
+    const std::span<std::uint8_t> block = MemoryOf(args[1], vm);
+    const bool sized = args.size() > 2 && args[2].type != ValueType::Default && vm.ToInt(args[2]) >= 0;
+    const std::int64_t count = sized ? vm.ToInt(args[2]) : static_cast<std::int64_t>(block.size());
+    if (count > static_cast<std::int64_t>(block.size()))
+        FailRange(args[1], 0, count, block.size(), vm);
+    const bool offsetGiven = args.size() > 3 && args[3].type != ValueType::Default && vm.ToInt(args[3]) >= 0;
+    const std::string_view bytes(reinterpret_cast<const char*>(block.data()), static_cast<std::size_t>(count));
+    if (!ScriptFolder::Write(name, bytes, offsetGiven ? vm.ToInt(args[3]) : -1))
+        vm.Fail(Messages::Fill(Messages::kRtFileNotWritten, {name}));
+}
+
+void Dirlist(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    const std::vector<std::string> names = ScriptFolder::List(vm.NameArg(args, 1, "*.*"), vm.IntArg(args, 2, 0));
+    std::string list;
+    for (const auto& n : names)
+        list += vm.Texts().FromPlatform(n) + "\r\n";
+    AssignString(args[0], std::move(list), vm);
+    vm.SetStat(static_cast<std::int32_t>(names.size()));
+}
+
+void Chdir(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    RequireFileChanges(vm, "chdir");
+    const std::string name = vm.NameArg(args, 0, "");
+    if (!ScriptFolder::ChangeTo(name))
+        vm.Fail(Messages::Fill(Messages::kRtFolderNotChanged, {name}));
+}
+
+void Mkdir(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    RequireFileChanges(vm, "mkdir");
+    const std::string name = vm.NameArg(args, 0, "");
+    if (!ScriptFolder::MakeFolder(name))
+        vm.Fail(Messages::Fill(Messages::kRtFolderNotMade, {name}));
+}
+
+void Delete(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    RequireFileChanges(vm, "delete");
+    const std::string name = vm.NameArg(args, 0, "");
+    if (!ScriptFolder::DeleteFile(name))
+        vm.Fail(Messages::Fill(Messages::kRtFileNotDeleted, {name}));
+}
+
+void Bcopy(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    RequireFileChanges(vm, "bcopy");
+    const std::string from = vm.NameArg(args, 0, ""), to = vm.NameArg(args, 1, "");
+    if (!ScriptFolder::CopyFile(from, to))
+        vm.Fail(Messages::Fill(Messages::kRtFileNotCopied, {from, to}));
+}
+
+void Sortval(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    SortArray(true, args, vm);
+}
+
+void Sortstr(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    SortArray(false, args, vm);
+}
+
+// sortnote: the lines of a note; each line keeps its own break afterwards, as noteadd writes it.
+void Sortnote(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    const bool descending = Descending(args, "sortnote", vm);
+    std::string& text = TextOf(args[0], vm);
+    // The lines are held apart and joined again: about twice the text while sorting.
+    vm.NeedMemory(2 * text.size() + static_cast<std::size_t>(NoteBuffer::LineCount(text)) * (sizeof(std::string) + 4));
+    std::vector<std::string> lines = NoteBuffer::Lines(text);
+    std::vector<std::int32_t> order = ArraySort::Order(std::span<const std::string>(lines), descending);
+    Permute(lines, order);
+    std::string sorted;
+    sorted.reserve(text.size() + lines.size());
+    for (const auto& line : lines) {
+        sorted += line;
+        sorted += '\n';
+    }
+    text = std::move(sorted);
+    vm.Library().sortOrder = std::move(order);
+    vm.Library().sorted = true;
+}
+
+void Sortget(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    const LibraryState& state = vm.Library();
+    if (!state.sorted)
+        vm.Fail(std::string(Messages::kRtSortgetBeforeSort));
+    const std::int32_t index = vm.IntArg(args, 1, 0);
+    if (index < 0 || static_cast<std::size_t>(index) >= state.sortOrder.size())
+        vm.Fail(Messages::Fill(Messages::kRtSortgetIndex, {std::to_string(index), std::to_string(state.sortOrder.size())}));
+    vm.AssignInt(args[0], state.sortOrder[static_cast<std::size_t>(index)]);
+}
+
+void Onkey(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    vm.SetEventHandler(Interpreter::Event::Key, vm.IntArg(args, 0, 0) != 0, args[1]);
+}
+
+void Onclick(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    vm.SetEventHandler(Interpreter::Event::Click, vm.IntArg(args, 0, 0) != 0, args[1]);
+}
+
+void Onexit(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    vm.SetEventHandler(Interpreter::Event::Exit, vm.IntArg(args, 0, 0) != 0, args[1]);
+}
+
+void Onerror(Interpreter& vm, BuiltinCommand, std::span<Value> args)
+{
+    vm.SetEventHandler(Interpreter::Event::Error, vm.IntArg(args, 0, 0) != 0, args[1]);
 }
 
 } // namespace commands
 
 namespace functions {
 
-void Library(Interpreter& vm, Function id, std::span<Value> args, Value& result)
+void Peek(Interpreter& vm, Function, std::span<Value> args, Value& result)
 {
-    if (!LibraryCommands::Call(id, args, vm, result))
-        result.SetInt(0);
+    result.SetInt(PeekBytes(1, args, vm));
+}
+
+void Wpeek(Interpreter& vm, Function, std::span<Value> args, Value& result)
+{
+    result.SetInt(PeekBytes(2, args, vm));
+}
+
+void Lpeek(Interpreter& vm, Function, std::span<Value> args, Value& result)
+{
+    result.SetInt(PeekBytes(4, args, vm));
+}
+
+void Noteinfo(Interpreter& vm, Function, std::span<Value> args, Value& result)
+{
+    result.SetInt(LibraryCommands::NoteInfo(vm, vm.IntArg(args, 0, 0)));
+}
+
+void Strtrim(Interpreter& vm, Function, std::span<Value> args, Value& result)
+{
+    const std::int32_t where = std::clamp(vm.IntArg(args, 1, 0), 0, 3);
+    result.SetString(TextFunctions::Trim(vm.StringArg(args, 0, ""), static_cast<TextFunctions::TrimWhere>(where),
+                                         vm.IntArg(args, 2, ' '), vm.Texts()));
+}
+
+void Cnvwtos(Interpreter& vm, Function, std::span<Value> args, Value& result)
+{
+    result.SetString(vm.Texts().FromPlatform(TextFunctions::FromUtf16(MemoryOf(args[0], vm))));
+}
+
+void Notefind(Interpreter& vm, Function, std::span<Value> args, Value& result)
+{
+    const std::string what = vm.StringArg(args, 0, "");
+    const std::int32_t mode = vm.IntArg(args, 1, 0);
+    if (mode < 0 || mode > 2)
+        vm.Fail(Messages::Fill(Messages::kRtModeRange, {"notefind", "モード", std::to_string(mode), "0", "2"}));
+    result.SetInt(NoteBuffer::FindLine(SelectedNote(vm, "notefind"), what, static_cast<NoteBuffer::Match>(mode)));
+}
+
+void Getpath(Interpreter& vm, Function, std::span<Value> args, Value& result)
+{
+    result.SetString(TextFunctions::PathPart(vm.StringArg(args, 0, ""), vm.IntArg(args, 1, 0), vm.Texts()));
 }
 
 } // namespace functions

@@ -414,143 +414,171 @@ std::optional<std::string> QtWindowLayer::ChooseFile(bool forSave, const std::ve
     return chooser.selectedFiles().front().toStdString();
 }
 
-void QtWindowLayer::MakeObject(hsp::BuiltinCommand id, int windowId, Screen& s, ScreenSet& screens, std::span<Value> args, Interpreter& vm)
+ObjectLayer& QtWindowLayer::ObjectsToMake(const ObjectTarget& at)
 {
-    ObjectLayer& objects = Objects(windowId);
-    const QSize size = objects.Size();
-    Interpreter* machine = &vm;
-    int made = -1;
-    int height = size.height();
+    ObjectLayer& objects = Objects(at.id);
     // Objects made with objmode's colours write in the current colour.
-    objects.SetColours(QColor::fromRgb(s.colour), objects.Background());
-    switch (id) {
-    case hsp::BuiltinCommand::Button: {
-        const bool gosub = vm.IntArg(args, 0, 0) != 0;
-        Value label;
-        label.type = ValueType::Label;
-        label.i = vm.LabelTarget(args[2]);
-        const int next = objects.Count();
-        // objimage's pictures are taken now, at the button's size: the button keeps them even
-        // when their screen is drawn over or made again.
-        const ObjectLayer::ButtonPicture& picture = objects.GetButtonPicture();
-        std::array<QImage, 3> pictures;
-        if (picture.screen >= 0) {
-            const Screen* from = screens.Find(picture.screen);
-            if (!from)
-                vm.Fail(Messages::Fill(Messages::kRtScreenMissing, {std::to_string(picture.screen)}));
-            const QPoint corners[] = {picture.normal, picture.pressed, picture.hover};
-            for (std::size_t k = 0; k < pictures.size(); ++k)
-                pictures[k] = QtPixels::ConstView(from->image).copy(QRect(corners[k], size));
-        }
-        made = objects.AddButton(QPoint(s.pos.x(), s.pos.y()), size, Text(vm, vm.StringArg(args, 1, "")),
-                                 [machine, label, gosub, next]() { machine->RequestJump(label, gosub, next); },
-                                 picture.screen >= 0 ? &pictures : nullptr);
-        break;
-    }
-    case hsp::BuiltinCommand::Input:
-    case hsp::BuiltinCommand::Mesbox: {
-        const bool box = id == hsp::BuiltinCommand::Mesbox;
-        const QSize area(vm.IntArg(args, 1, size.width()), vm.IntArg(args, 2, size.height()));
-        height = area.height();
-        const Value ref = args[0];
-        const int style = box ? vm.IntArg(args, 3, 1) : 1;
-        const int limit = vm.IntArg(args, box ? 4 : 3, 0);
-        made = objects.AddText(QPoint(s.pos.x(), s.pos.y()), area, Text(vm, vm.ToString(ref)), limit, box, (style & 1) == 0,
-                               [machine, ref](const QString& now) { WriteBack(*machine, ref, now); });
-        break;
-    }
-    case hsp::BuiltinCommand::Chkbox: {
-        const Value ref = args[1];
-        made = objects.AddCheck(QPoint(s.pos.x(), s.pos.y()), size, Text(vm, vm.StringArg(args, 0, "")), vm.ToInt(ref) != 0,
-                                [machine, ref](bool on) { WriteBack(*machine, ref, on ? 1 : 0); });
-        break;
-    }
-    default: {
-        const bool dropDown = id == hsp::BuiltinCommand::Combox;
-        const Value ref = args[0];
-        const int listHeight = vm.IntArg(args, 1, 100);
-        const QStringList items = Text(vm, vm.StringArg(args, 2, "")).split('\n', Qt::SkipEmptyParts);
-        // A combox is one line high and drops its list down; a listbox shows the list itself.
-        const QSize area(size.width(), dropDown ? size.height() : std::max(size.height(), listHeight));
-        height = area.height();
-        made = objects.AddChoice(QPoint(s.pos.x(), s.pos.y()), area, items, vm.ToInt(ref), dropDown,
-                                 [machine, ref](int index) { WriteBack(*machine, ref, index); });
-        break;
-    }
-    }
+    objects.SetColours(QColor::fromRgb(at.screen.colour), objects.Background());
+    return objects;
+}
+
+void QtWindowLayer::Placed(const ObjectTarget& at, ObjectLayer& objects, int made, int height, Interpreter& vm)
+{
     if (made < 0)
         vm.Fail(Messages::Fill(Messages::kRtTooManyObjects, {std::to_string(ObjectLayer::kMaxObjects)}));
-    s.pos.setY(s.pos.y() + objects.Advance(height));
+    at.screen.pos.setY(at.screen.pos.y() + objects.Advance(height));
     vm.SetStat(made);
 }
 
-bool QtWindowLayer::RunObjectCommand(hsp::BuiltinCommand id, int current, Screen& s, ScreenSet& screens,
-                                     std::span<Value> args, Interpreter& vm)
+void QtWindowLayer::MakeButton(const ObjectTarget& at, std::span<Value> args, Interpreter& vm)
 {
-    using C = hsp::BuiltinCommand;
-    switch (id) {
-    case C::Button:
-    case C::Input:
-    case C::Mesbox:
-    case C::Chkbox:
-    case C::Combox:
-    case C::Listbox:
-        MakeObject(id, current, s, screens, args, vm);
-        return true;
-    case C::Objsize: {
-        ObjectLayer& objects = Objects(current);
-        const QSize now = objects.Size();
-        objects.SetSize(QSize(vm.IntArg(args, 0, now.width()), vm.IntArg(args, 1, now.height())), vm.IntArg(args, 2, 0));
-        return true;
+    ObjectLayer& objects = ObjectsToMake(at);
+    const QSize size = objects.Size();
+    Interpreter* machine = &vm;
+    const bool gosub = vm.IntArg(args, 0, 0) != 0;
+    Value label;
+    label.type = ValueType::Label;
+    label.i = vm.LabelTarget(args[2]);
+    const int next = objects.Count();
+    // objimage's pictures are taken now, at the button's size: the button keeps them even
+    // when their screen is drawn over or made again.
+    const ObjectLayer::ButtonPicture& picture = objects.GetButtonPicture();
+    std::array<QImage, 3> pictures;
+    if (picture.screen >= 0) {
+        const Screen* from = at.screens.Find(picture.screen);
+        if (!from)
+            vm.Fail(Messages::Fill(Messages::kRtScreenMissing, {std::to_string(picture.screen)}));
+        const QPoint corners[] = {picture.normal, picture.pressed, picture.hover};
+        for (std::size_t k = 0; k < pictures.size(); ++k)
+            pictures[k] = QtPixels::ConstView(from->image).copy(QRect(corners[k], size));
     }
-    case C::Objmode:
-        Objects(current).SetMode(vm.IntArg(args, 0, 0), vm.IntArg(args, 1, 1) != 0);
-        return true;
-    case C::Objprm: {
-        ObjectLayer& objects = Objects(current);
-        const int object = vm.IntArg(args, 0, 0);
-        const bool known = args[1].type == ValueType::String ? objects.SetText(object, Text(vm, args[1].s))
-                                                             : objects.SetNumber(object, vm.ToInt(args[1]));
-        if (!known)
-            vm.Fail(Messages::Fill(Messages::kRtObjectId, {std::to_string(object)}));
-        return true;
-    }
-    case C::Objsel: {
-        const int object = vm.IntArg(args, 0, 0);
-        if (!Objects(current).Focus(object) && object >= 0)
-            vm.Fail(Messages::Fill(Messages::kRtObjectId, {std::to_string(object)}));
-        return true;
-    }
-    case C::Clrobj:
-        Objects(current).Clear(vm.IntArg(args, 0, 0), vm.IntArg(args, 1, -1));
-        return true;
-    case C::Objcolor: {
-        ObjectLayer& objects = Objects(current);
-        const auto level = [&](std::size_t i) { return std::clamp(vm.IntArg(args, i, 0), 0, 255); };
-        objects.SetColours(QColor::fromRgb(s.colour), QColor(level(0), level(1), level(2)));
-        return true;
-    }
-    case C::Objenable:
-    case C::Objskip: {
-        ObjectLayer& objects = Objects(current);
-        const int object = vm.IntArg(args, 0, 0);
-        const bool known = id == C::Objenable ? objects.Enable(object, vm.IntArg(args, 1, 1) != 0)
-                                              : objects.SetSkip(object, vm.IntArg(args, 1, 2));
-        if (!known)
-            vm.Fail(Messages::Fill(Messages::kRtObjectId, {std::to_string(object)}));
-        return true;
-    }
-    case C::Objimage: {
-        const int from = vm.IntArg(args, 0, -1);
-        if (from > ScreenSet::kMaxId)
-            vm.Fail(Messages::Fill(Messages::kRtScreenId, {std::to_string(from), std::to_string(ScreenSet::kMaxId)}));
-        const auto corner = [&](std::size_t i) { return QPoint(vm.IntArg(args, i, 0), vm.IntArg(args, i + 1, 0)); };
-        Objects(current).SetButtonPicture({from < 0 ? -1 : from, corner(1), corner(3), corner(5)});
-        return true;
-    }
-    default:
-        return false;
-    }
+    const int made = objects.AddButton(QPoint(at.screen.pos.x(), at.screen.pos.y()), size, Text(vm, vm.StringArg(args, 1, "")),
+                                       [machine, label, gosub, next]() { machine->RequestJump(label, gosub, next); },
+                                       picture.screen >= 0 ? &pictures : nullptr);
+    Placed(at, objects, made, size.height(), vm);
+}
+
+void QtWindowLayer::MakeTextBox(const ObjectTarget& at, bool box, std::span<Value> args, Interpreter& vm)
+{
+    ObjectLayer& objects = ObjectsToMake(at);
+    const QSize size = objects.Size();
+    Interpreter* machine = &vm;
+    const QSize area(vm.IntArg(args, 1, size.width()), vm.IntArg(args, 2, size.height()));
+    const Value ref = args[0];
+    const int style = box ? vm.IntArg(args, 3, 1) : 1;
+    const int limit = vm.IntArg(args, box ? 4 : 3, 0);
+    const int made = objects.AddText(QPoint(at.screen.pos.x(), at.screen.pos.y()), area, Text(vm, vm.ToString(ref)), limit, box,
+                                     (style & 1) == 0, [machine, ref](const QString& now) { WriteBack(*machine, ref, now); });
+    Placed(at, objects, made, area.height(), vm);
+}
+
+void QtWindowLayer::MakeInput(const ObjectTarget& at, std::span<Value> args, Interpreter& vm)
+{
+    MakeTextBox(at, false, args, vm);
+}
+
+void QtWindowLayer::MakeMesbox(const ObjectTarget& at, std::span<Value> args, Interpreter& vm)
+{
+    MakeTextBox(at, true, args, vm);
+}
+
+void QtWindowLayer::MakeChkbox(const ObjectTarget& at, std::span<Value> args, Interpreter& vm)
+{
+    ObjectLayer& objects = ObjectsToMake(at);
+    const QSize size = objects.Size();
+    Interpreter* machine = &vm;
+    const Value ref = args[1];
+    const int made = objects.AddCheck(QPoint(at.screen.pos.x(), at.screen.pos.y()), size, Text(vm, vm.StringArg(args, 0, "")),
+                                      vm.ToInt(ref) != 0, [machine, ref](bool on) { WriteBack(*machine, ref, on ? 1 : 0); });
+    Placed(at, objects, made, size.height(), vm);
+}
+
+void QtWindowLayer::MakeChoice(const ObjectTarget& at, bool dropDown, std::span<Value> args, Interpreter& vm)
+{
+    ObjectLayer& objects = ObjectsToMake(at);
+    const QSize size = objects.Size();
+    Interpreter* machine = &vm;
+    const Value ref = args[0];
+    const int listHeight = vm.IntArg(args, 1, 100);
+    const QStringList items = Text(vm, vm.StringArg(args, 2, "")).split('\n', Qt::SkipEmptyParts);
+    // A combox is one line high and drops its list down; a listbox shows the list itself.
+    const QSize area(size.width(), dropDown ? size.height() : std::max(size.height(), listHeight));
+    const int made = objects.AddChoice(QPoint(at.screen.pos.x(), at.screen.pos.y()), area, items, vm.ToInt(ref), dropDown,
+                                       [machine, ref](int index) { WriteBack(*machine, ref, index); });
+    Placed(at, objects, made, area.height(), vm);
+}
+
+void QtWindowLayer::MakeCombox(const ObjectTarget& at, std::span<Value> args, Interpreter& vm)
+{
+    MakeChoice(at, true, args, vm);
+}
+
+void QtWindowLayer::MakeListbox(const ObjectTarget& at, std::span<Value> args, Interpreter& vm)
+{
+    MakeChoice(at, false, args, vm);
+}
+
+void QtWindowLayer::SetObjectSize(const ObjectTarget& at, std::span<Value> args, Interpreter& vm)
+{
+    ObjectLayer& objects = Objects(at.id);
+    const QSize now = objects.Size();
+    objects.SetSize(QSize(vm.IntArg(args, 0, now.width()), vm.IntArg(args, 1, now.height())), vm.IntArg(args, 2, 0));
+}
+
+void QtWindowLayer::SetObjectMode(const ObjectTarget& at, std::span<Value> args, Interpreter& vm)
+{
+    Objects(at.id).SetMode(vm.IntArg(args, 0, 0), vm.IntArg(args, 1, 1) != 0);
+}
+
+void QtWindowLayer::SetObjectParameter(const ObjectTarget& at, std::span<Value> args, Interpreter& vm)
+{
+    ObjectLayer& objects = Objects(at.id);
+    const int object = vm.IntArg(args, 0, 0);
+    const bool known = args[1].type == ValueType::String ? objects.SetText(object, Text(vm, args[1].s))
+                                                         : objects.SetNumber(object, vm.ToInt(args[1]));
+    if (!known)
+        vm.Fail(Messages::Fill(Messages::kRtObjectId, {std::to_string(object)}));
+}
+
+void QtWindowLayer::SelectObject(const ObjectTarget& at, std::span<Value> args, Interpreter& vm)
+{
+    const int object = vm.IntArg(args, 0, 0);
+    if (!Objects(at.id).Focus(object) && object >= 0)
+        vm.Fail(Messages::Fill(Messages::kRtObjectId, {std::to_string(object)}));
+}
+
+void QtWindowLayer::RemoveObjects(const ObjectTarget& at, std::span<Value> args, Interpreter& vm)
+{
+    Objects(at.id).Clear(vm.IntArg(args, 0, 0), vm.IntArg(args, 1, -1));
+}
+
+void QtWindowLayer::SetObjectColours(const ObjectTarget& at, std::span<Value> args, Interpreter& vm)
+{
+    const auto level = [&](std::size_t i) { return std::clamp(vm.IntArg(args, i, 0), 0, 255); };
+    Objects(at.id).SetColours(QColor::fromRgb(at.screen.colour), QColor(level(0), level(1), level(2)));
+}
+
+void QtWindowLayer::EnableObject(const ObjectTarget& at, std::span<Value> args, Interpreter& vm)
+{
+    const int object = vm.IntArg(args, 0, 0);
+    if (!Objects(at.id).Enable(object, vm.IntArg(args, 1, 1) != 0))
+        vm.Fail(Messages::Fill(Messages::kRtObjectId, {std::to_string(object)}));
+}
+
+void QtWindowLayer::SetObjectSkip(const ObjectTarget& at, std::span<Value> args, Interpreter& vm)
+{
+    const int object = vm.IntArg(args, 0, 0);
+    if (!Objects(at.id).SetSkip(object, vm.IntArg(args, 1, 2)))
+        vm.Fail(Messages::Fill(Messages::kRtObjectId, {std::to_string(object)}));
+}
+
+void QtWindowLayer::SetButtonPicture(const ObjectTarget& at, std::span<Value> args, Interpreter& vm)
+{
+    const int from = vm.IntArg(args, 0, -1);
+    if (from > ScreenSet::kMaxId)
+        vm.Fail(Messages::Fill(Messages::kRtScreenId, {std::to_string(from), std::to_string(ScreenSet::kMaxId)}));
+    const auto corner = [&](std::size_t i) { return QPoint(vm.IntArg(args, i, 0), vm.IntArg(args, i + 1, 0)); };
+    Objects(at.id).SetButtonPicture({from < 0 ? -1 : from, corner(1), corner(3), corner(5)});
 }
 
 } // namespace hsp

@@ -32,8 +32,21 @@ public:
     void SetTitle(int currentId, const std::string& title) override;
     void Update(int id) override;
     bool AnyWindowClosed() const override;
-    bool RunObjectCommand(hsp::BuiltinCommand command, int id, Screen& screen, ScreenSet& screens, std::span<Value> args,
-                          Interpreter& vm) override;
+    void MakeButton(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) override;
+    void MakeInput(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) override;
+    void MakeMesbox(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) override;
+    void MakeChkbox(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) override;
+    void MakeCombox(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) override;
+    void MakeListbox(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) override;
+    void SetObjectSize(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) override;
+    void SetObjectParameter(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) override;
+    void SetObjectMode(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) override;
+    void SelectObject(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) override;
+    void RemoveObjects(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) override;
+    void SetObjectColours(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) override;
+    void EnableObject(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) override;
+    void SetObjectSkip(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) override;
+    void SetButtonPicture(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) override;
     void SetObjectFont(int id, const FontSpec& font) override;
     void ClearObjects(int id) override;
     void MoveMouse(int currentId, Point at) override;
@@ -55,7 +68,14 @@ public:
 
 private:
     void Watch(RuntimeWindow& window, int id);
-    void MakeObject(hsp::BuiltinCommand id, int windowId, Screen& s, ScreenSet& screens, std::span<Value> args, Interpreter& vm);
+    /// The target's objects, ready for a new one in the current colour.
+    ObjectLayer& ObjectsToMake(const ObjectTarget& at);
+    /// A new object (made, or -1 when there is no room) of this height: stat, and pos below it.
+    void Placed(const ObjectTarget& at, ObjectLayer& objects, int made, int height, Interpreter& vm);
+    /// input (one line) or mesbox (box).
+    void MakeTextBox(const ObjectTarget& at, bool box, std::span<Value> args, Interpreter& vm);
+    /// combox (dropDown) or listbox.
+    void MakeChoice(const ObjectTarget& at, bool dropDown, std::span<Value> args, Interpreter& vm);
     ObjectLayer& Objects(int id);
 
     RuntimeWindow* m_main;

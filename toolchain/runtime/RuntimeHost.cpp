@@ -123,14 +123,47 @@ std::int32_t RuntimeHost::SysVarValue(SysVar id)
     return 0;
 }
 
+template <void (GraphicsCommands::*F)(std::span<Value>, Interpreter&)>
+void RuntimeHost::Drawn(hsp::BuiltinCommand, std::span<Value> args, Interpreter& vm)
+{
+    (m_graphics.get()->*F)(args, vm);
+}
+
+template <void (WindowLayer::*F)(const WindowLayer::ObjectTarget&, std::span<Value>, Interpreter&)>
+void RuntimeHost::OnObjects(hsp::BuiltinCommand, std::span<Value> args, Interpreter& vm)
+{
+    (m_windows.*F)(m_graphics->CurrentObjectTarget(), args, vm);
+}
+
+RuntimeHost::FunctionHandler RuntimeHost::HandlerOf(hsp::Function id)
+{
+    static constexpr FunctionHandler kHandlers[] = {
+#define Own(f) &RuntimeHost::NotHostedFunction
+#define Host(f) &RuntimeHost::f
+#define HSP_HOST_ROW(name, id, minArgs, maxArgs, kinds, handler) handler,
+        HSP_FUNCTION_LIST(HSP_HOST_ROW)
+#undef HSP_HOST_ROW
+#undef Host
+#undef Own
+    };
+    static_assert(std::size(kHandlers) == static_cast<std::size_t>(hsp::Function::Count_));
+    return kHandlers[static_cast<std::size_t>(id)];
+}
+
 void RuntimeHost::Function(hsp::Function id, std::span<Value> args, Value& result, Interpreter& vm)
 {
     m_vm = &vm;
-    if (id == hsp::Function::Ginfo) {
-        result.SetInt(m_graphics->Info(vm.IntArg(args, 0, 0)));
-        return;
-    }
-    result.SetInt(0);
+    (this->*HandlerOf(id))(id, args, result, vm);
+}
+
+void RuntimeHost::Ginfo(hsp::Function, std::span<Value> args, Value& result, Interpreter& vm)
+{
+    result.SetInt(m_graphics->Info(vm.IntArg(args, 0, 0)));
+}
+
+void RuntimeHost::NotHostedFunction(hsp::Function id, std::span<Value>, Value&, Interpreter& vm)
+{
+    vm.Fail(Messages::Fill(Messages::kRtNotOnTheHost, {Builtins::FunctionAt(id).name}));
 }
 
 void RuntimeHost::Sleep(Clock::time_point until, Interpreter& vm)
@@ -206,98 +239,147 @@ void RuntimeHost::ReadConsoleLine(std::span<Value> args, Interpreter& vm)
     vm.SetStrsize(static_cast<std::int32_t>(line.size()) + (c == EOF ? 0 : 1));
 }
 
+RuntimeHost::CommandHandler RuntimeHost::HandlerOf(hsp::BuiltinCommand id)
+{
+    // One handler per row, from the row itself: a Host, Draw or Objects row whose function is
+    // missing does not build.
+    static constexpr CommandHandler kHandlers[] = {
+#define Own(f) &RuntimeHost::NotHosted
+#define Host(f) &RuntimeHost::f
+#define Draw(f) &RuntimeHost::Drawn<&GraphicsCommands::f>
+#define Objects(f) &RuntimeHost::OnObjects<&WindowLayer::f>
+#define HSP_HOST_ROW(name, id, minArgs, maxArgs, kinds, handler) handler,
+        HSP_COMMAND_LIST(HSP_HOST_ROW)
+#undef HSP_HOST_ROW
+#undef Objects
+#undef Draw
+#undef Host
+#undef Own
+    };
+    static_assert(std::size(kHandlers) == static_cast<std::size_t>(hsp::BuiltinCommand::Count_));
+    return kHandlers[static_cast<std::size_t>(id)];
+}
+
 void RuntimeHost::Command(hsp::BuiltinCommand id, std::span<Value> args, Interpreter& vm)
 {
     m_vm = &vm;
-    if (m_console && id == hsp::BuiltinCommand::Input) {
+    (this->*HandlerOf(id))(id, args, vm);
+}
+
+void RuntimeHost::NotHosted(hsp::BuiltinCommand id, std::span<Value>, Interpreter& vm)
+{
+    vm.Fail(Messages::Fill(Messages::kRtNotOnTheHost, {Builtins::CommandAt(id).name}));
+}
+
+void RuntimeHost::Mes(hsp::BuiltinCommand, std::span<Value> args, Interpreter& vm)
+{
+    m_graphics->SetPrintsMes(m_console || (m_test && m_test->PrintsMes()));
+    m_graphics->Mes(args, vm);
+}
+
+void RuntimeHost::OpenScreen(hsp::BuiltinCommand, std::span<Value> args, Interpreter& vm)
+{
+    m_graphics->MakeWindow(args, vm);
+    if (m_graphics->Screens().CurrentId() == 0)
+        m_scene.SetViewSize(ShowsWindows() || m_framesOnScreen ? m_graphics->Screens().Current().image.size() : Size());
+}
+
+void RuntimeHost::Redraw(hsp::BuiltinCommand, std::span<Value> args, Interpreter& vm)
+{
+    m_graphics->Redraw(args, vm);
+    // Mode 1 shows what was drawn, which ends a frame of test mode; adding 2 only sets the mode.
+    const int mode = vm.IntArg(args, 0, 1);
+    if ((mode & 1) != 0 && (mode & 2) == 0)
+        ReachFrameMark(TestMode::FrameMark::Redraw, vm);
+}
+
+void RuntimeHost::Input(hsp::BuiltinCommand, std::span<Value> args, Interpreter& vm)
+{
+    if (m_console)
         ReadConsoleLine(args, vm);
+    else
+        m_windows.MakeInput(m_graphics->CurrentObjectTarget(), args, vm);
+}
+
+void RuntimeHost::Wait(hsp::BuiltinCommand, std::span<Value> args, Interpreter& vm)
+{
+    ReachFrameMark(TestMode::FrameMark::Wait, vm);
+    Sleep(Clock::now() + std::chrono::milliseconds(10 * std::clamp(vm.IntArg(args, 0, 100), 0, 1000000)), vm);
+}
+
+void RuntimeHost::Await(hsp::BuiltinCommand, std::span<Value> args, Interpreter& vm)
+{
+    ReachFrameMark(TestMode::FrameMark::Await, vm);
+    const auto target = m_lastAwait + std::chrono::milliseconds(std::clamp(vm.IntArg(args, 0, 0), 0, 1000000));
+    Sleep(target, vm);
+    const auto now = Clock::now();
+    // After a long stall the next await counts from now rather than hurrying.
+    m_lastAwait = now - target > std::chrono::milliseconds(100) ? now : target;
+}
+
+void RuntimeHost::Mmload(hsp::BuiltinCommand, std::span<Value> args, Interpreter& vm)
+{
+    const std::string name = vm.NameArg(args, 0, "");
+    const std::string path = ScriptFolder::Resolve(name).string();
+    // On the disk, or packed into the built game.
+    if (!FileSource::Exists(path))
+        vm.Fail(Messages::Fill(Messages::kRtFileMissing, {name}));
+    // The platform holds a loaded sound where the meter cannot see it: what it takes, at
+    // least the file's size, counts before it is loaded.
+    vm.NeedMemory(static_cast<std::size_t>(std::max<std::int64_t>(0, FileSource::Size(path))));
+    if (m_sound && !m_sound->Load(vm.IntArg(args, 1, 0), path, vm.IntArg(args, 2, 0)))
+        std::fprintf(stderr, "%s\n", vm.WarningText(m_sound->LastError()).c_str());
+}
+
+void RuntimeHost::Mmplay(hsp::BuiltinCommand, std::span<Value> args, Interpreter& vm)
+{
+    if (m_sound)
+        m_sound->Play(vm.IntArg(args, 0, 0));
+}
+
+void RuntimeHost::Mmstop(hsp::BuiltinCommand, std::span<Value>, Interpreter&)
+{
+    if (m_sound)
+        m_sound->Stop();
+}
+
+void RuntimeHost::Mci(hsp::BuiltinCommand, std::span<Value> args, Interpreter& vm)
+{
+    vm.SetStat(m_mci.Send(vm.StringArg(args, 0, ""), vm, m_sound));
+}
+
+void RuntimeHost::Dialog(hsp::BuiltinCommand, std::span<Value> args, Interpreter& vm)
+{
+    constexpr int kOpenFileDialog = 16;
+    constexpr int kSaveFileDialog = 17;
+    const int type = vm.IntArg(args, 1, 0);
+    if (type == kOpenFileDialog || type == kSaveFileDialog)
+        return ChooseFile(type == kSaveFileDialog, args, vm);
+    const std::string text = vm.Texts().ToShown(vm.StringArg(args, 0, ""));
+    // Message boxes and the file choosers; the colour and font choosers are not built.
+    if (type < 0 || type > 3)
+        vm.Fail(Messages::Fill(Messages::kRtNotYet, {"dialog", "種類 " + std::to_string(type)}));
+    if (!ShowsWindows()) {
+        std::fprintf(stderr, "dialog: %s\n", text.c_str());
+        vm.SetStat(type == 2 || type == 3 ? 6 : 1);
         return;
     }
-    if (id == hsp::BuiltinCommand::Mes)
-        m_graphics->SetPrintsMes(m_console || (m_test && m_test->PrintsMes()));
-    if (m_graphics->Run(id, args, vm)) {
-        if (id == hsp::BuiltinCommand::Screen && m_graphics->Screens().CurrentId() == 0)
-            m_scene.SetViewSize(ShowsWindows() || m_framesOnScreen ? m_graphics->Screens().Current().image.size() : Size());
-        // Mode 1 shows what was drawn, which ends a frame of test mode; adding 2 only sets the mode.
-        if (id == hsp::BuiltinCommand::Redraw) {
-            const int mode = vm.IntArg(args, 0, 1);
-            if ((mode & 1) != 0 && (mode & 2) == 0)
-                ReachFrameMark(TestMode::FrameMark::Redraw, vm);
-        }
-        return;
-    }
-    switch (id) {
-    case hsp::BuiltinCommand::Wait:
-        ReachFrameMark(TestMode::FrameMark::Wait, vm);
-        Sleep(Clock::now() + std::chrono::milliseconds(10 * std::clamp(vm.IntArg(args, 0, 100), 0, 1000000)), vm);
-        return;
-    case hsp::BuiltinCommand::Await: {
-        ReachFrameMark(TestMode::FrameMark::Await, vm);
-        const auto target = m_lastAwait + std::chrono::milliseconds(std::clamp(vm.IntArg(args, 0, 0), 0, 1000000));
-        Sleep(target, vm);
-        const auto now = Clock::now();
-        // After a long stall the next await counts from now rather than hurrying.
-        m_lastAwait = now - target > std::chrono::milliseconds(100) ? now : target;
-        return;
-    }
-    case hsp::BuiltinCommand::Mmload: {
-        const std::string name = vm.NameArg(args, 0, "");
-        const std::string path = ScriptFolder::Resolve(name).string();
-        // On the disk, or packed into the built game.
-        if (!FileSource::Exists(path))
-            vm.Fail(Messages::Fill(Messages::kRtFileMissing, {name}));
-        // The platform holds a loaded sound where the meter cannot see it: what it takes, at
-        // least the file's size, counts before it is loaded.
-        vm.NeedMemory(static_cast<std::size_t>(std::max<std::int64_t>(0, FileSource::Size(path))));
-        if (m_sound && !m_sound->Load(vm.IntArg(args, 1, 0), path, vm.IntArg(args, 2, 0)))
-            std::fprintf(stderr, "%s\n", vm.WarningText(m_sound->LastError()).c_str());
-        return;
-    }
-    case hsp::BuiltinCommand::Mmplay:
-        if (m_sound)
-            m_sound->Play(vm.IntArg(args, 0, 0));
-        return;
-    case hsp::BuiltinCommand::Mmstop:
-        if (m_sound)
-            m_sound->Stop();
-        return;
-    case hsp::BuiltinCommand::Mci:
-        vm.SetStat(m_mci.Send(vm.StringArg(args, 0, ""), vm, m_sound));
-        return;
-    case hsp::BuiltinCommand::Dialog: {
-        constexpr int kOpenFileDialog = 16;
-        constexpr int kSaveFileDialog = 17;
-        const int type = vm.IntArg(args, 1, 0);
-        if (type == kOpenFileDialog || type == kSaveFileDialog)
-            return ChooseFile(type == kSaveFileDialog, args, vm);
-        const std::string text = vm.Texts().ToShown(vm.StringArg(args, 0, ""));
-        // Message boxes and the file choosers; the colour and font choosers are not built.
-        if (type < 0 || type > 3)
-            vm.Fail(Messages::Fill(Messages::kRtNotYet, {"dialog", "種類 " + std::to_string(type)}));
-        if (!ShowsWindows()) {
-            std::fprintf(stderr, "dialog: %s\n", text.c_str());
-            vm.SetStat(type == 2 || type == 3 ? 6 : 1);
-            return;
-        }
-        vm.SetStat(m_windows.Dialog(type, vm.Texts().ToShown(vm.StringArg(args, 2, "")), text));
-        return;
-    }
-    case hsp::BuiltinCommand::Getkey: {
-        const int vk = vm.IntArg(args, 1, 0);
-        vm.AssignInt(args[0], vk >= 0 && vk < 256 && m_keys[static_cast<std::size_t>(vk)] ? 1 : 0);
-        return;
-    }
-    case hsp::BuiltinCommand::Stick: {
-        const std::int32_t now = StickBits();
-        const std::int32_t held = vm.IntArg(args, 1, 0);
-        // Keys in the mask count while held; the others only when they go down.
-        vm.AssignInt(args[0], (now & ~m_stickPrevious) | (now & held));
-        m_stickPrevious = now;
-        return;
-    }
-    default:
-        return;
-    }
+    vm.SetStat(m_windows.Dialog(type, vm.Texts().ToShown(vm.StringArg(args, 2, "")), text));
+}
+
+void RuntimeHost::Getkey(hsp::BuiltinCommand, std::span<Value> args, Interpreter& vm)
+{
+    const int vk = vm.IntArg(args, 1, 0);
+    vm.AssignInt(args[0], vk >= 0 && vk < 256 && m_keys[static_cast<std::size_t>(vk)] ? 1 : 0);
+}
+
+void RuntimeHost::Stick(hsp::BuiltinCommand, std::span<Value> args, Interpreter& vm)
+{
+    const std::int32_t now = StickBits();
+    const std::int32_t held = vm.IntArg(args, 1, 0);
+    // Keys in the mask count while held; the others only when they go down.
+    vm.AssignInt(args[0], (now & ~m_stickPrevious) | (now & held));
+    m_stickPrevious = now;
 }
 
 void RuntimeHost::Present(Interpreter& vm)

@@ -4,6 +4,7 @@
 #include "Host.h"
 #include "MciDevices.h"
 #include "TestMode.h"
+#include "WindowLayer.h"
 
 #include <array>
 #include <chrono>
@@ -19,7 +20,6 @@ namespace hsp {
 class GraphicsCommands;
 class PictureDecoder;
 class TextPainter;
-class WindowLayer;
 
 /// The runtime's host: windows (or, in test mode, none), the 3D layer, sound and time. What only
 /// a platform can do comes in through the interfaces of Platform, so that the host itself, like
@@ -59,6 +59,38 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    using CommandHandler = void (RuntimeHost::*)(hsp::BuiltinCommand, std::span<Value>, Interpreter&);
+    using FunctionHandler = void (RuntimeHost::*)(hsp::Function, std::span<Value>, Value&, Interpreter&);
+    /// The host's function for a command's or function's row (BuiltinTable.h).
+    static CommandHandler HandlerOf(hsp::BuiltinCommand id);
+    static FunctionHandler HandlerOf(hsp::Function id);
+
+    /// The Host rows' handlers.
+    void Mes(hsp::BuiltinCommand, std::span<Value> args, Interpreter& vm);
+    void OpenScreen(hsp::BuiltinCommand, std::span<Value> args, Interpreter& vm);
+    void Redraw(hsp::BuiltinCommand, std::span<Value> args, Interpreter& vm);
+    void Input(hsp::BuiltinCommand, std::span<Value> args, Interpreter& vm);
+    void Wait(hsp::BuiltinCommand, std::span<Value> args, Interpreter& vm);
+    void Await(hsp::BuiltinCommand, std::span<Value> args, Interpreter& vm);
+    void Mmload(hsp::BuiltinCommand, std::span<Value> args, Interpreter& vm);
+    void Mmplay(hsp::BuiltinCommand, std::span<Value> args, Interpreter& vm);
+    void Mmstop(hsp::BuiltinCommand, std::span<Value> args, Interpreter& vm);
+    void Mci(hsp::BuiltinCommand, std::span<Value> args, Interpreter& vm);
+    void Dialog(hsp::BuiltinCommand, std::span<Value> args, Interpreter& vm);
+    void Getkey(hsp::BuiltinCommand, std::span<Value> args, Interpreter& vm);
+    void Stick(hsp::BuiltinCommand, std::span<Value> args, Interpreter& vm);
+    void Ginfo(hsp::Function, std::span<Value> args, Value& result, Interpreter& vm);
+    /// A Draw row: the screens' handler.
+    template <void (GraphicsCommands::*F)(std::span<Value>, Interpreter&)>
+    void Drawn(hsp::BuiltinCommand, std::span<Value> args, Interpreter& vm);
+    /// An Objects row: the window layer's handler, on the current screen.
+    template <void (WindowLayer::*F)(const WindowLayer::ObjectTarget&, std::span<Value>, Interpreter&)>
+    void OnObjects(hsp::BuiltinCommand, std::span<Value> args, Interpreter& vm);
+    /// An Own row, which the interpreter carries out itself: never the host's, so it stops the
+    /// program rather than doing nothing.
+    void NotHosted(hsp::BuiltinCommand id, std::span<Value> args, Interpreter& vm);
+    void NotHostedFunction(hsp::Function id, std::span<Value> args, Value& result, Interpreter& vm);
+
     /// input on the console: a line of standard input into the variable.
     void ReadConsoleLine(std::span<Value> args, Interpreter& vm);
     bool m_console = false;

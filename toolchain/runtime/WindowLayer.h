@@ -70,9 +70,32 @@ public:
     /// True once the user closed any of the program's windows.
     virtual bool AnyWindowClosed() const = 0;
 
-    /// The objects' commands (button ... objimage) on screen id; false for any other command.
-    virtual bool RunObjectCommand(hsp::BuiltinCommand command, int id, Screen& screen, ScreenSet& screens,
-                                  std::span<Value> args, Interpreter& vm) = 0;
+    /// What an object command works on: the current screen (its number and pixels) and the
+    /// others (a button's picture comes from one).
+    struct ObjectTarget {
+        int id;
+        Screen& screen;
+        ScreenSet& screens;
+    };
+    /// The objects' commands on the target screen: the handlers of the Objects rows of
+    /// BuiltinTable.h (input's too, outside the console). A command that makes an object sets
+    /// stat to its number and moves the position below it.
+    virtual void MakeButton(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) = 0;
+    virtual void MakeInput(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) = 0;
+    virtual void MakeMesbox(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) = 0;
+    virtual void MakeChkbox(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) = 0;
+    virtual void MakeCombox(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) = 0;
+    virtual void MakeListbox(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) = 0;
+    /// objsize, objprm, objmode, objsel, clrobj, objcolor, objenable, objskip, objimage.
+    virtual void SetObjectSize(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) = 0;
+    virtual void SetObjectParameter(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) = 0;
+    virtual void SetObjectMode(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) = 0;
+    virtual void SelectObject(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) = 0;
+    virtual void RemoveObjects(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) = 0;
+    virtual void SetObjectColours(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) = 0;
+    virtual void EnableObject(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) = 0;
+    virtual void SetObjectSkip(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) = 0;
+    virtual void SetButtonPicture(const ObjectTarget& at, std::span<Value> args, Interpreter& vm) = 0;
     /// font/sysfont: the font that the objects of screen id write with under objmode 2.
     virtual void SetObjectFont(int id, const FontSpec& font) = 0;
     /// cls: the objects of screen id go.
