@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 namespace {
 
 TEST(CommonHeader, KeyConstantsMatchTheRuntimeKeyNames)
@@ -36,6 +39,30 @@ TEST(CommonHeader, DeclaresEveryThreeDCommandUnderItsName)
         EXPECT_FALSE(compiled);
         EXPECT_NE(messages.find("命令「" + std::string(s->name) + "」"), std::string::npos) << messages;
     }
+}
+
+// The header's #cmd lines are the 3D list's, in its order and with its numbers, which compiled
+// objects carry.
+TEST(CommonHeader, ItsCmdLinesAreTheThreeDListsOwn)
+{
+    std::ifstream in(hsptest::SourceCommonFolder() / "e3dhsp3.as", std::ios::binary);
+    ASSERT_TRUE(in) << "e3dhsp3.as";
+    std::string declared;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.starts_with("#cmd "))
+            declared += line + "\n";
+    }
+    EXPECT_EQ(declared, hsp::Builtins::E3DDeclarations());
+}
+
+TEST(CommonHeader, TheListWritesEachNumberAsTheHeaderDoes)
+{
+    const std::string lines = hsp::Builtins::E3DDeclarations();
+    EXPECT_TRUE(lines.starts_with("#cmd E3DInit $01\n#cmd E3DBye $02\n")) << lines;
+    EXPECT_NE(lines.find("\n#cmd E3DSetNewPose $0A\n"), std::string::npos) << lines;
+    EXPECT_TRUE(lines.ends_with("\n#cmd E3DWaitbyFPS $16\n")) << lines;
 }
 
 TEST(CommonHeader, IncludingItTwiceIsHarmless)

@@ -198,3 +198,35 @@
 #define HSP_PLANNED_SYSVAR_LIST(X)                                                                 \
     X(hspstat) X(hspver) X(err) X(dir_win) X(dir_sys) X(dir_desktop) X(dir_mydoc)\
     X(dir_tv) X(hinstance) X(hdc)
+
+// The 3D layer's commands. A script names them through #cmd lines of e3dhsp3.as, and a
+// compiled object carries their numbers: a number never changes once given (objects and
+// headers are files users keep). The #cmd lines of the header are these rows, in this order
+// (HeaderTest checks the file against them).
+//   Name: the command is E3D<Name>. Number: its #cmd number. Kinds: as for the commands above,
+//   and 'I'/'D' an int/double the command writes, 'A' an int array the command fills.
+//   handler: Scene(f) the 3D binding's E3DBinding::f, Host(f) the runtime host's RuntimeHost::f.
+//        Name                 Number min max kinds           handler
+#define HSP_E3D_COMMAND_LIST(X)                                                          \
+    X(Init,                 1,  6,  6,  "iiiiiI",       Scene(Init))                     \
+    X(Bye,                  2,  0,  0,  "",             Scene(Bye))                      \
+    X(SigLoad,              3,  2,  4,  "sIid",         Scene(SigLoad))                  \
+    X(SetPos,               4,  4,  4,  "iddd",         Scene(SetPos))                   \
+    X(GetPos,               5,  4,  4,  "iDDD",         Scene(GetPos))                   \
+    X(RotateY,              6,  2,  2,  "id",           Scene(RotateY))                  \
+    X(PosForward,           7,  2,  2,  "id",           Scene(PosForward))               \
+    X(AddMotion,            8,  4,  5,  "isIId",        Scene(AddMotion))                \
+    X(SetMotionKind,        9,  2,  2,  "ii",           Scene(SetMotionKind))            \
+    X(SetNewPose,           10, 2,  2,  "iI",           Scene(SetNewPose))               \
+    X(ChkInView,            11, 2,  2,  "ii",           Scene(ChkInView))                \
+    X(ChkConflict2,         12, 6,  6,  "iiiiII",       Scene(ChkConflict2))             \
+    X(LoadMQOFileAsGround,  13, 3,  5,  "sdIii",        Scene(LoadMQOFileAsGround))      \
+    X(ChkConfGround,        14, 12, 12, "iiiddIDDDDDD", Scene(ChkConfGround))            \
+    X(SetCameraPos,         15, 3,  3,  "ddd",          Scene(SetCameraPos))             \
+    X(SetCameraDeg,         16, 2,  2,  "dd",           Scene(SetCameraDeg))             \
+    X(BeginScene,           17, 1,  2,  "ii",           Scene(BeginScene))               \
+    X(Render,               18, 5,  8,  "iiiiiiii",     Scene(Render))                   \
+    X(EndScene,             19, 0,  0,  "",             Scene(EndScene))                 \
+    X(Present,              20, 1,  1,  "i",            Host(PresentFrame))              \
+    X(GetKeyboardState,     21, 1,  1,  "A",            Scene(GetKeyboardState))         \
+    X(WaitbyFPS,            22, 2,  2,  "iI",           Host(WaitByFps))

@@ -33,30 +33,24 @@ static_assert(std::size(kCommands) == static_cast<std::size_t>(BuiltinCommand::C
 static_assert(std::size(kFunctions) == static_cast<std::size_t>(Function::Count_));
 static_assert(std::size(kSysVars) == static_cast<std::size_t>(SysVar::Count_));
 
-constexpr std::array<Signature, static_cast<std::size_t>(E3DCommand::Count_) - 1> kE3D{{
-    {"E3DInit", 1, 6, 6, "iiiiiI"},
-    {"E3DBye", 2, 0, 0, ""},
-    {"E3DSigLoad", 3, 2, 4, "sIid"},
-    {"E3DSetPos", 4, 4, 4, "iddd"},
-    {"E3DGetPos", 5, 4, 4, "iDDD"},
-    {"E3DRotateY", 6, 2, 2, "id"},
-    {"E3DPosForward", 7, 2, 2, "id"},
-    {"E3DAddMotion", 8, 4, 5, "isIId"},
-    {"E3DSetMotionKind", 9, 2, 2, "ii"},
-    {"E3DSetNewPose", 10, 2, 2, "iI"},
-    {"E3DChkInView", 11, 2, 2, "ii"},
-    {"E3DChkConflict2", 12, 6, 6, "iiiiII"},
-    {"E3DLoadMQOFileAsGround", 13, 3, 5, "sdIii"},
-    {"E3DChkConfGround", 14, 12, 12, "iiiddIDDDDDD"},
-    {"E3DSetCameraPos", 15, 3, 3, "ddd"},
-    {"E3DSetCameraDeg", 16, 2, 2, "dd"},
-    {"E3DBeginScene", 17, 1, 2, "ii"},
-    {"E3DRender", 18, 5, 8, "iiiiiiii"},
-    {"E3DEndScene", 19, 0, 0, ""},
-    {"E3DPresent", 20, 1, 1, "i"},
-    {"E3DGetKeyboardState", 21, 1, 1, "A"},
-    {"E3DWaitbyFPS", 22, 2, 2, "iI"},
-}};
+constexpr Signature kE3D[] = {
+#define HSP_SIGNATURE_ROW(name, number, minArgs, maxArgs, kinds, handler) {"E3D" #name, number, minArgs, maxArgs, kinds},
+    HSP_E3D_COMMAND_LIST(HSP_SIGNATURE_ROW)
+#undef HSP_SIGNATURE_ROW
+};
+
+// A number is where its row stands, so that finding one is an index; numbers start at 1.
+constexpr bool NumberedInOrder()
+{
+    for (std::size_t k = 0; k < std::size(kE3D); ++k)
+        if (kE3D[k].id != static_cast<std::int32_t>(k + 1))
+            return false;
+    return true;
+}
+static_assert(NumberedInOrder(), "the 3D commands' numbers run 1, 2, 3, ... in the order of their rows");
+static_assert(std::size(kE3D) + 1 == static_cast<std::size_t>(E3DCommand::Count_));
+// The header writes a number as two hex digits.
+static_assert(std::size(kE3D) < 256);
 
 constexpr std::string_view kKeywords[] = {
     "if", "else", "repeat", "foreach", "loop", "break", "continue", "goto", "gosub", "return", "end",
@@ -233,6 +227,26 @@ const BuiltinName* Builtins::Find(std::string_view name)
 {
     const Entry* e = EntryOf(name);
     return e ? e->name : nullptr;
+}
+
+std::span<const Signature> Builtins::E3DCommands()
+{
+    return kE3D;
+}
+
+std::string Builtins::E3DDeclarations()
+{
+    constexpr char kHex[] = "0123456789ABCDEF";
+    std::string lines;
+    for (const Signature& s : kE3D) {
+        lines += "#cmd ";
+        lines += s.name;
+        lines += " $";
+        lines += kHex[(s.id >> 4) & 0xF];
+        lines += kHex[s.id & 0xF];
+        lines += '\n';
+    }
+    return lines;
 }
 
 std::span<const BuiltinName> Builtins::All()

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace hsp {
@@ -35,9 +36,10 @@ enum class SysVar : std::int32_t {
 
 /// The 3D commands that #cmd can name, by their number.
 enum class E3DCommand : std::int32_t {
-    Init = 1, Bye, SigLoad, SetPos, GetPos, RotateY, PosForward, AddMotion, SetMotionKind, SetNewPose,
-    ChkInView, ChkConflict2, LoadMQOFileAsGround, ChkConfGround, SetCameraPos, SetCameraDeg, BeginScene,
-    Render, EndScene, Present, GetKeyboardState, WaitbyFPS, Count_
+#define HSP_ENUM_ROW(name, number, ...) name = number,
+    HSP_E3D_COMMAND_LIST(HSP_ENUM_ROW)
+#undef HSP_ENUM_ROW
+    Count_
 };
 
 /// The shape of a command's or function's parameters.
@@ -98,6 +100,10 @@ public:
     static std::string_view SysVarName(SysVar id);
     /// The 3D command with this number, or null.
     static const Signature* FindE3D(std::int32_t id);
+    /// Every 3D command, by its number from 1 on.
+    static std::span<const Signature> E3DCommands();
+    /// The header's declaration of each 3D command ("#cmd E3DInit $01"), one per line.
+    static std::string E3DDeclarations();
     /// The language's name (keyword, command, function or system variable, available or not
     /// yet), or null for any other name.
     static const BuiltinName* Find(std::string_view name);

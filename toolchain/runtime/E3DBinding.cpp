@@ -36,151 +36,210 @@ void E3DBinding::Failed(const char* name, Interpreter& vm, bool fatal)
         std::fprintf(stderr, "%s\n", vm.WarningText(Messages::Fill(Messages::kRtE3dFailed, {name, m_scene.LastError()})).c_str());
 }
 
+E3DBinding::Handler E3DBinding::HandlerOf(E3DCommand id)
+{
+    static constexpr Handler kHandlers[] = {
+#define Scene(f) &E3DBinding::f
+#define Host(f) &E3DBinding::NotBound
+#define HSP_BINDING_ROW(name, number, minArgs, maxArgs, kinds, handler) handler,
+        HSP_E3D_COMMAND_LIST(HSP_BINDING_ROW)
+#undef HSP_BINDING_ROW
+#undef Host
+#undef Scene
+    };
+    static_assert(std::size(kHandlers) + 1 == static_cast<std::size_t>(E3DCommand::Count_));
+    return kHandlers[static_cast<std::size_t>(id) - 1];
+}
+
 void E3DBinding::Call(std::int32_t id, std::span<Value> args, Interpreter& vm)
 {
-    auto i = [&](std::size_t k) { return vm.IntArg(args, k, 0); };
-    auto d = [&](std::size_t k) { return vm.DoubleArg(args, k, 0.0); };
     const Signature* sig = Builtins::FindE3D(id);
-    const char* name = sig ? sig->name.data() : "E3D";
-    bool ok = true;
+    if (!sig)
+        vm.Fail(Messages::Fill(Messages::kRtE3dUnavailable, {"E3D"}));
+    const char* name = sig->name.data();
     vm.SetStat(0);
-    switch (static_cast<E3DCommand>(id)) {
-    case E3DCommand::Init: {
-        int scid = 0;
-        if (!m_scene.Init(scid))
-            Failed(name, vm, true);
-        vm.AssignInt(args[5], scid);
-        return;
-    }
-    case E3DCommand::Bye:
-        ok = m_scene.Bye();
-        break;
-    case E3DCommand::SigLoad: {
-        const std::string path = ExistingFile(args, 0, vm);
-        int hsid = 0;
-        if (!m_scene.SigLoad(path, hsid))
-            Failed(name, vm, true);
-        // A model's many small parts pass the allocator one by one: what they took together
-        // counts at once, not at the interpreter's next look.
-        vm.NeedMemory(0);
-        vm.AssignInt(args[1], hsid);
-        return;
-    }
-    case E3DCommand::SetPos:
-        ok = m_scene.SetPos(i(0), d(1), d(2), d(3));
-        break;
-    case E3DCommand::GetPos: {
-        double x = 0, y = 0, z = 0;
-        ok = m_scene.GetPos(i(0), x, y, z);
-        if (ok) {
-            vm.AssignDouble(args[1], x);
-            vm.AssignDouble(args[2], y);
-            vm.AssignDouble(args[3], z);
-        }
-        break;
-    }
-    case E3DCommand::RotateY:
-        ok = m_scene.RotateY(i(0), d(1));
-        break;
-    case E3DCommand::PosForward:
-        ok = m_scene.PosForward(i(0), d(1));
-        break;
-    case E3DCommand::AddMotion: {
-        const std::string path = ExistingFile(args, 1, vm);
-        int motid = 0, framemax = 0;
-        if (!m_scene.AddMotion(i(0), path, motid, framemax, vm.DoubleArg(args, 4, 1.0)))
-            Failed(name, vm, true);
-        vm.NeedMemory(0);
-        vm.AssignInt(args[2], motid);
-        vm.AssignInt(args[3], framemax);
-        return;
-    }
-    case E3DCommand::SetMotionKind:
-        ok = m_scene.SetMotionKind(i(0), i(1));
-        break;
-    case E3DCommand::SetNewPose: {
-        int frameno = 0;
-        ok = m_scene.SetNewPose(i(0), frameno);
-        vm.AssignInt(args[1], frameno);
-        break;
-    }
-    case E3DCommand::ChkInView: {
-        const bool inView = m_scene.ChkInView(i(0), i(1));
-        ok = inView || m_scene.LastError().empty();
-        if (ok)
-            vm.SetStat(inView ? 1 : 0);
-        break;
-    }
-    case E3DCommand::ChkConflict2: {
-        int conf = 0, inView = 0;
-        ok = m_scene.ChkConflict2(i(0), i(1), i(2), i(3), conf, inView);
-        vm.AssignInt(args[4], ok ? conf : 0);
-        vm.AssignInt(args[5], ok ? inView : 0);
-        break;
-    }
-    case E3DCommand::LoadMQOFileAsGround: {
-        const std::string path = ExistingFile(args, 0, vm);
-        int ghsid = 0;
-        if (!m_scene.LoadMQOFileAsGround(path, vm.DoubleArg(args, 1, 1.0), ghsid))
-            Failed(name, vm, true);
-        // A model's many small parts pass the allocator one by one: what they took together
-        // counts at once, not at the interpreter's next look.
-        vm.NeedMemory(0);
-        vm.AssignInt(args[2], ghsid);
-        return;
-    }
-    case E3DCommand::ChkConfGround: {
-        int result = 0;
-        double ax = 0, ay = 0, az = 0, nx = 0, ny = 0, nz = 0;
-        ok = m_scene.ChkConfGround(i(0), i(1), i(2), d(3), d(4), result, ax, ay, az, nx, ny, nz);
-        vm.AssignInt(args[5], ok ? result : 0);
-        if (ok) {
-            vm.AssignDouble(args[6], ax);
-            vm.AssignDouble(args[7], ay);
-            vm.AssignDouble(args[8], az);
-            vm.AssignDouble(args[9], nx);
-            vm.AssignDouble(args[10], ny);
-            vm.AssignDouble(args[11], nz);
-        }
-        break;
-    }
-    case E3DCommand::SetCameraPos:
-        ok = m_scene.SetCameraPos(d(0), d(1), d(2));
-        break;
-    case E3DCommand::SetCameraDeg:
-        ok = m_scene.SetCameraDeg(d(0), d(1));
-        break;
-    case E3DCommand::BeginScene:
-        ok = m_scene.BeginScene(i(0));
-        break;
-    case E3DCommand::Render:
-        ok = m_scene.Render(i(0), i(1), i(2), i(3), i(4));
-        break;
-    case E3DCommand::EndScene:
-        ok = m_scene.EndScene();
-        break;
-    case E3DCommand::GetKeyboardState: {
-        std::array<int, 256> keys{};
-        m_scene.GetKeyboardState(keys);
-        Variable& v = vm.Referenced(args[0]);
-        const auto base = static_cast<std::size_t>(args[0].i);
-        if (v.Type() == ValueType::Int && v.Size() >= base + keys.size()) {
-            for (std::size_t k = 0; k < keys.size(); ++k)
-                v.IntAt(base + k) = keys[k];
-        } else {
-            Value ref = args[0];
-            for (std::size_t k = 0; k < keys.size(); ++k) {
-                ref.i = static_cast<std::int32_t>(base + k);
-                vm.AssignInt(ref, keys[k]);
-            }
-        }
-        return;
-    }
-    default:
-        vm.Fail(Messages::Fill(Messages::kRtE3dUnavailable, {name}));
-    }
-    if (!ok)
+    if (!(this->*HandlerOf(static_cast<E3DCommand>(id)))(args, vm, name))
         Failed(name, vm, false);
+}
+
+bool E3DBinding::NotBound(std::span<Value>, Interpreter& vm, const char* name)
+{
+    vm.Fail(Messages::Fill(Messages::kRtE3dUnavailable, {name}));
+}
+
+bool E3DBinding::Init(std::span<Value> args, Interpreter& vm, const char* name)
+{
+    int scid = 0;
+    if (!m_scene.Init(scid))
+        Failed(name, vm, true);
+    vm.AssignInt(args[5], scid);
+    return true;
+}
+
+bool E3DBinding::Bye(std::span<Value>, Interpreter&, const char*)
+{
+    return m_scene.Bye();
+}
+
+bool E3DBinding::SigLoad(std::span<Value> args, Interpreter& vm, const char* name)
+{
+    const std::string path = ExistingFile(args, 0, vm);
+    int hsid = 0;
+    if (!m_scene.SigLoad(path, hsid))
+        Failed(name, vm, true);
+    // A model's many small parts pass the allocator one by one: what they took together
+    // counts at once, not at the interpreter's next look.
+    vm.NeedMemory(0);
+    vm.AssignInt(args[1], hsid);
+    return true;
+}
+
+bool E3DBinding::SetPos(std::span<Value> args, Interpreter& vm, const char*)
+{
+    return m_scene.SetPos(vm.IntArg(args, 0, 0), vm.DoubleArg(args, 1, 0.0), vm.DoubleArg(args, 2, 0.0),
+                          vm.DoubleArg(args, 3, 0.0));
+}
+
+bool E3DBinding::GetPos(std::span<Value> args, Interpreter& vm, const char*)
+{
+    double x = 0, y = 0, z = 0;
+    if (!m_scene.GetPos(vm.IntArg(args, 0, 0), x, y, z))
+        return false;
+    vm.AssignDouble(args[1], x);
+    vm.AssignDouble(args[2], y);
+    vm.AssignDouble(args[3], z);
+    return true;
+}
+
+bool E3DBinding::RotateY(std::span<Value> args, Interpreter& vm, const char*)
+{
+    return m_scene.RotateY(vm.IntArg(args, 0, 0), vm.DoubleArg(args, 1, 0.0));
+}
+
+bool E3DBinding::PosForward(std::span<Value> args, Interpreter& vm, const char*)
+{
+    return m_scene.PosForward(vm.IntArg(args, 0, 0), vm.DoubleArg(args, 1, 0.0));
+}
+
+bool E3DBinding::AddMotion(std::span<Value> args, Interpreter& vm, const char* name)
+{
+    const std::string path = ExistingFile(args, 1, vm);
+    int motid = 0, framemax = 0;
+    if (!m_scene.AddMotion(vm.IntArg(args, 0, 0), path, motid, framemax, vm.DoubleArg(args, 4, 1.0)))
+        Failed(name, vm, true);
+    vm.NeedMemory(0);
+    vm.AssignInt(args[2], motid);
+    vm.AssignInt(args[3], framemax);
+    return true;
+}
+
+bool E3DBinding::SetMotionKind(std::span<Value> args, Interpreter& vm, const char*)
+{
+    return m_scene.SetMotionKind(vm.IntArg(args, 0, 0), vm.IntArg(args, 1, 0));
+}
+
+bool E3DBinding::SetNewPose(std::span<Value> args, Interpreter& vm, const char*)
+{
+    int frameno = 0;
+    const bool ok = m_scene.SetNewPose(vm.IntArg(args, 0, 0), frameno);
+    vm.AssignInt(args[1], frameno);
+    return ok;
+}
+
+bool E3DBinding::ChkInView(std::span<Value> args, Interpreter& vm, const char*)
+{
+    const bool inView = m_scene.ChkInView(vm.IntArg(args, 0, 0), vm.IntArg(args, 1, 0));
+    if (!inView && !m_scene.LastError().empty())
+        return false;
+    vm.SetStat(inView ? 1 : 0);
+    return true;
+}
+
+bool E3DBinding::ChkConflict2(std::span<Value> args, Interpreter& vm, const char*)
+{
+    const auto i = [&](std::size_t k) { return vm.IntArg(args, k, 0); };
+    int conf = 0, inView = 0;
+    const bool ok = m_scene.ChkConflict2(i(0), i(1), i(2), i(3), conf, inView);
+    vm.AssignInt(args[4], ok ? conf : 0);
+    vm.AssignInt(args[5], ok ? inView : 0);
+    return ok;
+}
+
+bool E3DBinding::LoadMQOFileAsGround(std::span<Value> args, Interpreter& vm, const char* name)
+{
+    const std::string path = ExistingFile(args, 0, vm);
+    int ghsid = 0;
+    if (!m_scene.LoadMQOFileAsGround(path, vm.DoubleArg(args, 1, 1.0), ghsid))
+        Failed(name, vm, true);
+    // A model's many small parts pass the allocator one by one: what they took together
+    // counts at once, not at the interpreter's next look.
+    vm.NeedMemory(0);
+    vm.AssignInt(args[2], ghsid);
+    return true;
+}
+
+bool E3DBinding::ChkConfGround(std::span<Value> args, Interpreter& vm, const char*)
+{
+    const auto i = [&](std::size_t k) { return vm.IntArg(args, k, 0); };
+    const auto d = [&](std::size_t k) { return vm.DoubleArg(args, k, 0.0); };
+    int result = 0;
+    double ax = 0, ay = 0, az = 0, nx = 0, ny = 0, nz = 0;
+    const bool ok = m_scene.ChkConfGround(i(0), i(1), i(2), d(3), d(4), result, ax, ay, az, nx, ny, nz);
+    vm.AssignInt(args[5], ok ? result : 0);
+    if (ok) {
+        vm.AssignDouble(args[6], ax);
+        vm.AssignDouble(args[7], ay);
+        vm.AssignDouble(args[8], az);
+        vm.AssignDouble(args[9], nx);
+        vm.AssignDouble(args[10], ny);
+        vm.AssignDouble(args[11], nz);
+    }
+    return ok;
+}
+
+bool E3DBinding::SetCameraPos(std::span<Value> args, Interpreter& vm, const char*)
+{
+    return m_scene.SetCameraPos(vm.DoubleArg(args, 0, 0.0), vm.DoubleArg(args, 1, 0.0), vm.DoubleArg(args, 2, 0.0));
+}
+
+bool E3DBinding::SetCameraDeg(std::span<Value> args, Interpreter& vm, const char*)
+{
+    return m_scene.SetCameraDeg(vm.DoubleArg(args, 0, 0.0), vm.DoubleArg(args, 1, 0.0));
+}
+
+bool E3DBinding::BeginScene(std::span<Value> args, Interpreter& vm, const char*)
+{
+    return m_scene.BeginScene(vm.IntArg(args, 0, 0));
+}
+
+bool E3DBinding::Render(std::span<Value> args, Interpreter& vm, const char*)
+{
+    const auto i = [&](std::size_t k) { return vm.IntArg(args, k, 0); };
+    return m_scene.Render(i(0), i(1), i(2), i(3), i(4));
+}
+
+bool E3DBinding::EndScene(std::span<Value>, Interpreter&, const char*)
+{
+    return m_scene.EndScene();
+}
+
+bool E3DBinding::GetKeyboardState(std::span<Value> args, Interpreter& vm, const char*)
+{
+    std::array<int, 256> keys{};
+    m_scene.GetKeyboardState(keys);
+    Variable& v = vm.Referenced(args[0]);
+    const auto base = static_cast<std::size_t>(args[0].i);
+    if (v.Type() == ValueType::Int && v.Size() >= base + keys.size()) {
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            v.IntAt(base + k) = keys[k];
+    } else {
+        Value ref = args[0];
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            ref.i = static_cast<std::int32_t>(base + k);
+            vm.AssignInt(ref, keys[k]);
+        }
+    }
+    return true;
 }
 
 } // namespace hsp

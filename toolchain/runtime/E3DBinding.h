@@ -23,6 +23,19 @@ public:
     void Call(std::int32_t id, std::span<Value> args, Interpreter& vm);
 
 private:
+    /// A Scene row's handler: false when the scene refused (a model number that names none).
+    using Handler = bool (E3DBinding::*)(std::span<Value> args, Interpreter& vm, const char* name);
+    static Handler HandlerOf(E3DCommand id);
+#define Scene(f) bool f(std::span<Value> args, Interpreter& vm, const char* name);
+#define Host(f)
+#define HSP_BINDING_ROW(name, number, minArgs, maxArgs, kinds, handler) handler
+    HSP_E3D_COMMAND_LIST(HSP_BINDING_ROW)
+#undef HSP_BINDING_ROW
+#undef Host
+#undef Scene
+    /// A Host row (frame pacing, presenting): the host's own, never handed here.
+    bool NotBound(std::span<Value> args, Interpreter& vm, const char* name);
+
     void Failed(const char* name, Interpreter& vm, bool fatal);
     std::string ExistingFile(std::span<Value> args, std::size_t i, Interpreter& vm) const;
 

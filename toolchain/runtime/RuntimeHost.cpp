@@ -403,7 +403,44 @@ void RuntimeHost::ReachFrameMark(TestMode::FrameMark mark, Interpreter& vm)
         StartTestFrame();
 }
 
-void RuntimeHost::WaitByFps(std::span<Value> args, Interpreter& vm)
+RuntimeHost::E3DHandler RuntimeHost::HandlerOf(E3DCommand id)
+{
+    static constexpr E3DHandler kHandlers[] = {
+#define Scene(f) &RuntimeHost::InScene
+#define Host(f) &RuntimeHost::f
+#define HSP_HOST_ROW(name, number, minArgs, maxArgs, kinds, handler) handler,
+        HSP_E3D_COMMAND_LIST(HSP_HOST_ROW)
+#undef HSP_HOST_ROW
+#undef Host
+#undef Scene
+    };
+    static_assert(std::size(kHandlers) + 1 == static_cast<std::size_t>(E3DCommand::Count_));
+    return kHandlers[static_cast<std::size_t>(id) - 1];
+}
+
+void RuntimeHost::E3D(std::int32_t id, std::span<Value> args, Interpreter& vm)
+{
+    m_vm = &vm;
+    // The binding names a number that no row has.
+    if (!Builtins::FindE3D(id)) {
+        m_binding.Call(id, args, vm);
+        return;
+    }
+    (this->*HandlerOf(static_cast<E3DCommand>(id)))(id, args, vm);
+}
+
+void RuntimeHost::InScene(std::int32_t id, std::span<Value> args, Interpreter& vm)
+{
+    m_binding.Call(id, args, vm);
+}
+
+void RuntimeHost::PresentFrame(std::int32_t, std::span<Value>, Interpreter& vm)
+{
+    vm.SetStat(0);
+    Present(vm);
+}
+
+void RuntimeHost::WaitByFps(std::int32_t, std::span<Value> args, Interpreter& vm)
 {
     const int fps = std::clamp(vm.IntArg(args, 0, 60), 1, 1000);
     if (!ShowsWindows()) {
@@ -420,23 +457,6 @@ void RuntimeHost::WaitByFps(std::span<Value> args, Interpreter& vm)
     // A slow frame starts the schedule anew instead of racing to catch up.
     m_lastFrame = now - target > period ? now : target;
     vm.AssignInt(args[1], static_cast<std::int32_t>(std::lround(m_fps)));
-}
-
-void RuntimeHost::E3D(std::int32_t id, std::span<Value> args, Interpreter& vm)
-{
-    m_vm = &vm;
-    switch (static_cast<E3DCommand>(id)) {
-    case E3DCommand::Present:
-        vm.SetStat(0);
-        Present(vm);
-        return;
-    case E3DCommand::WaitbyFPS:
-        WaitByFps(args, vm);
-        return;
-    default:
-        m_binding.Call(id, args, vm);
-        return;
-    }
 }
 
 } // namespace hsp

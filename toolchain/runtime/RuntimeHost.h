@@ -91,6 +91,15 @@ private:
     void NotHosted(hsp::BuiltinCommand id, std::span<Value> args, Interpreter& vm);
     void NotHostedFunction(hsp::Function id, std::span<Value> args, Value& result, Interpreter& vm);
 
+    using E3DHandler = void (RuntimeHost::*)(std::int32_t, std::span<Value>, Interpreter&);
+    /// The host's function for a 3D command's row: its own for Host rows, else the binding.
+    static E3DHandler HandlerOf(E3DCommand id);
+    void InScene(std::int32_t id, std::span<Value> args, Interpreter& vm);
+    /// E3DPresent: the frame goes on screen (or, in test mode, ends the frame).
+    void PresentFrame(std::int32_t id, std::span<Value> args, Interpreter& vm);
+    /// E3DWaitbyFPS: paces frames and reports the frames per second it measures.
+    void WaitByFps(std::int32_t id, std::span<Value> args, Interpreter& vm);
+
     /// input on the console: a line of standard input into the variable.
     void ReadConsoleLine(std::span<Value> args, Interpreter& vm);
     bool m_console = false;
@@ -102,7 +111,6 @@ private:
     void Present(Interpreter& vm);
     /// In test mode: ends the frame when mark is the program's frame end.
     void ReachFrameMark(TestMode::FrameMark mark, Interpreter& vm);
-    void WaitByFps(std::span<Value> args, Interpreter& vm);
     void SetKey(int vk, bool down);
     std::int32_t StickBits() const;
 
