@@ -25,8 +25,9 @@ std::string E3DBinding::ExistingFile(std::span<Value> args, std::size_t i, Inter
     return path;
 }
 
-void E3DBinding::Failed(const char* name, Interpreter& vm, bool fatal)
+void E3DBinding::Failed(E3DCommand id, Interpreter& vm, bool fatal)
 {
+    const char* name = Builtins::FindE3D(static_cast<std::int32_t>(id))->name.data();
     if (fatal)
         vm.Fail(Messages::Fill(Messages::kRtE3dFailed, {name, m_scene.LastError()}));
     vm.SetStat(1);
@@ -36,57 +37,26 @@ void E3DBinding::Failed(const char* name, Interpreter& vm, bool fatal)
         std::fprintf(stderr, "%s\n", vm.WarningText(Messages::Fill(Messages::kRtE3dFailed, {name, m_scene.LastError()})).c_str());
 }
 
-E3DBinding::Handler E3DBinding::HandlerOf(E3DCommand id)
-{
-    static constexpr Handler kHandlers[] = {
-#define Scene(f) &E3DBinding::f
-#define Host(f) &E3DBinding::NotBound
-#define HSP_BINDING_ROW(name, number, minArgs, maxArgs, kinds, handler) handler,
-        HSP_E3D_COMMAND_LIST(HSP_BINDING_ROW)
-#undef HSP_BINDING_ROW
-#undef Host
-#undef Scene
-    };
-    static_assert(std::size(kHandlers) + 1 == static_cast<std::size_t>(E3DCommand::Count_));
-    return kHandlers[static_cast<std::size_t>(id) - 1];
-}
-
-void E3DBinding::Call(std::int32_t id, std::span<Value> args, Interpreter& vm)
-{
-    const Signature* sig = Builtins::FindE3D(id);
-    if (!sig)
-        vm.Fail(Messages::Fill(Messages::kRtE3dUnavailable, {"E3D"}));
-    const char* name = sig->name.data();
-    vm.SetStat(0);
-    if (!(this->*HandlerOf(static_cast<E3DCommand>(id)))(args, vm, name))
-        Failed(name, vm, false);
-}
-
-bool E3DBinding::NotBound(std::span<Value>, Interpreter& vm, const char* name)
-{
-    vm.Fail(Messages::Fill(Messages::kRtE3dUnavailable, {name}));
-}
-
-bool E3DBinding::Init(std::span<Value> args, Interpreter& vm, const char* name)
+bool E3DBinding::Init(E3DCommand id, std::span<Value> args, Interpreter& vm)
 {
     int scid = 0;
     if (!m_scene.Init(scid))
-        Failed(name, vm, true);
+        Failed(id, vm, true);
     vm.AssignInt(args[5], scid);
     return true;
 }
 
-bool E3DBinding::Bye(std::span<Value>, Interpreter&, const char*)
+bool E3DBinding::Bye(E3DCommand, std::span<Value>, Interpreter&)
 {
     return m_scene.Bye();
 }
 
-bool E3DBinding::SigLoad(std::span<Value> args, Interpreter& vm, const char* name)
+bool E3DBinding::SigLoad(E3DCommand id, std::span<Value> args, Interpreter& vm)
 {
     const std::string path = ExistingFile(args, 0, vm);
     int hsid = 0;
     if (!m_scene.SigLoad(path, hsid))
-        Failed(name, vm, true);
+        Failed(id, vm, true);
     // A model's many small parts pass the allocator one by one: what they took together
     // counts at once, not at the interpreter's next look.
     vm.NeedMemory(0);
@@ -94,13 +64,13 @@ bool E3DBinding::SigLoad(std::span<Value> args, Interpreter& vm, const char* nam
     return true;
 }
 
-bool E3DBinding::SetPos(std::span<Value> args, Interpreter& vm, const char*)
+bool E3DBinding::SetPos(E3DCommand, std::span<Value> args, Interpreter& vm)
 {
     return m_scene.SetPos(vm.IntArg(args, 0, 0), vm.DoubleArg(args, 1, 0.0), vm.DoubleArg(args, 2, 0.0),
                           vm.DoubleArg(args, 3, 0.0));
 }
 
-bool E3DBinding::GetPos(std::span<Value> args, Interpreter& vm, const char*)
+bool E3DBinding::GetPos(E3DCommand, std::span<Value> args, Interpreter& vm)
 {
     double x = 0, y = 0, z = 0;
     if (!m_scene.GetPos(vm.IntArg(args, 0, 0), x, y, z))
@@ -111,34 +81,34 @@ bool E3DBinding::GetPos(std::span<Value> args, Interpreter& vm, const char*)
     return true;
 }
 
-bool E3DBinding::RotateY(std::span<Value> args, Interpreter& vm, const char*)
+bool E3DBinding::RotateY(E3DCommand, std::span<Value> args, Interpreter& vm)
 {
     return m_scene.RotateY(vm.IntArg(args, 0, 0), vm.DoubleArg(args, 1, 0.0));
 }
 
-bool E3DBinding::PosForward(std::span<Value> args, Interpreter& vm, const char*)
+bool E3DBinding::PosForward(E3DCommand, std::span<Value> args, Interpreter& vm)
 {
     return m_scene.PosForward(vm.IntArg(args, 0, 0), vm.DoubleArg(args, 1, 0.0));
 }
 
-bool E3DBinding::AddMotion(std::span<Value> args, Interpreter& vm, const char* name)
+bool E3DBinding::AddMotion(E3DCommand id, std::span<Value> args, Interpreter& vm)
 {
     const std::string path = ExistingFile(args, 1, vm);
     int motid = 0, framemax = 0;
     if (!m_scene.AddMotion(vm.IntArg(args, 0, 0), path, motid, framemax, vm.DoubleArg(args, 4, 1.0)))
-        Failed(name, vm, true);
+        Failed(id, vm, true);
     vm.NeedMemory(0);
     vm.AssignInt(args[2], motid);
     vm.AssignInt(args[3], framemax);
     return true;
 }
 
-bool E3DBinding::SetMotionKind(std::span<Value> args, Interpreter& vm, const char*)
+bool E3DBinding::SetMotionKind(E3DCommand, std::span<Value> args, Interpreter& vm)
 {
     return m_scene.SetMotionKind(vm.IntArg(args, 0, 0), vm.IntArg(args, 1, 0));
 }
 
-bool E3DBinding::SetNewPose(std::span<Value> args, Interpreter& vm, const char*)
+bool E3DBinding::SetNewPose(E3DCommand, std::span<Value> args, Interpreter& vm)
 {
     int frameno = 0;
     const bool ok = m_scene.SetNewPose(vm.IntArg(args, 0, 0), frameno);
@@ -146,7 +116,7 @@ bool E3DBinding::SetNewPose(std::span<Value> args, Interpreter& vm, const char*)
     return ok;
 }
 
-bool E3DBinding::ChkInView(std::span<Value> args, Interpreter& vm, const char*)
+bool E3DBinding::ChkInView(E3DCommand, std::span<Value> args, Interpreter& vm)
 {
     const bool inView = m_scene.ChkInView(vm.IntArg(args, 0, 0), vm.IntArg(args, 1, 0));
     if (!inView && !m_scene.LastError().empty())
@@ -155,7 +125,7 @@ bool E3DBinding::ChkInView(std::span<Value> args, Interpreter& vm, const char*)
     return true;
 }
 
-bool E3DBinding::ChkConflict2(std::span<Value> args, Interpreter& vm, const char*)
+bool E3DBinding::ChkConflict2(E3DCommand, std::span<Value> args, Interpreter& vm)
 {
     const auto i = [&](std::size_t k) { return vm.IntArg(args, k, 0); };
     int conf = 0, inView = 0;
@@ -165,12 +135,12 @@ bool E3DBinding::ChkConflict2(std::span<Value> args, Interpreter& vm, const char
     return ok;
 }
 
-bool E3DBinding::LoadMQOFileAsGround(std::span<Value> args, Interpreter& vm, const char* name)
+bool E3DBinding::LoadMQOFileAsGround(E3DCommand id, std::span<Value> args, Interpreter& vm)
 {
     const std::string path = ExistingFile(args, 0, vm);
     int ghsid = 0;
     if (!m_scene.LoadMQOFileAsGround(path, vm.DoubleArg(args, 1, 1.0), ghsid))
-        Failed(name, vm, true);
+        Failed(id, vm, true);
     // A model's many small parts pass the allocator one by one: what they took together
     // counts at once, not at the interpreter's next look.
     vm.NeedMemory(0);
@@ -178,7 +148,7 @@ bool E3DBinding::LoadMQOFileAsGround(std::span<Value> args, Interpreter& vm, con
     return true;
 }
 
-bool E3DBinding::ChkConfGround(std::span<Value> args, Interpreter& vm, const char*)
+bool E3DBinding::ChkConfGround(E3DCommand, std::span<Value> args, Interpreter& vm)
 {
     const auto i = [&](std::size_t k) { return vm.IntArg(args, k, 0); };
     const auto d = [&](std::size_t k) { return vm.DoubleArg(args, k, 0.0); };
@@ -197,33 +167,33 @@ bool E3DBinding::ChkConfGround(std::span<Value> args, Interpreter& vm, const cha
     return ok;
 }
 
-bool E3DBinding::SetCameraPos(std::span<Value> args, Interpreter& vm, const char*)
+bool E3DBinding::SetCameraPos(E3DCommand, std::span<Value> args, Interpreter& vm)
 {
     return m_scene.SetCameraPos(vm.DoubleArg(args, 0, 0.0), vm.DoubleArg(args, 1, 0.0), vm.DoubleArg(args, 2, 0.0));
 }
 
-bool E3DBinding::SetCameraDeg(std::span<Value> args, Interpreter& vm, const char*)
+bool E3DBinding::SetCameraDeg(E3DCommand, std::span<Value> args, Interpreter& vm)
 {
     return m_scene.SetCameraDeg(vm.DoubleArg(args, 0, 0.0), vm.DoubleArg(args, 1, 0.0));
 }
 
-bool E3DBinding::BeginScene(std::span<Value> args, Interpreter& vm, const char*)
+bool E3DBinding::BeginScene(E3DCommand, std::span<Value> args, Interpreter& vm)
 {
     return m_scene.BeginScene(vm.IntArg(args, 0, 0));
 }
 
-bool E3DBinding::Render(std::span<Value> args, Interpreter& vm, const char*)
+bool E3DBinding::Render(E3DCommand, std::span<Value> args, Interpreter& vm)
 {
     const auto i = [&](std::size_t k) { return vm.IntArg(args, k, 0); };
     return m_scene.Render(i(0), i(1), i(2), i(3), i(4));
 }
 
-bool E3DBinding::EndScene(std::span<Value>, Interpreter&, const char*)
+bool E3DBinding::EndScene(E3DCommand, std::span<Value>, Interpreter&)
 {
     return m_scene.EndScene();
 }
 
-bool E3DBinding::GetKeyboardState(std::span<Value> args, Interpreter& vm, const char*)
+bool E3DBinding::GetKeyboardState(E3DCommand, std::span<Value> args, Interpreter& vm)
 {
     std::array<int, 256> keys{};
     m_scene.GetKeyboardState(keys);

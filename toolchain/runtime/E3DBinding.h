@@ -18,25 +18,29 @@ namespace hsp {
 class E3DBinding {
 public:
     explicit E3DBinding(e3d::Scene& scene);
-    /// Runs 3D command id. Loading a missing or unreadable file stops the script with an error;
-    /// other failures (a model number that names no model) set stat to 1 and warn once per line.
-    void Call(std::int32_t id, std::span<Value> args, Interpreter& vm);
 
-private:
-    /// A Scene row's handler: false when the scene refused (a model number that names none).
-    using Handler = bool (E3DBinding::*)(std::span<Value> args, Interpreter& vm, const char* name);
-    static Handler HandlerOf(E3DCommand id);
-#define Scene(f) bool f(std::span<Value> args, Interpreter& vm, const char* name);
+    /// A Scene row's handler (BuiltinTable.h): false when the scene refused, as for a model
+    /// number that names no model.
+    using Handler = bool (E3DBinding::*)(E3DCommand id, std::span<Value> args, Interpreter& vm);
+    /// Runs a Scene row's handler. Loading a missing or unreadable file stops the script with an
+    /// error; a refusal sets stat to 1 and warns once per line.
+    void Run(Handler handler, E3DCommand id, std::span<Value> args, Interpreter& vm)
+    {
+        vm.SetStat(0);
+        if (!(this->*handler)(id, args, vm))
+            Failed(id, vm, false);
+    }
+
+#define Scene(f) bool f(E3DCommand id, std::span<Value> args, Interpreter& vm);
 #define Host(f)
 #define HSP_BINDING_ROW(name, number, minArgs, maxArgs, kinds, handler) handler
     HSP_E3D_COMMAND_LIST(HSP_BINDING_ROW)
 #undef HSP_BINDING_ROW
 #undef Host
 #undef Scene
-    /// A Host row (frame pacing, presenting): the host's own, never handed here.
-    bool NotBound(std::span<Value> args, Interpreter& vm, const char* name);
 
-    void Failed(const char* name, Interpreter& vm, bool fatal);
+private:
+    void Failed(E3DCommand id, Interpreter& vm, bool fatal);
     std::string ExistingFile(std::span<Value> args, std::size_t i, Interpreter& vm) const;
 
     e3d::Scene& m_scene;

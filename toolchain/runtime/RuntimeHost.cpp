@@ -135,25 +135,21 @@ void RuntimeHost::OnObjects(hsp::BuiltinCommand, std::span<Value> args, Interpre
     (m_windows.*F)(m_graphics->CurrentObjectTarget(), args, vm);
 }
 
-RuntimeHost::FunctionHandler RuntimeHost::HandlerOf(hsp::Function id)
-{
-    static constexpr FunctionHandler kHandlers[] = {
+const RuntimeHost::FunctionHandler RuntimeHost::kFunctionHandlers[] = {
 #define Own(f) &RuntimeHost::NotHostedFunction
 #define Host(f) &RuntimeHost::f
 #define HSP_HOST_ROW(name, id, minArgs, maxArgs, kinds, handler) handler,
-        HSP_FUNCTION_LIST(HSP_HOST_ROW)
+    HSP_FUNCTION_LIST(HSP_HOST_ROW)
 #undef HSP_HOST_ROW
 #undef Host
 #undef Own
-    };
-    static_assert(std::size(kHandlers) == static_cast<std::size_t>(hsp::Function::Count_));
-    return kHandlers[static_cast<std::size_t>(id)];
-}
+};
 
 void RuntimeHost::Function(hsp::Function id, std::span<Value> args, Value& result, Interpreter& vm)
 {
+    static_assert(std::size(kFunctionHandlers) == static_cast<std::size_t>(hsp::Function::Count_));
     m_vm = &vm;
-    (this->*HandlerOf(id))(id, args, result, vm);
+    (this->*kFunctionHandlers[static_cast<std::size_t>(id)])(id, args, result, vm);
 }
 
 void RuntimeHost::Ginfo(hsp::Function, std::span<Value> args, Value& result, Interpreter& vm)
@@ -239,31 +235,27 @@ void RuntimeHost::ReadConsoleLine(std::span<Value> args, Interpreter& vm)
     vm.SetStrsize(static_cast<std::int32_t>(line.size()) + (c == EOF ? 0 : 1));
 }
 
-RuntimeHost::CommandHandler RuntimeHost::HandlerOf(hsp::BuiltinCommand id)
-{
-    // One handler per row, from the row itself: a Host, Draw or Objects row whose function is
-    // missing does not build.
-    static constexpr CommandHandler kHandlers[] = {
+// One handler per row, from the row itself: a Host, Draw or Objects row whose function is
+// missing does not build.
+const RuntimeHost::CommandHandler RuntimeHost::kCommandHandlers[] = {
 #define Own(f) &RuntimeHost::NotHosted
 #define Host(f) &RuntimeHost::f
 #define Draw(f) &RuntimeHost::Drawn<&GraphicsCommands::f>
 #define Objects(f) &RuntimeHost::OnObjects<&WindowLayer::f>
 #define HSP_HOST_ROW(name, id, minArgs, maxArgs, kinds, handler) handler,
-        HSP_COMMAND_LIST(HSP_HOST_ROW)
+    HSP_COMMAND_LIST(HSP_HOST_ROW)
 #undef HSP_HOST_ROW
 #undef Objects
 #undef Draw
 #undef Host
 #undef Own
-    };
-    static_assert(std::size(kHandlers) == static_cast<std::size_t>(hsp::BuiltinCommand::Count_));
-    return kHandlers[static_cast<std::size_t>(id)];
-}
+};
 
 void RuntimeHost::Command(hsp::BuiltinCommand id, std::span<Value> args, Interpreter& vm)
 {
+    static_assert(std::size(kCommandHandlers) == static_cast<std::size_t>(hsp::BuiltinCommand::Count_));
     m_vm = &vm;
-    (this->*HandlerOf(id))(id, args, vm);
+    (this->*kCommandHandlers[static_cast<std::size_t>(id)])(id, args, vm);
 }
 
 void RuntimeHost::NotHosted(hsp::BuiltinCommand id, std::span<Value>, Interpreter& vm)
@@ -403,44 +395,39 @@ void RuntimeHost::ReachFrameMark(TestMode::FrameMark mark, Interpreter& vm)
         StartTestFrame();
 }
 
-RuntimeHost::E3DHandler RuntimeHost::HandlerOf(E3DCommand id)
+template <E3DBinding::Handler F>
+void RuntimeHost::InScene(E3DCommand id, std::span<Value> args, Interpreter& vm)
 {
-    static constexpr E3DHandler kHandlers[] = {
-#define Scene(f) &RuntimeHost::InScene
+    m_binding.Run(F, id, args, vm);
+}
+
+const RuntimeHost::E3DHandler RuntimeHost::kE3DHandlers[] = {
+#define Scene(f) &RuntimeHost::InScene<&E3DBinding::f>
 #define Host(f) &RuntimeHost::f
 #define HSP_HOST_ROW(name, number, minArgs, maxArgs, kinds, handler) handler,
-        HSP_E3D_COMMAND_LIST(HSP_HOST_ROW)
+    HSP_E3D_COMMAND_LIST(HSP_HOST_ROW)
 #undef HSP_HOST_ROW
 #undef Host
 #undef Scene
-    };
-    static_assert(std::size(kHandlers) + 1 == static_cast<std::size_t>(E3DCommand::Count_));
-    return kHandlers[static_cast<std::size_t>(id) - 1];
-}
+};
 
 void RuntimeHost::E3D(std::int32_t id, std::span<Value> args, Interpreter& vm)
 {
+    static_assert(std::size(kE3DHandlers) + 1 == static_cast<std::size_t>(E3DCommand::Count_));
     m_vm = &vm;
-    // The binding names a number that no row has.
-    if (!Builtins::FindE3D(id)) {
-        m_binding.Call(id, args, vm);
-        return;
-    }
-    (this->*HandlerOf(static_cast<E3DCommand>(id)))(id, args, vm);
+    // Compiled objects are checked before they run; a host called by hand may still be wrong.
+    if (id < 1 || id >= static_cast<std::int32_t>(E3DCommand::Count_))
+        vm.Fail(Messages::Fill(Messages::kRtE3dUnavailable, {"E3D"}));
+    (this->*kE3DHandlers[static_cast<std::size_t>(id) - 1])(static_cast<E3DCommand>(id), args, vm);
 }
 
-void RuntimeHost::InScene(std::int32_t id, std::span<Value> args, Interpreter& vm)
-{
-    m_binding.Call(id, args, vm);
-}
-
-void RuntimeHost::PresentFrame(std::int32_t, std::span<Value>, Interpreter& vm)
+void RuntimeHost::PresentFrame(E3DCommand, std::span<Value>, Interpreter& vm)
 {
     vm.SetStat(0);
     Present(vm);
 }
 
-void RuntimeHost::WaitByFps(std::int32_t, std::span<Value> args, Interpreter& vm)
+void RuntimeHost::WaitByFps(E3DCommand, std::span<Value> args, Interpreter& vm)
 {
     const int fps = std::clamp(vm.IntArg(args, 0, 60), 1, 1000);
     if (!ShowsWindows()) {

@@ -61,9 +61,6 @@ private:
     using Clock = std::chrono::steady_clock;
     using CommandHandler = void (RuntimeHost::*)(hsp::BuiltinCommand, std::span<Value>, Interpreter&);
     using FunctionHandler = void (RuntimeHost::*)(hsp::Function, std::span<Value>, Value&, Interpreter&);
-    /// The host's function for a command's or function's row (BuiltinTable.h).
-    static CommandHandler HandlerOf(hsp::BuiltinCommand id);
-    static FunctionHandler HandlerOf(hsp::Function id);
 
     /// The Host rows' handlers.
     void Mes(hsp::BuiltinCommand, std::span<Value> args, Interpreter& vm);
@@ -91,14 +88,19 @@ private:
     void NotHosted(hsp::BuiltinCommand id, std::span<Value> args, Interpreter& vm);
     void NotHostedFunction(hsp::Function id, std::span<Value> args, Value& result, Interpreter& vm);
 
-    using E3DHandler = void (RuntimeHost::*)(std::int32_t, std::span<Value>, Interpreter&);
-    /// The host's function for a 3D command's row: its own for Host rows, else the binding.
-    static E3DHandler HandlerOf(E3DCommand id);
-    void InScene(std::int32_t id, std::span<Value> args, Interpreter& vm);
+    using E3DHandler = void (RuntimeHost::*)(E3DCommand, std::span<Value>, Interpreter&);
+    /// A 3D Scene row: the binding's handler.
+    template <E3DBinding::Handler F>
+    void InScene(E3DCommand id, std::span<Value> args, Interpreter& vm);
     /// E3DPresent: the frame goes on screen (or, in test mode, ends the frame).
-    void PresentFrame(std::int32_t id, std::span<Value> args, Interpreter& vm);
+    void PresentFrame(E3DCommand id, std::span<Value> args, Interpreter& vm);
     /// E3DWaitbyFPS: paces frames and reports the frames per second it measures.
-    void WaitByFps(std::int32_t id, std::span<Value> args, Interpreter& vm);
+    void WaitByFps(E3DCommand id, std::span<Value> args, Interpreter& vm);
+    /// The host's function for each row of the commands, the functions and the 3D commands
+    /// (BuiltinTable.h), made from the rows.
+    static const CommandHandler kCommandHandlers[];
+    static const FunctionHandler kFunctionHandlers[];
+    static const E3DHandler kE3DHandlers[];
 
     /// input on the console: a line of standard input into the variable.
     void ReadConsoleLine(std::span<Value> args, Interpreter& vm);
