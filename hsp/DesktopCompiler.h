@@ -20,11 +20,6 @@ public:
 
     CompileReport compile(const CompileRequest& request) override;
 
-    /// The library behind the binding; null when none was loaded.
-    const std::shared_ptr<CompilerLibrary>& library() const { return m_library; }
-    /// The folder of the runtime and the pack list, ending with a separator.
-    const std::string& programFolder() const { return m_programFolder; }
-
 private:
     const std::shared_ptr<CompilerLibrary> m_library;
     const std::string m_programFolder;
