@@ -56,6 +56,40 @@ const ProgramCase kOperators[] = {
      "dim a, 3\na(2) = 40\nf a(2)\nend\n#deffunc f var v\nmes v + 2\nmes 1 - v\nreturn", "42\n-39\n"},
     {"variable_seeing_another_through_dup", "dim a, 3\na(1) = 5\ndup b, a(1)\nmes b + 1\nmes 10 - b", "6\n5\n"},
 };
+const ProgramCase kPairs[] = {
+    {"two_variables_and_constants", "a = 7\nb = 2\nmes a - b\nmes a / b\nmes 9 - a\nc = a * b\nmes c", "5\n3\n2\n14\n"},
+    {"a_double_and_an_int", "a = 1.5\nb = 2\nc = a + b\nmes c", "3.500000\n"},
+    {"a_text_and_an_int", "s = \"q\"\nb = 2\nt = s + b\nmes t", "q2\n"},
+    {"two_parameters", "f 3, 4\nend\n#deffunc f int a, int b\nif a < b : mes a * b\nmes a - b\nreturn", "12\n-1\n"},
+    {"compared", "a = 3\nb = 4\nif a < b : mes \"lt\"\nif a > b : mes \"gt\"\nif a = 3 : mes \"eq\"", "lt\neq\n"},
+    {"texts_compared", "x = \"a\"\ny = \"b\"\nif x < y : mes \"text lt\"", "text lt\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Pairs, FusedRuns, testing::ValuesIn(kPairs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const ProgramCase kStores[] = {
+    // A variable of one element takes the type of what it is given.
+    {"into_a_double_and_a_text", "d = 1.5\nd = 2\nmes d\ns = \"x\"\ns = 3\nmes s + 1", "2\n4\n"},
+    {"a_variable_into_another", "b = 4\na = b\nmes a", "4\n"},
+    {"through_dup", "dim a, 3\ndup v, a(1)\nv = 7\nmes a(1)", "7\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Stores, FusedRuns, testing::ValuesIn(kStores),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const ProgramCase kElements[] = {
+    {"read_by_variable_and_cnt", "dim a, 4\nrepeat 4\na(cnt) = cnt * 3\nloop\ni = 2\nmes a(i)\nmes a(cnt)\nrepeat 4\nmes a(cnt)\nloop",
+     "6\n0\n0\n3\n6\n9\n"},
+    {"doubles_and_texts", "ddim d, 3\nd(1) = 1.5\ni = 1\nmes d(i)\nsdim s, 8, 3\ns(2) = \"t\"\nk = 2\nmes s(k)", "1.500000\nt\n"},
+    {"one_index_into_two_dimensions", "dim a, 3, 2\na(2) = 5\ni = 2\nmes a(i)\nmes length(a)\nmes length2(a)", "5\n3\n2\n"},
+    {"written_past_the_end_grows", "a = 0\nrepeat 5\na(cnt) = cnt\nloop\nmes length(a)\nmes a(4)", "5\n4\n"},
+    {"a_double_written_into_an_int_array", "dim a, 2\nrepeat 2\nb = cnt\na(cnt) = b\nloop\nmes a(1)\nd = 0.5\na(1) = d\nmes a(1)",
+     "1\n0\n"},
+    {"ints_written_into_a_double_array", "ddim d, 3\nrepeat 3\nd(cnt) = cnt\nloop\nmes d(2)", "2.000000\n"},
+    {"written_through_dup", "dim a, 3\ndup v, a(1)\nv(1) = 9\nmes a(2)\nmes v(0)", "9\n0\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Elements, FusedRuns, testing::ValuesIn(kElements),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Operators, FusedRuns, testing::ValuesIn(kOperators),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -131,18 +165,21 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"remainder_by_zero_constant_folded_away", "a = 6\nmes a \\ 0", hsp::Messages::kRtDivisionByZero, "(2)"},
         FailureCase{"compound_division_by_zero_cnt", "a = 6\nrepeat 1\na /= cnt\nloop", hsp::Messages::kRtDivisionByZero,
                     "(3)"},
+        FailureCase{"element_by_a_negative_variable", "dim a, 3\ni = -1\nmes a(i)", "a(-1)", "(3)"},
+        FailureCase{"element_past_the_end_by_a_variable", "dim a, 3\ni = 3\nmes a(i)", "a(3)", "(3)"},
+        FailureCase{"remainder_of_two_variables_by_zero", "a = 7\nz = 0\nmes a \\ z", hsp::Messages::kRtDivisionByZero, "(3)"},
         FailureCase{"compound_through_dup_past_the_end", "dim a, 2\ndup b, a(1)\nb(1) += 1", "a(2)", "(3)"},
         FailureCase{"text_minus_a_constant", "s = \"x\"\nmes s - 1", hsp::Messages::kRtStringOperator, "(2)"},
         FailureCase{"text_minus_a_variable_in_a_condition", "s = \"x\"\nt = 0\nif s - t : mes s",
                     hsp::Messages::kRtStringOperator, "(3)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Which first words fusion rewrites: a run is only taken whole, within one line.
+// Which first words fusion rewrites: a run is only taken whole, within one line, and the
+// words after its first stay.
 struct FuseCase {
     const char* name;
     std::vector<std::int32_t> lineStarts;
-    hsp::Op atPush;         // word 6: PushInt 2
-    hsp::Op atComparison;   // word 8: Lt
+    std::vector<std::pair<std::size_t, hsp::Op>> rewritten;
 };
 
 void PrintTo(const FuseCase& c, std::ostream* os)
@@ -156,7 +193,7 @@ TEST_P(Fusion, RewritesOnlyRunsWithinALine)
 {
     using hsp::Op;
     const auto& c = GetParam();
-    // a = 1 : if a < 2 { ... }
+    // a = 1 : if a < 2 { a = 3 }
     hsptest::CodeBuilder code;
     code(Op::PushInt, {1})(Op::Store, {0})(Op::LoadVar, {0})(Op::PushInt, {2})(Op::Lt)(Op::Jz, {"out"});
     code(Op::PushInt, {3})(Op::Store, {0}).Mark("out")(Op::Stop);
@@ -167,25 +204,27 @@ TEST_P(Fusion, RewritesOnlyRunsWithinALine)
     ASSERT_TRUE(hsp::ObjectFile::Verify(program));
     std::vector<std::int32_t> words = program.code;
     hsp::CodeFusion::Fuse(words, words.size(), program.lines);
-    EXPECT_EQ(words[6], static_cast<std::int32_t>(c.atPush));
-    EXPECT_EQ(words[8], static_cast<std::int32_t>(c.atComparison));
-    // Nothing but the first word of a run changes.
-    for (std::size_t pc = 0; pc < words.size(); ++pc) {
-        if (pc != 6 && pc != 8) {
-            EXPECT_EQ(words[pc], program.code[pc]) << pc;
-        }
-    }
+    std::vector<std::int32_t> expected = program.code;
+    for (const auto& [pc, op] : c.rewritten)
+        expected[pc] = static_cast<std::int32_t>(op);
+    EXPECT_EQ(words, expected);
 
     hsptest::RecordingHost host;
     hsp::Interpreter vm(program, host);
     EXPECT_EQ(vm.Run(), 0) << vm.ErrorText();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Fusion,
-                         testing::Values(FuseCase{"one_line", {0}, hsp::Op::SourceBranch, hsp::Op::Lt},
-                                         FuseCase{"a_line_starting_at_the_run", {0, 6}, hsp::Op::SourceBranch, hsp::Op::Lt},
-                                         FuseCase{"a_line_starting_inside_the_run", {0, 8}, hsp::Op::PushInt,
-                                                  hsp::Op::CompareBranch}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, Fusion,
+    testing::Values(
+        FuseCase{"one_line", {0}, {{0, hsp::Op::SourceStore}, {4, hsp::Op::SourcePairBranch}, {11, hsp::Op::SourceStore}}},
+        FuseCase{"a_line_starting_at_a_run", {0, 4}, {{0, hsp::Op::SourceStore}, {4, hsp::Op::SourcePairBranch}, {11, hsp::Op::SourceStore}}},
+        FuseCase{"a_line_inside_the_pair_leaves_the_shorter_run", {0, 6},
+                 {{0, hsp::Op::SourceStore}, {6, hsp::Op::SourceBranch}, {11, hsp::Op::SourceStore}}},
+        FuseCase{"a_line_at_the_comparison_leaves_the_comparison", {0, 8},
+                 {{0, hsp::Op::SourceStore}, {8, hsp::Op::CompareBranch}, {11, hsp::Op::SourceStore}}},
+        FuseCase{"a_line_at_the_store", {0, 2}, {{4, hsp::Op::SourcePairBranch}, {11, hsp::Op::SourceStore}}},
+        FuseCase{"the_last_words_of_the_code", {0, 13}, {{0, hsp::Op::SourceStore}, {4, hsp::Op::SourcePairBranch}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -122,11 +122,16 @@ enum class Flow : std::uint8_t {
 // LoadSys cnt.
 //   X(name, words of the run)
 #define HSP_FUSED_OPCODE_LIST(X)                                                                  \
-    X(SourceBinary,   3) /* source; an operator: the top op= the source's value */                 \
-    X(SourceBranch,   5) /* source; a comparison; Jz address */                                   \
-    X(SourceCompound, 6) /* source; Compound var, 0, op */                                        \
-    X(CompareBranch,  3) /* a comparison; Jz address */                                           \
-    X(ForLoopVar,     6) /* RefVar var; ForLoop loop, end, step */
+    X(SourceBinary,        3) /* source; an operator: the top op= the source's value */            \
+    X(SourceBranch,        5) /* source; a comparison; Jz address */                              \
+    X(SourceCompound,      6) /* source; Compound var, 0, op */                                   \
+    X(SourceStore,         4) /* source; Store var */                                             \
+    X(SourceLoadElem,      5) /* source; LoadElem var, 1: the element the source names */         \
+    X(SourcePairBinary,    5) /* source; source; an operator */                                   \
+    X(SourcePairBranch,    7) /* source; source; a comparison; Jz address */                      \
+    X(SourcePairStoreElem, 7) /* source; source; StoreElem var, 1: index, then value */           \
+    X(CompareBranch,       3) /* a comparison; Jz address */                                      \
+    X(ForLoopVar,          6) /* RefVar var; ForLoop loop, end, step */
 
 /// The instructions, in the order of their rows, then the fused runs.
 enum class Op : std::int32_t {

@@ -34,10 +34,22 @@ Op RunAt(const std::int32_t* at, std::size_t wordsLeft)
 {
     auto fits = [wordsLeft](Op fused) { return CodeFusion::kWords[static_cast<std::size_t>(fused)] <= wordsLeft; };
     if (IsSource(at)) {
+        if (fits(Op::SourcePairBinary) && IsSource(at + 2)) {
+            if (fits(Op::SourcePairBranch) && IsComparison(at + 4) && Is(at + 5, Op::Jz))
+                return Op::SourcePairBranch;
+            if (fits(Op::SourcePairStoreElem) && Is(at + 4, Op::StoreElem) && at[6] == 1)
+                return Op::SourcePairStoreElem;
+            if (IsBinary(at + 4))
+                return Op::SourcePairBinary;
+        }
         if (fits(Op::SourceBranch) && IsComparison(at + 2) && Is(at + 3, Op::Jz))
             return Op::SourceBranch;
         if (fits(Op::SourceCompound) && Is(at + 2, Op::Compound) && at[4] == 0)
             return Op::SourceCompound;
+        if (fits(Op::SourceLoadElem) && Is(at + 2, Op::LoadElem) && at[4] == 1)
+            return Op::SourceLoadElem;
+        if (fits(Op::SourceStore) && Is(at + 2, Op::Store))
+            return Op::SourceStore;
         if (fits(Op::SourceBinary) && IsBinary(at + 2))
             return Op::SourceBinary;
     }

@@ -1490,6 +1490,57 @@ int Interpreter::Execute(std::int32_t start)
             pc = holds == 0 ? target : next;
             break;
         }
+        case Op::SourceStore: {
+            const VarPlace& place = places[static_cast<std::size_t>(code[pc + 3])];
+            std::int32_t y = 0;
+            if (place.var->Type() != ValueType::Int || place.base != 0 || !sourceInt(pc, y))
+                goto unfused;
+            place.var->IntAt(0) = y;
+            pc = next;
+            break;
+        }
+        case Op::SourceLoadElem: {
+            const VarPlace& place = places[static_cast<std::size_t>(code[pc + 3])];
+            const Variable& v = *place.var;
+            std::int32_t i = 0;
+            if (v.Type() != ValueType::Int || !sourceInt(pc, i) || i < 0 ||
+                place.base + static_cast<std::size_t>(i) >= static_cast<std::size_t>(v.Length(0)))
+                goto unfused;
+            stack[m_sp++].SetInt(v.IntAt(place.base + static_cast<std::size_t>(i)));
+            pc = next;
+            break;
+        }
+        case Op::SourcePairBinary: {
+            std::int32_t x = 0, y = 0;
+            if (!sourceInt(pc, x) || !sourceInt(pc + 2, y) || !Arithmetic::IntOperator(static_cast<Op>(code[pc + 4]), x, y, x))
+                goto unfused;
+            stack[m_sp++].SetInt(x);
+            pc = next;
+            break;
+        }
+        case Op::SourcePairBranch: {
+            std::int32_t x = 0, y = 0;
+            if (!sourceInt(pc, x) || !sourceInt(pc + 2, y))
+                goto unfused;
+            std::int32_t holds = 0;
+            Arithmetic::IntOperator(static_cast<Op>(code[pc + 4]), x, y, holds);
+            const std::int32_t target = code[pc + 6];
+            if (holds == 0 && target <= pc && !MayContinue())
+                return EndStatus();
+            pc = holds == 0 ? target : next;
+            break;
+        }
+        case Op::SourcePairStoreElem: {
+            const VarPlace& place = places[static_cast<std::size_t>(code[pc + 5])];
+            Variable& v = *place.var;
+            std::int32_t i = 0, y = 0;
+            if (v.Type() != ValueType::Int || !sourceInt(pc, i) || !sourceInt(pc + 2, y) || i < 0 ||
+                place.base + static_cast<std::size_t>(i) >= static_cast<std::size_t>(v.Length(0)))
+                goto unfused;
+            v.IntAt(place.base + static_cast<std::size_t>(i)) = y;
+            pc = next;
+            break;
+        }
         case Op::CompareBranch: {
             const Value& x = stack[m_sp - 2];
             const Value& y = stack[m_sp - 1];
