@@ -72,6 +72,11 @@ const ProgramCase kCalls[] = {
      "f 7\nmes stat\ng\nmes refstr\nh\nmes refdval\nend\n#deffunc f int n\nreturn n * 2\n"
      "#deffunc g\nreturn \"text\"\n#deffunc h\nreturn 2.5",
      "14\ntext\n2.500000\n"},
+    {"int_parameters_given_a_double_a_text_and_nothing",
+     "f 2.7, \"12\"\nend\n#deffunc f int a, int b, int c\nmes a\nmes b\nmes c\nreturn", "2\n12\n0\n"},
+    {"a_local_between_int_parameters", "f 5, 6\nend\n#deffunc f int a, local k, int b\nmes k\nmes b\nk = 9\nreturn", "0\n6\n"},
+    {"calls_inside_a_call", "mes g(g(3))\nmes g(1) + g(2)\nend\n#defcfunc g int n\nreturn n * 10", "300\n30\n"},
+    {"every_argument_left_out", "f\nend\n#deffunc f int a, int b\nmes a + b\nreturn", "0\n"},
     {"function_without_a_value_gives_zero", "mes 5 + z()\nend\n#defcfunc z\nreturn", "5\n"},
     {"parameters_and_locals_start_anew_each_call",
      "f 5, \"a long text that the first call was given\"\nf 7, \"\"\nend\n"

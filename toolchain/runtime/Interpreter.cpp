@@ -94,6 +94,11 @@ Interpreter::Interpreter(const Program& program, Host& host)
     for (const std::int32_t word : {static_cast<std::int32_t>(Op::PushInt), 0, static_cast<std::int32_t>(Op::End), 0})
         m_code.push_back(word);
     CodeFusion::Fuse(m_code, program.code.size(), program.lines);
+    m_intsOnly.reserve(program.functions.size());
+    for (const FunctionInfo& f : program.functions)
+        m_intsOnly.push_back(std::all_of(f.params.begin(), f.params.end(), [](ParamKind k) {
+            return k == ParamKind::Int || k == ParamKind::Local;
+        }));
     m_places.reserve(m_vars.size());
     for (Variable& v : m_vars)
         m_places.push_back({&v, 0});
@@ -402,6 +407,11 @@ void Interpreter::Store(Variable& v, std::size_t flat, const Value& value, const
     }
 }
 
+void Interpreter::AddLocal()
+{
+    m_locals.push_back(std::make_unique<Variable>());
+}
+
 void Interpreter::FailBadParameter() const
 {
     Fail(std::string(Messages::kRtBadParameter));
@@ -462,20 +472,39 @@ void Interpreter::Call(std::int32_t function, int n, std::int32_t ret, bool want
     if (m_calls.size() >= kMaxCalls)
         Fail(std::string(Messages::kRtStackOverflow));
     Value* args = &m_stack[m_sp - static_cast<std::size_t>(n)];
-    const std::size_t base = m_params.size();
+    const std::size_t base = m_paramsUsed;
     const std::size_t localBase = m_localsUsed;
     // A parameter that cannot be passed leaves nothing of the call behind.
     auto abandon = [&] {
-        m_params.resize(base);
+        m_paramsUsed = base;
         m_localsUsed = localBase;
     };
     std::shared_ptr<ModuleInstance> instance;
     int next = 0;
+    if (m_intsOnly[static_cast<std::size_t>(function)]) {
+        // The common function of ints and locals takes its values with no more questions.
+        for (ParamKind kind : f.params) {
+            std::int32_t value = 0;
+            if (kind == ParamKind::Int) {
+                const Value* a = next < n ? &args[next] : nullptr;
+                ++next;
+                value = !a || a->type == ValueType::Default ? 0 : a->type == ValueType::Int ? a->i : ToInt(*a);
+            }
+            PushParam({nullptr, 0, NewLocal(value)});
+        }
+        m_sp -= static_cast<std::size_t>(n);
+        m_calls.push_back({ret, function, wantsValue, m_loops.size(), base, m_paramBase, m_paramCount, nullptr, localBase});
+        m_paramBase = base;
+        m_paramCount = m_paramsUsed - base;
+        if (m_stack.size() < m_sp + kStackReserve)
+            m_stack.resize(m_sp + kStackReserve * 2);
+        return;
+    }
     for (ParamKind kind : f.params) {
         ParamSlot slot;
         if (kind == ParamKind::Local) {
             slot.owned = NewLocal();
-            m_params.push_back(std::move(slot));
+            PushParam(slot);
             continue;
         }
         const Value* a = next < n && args[next].type != ValueType::Default ? &args[next] : nullptr;
@@ -518,11 +547,11 @@ void Interpreter::Call(std::int32_t function, int n, std::int32_t ret, bool want
             }
             slot.var = a->var;
             slot.elem = a->i;
-            m_params.push_back(std::move(slot));
+            PushParam(slot);
             for (Variable& member : instance->members) {
                 ParamSlot m;
                 m.var = &member;
-                m_params.push_back(std::move(m));
+                PushParam(m);
             }
             continue;
         }
@@ -535,12 +564,12 @@ void Interpreter::Call(std::int32_t function, int n, std::int32_t ret, bool want
             slot.elem = a->i;
             break;
         }
-        m_params.push_back(std::move(slot));
+        PushParam(slot);
     }
     m_sp -= static_cast<std::size_t>(n);
     m_calls.push_back({ret, function, wantsValue, m_loops.size(), base, m_paramBase, m_paramCount, std::move(instance), localBase});
     m_paramBase = base;
-    m_paramCount = m_params.size() - base;
+    m_paramCount = m_paramsUsed - base;
     if (m_stack.size() < m_sp + kStackReserve)
         m_stack.resize(m_sp + kStackReserve * 2);
 }
@@ -591,7 +620,7 @@ std::int32_t Interpreter::Return(bool hasValue)
         Fail(std::string(Messages::kRtReturnWithoutGosub));
     CallFrame& f = m_calls.back();
     if (f.function >= 0) {
-        m_params.resize(f.paramBase);
+        m_paramsUsed = f.paramBase;
         // Aliases of this call's locals go back to their own variables.
         if (!m_localAliases.empty())
             std::erase_if(m_localAliases, [&](const LocalAlias& a) {
@@ -848,7 +877,7 @@ int Interpreter::EndStatus() const
 
 void Interpreter::Unwind()
 {
-    m_params.clear();
+    m_paramsUsed = 0;
     m_localsUsed = 0;
     m_calls.clear();
     m_loops.clear();
@@ -937,8 +966,13 @@ int Interpreter::Execute(std::int32_t start)
     // The program's own words: what a fused instruction's first word was.
     const std::int32_t* const original = m_program.code.data();
     // The int that the source instruction at pc (see CodeFusion) pushes, when it pushes one
-    // without any work: false sends the run the way of its own instructions.
-    auto sourceInt = [&](std::int32_t at, std::int32_t& out) {
+    // without any work: false sends the run the way of its own instructions. Inline, or each
+    // fused step would pay a call (the loop is too large for the compiler to inline into).
+    auto sourceInt = [&](std::int32_t at, std::int32_t& out)
+#if defined(__GNUC__)
+        __attribute__((always_inline))
+#endif
+    {
         const std::int32_t operand = code[at + 1];
         switch (static_cast<Op>(original[at])) {
         case Op::PushInt:
@@ -1589,7 +1623,9 @@ int Interpreter::Execute(std::int32_t start)
             pc = f.body;
             break;
         }
-        default: {
+        case Op::Add: case Op::Sub: case Op::Mul: case Op::Div: case Op::Mod: case Op::And: case Op::Or:
+        case Op::Xor: case Op::Eq: case Op::Ne: case Op::Lt: case Op::Gt: case Op::Le: case Op::Ge: case Op::Shl:
+        case Op::Shr: {
             Value& x = stack[m_sp - 2];
             const Value& y = stack[m_sp - 1];
             // Two ints, the common case, skip the conversions.
@@ -1603,6 +1639,9 @@ int Interpreter::Execute(std::int32_t start)
             pc = next;
             break;
         }
+        // Count_ and FusedEnd_ name no instruction: neither the verifier nor fusion lets one
+        // through, and no test of the range is left in the dispatch.
+        case Op::Count_: case Op::FusedEnd_: HSP_UNREACHABLE();
         }
         continue;
     unfused:

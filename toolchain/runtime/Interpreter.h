@@ -194,7 +194,10 @@ private:
     /// Leaves the running function or subroutine; returns where to go on.
     std::int32_t Return(bool hasValue);
     /// Called at each backward transfer of control: now and then lets the host handle window
-    /// events and guards; false when the program is to end.
+    /// events and guards; false when the program is to end. Inline: every loop's round asks.
+#if defined(__GNUC__)
+    [[gnu::always_inline]]
+#endif
     bool MayContinue()
     {
         return (++m_ticks & kPollInterval) != 0 || PollHost();
@@ -240,14 +243,30 @@ private:
     /// dup: the program variable var sees the elements of what ref names, from that element on.
     void MakeAlias(std::int32_t var, const Value& ref);
     /// The next variable of m_locals, reset to one int (0 unless value says), for a call's own
-    /// parameter or local.
+    /// parameter or local. Inline: every call takes one per parameter.
+#if defined(__GNUC__)
+    [[gnu::always_inline]]
+#endif
     Variable* NewLocal(std::int32_t value = 0)
     {
         if (m_localsUsed == m_locals.size())
-            m_locals.push_back(std::make_unique<Variable>());
+            AddLocal();
         Variable* v = m_locals[m_localsUsed++].get();
         v->ResetToInt(value);
         return v;
+    }
+    void AddLocal();
+    /// Puts a parameter on m_params, which keeps its room between calls.
+#if defined(__GNUC__)
+    [[gnu::always_inline]]
+#endif
+    void PushParam(const ParamSlot& slot)
+    {
+        if (m_paramsUsed == m_params.size())
+            m_params.push_back(slot);
+        else
+            m_params[m_paramsUsed] = slot;
+        ++m_paramsUsed;
     }
 
     const Program& m_program;
@@ -278,7 +297,12 @@ private:
     std::size_t m_sp = 0;
     std::vector<LoopFrame> m_loops;
     std::vector<CallFrame> m_calls;
+    /// The parameters of the running calls, the first m_paramsUsed of them: the rest is room
+    /// kept for the calls to come.
     std::vector<ParamSlot> m_params;
+    std::size_t m_paramsUsed = 0;
+    /// For each function, whether all its parameters are ints or locals (the quick way in).
+    std::vector<bool> m_intsOnly;
     /// The variables that calls own, as a stack: a call takes the next ones and its return gives
     /// them back, so that they are made once and reused by every call after. Their places never
     /// change while the program runs.
