@@ -121,7 +121,12 @@ bool Utf8ToCp932(std::string_view utf8, std::string& out)
     result.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
         if (kAsciiIsItself && static_cast<unsigned char>(utf8[i]) < 0x80) {
-            result += utf8[i++];
+            // A run of ASCII goes over whole: a character at a time is a call each.
+            std::size_t end = i + 1;
+            while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80)
+                ++end;
+            result.append(utf8.substr(i, end - i));
+            i = end;
             continue;
         }
         const std::size_t length = WellFormedUtf8Length(utf8.substr(i));

@@ -2,6 +2,8 @@
 
 #include "platform/Encoding.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
@@ -16,6 +18,12 @@ std::string WithCrLf(std::string_view script)
     text.reserve(script.size() + script.size() / 16);
     std::size_t i = 0;
     while (i < script.size()) {
+        // The text between line breaks goes over whole: a character at a time is a call each.
+        const std::size_t mark = std::min(script.find_first_of("\r\n\xE2", i), script.size());
+        text.append(script.substr(i, mark - i));
+        i = mark;
+        if (i == script.size())
+            break;
         const char c = script[i];
         if (c == '\r') {
             text += kCrLf;

@@ -5,8 +5,8 @@
 #include "workfile/WorkFile.h"
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <string_view>
 
 namespace {
@@ -16,10 +16,17 @@ constexpr std::size_t kMaxErrorsShown = 20;
 
 std::optional<std::string> ReadWholeFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // One read of the file's size: a character at a time is a call each.
+    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
 }
 
 std::string EnsureFolder(std::string folder)

@@ -31,6 +31,9 @@ TEST(ToCompilerSourceTest, EveryLineBreakBecomesCrLfAndTextBecomesCp932)
         {"wave dash as Windows writes it", "～", "\x81\x60"},
         {"backslash trail byte", "表\\", "\x95\x5c\x5c"},
         {"tabs and quotes kept", "\tmes \"x\"", "\tmes \"x\""},
+        // The separators' first byte starts other characters too: those stay what they are.
+        {"arrow that begins like a separator", "a\xE2\x86\x92" "b\n", "a\x81\xa8" "b\r\n"},
+        {"text after the last line break", "mes 1\nmes 2", "mes 1\r\nmes 2"},
     };
     for (const SourceRow& row : rows) {
         std::string bytes = "junk";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -101,7 +102,14 @@ FileSource::Status FileSource::Read(const std::string& path, std::string& bytes,
     std::ifstream in(disk, std::ios::binary);
     if (!in)
         return Status::Unreadable;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // One read of the size the file has: a character at a time costs a call per byte, which
+    // in the browser's build is most of a long script's compile.
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    // A file that grew since its size was taken keeps what comes after, up to the limit.
+    if (in && in.peek() != std::ifstream::traits_type::eof())
+        bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad() || bytes.size() > maxBytes) {
         bytes.clear();
         return in.bad() ? Status::Unreadable : Status::TooLarge;
