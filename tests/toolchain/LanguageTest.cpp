@@ -217,6 +217,10 @@ const SemanticsCase kSemantics[] = {
     {"module_named_with_a_leading_at",
      "#module @mylib\n#deffunc local hi int a\nmes \"hi \" + a\nreturn\n#deffunc go\nhi 1\nreturn\n#global\ngo\nhi@mylib 2",
      "hi 1\nhi 2\n"},
+    {"unnamed_module_and_a_module_named_m1_keep_their_own_names",
+     "#module\n#deffunc local a\nmes \"unnamed\"\nreturn\n#deffunc callu\na\nreturn\n#global\n"
+     "#module m1\n#deffunc local a\nmes \"m1\"\nreturn\n#global\ncallu\na@m1",
+     "unnamed\nm1\n"},
     {"module_class_named_with_a_leading_at",
      "#module @pt x\n#modinit int a\nx = a\nreturn\n#modcfunc getx\nreturn x\n#global\nnewmod p, pt, 3\nmes getx(p)", "3\n"},
     {"define_in_a_modules_name_space",

@@ -367,8 +367,10 @@ std::int32_t Parser::AddModule(const std::vector<Token>& toks, std::size_t pos)
     for (char& ch : m.name)
         if (ch >= 'A' && ch <= 'Z')
             ch = static_cast<char>(ch - 'A' + 'a');
+    // A module without a usable name gets one that no program can write, so that it never
+    // shares its name space with a module the program names ("m1" once did).
     if (m.name.empty() || m.name.find('@') != std::string::npos)
-        m.name = "m" + ToText(++m_modules);
+        m.name = "(名前なし " + ToText(++m_modules) + ")";
     while (toks[pos].kind == Token::Kind::Identifier) {
         m.members.push_back(toks[pos].text);
         ++pos;
