@@ -493,7 +493,15 @@ void Interpreter::Call(std::int32_t function, int n, std::int32_t ret, bool want
             PushParam({nullptr, 0, NewLocal(value)});
         }
         m_sp -= static_cast<std::size_t>(n);
-        m_calls.push_back({ret, function, wantsValue, m_loops.size(), base, m_paramBase, m_paramCount, nullptr, localBase});
+        CallFrame& frame = m_calls.emplace_back();
+        frame.ret = ret;
+        frame.function = function;
+        frame.wantsValue = wantsValue;
+        frame.loopBase = m_loops.size();
+        frame.paramBase = base;
+        frame.savedParamBase = m_paramBase;
+        frame.savedParamCount = m_paramCount;
+        frame.localBase = localBase;
         m_paramBase = base;
         m_paramCount = m_paramsUsed - base;
         if (m_stack.size() < m_sp + kStackReserve)

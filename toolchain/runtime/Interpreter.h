@@ -263,10 +263,12 @@ private:
     void PushParam(const ParamSlot& slot)
     {
         if (m_paramsUsed == m_params.size())
-            m_params.push_back(slot);
-        else
-            m_params[m_paramsUsed] = slot;
-        ++m_paramsUsed;
+            m_params.emplace_back();
+        // Field by field: a slot copied whole from the caller's stack waits for its parts.
+        ParamSlot& to = m_params[m_paramsUsed++];
+        to.var = slot.var;
+        to.elem = slot.elem;
+        to.owned = slot.owned;
     }
 
     const Program& m_program;
