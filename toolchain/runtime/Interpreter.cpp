@@ -34,6 +34,21 @@ constexpr std::size_t kStackReserve = 4096 + 64;
 #define HSP_UNREACHABLE() std::abort()
 #endif
 
+// Arithmetic::IntOperator with + tested first: the operator of most sums and compound
+// assignments then takes a branch that is nearly always right instead of the operator
+// table's indirect jump.
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
+inline bool IntOperatorAddFirst(Op op, std::int32_t x, std::int32_t y, std::int32_t& result)
+{
+    if (op == Op::Add) {
+        result = static_cast<std::int32_t>(static_cast<std::uint32_t>(x) + static_cast<std::uint32_t>(y));
+        return true;
+    }
+    return Arithmetic::IntOperator(op, x, y, result);
+}
+
 std::string IndexText(const std::string& name, const Value* idx, int n, const Interpreter& vm)
 {
     std::string s = name + "(";
@@ -1241,7 +1256,7 @@ int Interpreter::Execute(std::int32_t start)
             // An int put into an int by an operator, the common case, is done here.
             std::int32_t result = 0;
             if (v->Type() == ValueType::Int && operand.type == ValueType::Int && flat < v->Size() &&
-                Arithmetic::IntOperator(by, v->IntAt(flat), operand.i, result))
+                IntOperatorAddFirst(by, v->IntAt(flat), operand.i, result))
                 v->IntAt(flat) = result;
             else
                 CompoundAssign(*v, flat, by, operand);
@@ -1513,7 +1528,7 @@ int Interpreter::Execute(std::int32_t start)
             Value& x = stack[m_sp - 1];
             std::int32_t y = 0;
             if (x.type != ValueType::Int || !sourceInt(pc, y) ||
-                !Arithmetic::IntOperator(static_cast<Op>(code[pc + 2]), x.i, y, x.i))
+                !IntOperatorAddFirst(static_cast<Op>(code[pc + 2]), x.i, y, x.i))
                 goto unfused;
             pc = next;
             break;
@@ -1554,7 +1569,7 @@ int Interpreter::Execute(std::int32_t start)
         }
         case Op::SourcePairBinary: {
             std::int32_t x = 0, y = 0;
-            if (!sourceInt(pc, x) || !sourceInt(pc + 2, y) || !Arithmetic::IntOperator(static_cast<Op>(code[pc + 4]), x, y, x))
+            if (!sourceInt(pc, x) || !sourceInt(pc + 2, y) || !IntOperatorAddFirst(static_cast<Op>(code[pc + 4]), x, y, x))
                 goto unfused;
             stack[m_sp++].SetInt(x);
             pc = next;
@@ -1602,7 +1617,7 @@ int Interpreter::Execute(std::int32_t start)
             Variable& v = *place.var;
             std::int32_t y = 0;
             if (v.Type() != ValueType::Int || place.base >= v.Size() || !sourceInt(pc, y) ||
-                !Arithmetic::IntOperator(static_cast<Op>(code[pc + 5]), v.IntAt(place.base), y, v.IntAt(place.base)))
+                !IntOperatorAddFirst(static_cast<Op>(code[pc + 5]), v.IntAt(place.base), y, v.IntAt(place.base)))
                 goto unfused;
             pc = next;
             break;
@@ -1611,9 +1626,12 @@ int Interpreter::Execute(std::int32_t start)
             const VarPlace& var = places[static_cast<std::size_t>(a)];
             const VarPlace& end = places[static_cast<std::size_t>(code[pc + 4])];
             const VarPlace& step = places[static_cast<std::size_t>(code[pc + 5])];
-            if (m_loops.empty() || m_loops.back().id != code[pc + 3] || var.base != 0 || end.base != 0 ||
-                step.base != 0 || var.var->Type() != ValueType::Int || end.var->Type() != ValueType::Int ||
-                step.var->Type() != ValueType::Int)
+            // One test for the three places and one for the three types (Int is 0): each
+            // round of a for loop passes here.
+            static_assert(static_cast<int>(ValueType::Int) == 0);
+            if (m_loops.empty() || m_loops.back().id != code[pc + 3] || (var.base | end.base | step.base) != 0 ||
+                (static_cast<int>(var.var->Type()) | static_cast<int>(end.var->Type()) |
+                 static_cast<int>(step.var->Type())) != 0)
                 goto unfused;
             const std::int32_t by = step.var->IntAt(0);
             std::int32_t& x = var.var->IntAt(0);
@@ -1638,7 +1656,7 @@ int Interpreter::Execute(std::int32_t start)
             const Value& y = stack[m_sp - 1];
             // Two ints, the common case, skip the conversions.
             if (x.type == ValueType::Int && y.type == ValueType::Int) {
-                if (!Arithmetic::IntOperator(op, x.i, y.i, x.i))
+                if (!IntOperatorAddFirst(op, x.i, y.i, x.i))
                     Fail(std::string(Messages::kRtDivisionByZero));
             } else {
                 Binary(op, x, y);
