@@ -44,37 +44,37 @@ inline constexpr char kDocumentTypeName[] = "MorsiloStudio Files";
 /// What the program says of itself in desktop entries.
 inline constexpr char kProgramComment[] = "プログラミング入門ツール";
 
-/// The recovery folder is not this user's own folder (a link, or another user's); %1 is it.
+/// The recovery folder is not this user's own folder (a link, or another user's); %s is it.
 inline constexpr char kRecoveryFolderNotOwn[] =
-    "復元用のフォルダ「%1」は、このユーザーが作ったフォルダではありません（リンクか、ほかのユーザーのフォルダです）";
-/// The recovery file cannot be written there; %1 is the folder, %2 the reason.
-inline constexpr char kRecoveryFolderNotWritable[] = "復元用のフォルダ「%1」に書き込めません（%2）";
-/// Said once when the work cannot be kept for recovery; %1 is why.
+    "復元用のフォルダ「%s」は、このユーザーが作ったフォルダではありません（リンクか、ほかのユーザーのフォルダです）";
+/// The recovery file cannot be written there; the marks are the folder and the reason.
+inline constexpr char kRecoveryFolderNotWritable[] = "復元用のフォルダ「%s」に書き込めません（%s）";
+/// Said once when the work cannot be kept for recovery; %s is why.
 inline constexpr char kRecoveryNotKept[] =
     "作業の控え（復元用のファイル）を書き込めません。プログラムが異常終了すると、保存していない作業は失われます。"
-    "こまめに保存してください。\n%1";
-/// A recovery file that cannot be read; %1 is the reason, %2 where the file was moved.
+    "こまめに保存してください。\n%s";
+/// A recovery file that cannot be read; the marks are the reason and where the file was moved.
 inline constexpr char kRecoveryDamagedKept[] =
-    "前回の作業を復元できませんでした（%1）。\nファイルは次の場所に移して残してあります: %2";
+    "前回の作業を復元できませんでした（%s）。\nファイルは次の場所に移して残してあります: %s";
 /// Why a recovery file that is no work file at all cannot be restored.
 inline constexpr char kRecoveryReasonNotWorkFile[] = "MorsiloStudio の作業ファイルの形式ではありません";
-/// The same when the file could not be moved; %2 is where it stays.
+/// The same when the file could not be moved; %s is where it stays.
 inline constexpr char kRecoveryDamagedLeft[] =
-    "前回の作業を復元できませんでした（%1）。\nファイルはそのまま残してあります: %2";
+    "前回の作業を復元できませんでした（%s）。\nファイルはそのまま残してあります: %s";
 
 /// Why a save failed, in the message "ファイルを保存できません: <path>（<reason>）".
-/// A script saved as HSP has a character that Shift_JIS cannot hold; %1 is its line.
-inline constexpr char kSaveReasonNotShiftJis[] = "%1 行目に Shift_JIS で書けない文字があります";
+/// A script saved as HSP has a character that Shift_JIS cannot hold; %s is its line.
+inline constexpr char kSaveReasonNotShiftJis[] = "%s 行目に Shift_JIS で書けない文字があります";
 
 /// The file dialogs: their captions and the file types they offer.
 inline constexpr char kOpenCaption[] = "開く";
 inline constexpr char kSaveAsCaption[] = "名前を付けて保存";
 inline constexpr char kWorkFileFilter[] = "MorsiloStudio Files (*.mrsd)";
 inline constexpr char kHspScriptFilter[] = "HSPスクリプト (*.hsp)";
-/// The status bar after a file command; %1 is the file.
-inline constexpr char kOpenedStatus[] = "開きました: %1";
-inline constexpr char kSavedStatus[] = "保存しました: %1";
-inline constexpr char kExportedStatus[] = "HSPスクリプトを書き出しました: %1";
+/// The status bar after a file command; %s is the file.
+inline constexpr char kOpenedStatus[] = "開きました: %s";
+inline constexpr char kSavedStatus[] = "保存しました: %s";
+inline constexpr char kExportedStatus[] = "HSPスクリプトを書き出しました: %s";
 inline constexpr char kRecoveredStatus[] = "前回の作業を復元しました";
 /// The status text of an entry of the recent-file list.
 inline constexpr char kRecentFileStatus[] = "この作業ファイルを開く";

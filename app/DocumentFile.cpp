@@ -5,6 +5,7 @@
 #include "studio/CompilerSource.h"
 #include "studio/StudioCore.h"
 #include "workfile/WorkFile.h"
+#include "platform/qt/FilledText.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,7 +130,7 @@ bool exportScript(const QString& path, const QString& script, QString& message)
     std::string bytes;
     int badLine = 0;
     if (!scriptToHspBytes(script, bytes, badLine)) {
-        message = SaveFailure(path, QString::fromUtf8(kSaveReasonNotShiftJis).arg(badLine));
+        message = SaveFailure(path, FilledText(kSaveReasonNotShiftJis, {QString::number(badLine)}));
         return false;
     }
     return writeAtomically(path, bytes, message);

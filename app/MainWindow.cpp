@@ -20,6 +20,7 @@
 #include "platform/qt/UserFolders.h"
 #include "studio/StudioCore.h"
 #include "tutorial/TutorialPane.h"
+#include "platform/qt/FilledText.h"
 
 #include <QAction>
 #include <QDir>
@@ -265,7 +266,7 @@ void MainWindow::createStatusBar()
     m_caretPane->setObjectName(QStringLiteral("caretPosition"));
     m_caretPane->setAlignment(Qt::AlignCenter);
     m_caretPane->setMinimumWidth(
-        m_caretPane->fontMetrics().horizontalAdvance(QString::fromUtf8(kCaretPosition).arg(99999).arg(999)) + 12);
+        m_caretPane->fontMetrics().horizontalAdvance(FilledText(kCaretPosition, {QStringLiteral("99999"), QStringLiteral("999")})) + 12);
     m_statusBar->addPermanentWidget(m_caretPane);
 
     const std::array<const char*, 3> names{kIndicatorCaps, kIndicatorNum, kIndicatorScroll};

@@ -4,6 +4,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/qt/UserFolders.h"
 #include "workfile/WorkFile.h"
+#include "platform/qt/FilledText.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -160,7 +161,7 @@ bool RecoveryFile::prepareFolder()
 {
     if (MakeOwnFolder(m_folder))
         return true;
-    m_problem = QString::fromUtf8(kRecoveryFolderNotOwn).arg(QDir::toNativeSeparators(m_folder));
+    m_problem = FilledText(kRecoveryFolderNotOwn, {QDir::toNativeSeparators(m_folder)});
     return false;
 }
 
@@ -178,10 +179,10 @@ bool RecoveryFile::lockOwnFile()
     auto lock = std::make_unique<QLockFile>(LockPathOf(path()));
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {
-        m_problem = QString::fromUtf8(kRecoveryFolderNotWritable)
-                        .arg(QDir::toNativeSeparators(m_folder),
-                             QString::fromStdString(WorkFile::SaveReason(Native(path()).toStdString(),
-                                                                         AtomicFile::Failure::CannotCreate)));
+        m_problem = FilledText(kRecoveryFolderNotWritable,
+                                {QDir::toNativeSeparators(m_folder),
+                                 QString::fromStdString(WorkFile::SaveReason(Native(path()).toStdString(),
+                                                                             AtomicFile::Failure::CannotCreate))});
         return false;
     }
     m_lock = std::move(lock);
@@ -198,8 +199,8 @@ bool RecoveryFile::write(const std::string& bytes)
     const std::string local = Native(path()).toStdString();
     const AtomicFile::Failure failure = AtomicFile::Write(local, bytes, {.ownerOnly = true, .durable = true});
     if (failure != AtomicFile::Failure::None) {
-        m_problem = QString::fromUtf8(kRecoveryFolderNotWritable)
-                        .arg(QDir::toNativeSeparators(m_folder), QString::fromStdString(WorkFile::SaveReason(local, failure)));
+        m_problem = FilledText(kRecoveryFolderNotWritable,
+                                {QDir::toNativeSeparators(m_folder), QString::fromStdString(WorkFile::SaveReason(local, failure))});
         return false;
     }
     m_problem.clear();

@@ -10,6 +10,7 @@
 #include "hsp/CompilerLibrary.h"
 #include "hsp/DesktopCompiler.h"
 #include "model/ScriptModel.h"
+#include "platform/MessageFill.h"
 #include "platform/ProgramFolder.h"
 #include "studio/StudioCore.h"
 #include "platform/qt/MessageBox.h"
@@ -63,13 +64,6 @@ bool CanCreateFileIn(const std::string& folder)
     return created;
 }
 
-std::string FillInFolder(std::string_view text, const std::string& folder)
-{
-    std::string filled(text);
-    if (const std::size_t at = filled.find("%s"); at != std::string::npos)
-        filled.replace(at, 2, folder);
-    return filled;
-}
 
 // Runs before the application object is made: Qt reads the system's locale once, early.
 int& PrepareQtLocale(int& argc)
@@ -172,7 +166,7 @@ bool StudioApplication::startUp(const QStringList& arguments)
     // Said once here rather than at every page: without a folder for the pages the tutorial
     // pane stays blank, and the learner should know why.
     if (!pagesWritable)
-        MessageBox::ShowWarning(m_mainWindow.get(), FillInFolder(kPagesNotWritable, m_folders->htmlFolder()));
+        MessageBox::ShowWarning(m_mainWindow.get(), MessageFill::Fill(kPagesNotWritable, {m_folders->htmlFolder()}));
     // Work that a killed instance left comes first; a file named on the command line then
     // asks before it replaces what was restored. A file that cannot be read is said, and
     // the program starts with a new document all the same.

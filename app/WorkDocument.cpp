@@ -4,6 +4,7 @@
 #include "app/DocumentFile.h"
 #include "platform/qt/MessageBox.h"
 #include "studio/StudioCore.h"
+#include "platform/qt/FilledText.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -153,7 +154,7 @@ bool WorkDocument::openFile(const QString& path)
     restore(std::move(opened), absolute, false);
     emit fileUsed(absolute);
     if (m_window.showStatus)
-        m_window.showStatus(QString::fromUtf8(kOpenedStatus).arg(Shown(absolute)));
+        m_window.showStatus(FilledText(kOpenedStatus, {Shown(absolute)}));
     return true;
 }
 
@@ -199,7 +200,7 @@ bool WorkDocument::saveTo(const QString& path)
     m_recovery->remove();
     emit fileUsed(saved);
     if (m_window.showStatus)
-        m_window.showStatus(QString::fromUtf8(kSavedStatus).arg(Shown(saved)));
+        m_window.showStatus(FilledText(kSavedStatus, {Shown(saved)}));
     return true;
 }
 
@@ -211,7 +212,7 @@ bool WorkDocument::exportHspScript(const QString& path)
         return false;
     }
     if (m_window.showStatus)
-        m_window.showStatus(QString::fromUtf8(kExportedStatus).arg(Shown(path)));
+        m_window.showStatus(FilledText(kExportedStatus, {Shown(path)}));
     return true;
 }
 
@@ -228,8 +229,8 @@ void WorkDocument::offerRecovery()
         if (!DocumentFile::openRecoveryFile(recovery.path(), recovered, documentPath, reason)) {
             const QString left = Shown(recovery.path());
             const QString kept = recovery.keepAside(m_recovery->asideFolder());
-            showMessage(kept.isEmpty() ? QString::fromUtf8(kRecoveryDamagedLeft).arg(reason, left)
-                                       : QString::fromUtf8(kRecoveryDamagedKept).arg(reason, Shown(kept)));
+            showMessage(kept.isEmpty() ? FilledText(kRecoveryDamagedLeft, {reason, left})
+                                       : FilledText(kRecoveryDamagedKept, {reason, Shown(kept)}));
             continue;
         }
         const MessageBox::Answer answer =
@@ -267,7 +268,7 @@ void WorkDocument::writeRecoveryOnTimer()
     // Said once: the learner can save more often, but a box every few seconds would stop the work.
     if (!m_recovery->problem().isEmpty() && !m_toldRecoveryProblem) {
         m_toldRecoveryProblem = true;
-        showMessage(QString::fromUtf8(kRecoveryNotKept).arg(m_recovery->problem()));
+        showMessage(FilledText(kRecoveryNotKept, {m_recovery->problem()}));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "model/LineDiff.h"
 #include "model/ModelAnswer.h"
 #include "platform/qt/Clipboard.h"
+#include "platform/qt/FilledText.h"
 
 #include <QBrush>
 #include <QDialogButtonBox>
@@ -131,7 +132,7 @@ AnswerCompareDialog::AnswerCompareDialog(const QString& script, const ModelAnswe
         m_summary->setText(QString::fromUtf8(kCompareSame));
     } else {
         m_summary->setText(
-            QString::fromUtf8(kCompareFirstDifference).arg(m_rows->comparison().firstDifferentScriptLine() + 1));
+            FilledText(kCompareFirstDifference, {QString::number(m_rows->comparison().firstDifferentScriptLine() + 1)}));
     }
 
     m_table = new QTableView(this);

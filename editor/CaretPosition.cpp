@@ -1,6 +1,7 @@
 #include "editor/CaretPosition.h"
 
 #include "editor/EditorTexts.h"
+#include "platform/qt/FilledText.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -15,7 +16,6 @@ int DisplayColumn(QStringView line, int position)
 QString CaretPositionText(const QTextCursor& cursor)
 {
     const QTextBlock block = cursor.block();
-    return QString::fromUtf8(kCaretPosition)
-        .arg(block.blockNumber() + 1)
-        .arg(DisplayColumn(block.text(), cursor.positionInBlock()));
+    return FilledText(kCaretPosition, {QString::number(block.blockNumber() + 1),
+                                        QString::number(DisplayColumn(block.text(), cursor.positionInBlock()))});
 }

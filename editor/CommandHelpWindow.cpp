@@ -3,6 +3,7 @@
 #include "editor/CommandHelp.h"
 #include "editor/EditorTexts.h"
 #include "editor/HspVocabulary.h"
+#include "platform/qt/FilledText.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -70,13 +71,13 @@ CommandHelpPage ComposeCommandHelp(const QString& name)
     }
     switch (kind) {
     case HspWordKind::Unknown:
-        page.text = QString::fromUtf8(kHelpUnknownName).arg(name);
+        page.text = FilledText(kHelpUnknownName, {name});
         break;
     case HspWordKind::NotYetAvailable:
-        page.text = QString::fromUtf8(kHelpNotYetAvailable).arg(name);
+        page.text = FilledText(kHelpNotYetAvailable, {name});
         break;
     default:
-        page.text = QString::fromUtf8(kHelpNotWritten).arg(name, page.kind);
+        page.text = FilledText(kHelpNotWritten, {name, page.kind});
         break;
     }
     return page;

@@ -11,14 +11,14 @@ inline constexpr char kMenuPaste[] = "貼り付け";
 /// Context menu item that explains the command under the point.
 inline constexpr char kMenuCommandHelp[] = "この命令のヘルプ";
 
-/// A paste refused because the script would grow past the editor's limit: %1 the limit,
-/// %2 the characters pasted, %3 those the script could still take.
+/// A paste refused because the script would grow past the editor's limit: the marks are the
+/// limit, the characters pasted and those the script could still take.
 inline constexpr char kPasteTooLong[] =
-    "貼り付けられませんでした。スクリプトは %1 文字までです。貼り付けようとした文字は %2 文字で、"
-    "いまのスクリプトにはあと %3 文字しか入りません。";
+    "貼り付けられませんでした。スクリプトは %s 文字までです。貼り付けようとした文字は %s 文字で、"
+    "いまのスクリプトにはあと %s 文字しか入りません。";
 
-/// Where the caret is, for the status bar: %1 the line, %2 the column, both from 1.
-inline constexpr char kCaretPosition[] = "行 %1, 列 %2";
+/// Where the caret is, for the status bar: the line, then the column, both from 1.
+inline constexpr char kCaretPosition[] = "行 %s, 列 %s";
 
 /// The find bar under the editor.
 inline constexpr char kFindLabel[] = "検索:";
@@ -27,8 +27,8 @@ inline constexpr char kFindNext[] = "次へ";
 inline constexpr char kFindPrevious[] = "前へ";
 inline constexpr char kFindMatchCase[] = "大文字と小文字を区別";
 inline constexpr char kFindClose[] = "閉じる (Esc)";
-/// %1: the text searched for.
-inline constexpr char kFindNotFound[] = "「%1」は見つかりません";
+/// %s: the text searched for.
+inline constexpr char kFindNotFound[] = "「%s」は見つかりません";
 inline constexpr char kFindWrappedToTop[] = "最後まで探したので、先頭から探しました";
 inline constexpr char kFindWrappedToBottom[] = "先頭まで探したので、最後から探しました";
 
@@ -46,15 +46,15 @@ inline constexpr char kHelpKindCommand3D[] = "3D 命令";
 /// The caret stands on no name.
 inline constexpr char kHelpNoWord[] =
     "命令や関数の名前の上にカーソルを置いてから、F1 キーを押してください（右クリックのメニューからも開けます）。";
-/// %1: a name the language knows but this help does not explain yet; %2 what it is.
+/// A name the language knows but this help does not explain yet, then what it is.
 inline constexpr char kHelpNotWritten[] =
-    "「%1」は使える%2ですが、ごめんなさい、このヘルプにはまだ説明がありません。";
-/// %1: a standard name of HSP3 that our toolchain cannot run yet.
+    "「%s」は使える%sですが、ごめんなさい、このヘルプにはまだ説明がありません。";
+/// %s: a standard name of HSP3 that our toolchain cannot run yet.
 inline constexpr char kHelpNotYetAvailable[] =
-    "「%1」は HSP3 にある名前ですが、このツールではまだ使えません。ほかの命令で書けないか考えてみてください。";
-/// %1: a name that is none of the language's.
+    "「%s」は HSP3 にある名前ですが、このツールではまだ使えません。ほかの命令で書けないか考えてみてください。";
+/// %s: a name that is none of the language's.
 inline constexpr char kHelpUnknownName[] =
-    "「%1」は HSP3 の命令や関数ではありません。スクリプトの中で作った変数や命令の名前か、"
+    "「%s」は HSP3 の命令や関数ではありません。スクリプトの中で作った変数や命令の名前か、"
     "つづりがちがう名前かもしれません。命令の名前なら、色がつくまでつづりを確かめてみてください。";
 
 /// Context menu item (and HSP menu item) that compares the script with the model answer.
@@ -62,9 +62,9 @@ inline constexpr char kMenuCompareWithAnswer[] = "お手本と比べる";
 
 /// Status text when the script is the answer after the step.
 inline constexpr char kStatusStepDone[] = "できました。左のページのリンクで次へ進みましょう。";
-/// Status text when lines were added or are missing; %1 is the line, counted from 1.
+/// Status text when lines were added or are missing; %s is the line, counted from 1.
 inline constexpr char kStatusDrift[] =
-    "%1行目あたりがお手本とずれています。矢印の位置が合わなくなります。（HSP → お手本と比べる）";
+    "%s行目あたりがお手本とずれています。矢印の位置が合わなくなります。（HSP → お手本と比べる）";
 
 /// The comparison dialog.
 inline constexpr char kCompareTitle[] = "お手本と比べる";
@@ -75,8 +75,8 @@ inline constexpr char kCompareLegend[] =
     "左があなたのスクリプト、右がお手本です。色の意味：だいだい色＝お手本にない行、"
     "水色＝足りない行、黄色＝中身がちがう行。";
 inline constexpr char kCompareSame[] = "お手本と同じです。";
-/// %1 is the first line of the script that differs, counted from 1.
-inline constexpr char kCompareFirstDifference[] = "%1行目からちがいがあります。";
+/// %s is the first line of the script that differs, counted from 1.
+inline constexpr char kCompareFirstDifference[] = "%s行目からちがいがあります。";
 inline constexpr char kCompareCopy[] = "お手本をコピー";
 inline constexpr char kCompareClose[] = "閉じる";
 /// Status text once the answer is on the clipboard.

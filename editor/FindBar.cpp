@@ -1,6 +1,7 @@
 #include "editor/FindBar.h"
 
 #include "editor/EditorTexts.h"
+#include "platform/qt/FilledText.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -148,7 +149,7 @@ bool FindBar::find(Direction direction, bool fromSelectionStart)
         otherEnd.movePosition(direction == Direction::Forward ? QTextCursor::Start : QTextCursor::End);
         found = document->find(text, otherEnd, flags);
         if (found.isNull()) {
-            showMessage(QString::fromUtf8(kFindNotFound).arg(text));
+            showMessage(FilledText(kFindNotFound, {text}));
             return false;
         }
         showMessage(QString::fromUtf8(direction == Direction::Forward ? kFindWrappedToTop : kFindWrappedToBottom));

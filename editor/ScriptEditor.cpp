@@ -12,6 +12,7 @@
 #include "editor/TextMirror.h"
 #include "model/ScriptModel.h"
 #include "platform/qt/Clipboard.h"
+#include "platform/qt/FilledText.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -246,7 +247,7 @@ void ScriptEditor::onCheckResult(const ScriptCheck::Result& result)
         emit checkStatusChanged(QString::fromUtf8(kStatusStepDone));
         break;
     case ScriptCheck::Outcome::Drift:
-        emit checkStatusChanged(QString::fromUtf8(kStatusDrift).arg(result.line + 1));
+        emit checkStatusChanged(FilledText(kStatusDrift, {QString::number(result.line + 1)}));
         break;
     case ScriptCheck::Outcome::Nothing:
         emit checkStatusChanged(QString());
@@ -521,9 +522,8 @@ void ScriptEditor::insertFromMimeData(const QMimeData* source)
         const qsizetype room =
             kTextLimit - (document()->characterCount() - 1) + (cursor.selectionEnd() - cursor.selectionStart());
         const QLocale numbers(QLocale::Japanese, QLocale::Japan);
-        const std::string message = QString::fromUtf8(kPasteTooLong)
-                                        .arg(numbers.toString(kTextLimit), numbers.toString(inserted),
-                                             numbers.toString(std::max<qsizetype>(room, 0)))
+        const std::string message = FilledText(kPasteTooLong, {numbers.toString(kTextLimit), numbers.toString(inserted),
+                                                                numbers.toString(std::max<qsizetype>(room, 0))})
                                         .toStdString();
         // After the paste or the drop has ended: a box inside a drop would hold the drag open.
         QMetaObject::invokeMethod(this, [this, message] { MessageBox::ShowWarning(this, message); }, Qt::QueuedConnection);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MessageFill.h"
+
 #include <string>
 #include <string_view>
 
@@ -59,16 +61,10 @@ inline constexpr std::string_view kCancelCompile = "キャンセル";
 /// The status text after the learner cancelled a command.
 inline constexpr std::string_view kCompileCancelled = "コンパイルを取り消しました。スクリプトはそのままです。";
 
-/// The text with its first "%s" or "%d" replaced by value.
+/// The text with its "%s" or "%d" replaced by value (MessageFill::Fill's rule).
 inline std::string FillIn(std::string_view text, std::string_view value)
 {
-    std::string result(text);
-    std::size_t at = result.find("%s");
-    if (at == std::string::npos)
-        at = result.find("%d");
-    if (at != std::string::npos)
-        result.replace(at, 2, value);
-    return result;
+    return MessageFill::Fill(text, {value});
 }
 
 } // namespace HspTexts

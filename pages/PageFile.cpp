@@ -2,32 +2,25 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Encoding.h"
+#include "platform/MessageFill.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace Pages {
 
 namespace {
 
-constexpr std::string_view kNumberMark = "%d";
-
-// Puts the numbers into the format left to right; the last number serves every further mark.
+// A page's step numbers go into its "%d" marks; a line that names one number in several
+// places gives it once.
 std::string FillNumbers(std::string_view format, std::initializer_list<int> numbers)
 {
-    std::string out;
-    out.reserve(format.size() + 8);
-    auto next = numbers.begin();
-    std::size_t from = 0;
-    for (std::size_t at = format.find(kNumberMark); at != std::string_view::npos;
-         at = format.find(kNumberMark, from)) {
-        out.append(format, from, at - from);
-        out += std::to_string(*next);
-        if (next + 1 != numbers.end())
-            ++next;
-        from = at + kNumberMark.size();
-    }
-    out.append(format, from, std::string_view::npos);
-    return out;
+    std::vector<std::string> words;
+    for (const int number : numbers)
+        words.push_back(std::to_string(number));
+    const std::vector<std::string_view> values(words.begin(), words.end());
+    return MessageFill::Fill(format, values);
 }
 
 Piece SnippetBlock(const ScriptModel& model, std::string_view tag)

@@ -14,6 +14,7 @@
 #include "tutorial/TutorialTexts.h"
 #include "editor/GutterShapes.h"
 #include "editor/HspVocabulary.h"
+#include "platform/MessageFill.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -34,6 +35,14 @@ WebStudio& Studio()
 {
     static WebStudio studio("/morsilo/pages/", "/morsilo/work/", "/morsilo");
     return studio;
+}
+
+// A text of the tables with its marks filled in by the one rule every layer uses.
+std::string FillMessage(const std::string& text, const val& values)
+{
+    const std::vector<std::string> words = emscripten::vecFromJSArray<std::string>(values);
+    const std::vector<std::string_view> views(words.begin(), words.end());
+    return MessageFill::Fill(text, views);
 }
 
 val Bytes(const std::string& bytes)
@@ -458,8 +467,8 @@ val GutterMarks(int h, double lineCount, int widestDigit)
     return marks;
 }
 
-// The texts the page shows, from the tables the desktop shows them from; "%1" and "%2" are
-// filled in by the page.
+// The texts the page shows, from the tables the desktop shows them from; the page fills their
+// marks in through FillMessage.
 val Texts()
 {
     const std::pair<const char*, const char*> rows[] = {
@@ -572,6 +581,7 @@ EMSCRIPTEN_BINDINGS(morsilo_studio)
     emscripten::function("colourRoles", &ColourRoles);
     emscripten::function("nameAt", &NameAtColumn);
     emscripten::function("displayColumn", &DisplayColumnAt);
+    emscripten::function("fillMessage", &FillMessage);
     emscripten::constant("tabColumns", kTabColumns);
     emscripten::function("gutterMarks", &GutterMarks);
     emscripten::function("errorMarkX", &GutterShapes::ErrorMarkX);

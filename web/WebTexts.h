@@ -18,13 +18,13 @@ inline constexpr char kStorageUnavailable[] =
     "このブラウザーでは作業を自動で残せません（プライベートウィンドウなど）。"
     "作業は「上書き保存」でファイルに保存してください。";
 /// A file picked in 開く could not be read at all.
-inline constexpr char kFileNotRead[] = "ファイルを読み込めません: %1";
+inline constexpr char kFileNotRead[] = "ファイルを読み込めません: %s";
 /// The browser refused to write the file.
-inline constexpr char kFileNotSaved[] = "ファイルを保存できません: %1（%2）";
+inline constexpr char kFileNotSaved[] = "ファイルを保存できません: %s（%s）";
 /// The game cannot run in the browser yet; the script compiled.
 inline constexpr char kCompiledNoRun[] = "コンパイルできました。ブラウザーでのゲームの実行はまだできません。";
 /// 書出 wrote the game out as one HTML file, which runs by itself in a browser.
-inline constexpr char kGameExported[] = "ゲームを1つのHTMLファイル「%1」に書き出しました。ブラウザーで開くと遊べます。";
+inline constexpr char kGameExported[] = "ゲームを1つのHTMLファイル「%s」に書き出しました。ブラウザーで開くと遊べます。";
 /// Another tab of the studio is open: this one keeps its work apart.
 inline constexpr char kOtherTab[] = "ほかのタブでも MorsiloStudio が開いています。このタブの作業は別に残します。";
 /// A tap on the step's arrows, on a device without a keyboard: the step's code goes in there.

@@ -5,6 +5,7 @@
 #include "editor/EditorTexts.h"
 #include "editor/FindBar.h"
 #include "editor/ScriptColumn.h"
+#include "platform/qt/FilledText.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -71,7 +72,7 @@ TEST_F(EditorCommandsTest, F1ExplainsTheCommandAtTheCaretAndKindlySaysWhenThereI
     QTest::keyClick(Editor(), Qt::Key_F1);
     EXPECT_TRUE(help->isVisible());
     EXPECT_FALSE(help->page().explained);
-    EXPECT_EQ(shown("helpText"), QString::fromUtf8(kHelpUnknownName).arg(QStringLiteral("E3DSigLod")));
+    EXPECT_EQ(shown("helpText"), FilledText(kHelpUnknownName, {QStringLiteral("E3DSigLod")}));
     EXPECT_FALSE(help->findChild<QLabel*>(QStringLiteral("helpParameters"))->isVisible());
 
     PlaceCaret(Editor(), 1, 0);

@@ -10,6 +10,7 @@
 #include "toolchain/compiler/Builtins.h"
 #include "model/StepKinds.h"
 #include "pages/PageWriters.h"
+#include "platform/qt/FilledText.h"
 
 #include <gtest/gtest.h>
 
@@ -261,11 +262,11 @@ TEST(ComposeHelpTest, EveryNameOfTheRegistryIsExplainedOrToldWhyNot)
         if (!name.available) {
             EXPECT_FALSE(page.explained) << name.name;
             EXPECT_TRUE(page.kind.isEmpty()) << name.name;
-            EXPECT_EQ(page.text, QString::fromUtf8(kHelpNotYetAvailable).arg(word)) << name.name;
+            EXPECT_EQ(page.text, FilledText(kHelpNotYetAvailable, {word})) << name.name;
         } else if (FindCommandHelp(name.name) == nullptr) {
             EXPECT_FALSE(page.explained) << name.name;
             ASSERT_FALSE(page.kind.isEmpty()) << name.name;
-            EXPECT_EQ(page.text, QString::fromUtf8(kHelpNotWritten).arg(word, page.kind)) << name.name;
+            EXPECT_EQ(page.text, FilledText(kHelpNotWritten, {word, page.kind})) << name.name;
         } else {
             EXPECT_TRUE(page.explained) << name.name;
             EXPECT_FALSE(page.usage.isEmpty()) << name.name;

@@ -5,6 +5,7 @@
 #include "model/ScriptModel.h"
 #include "studio/StudioCore.h"
 #include "support/TemporaryFolder.h"
+#include "platform/qt/FilledText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -131,7 +132,7 @@ TEST_F(FindBarTest, ATextNotThereIsSaidAndTheSelectionStays)
     Bar()->textField()->setText(QStringLiteral("goodbye"));
     EXPECT_FALSE(Bar()->findNext());
     EXPECT_FALSE(Bar()->findPrevious());
-    EXPECT_EQ(Bar()->message(), QString::fromUtf8(kFindNotFound).arg(QStringLiteral("goodbye")));
+    EXPECT_EQ(Bar()->message(), FilledText(kFindNotFound, {QStringLiteral("goodbye")}));
     EXPECT_EQ(Selected(), (Match{0, 5}));
 }
 

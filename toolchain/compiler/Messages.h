@@ -172,7 +172,7 @@ inline constexpr std::string_view kRtSortDimensions = "変数「%s」は 2 次�
 inline constexpr std::string_view kRtSortgetBeforeSort = "「sortget」の前に、sortval、sortstr か sortnote で並べ替えてください";
 inline constexpr std::string_view kRtSortgetIndex = "sortget の番号 %s は範囲外です（並べ替えたのは %s 個です）";
 
-/// The text with each "%s" / "%d" replaced by the next value.
+/// The text with each "%s" / "%d" replaced by the next value (MessageFill::Fill's rule).
 HSP_SHOWN_TO_MODULES std::string Fill(std::string_view text, std::initializer_list<std::string_view> values);
 
 } // namespace hsp::Messages

@@ -1,24 +1,14 @@
 #include "E3DMessages.h"
 
+#include "MessageFill.h"  // platform/MessageFill.h: the one filler of every layer
+
 #include <vector>
 
 namespace e3d::Messages {
 
 std::string Fill(std::string_view text, std::initializer_list<std::string_view> values)
 {
-    constexpr std::string_view kMark = "%s";
-    std::string out;
-    out.reserve(text.size() + 32);
-    auto next = values.begin();
-    std::size_t from = 0;
-    for (std::size_t at = text.find(kMark); at != std::string_view::npos; at = text.find(kMark, from)) {
-        out.append(text, from, at - from);
-        if (next != values.end())
-            out.append(*next++);
-        from = at + kMark.size();
-    }
-    out.append(text, from, std::string_view::npos);
-    return out;
+    return MessageFill::Fill(text, values);
 }
 
 std::string FillNumbers(std::string_view text, std::initializer_list<long long> numbers)
@@ -26,11 +16,8 @@ std::string FillNumbers(std::string_view text, std::initializer_list<long long> 
     std::vector<std::string> words;
     for (const long long number : numbers)
         words.push_back(std::to_string(number));
-    switch (words.size()) {
-    case 0: return Fill(text, {});
-    case 1: return Fill(text, {words[0]});
-    default: return Fill(text, {words[0], words[1]});
-    }
+    const std::vector<std::string_view> values(words.begin(), words.end());
+    return MessageFill::Fill(text, values);
 }
 
 } // namespace e3d::Messages

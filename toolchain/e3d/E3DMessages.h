@@ -73,7 +73,7 @@ inline constexpr std::string_view kBadBuffer = "バッファの番号は 0 か�
 inline constexpr std::string_view kBadSoundMode = "モードは 0（1 回）、1（くり返し）、2（最初から 1 回）のどれかにしてください（%s になっています）";
 inline constexpr std::string_view kNothingLoaded = "番号 %s のバッファには何も読み込まれていません（先に mmload を使ってください）";
 
-/// The text with each "%s" replaced by the next value, left to right.
+/// The text with each "%s" replaced by the next value, left to right (MessageFill::Fill's rule).
 std::string Fill(std::string_view text, std::initializer_list<std::string_view> values);
 /// Fill with a number for each "%s".
 std::string FillNumbers(std::string_view text, std::initializer_list<long long> numbers);

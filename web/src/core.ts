@@ -121,6 +121,8 @@ export interface Core {
     nameAt(line: string, column: number): string;
     /// The 1-based column the status bar shows for a position in a line.
     displayColumn(line: string, position: number): number;
+    /// A text of the tables with its "%s"/"%d" marks filled in, by the desktop's own rule.
+    fillMessage(text: string, values: string[]): string;
     /// Columns between tab stops, as both editors draw and count them.
     readonly tabColumns: number;
     /// The desktop's commands and its menu bar's rows, in order.
@@ -179,16 +181,20 @@ declare global {
     }
 }
 
+// The core that fills the texts' marks, once loaded.
+let filler: Core | undefined;
+
 export async function loadCore(): Promise<Core> {
     if (!window.createMorsiloCore)
         throw new Error("morsilo_core.js was not loaded");
-    return window.createMorsiloCore();
+    const core = await window.createMorsiloCore();
+    filler = core;
+    return core;
 }
 
-/// The text with "%1", "%2", ... replaced by the values.
+/// The text with its marks filled in by the values, by the core's one rule for every message.
 export function fill(text: string, ...values: (string | number)[]): string {
-    return text.replace(/%(\d)/g, (whole, digit: string) => {
-        const value = values[Number(digit) - 1];
-        return value === undefined ? whole : String(value);
-    });
+    if (!filler)
+        throw new Error("a text was filled before the core was loaded");
+    return filler.fillMessage(text, values.map(String));
 }
