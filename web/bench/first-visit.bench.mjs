@@ -42,8 +42,10 @@ const server = http.createServer((request, response) => {
         return;
     }
     const bytes = fs.readFileSync(file);
+    // Compressed once the visits are over: compressing the module here, while the page waits
+    // for it, counted the server's own work against the studio.
     if (!bare)
-        downloaded.set(relative, zlib.gzipSync(bytes, { level: 9 }).length);
+        downloaded.set(relative, file);
     response.writeHead(200, { "Content-Type": types[path.extname(file)] ?? "application/octet-stream" });
     response.end(bytes);
 });
@@ -77,5 +79,7 @@ fs.rmSync(bareDir, { recursive: true, force: true });
 console.log(`bare CodeMirror page: median ${median(bare)} ms`);
 console.log(`studio: median ${median(studio)} ms`);
 console.log(`ratio ${(median(studio) / median(bare)).toFixed(2)}`);
+for (const [relative, file] of downloaded)
+    downloaded.set(relative, zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length);
 const total = [...downloaded.values()].reduce((a, b) => a + b, 0);
 console.log(`first visit downloads ${(total / 1024).toFixed(0)} KB gzip-compressed: ${[...downloaded.entries()].map(([f, n]) => `${f} ${(n / 1024).toFixed(0)} KB`).join(", ")}`);

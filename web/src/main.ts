@@ -71,9 +71,13 @@ class Studio {
     }
 
     async start(storage: Promise<WorkStorage | null>): Promise<void> {
-        this.storage = await storage;
+        // The studio is shown first; the browser's storage may take longer to open, and only
+        // keeping the work and the restore question need it.
         this.showWork(this.core.newDocument());
         document.body.dataset.ready = "1";
+        this.storage = await storage;
+        if (this.storage && this.core.isModified())
+            this.keepSoon();
         if (!this.storage) {
             this.reportStorage("unavailable");
             return;
