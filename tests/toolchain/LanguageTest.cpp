@@ -235,6 +235,7 @@ const SemanticsCase kSemantics[] = {
     // mref: a parameter by its number, as dup would give it; stat and refstr by 64 and 65.
     {"mref_of_parameters_by_their_number",
      "#module\n#deffunc f int, var\nmref a, 0\nmref v, 1\nv = a * 2\na = 1\nmes a\nreturn\n#global\nx = 0\nf 21, x\nmes x", "1\n42\n"},
+    {"mref_without_a_number_is_the_first_parameter", "#module\n#deffunc f int\nmref a\nmes a + 1\nreturn\n#global\nf 41", "42\n"},
     {"mref_of_a_module_function_counts_after_its_members",
      "#module pt m\n#modinit\nm = 5\nreturn\n#modfunc add int\nmref d, 0\nm += d\nmes m\nreturn\n#global\nnewmod p, pt\nadd p, 3", "8\n"},
     {"mref_of_stat_sets_what_the_caller_reads",

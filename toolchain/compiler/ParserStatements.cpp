@@ -1075,31 +1075,35 @@ void Parser::DupStatement()
     Emit(Op::Alias, t.index);
 }
 
-// mref v, n with n written as a number: 0 on names the running function's parameters in the
-// order written (v then reads and writes that parameter, as dup would), 64 stat and 65 refstr
-// (v stands for that system variable in the code below). The other numbers give raw memory in
-// HSP3 (a window's pixels, its inner record, the runtime's own state): refused here.
+// mref v[, n] with n written as a number (0 when left out): 0 to 7 name the running function's
+// parameters in the order written (v then reads and writes that parameter, as dup would), 64
+// stat and 65 refstr (v stands for that system variable in the code below). 66 on give raw
+// memory in HSP3 (a window's pixels, its inner record, the runtime's own state): refused here.
 void Parser::MrefStatement()
 {
+    constexpr std::int32_t kLastParameterNumber = 7;
     constexpr std::int32_t kStatNumber = 64;
     constexpr std::int32_t kRefstrNumber = 65;
     Next();
     const std::string name = Peek().text;
     Target t;
-    if (Peek().kind != Token::Kind::Identifier || !TryTarget(t) || t.type != Target::Type::Var || !Peek().Is(","))
+    if (Peek().kind != Token::Kind::Identifier || !TryTarget(t) || t.type != Target::Type::Var ||
+        !(Peek().Is(",") || AtStatementEnd()))
         Fail(std::string(Messages::kMrefTarget));
-    Next();
-    if (AtStatementEnd())
-        Fail(Messages::Fill(Messages::kArgumentMissing, {"mref", "2"}));
-    const std::int32_t start = Pc();
-    Expression();
-    const auto at = static_cast<std::size_t>(start);
-    if (Pc() - start != 2 || m_program.code[at] != static_cast<std::int32_t>(Op::PushInt))
-        Fail(std::string(Messages::kMrefNumber));
-    const std::int32_t number = m_program.code[at + 1];
-    m_program.code.resize(at);
-    if (!AtStatementEnd())
-        Fail(Messages::Fill(Messages::kArgCountExact, {"mref", "2"}));
+    std::int32_t number = 0;
+    if (Accept(",")) {
+        if (AtStatementEnd())
+            Fail(Messages::Fill(Messages::kArgumentMissing, {"mref", "2"}));
+        const std::int32_t start = Pc();
+        Expression();
+        const auto at = static_cast<std::size_t>(start);
+        if (Pc() - start != 2 || m_program.code[at] != static_cast<std::int32_t>(Op::PushInt))
+            Fail(std::string(Messages::kMrefNumber));
+        number = m_program.code[at + 1];
+        m_program.code.resize(at);
+        if (!AtStatementEnd())
+            Fail(Messages::Fill(Messages::kArgCountRange, {"mref", "1", "2"}));
+    }
     if (number == kStatNumber || number == kRefstrNumber) {
         std::string_view base, ns;
         bool explicitNs = false;
@@ -1109,8 +1113,10 @@ void Parser::MrefStatement()
             static_cast<std::int32_t>(sys);
         return;
     }
-    if (number < 0 || number >= kStatNumber)
+    if (number > kRefstrNumber)
         Fail(Messages::Fill(Messages::kMrefRawMemory, {ToText(number)}));
+    if (number < 0 || number > kLastParameterNumber)
+        Fail(Messages::Fill(Messages::kMrefUnknownNumber, {ToText(number)}));
     if (m_function < 0)
         Fail(Messages::Fill(Messages::kMrefOutsideFunction, {ToText(number)}));
     const FunctionInfo& f = m_program.functions[static_cast<std::size_t>(m_function)];
