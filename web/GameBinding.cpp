@@ -1,6 +1,6 @@
-// The runtime in the module: an object run for a number of frames without a window, as the
-// desktop's test mode runs it, with the same interpreter, drawing core and 3D layer. The page's
-// game panel is to show these frames; today this door hands back screen 0 after the last one.
+// The runtime in the module: the game panel's game, run in slices that hand control back to the
+// page at each wait (WebGame), and an object run for a number of frames without a window, as
+// the desktop's test mode runs it (for comparing pictures with the desktop's runtime).
 
 #include "E3DScene.h"
 #include "GraphicsCommands.h"
@@ -9,6 +9,8 @@
 #include "ObjectFile.h"
 #include "RuntimeHost.h"
 #include "TestMode.h"
+#include "VirtualKeys.h"
+#include "WebGame.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -78,9 +80,49 @@ val RunFrames(const val& objectArray, int frames)
     return result;
 }
 
+WebGame* NewGame(const val& objectArray, const std::string& folder)
+{
+    const auto bytes = emscripten::convertJSArrayToNumberVector<unsigned char>(objectArray);
+    return new WebGame(std::string(bytes.begin(), bytes.end()), folder);
+}
+
+// Screen 0's RGBA bytes, a view into the module's memory until the game's next call.
+val GameFrame(WebGame& game)
+{
+    const std::string& rgba = game.FramePixels();
+    return val(emscripten::typed_memory_view(rgba.size(), reinterpret_cast<const unsigned char*>(rgba.data())));
+}
+
+int RunGame(WebGame& game)
+{
+    return static_cast<int>(game.Run());
+}
+
+// The code of a virtual key's name ("LEFT", "VK_SPACE", ...), -1 for none: the page names the
+// keys it sees and the runtime's own table numbers them.
+int VirtualKeyOf(const std::string& name)
+{
+    return hsp::VirtualKeys::Find(name);
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(morsilo_game)
 {
     emscripten::function("runFrames", &RunFrames);
+    emscripten::function("virtualKeyOf", &VirtualKeyOf);
+    emscripten::class_<WebGame>("Game")
+        .constructor(&NewGame, emscripten::allow_raw_pointers())
+        .function("run", &RunGame)
+        .function("waitMilliseconds", &WebGame::WaitMilliseconds)
+        .function("setKey", &WebGame::SetKey)
+        .function("mouseMoved", &WebGame::MouseMoved)
+        .function("mouseButton", &WebGame::MouseButton)
+        .function("wheel", &WebGame::Wheel)
+        .function("takeNewFrame", &WebGame::TakeNewFrame)
+        .function("width", &WebGame::Width)
+        .function("height", &WebGame::Height)
+        .function("frame", &GameFrame)
+        .function("errorText", &WebGame::ErrorText)
+        .function("errorReport", &WebGame::ErrorReport);
 }

@@ -178,6 +178,17 @@ val PackedFiles()
     return files;
 }
 
+// A game stopped on a runtime error: its report's errors are marked; the box to show.
+val GameFailed(const std::string& report)
+{
+    const WebStudio::Compilation box = Studio().GameFailed(report);
+    val result = val::object();
+    result.set("ok", false);
+    result.set("title", box.title);
+    result.set("message", box.message);
+    return result;
+}
+
 val SaveBytes()
 {
     return Bytes(Studio().SaveBytes());
@@ -562,6 +573,7 @@ EMSCRIPTEN_BINDINGS(morsilo_studio)
     emscripten::function("marks", &Marks);
     emscripten::function("compile", &Compile);
     emscripten::function("packedFiles", &PackedFiles);
+    emscripten::function("gameFailed", &GameFailed);
     emscripten::function("saveBytes", &SaveBytes);
     emscripten::function("markSaved", &MarkSaved);
     emscripten::function("open", &Open);

@@ -47,6 +47,12 @@ WebCompiler::WebCompiler(std::string toolFolder)
 {
 }
 
+const std::vector<std::string>& WebCompiler::ScriptNames()
+{
+    static const std::vector<std::string> names = {kReferenceName, kSourceFile};
+    return names;
+}
+
 CompileReport WebCompiler::compile(const CompileRequest& request)
 {
     m_objectBytes.clear();
@@ -92,6 +98,6 @@ CompileReport WebCompiler::compile(const CompileRequest& request)
         session.CopyMessages(messages.data(), messages.size());
     }
     messages.resize(messages.find('\0') == std::string::npos ? messages.size() : messages.find('\0'));
-    report.errors = ScriptErrors::ParseCompilerMessages(messages, {kReferenceName, kSourceFile});
+    report.errors = ScriptErrors::ParseCompilerMessages(messages, ScriptNames());
     return report;
 }

@@ -151,6 +151,17 @@ WebStudio::Compilation WebStudio::Compile()
     return compilation;
 }
 
+WebStudio::Compilation WebStudio::GameFailed(const std::string& report)
+{
+    std::vector<ScriptError> errors = ScriptErrors::ParseRuntimeReport(report, WebCompiler::ScriptNames());
+    Compilation box;
+    box.title = std::string(HspTexts::kScriptErrorTitle);
+    box.message = errors.empty() ? std::string(HspTexts::kCompileFailedWithoutReason)
+                                 : ScriptErrors::DescribeAll(errors, kMaxErrorsShown);
+    m_core.showErrors(std::move(errors));
+    return box;
+}
+
 std::string WebStudio::Open(const std::string& bytes, const std::string& fileName)
 {
     WorkFile::Error error;

@@ -78,6 +78,9 @@ public:
         std::string objectBytes; ///< the object file, when it compiled
     };
     Compilation Compile();
+    /// The game stopped on the errors of a runtime report ("error", tab, file, tab, line, tab,
+    /// message): they are marked as a compile's are, and the box's title and text come back.
+    Compilation GameFailed(const std::string& report);
 
     /// A file of the working folder that a written-out game carries with it.
     struct PackedFile {

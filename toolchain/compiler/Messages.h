@@ -128,6 +128,7 @@ inline constexpr std::string_view kRtAssertion = "assert の式が 0 になり�
 inline constexpr std::string_view kRtDupSource = "dup の元にできるのはプログラムの変数と関数の local だけです（モジュールのメンバ変数はできません）";
 inline constexpr std::string_view kRtEmptyLabel = "ラベルが入っていないラベル型変数へ飛ぼうとしました";
 inline constexpr std::string_view kRtTestFrameTimeout = "テストモードで %s 秒たってもフレームが終わりません（redraw 1、await、wait か E3DPresent を通っていますか）";
+inline constexpr std::string_view kRtNeverWaits = "%s 秒のあいだ await、wait、E3DWaitbyFPS、stop のどれも通らなかったので、ページが固まらないよう止めました（くり返しの中に await 16 などを入れてください）";
 inline constexpr std::string_view kRtNoWindow = "ウィンドウを開けません（画面がありません）";
 inline constexpr std::string_view kRtWindowModuleMissing = "ウィンドウを開けません（ランタイムのフォルダにある「%s」を読み込めません：%s）";
 inline constexpr std::string_view kRtWindowModuleVersion = "ウィンドウを開けません（「%s」がこのランタイムと別の版です。インストールし直してください）";

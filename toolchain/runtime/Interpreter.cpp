@@ -811,12 +811,22 @@ void Interpreter::RepeatBegin(std::int32_t id, const Value& count, const Value& 
 int Interpreter::Run()
 {
     std::int32_t start = 0;
+    bool resuming = m_paused;
+    m_paused = false;
     for (;;) {
         try {
-            // Execute trusts the code it runs; it runs only code that the verifier has passed.
-            if (start == 0 && !ObjectFile::Verify(m_program))
+            if (resuming) {
+                // A click or key that came during the pause is taken first, as a wait that it
+                // cut short would take it.
+                resuming = false;
+                start = m_pending.empty() ? m_resumeAt : TakePendingJump(m_resumeAt);
+            } else if (start == 0 && !ObjectFile::Verify(m_program)) {
+                // Execute trusts the code it runs; it runs only code that the verifier has passed.
                 Fail(std::string(Messages::kRtCodeDamaged));
+            }
             const int status = Execute(start);
+            if (m_paused)
+                return 0;
             TerminateInstances();
             return status;
         } catch (const RuntimeError& e) {
@@ -849,7 +859,10 @@ void Interpreter::TerminateInstances()
     // A run cut short by its step limit did not end: its instances are left as they are.
     if (m_stepLimitReached)
         return;
-    // Nothing may jump away from the #modterm code: no click or key waits any more.
+    // The ending runs to its end: no pause, and nothing may jump away from the #modterm code (no
+    // click or key waits any more).
+    m_ending = true;
+    m_pauseRequested = false;
     m_pending.clear();
     for (EventHandler& h : m_events)
         h.enabled = false;
@@ -1290,6 +1303,8 @@ int Interpreter::Execute(std::int32_t start)
             m_sp -= static_cast<std::size_t>(n);
             if (m_endRequested)
                 return m_endStatus;
+            if (m_pauseRequested)
+                return PauseAt(next);
             pc = next;
             // Interrupts (buttons, onkey, ...) are taken between statements, where the stack is empty.
             if (!m_pending.empty())
@@ -1302,6 +1317,8 @@ int Interpreter::Execute(std::int32_t start)
             m_sp -= static_cast<std::size_t>(n);
             if (m_endRequested)
                 return m_endStatus;
+            if (m_pauseRequested)
+                return PauseAt(next);
             pc = next;
             break;
         }
@@ -1324,6 +1341,10 @@ int Interpreter::Execute(std::int32_t start)
             return ToInt(stack[--m_sp]);
         case Op::Stop:
             m_host.Stopped(*this);
+            // A paused stop is run again when the run goes on: it waits once more unless an
+            // interrupt came.
+            if (!m_endRequested && m_pauseRequested)
+                return PauseAt(pc);
             if (m_endRequested || m_pending.empty())
                 return EndStatus();
             // A gosub from an interrupt comes back to the stop and waits again.

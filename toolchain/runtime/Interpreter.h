@@ -48,6 +48,13 @@ public:
 
     /// Ends the program at the next instruction with this status (a host's request).
     void RequestEnd(int status);
+    /// A host whose platform may not block (a browser page, whose events come only once control
+    /// is back with it) asks this from a wait or from stop: Run returns as soon as the running
+    /// command is done, with Paused() true, and the next Run goes on from there, taking first an
+    /// interrupt that came in meanwhile. While the program's ending runs (#modterm) it is ignored.
+    void RequestPause() { m_pauseRequested = !m_ending; }
+    /// True when the last Run returned for a pause rather than the program's end.
+    bool Paused() const { return m_paused; }
 
     /// The events a program can ask to be interrupted by (onkey, onclick, onexit, onerror).
     enum class Event : std::int32_t { Key, Click, Exit, Error, Count_ };
@@ -185,6 +192,14 @@ private:
     };
 
     int Execute(std::int32_t start);
+    /// Where Execute leaves off for a pause: resume is where the next Run starts.
+    int PauseAt(std::int32_t resume)
+    {
+        m_pauseRequested = false;
+        m_paused = true;
+        m_resumeAt = resume;
+        return 0;
+    }
     /// Takes the first pending jump; next is where a gosub returns to. Returns the new pc.
     std::int32_t TakePendingJump(std::int32_t next);
     /// Clears every loop, call and parameter (onerror starts afresh).
@@ -325,6 +340,10 @@ private:
     std::uint64_t m_random = 0x853c49e6748fea9bULL;
     bool m_repeatableRandom = false;
     bool m_endRequested = false;
+    bool m_pauseRequested = false;
+    bool m_paused = false;
+    bool m_ending = false;
+    std::int32_t m_resumeAt = 0;
     int m_endStatus = 0;
     bool m_failed = false;
     std::string m_errorText;

@@ -5,6 +5,7 @@
 #include "GraphicsCommands.h"
 #include "Interpreter.h"
 #include "Messages.h"
+#include "RunPacer.h"
 #include "ScriptFolder.h"
 #include "SoundPlayer.h"
 #include "TestMode.h"
@@ -23,6 +24,7 @@ RuntimeHost::RuntimeHost(e3d::Scene& scene, Platform platform, TestMode* test)
     : m_scene(scene)
     , m_windows(platform.windows)
     , m_sound(platform.sound)
+    , m_pacer(platform.pacer)
     , m_test(test)
     , m_binding(scene)
     , m_graphics(std::make_unique<GraphicsCommands>(platform.windows, platform.text, platform.pictures))
@@ -167,6 +169,12 @@ void RuntimeHost::Sleep(Clock::time_point until, Interpreter& vm)
     if (!ShowsWindows())
         return;
     m_graphics->Refresh();
+    if (m_pacer) {
+        if (!vm.HasPendingJump())
+            m_pacer->WaitUntil(until, vm);
+        m_lastPoll = Clock::now();
+        return;
+    }
     do {
         m_windows.ProcessEvents(5);
         if (WindowClosed()) {
@@ -193,6 +201,8 @@ bool RuntimeHost::Poll(Interpreter& vm)
             vm.Fail(Messages::Fill(Messages::kRtTestFrameTimeout, {std::to_string(m_test->FrameTimeout())}));
         return true;
     }
+    if (m_pacer)
+        m_pacer->Polled(vm);
     if (now - m_lastPoll >= std::chrono::milliseconds(20)) {
         m_windows.ProcessEvents(0);
         m_lastPoll = now;
@@ -207,6 +217,11 @@ void RuntimeHost::Stopped(Interpreter& vm)
         return;
     m_graphics->Refresh();
     m_windows.Update(0);
+    if (m_pacer) {
+        if (!WindowClosed() && !vm.HasPendingJump())
+            m_pacer->WaitForInput(vm);
+        return;
+    }
     while (!WindowClosed() && !vm.HasPendingJump())
         m_windows.WaitForEvents();
 }
@@ -438,7 +453,8 @@ void RuntimeHost::WaitByFps(E3DCommand, std::span<Value> args, Interpreter& vm)
     const auto target = m_lastFrame + period;
     Sleep(target, vm);
     const auto now = Clock::now();
-    const double seconds = std::chrono::duration<double>(now - m_lastFrame).count();
+    const double seconds = std::chrono::duration<double>(now - (m_pacer ? m_lastFpsCall : m_lastFrame)).count();
+    m_lastFpsCall = now;
     const double measured = seconds > 0 ? 1.0 / seconds : fps;
     m_fps = m_fps == 0 ? measured : m_fps * 0.9 + measured * 0.1;
     // A slow frame starts the schedule anew instead of racing to catch up.

@@ -19,6 +19,7 @@ namespace hsp {
 
 class GraphicsCommands;
 class PictureDecoder;
+class RunPacer;
 class TextPainter;
 
 /// The runtime's host: windows (or, in test mode, none), the 3D layer, sound and time. What only
@@ -33,6 +34,8 @@ public:
         TextPainter* text = nullptr;
         PictureDecoder* pictures = nullptr;
         e3d::SoundPlayer* sound = nullptr;
+        /// Waits by pausing the run rather than sleeping (a browser page); null: the host sleeps.
+        RunPacer* pacer = nullptr;
     };
     /// test is null in window mode.
     RuntimeHost(e3d::Scene& scene, Platform platform, TestMode* test);
@@ -119,6 +122,7 @@ private:
     e3d::Scene& m_scene;
     WindowLayer& m_windows;
     e3d::SoundPlayer* m_sound;
+    RunPacer* m_pacer;
     MciDevices m_mci;
     TestMode* m_test;
     E3DBinding m_binding;
@@ -130,6 +134,9 @@ private:
     Clock::time_point m_lastAwait = Clock::now();
     Clock::time_point m_lastFrame = Clock::now();
     Clock::time_point m_lastPoll = Clock::now();
+    /// When E3DWaitbyFPS was last called: a pacer's wait happens after the call returns, so
+    /// the frame rate is measured from call to call.
+    Clock::time_point m_lastFpsCall = Clock::now();
     double m_fps = 0;
     bool m_framesOnScreen = false;
 };

@@ -25,6 +25,11 @@ std::string Field(std::string_view text)
 
 } // namespace
 
+std::string StudioReport::ErrorRecord(std::string_view file, int line, std::string_view message)
+{
+    return "error\t" + Field(file) + "\t" + std::to_string(line < 0 ? 0 : line) + "\t" + Field(message) + "\n";
+}
+
 #ifdef _WIN32
 
 StudioReport::~StudioReport() = default;
@@ -80,8 +85,7 @@ void StudioReport::AddError(std::string_view file, int line, std::string_view me
 {
     if (m_fd < 0)
         return;
-    const std::string record =
-        "error\t" + Field(file) + "\t" + std::to_string(line < 0 ? 0 : line) + "\t" + Field(message) + "\n";
+    const std::string record = ErrorRecord(file, line, message);
     ::lseek(m_fd, 0, SEEK_END);
     const ssize_t written = ::write(m_fd, record.data(), record.size());
     // Nothing more can be done about a report that does not reach its file.

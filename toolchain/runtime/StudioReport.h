@@ -24,6 +24,9 @@ public:
     bool IsStudioListening() const;
     /// Adds an error; line 0 and an empty file for an error of no line of the script.
     void AddError(std::string_view file, int line, std::string_view message);
+    /// The report's line of an error, with its line break (a face that runs the game itself
+    /// hands the studio core the same lines).
+    static std::string ErrorRecord(std::string_view file, int line, std::string_view message);
 
 private:
     int m_fd = -1;
