@@ -68,6 +68,11 @@ void WebGame::Polled(hsp::Interpreter& vm)
         vm.Fail(hsp::Messages::Fill(hsp::Messages::kRtNeverWaits, {std::to_string(kLongestSliceMs / 1000)}));
 }
 
+bool WebGame::Interrupted() const
+{
+    return m_vm && m_vm->HasPendingJump();
+}
+
 int WebGame::Width() const
 {
     const hsp::Screen* screen = m_windows.MainScreen();

@@ -50,6 +50,9 @@ public:
     void MouseButton(int button, bool down, int x, int y) { m_windows.MouseButton(button, down, hsp::Point(x, y)); }
     void Wheel(int turn) { m_windows.Wheel(turn); }
 
+    /// True when an interrupt (onkey, onclick) waits to be taken: a wait ends early for it.
+    bool Interrupted() const;
+
     /// True once per new frame on screen 0 (then FramePixels has it).
     bool TakeNewFrame() { return m_windows.TakeNewFrame(); }
     int Width() const;

@@ -21,10 +21,16 @@ inline constexpr char kStorageUnavailable[] =
 inline constexpr char kFileNotRead[] = "ファイルを読み込めません: %s";
 /// The browser refused to write the file.
 inline constexpr char kFileNotSaved[] = "ファイルを保存できません: %s（%s）";
-/// The game cannot run in the browser yet; the script compiled.
-inline constexpr char kCompiledNoRun[] = "コンパイルできました。ブラウザーでのゲームの実行はまだできません。";
 /// 書出 wrote the game out as one HTML file, which runs by itself in a browser.
 inline constexpr char kGameExported[] = "ゲームを1つのHTMLファイル「%s」に書き出しました。ブラウザーで開くと遊べます。";
+/// The game panel: its title, its buttons and how the game is doing.
+inline constexpr char kGameTitle[] = "ゲーム";
+inline constexpr char kGameStop[] = "停止";
+inline constexpr char kGameClose[] = "閉じる";
+inline constexpr char kGameRunning[] = "実行中（キーはゲームの画面をクリックしてから）";
+inline constexpr char kGameEnded[] = "ゲームが終わりました";
+inline constexpr char kGameStopped[] = "停止しました";
+inline constexpr char kGameFailed[] = "エラーで止まりました";
 /// Another tab of the studio is open: this one keeps its work apart.
 inline constexpr char kOtherTab[] = "ほかのタブでも MorsiloStudio が開いています。このタブの作業は別に残します。";
 /// A tap on the step's arrows, on a device without a keyboard: the step's code goes in there.

@@ -1,6 +1,8 @@
 // The binding's face in TypeScript: the C++ studio's verbs, with the plain data they take and
 // give. Everything the studio knows (pages, steps, arrows, checks, texts) comes from here.
 
+import type { GameModule } from "./gamePanel";
+
 export interface Page {
     shown: boolean;
     pageWritten: boolean;
@@ -77,7 +79,13 @@ export interface GutterMarks {
 }
 export type Texts = Record<string, string>;
 
-export interface Core {
+/// The box of a game that stopped on an error.
+export interface ErrorBox {
+    title: string;
+    message: string;
+}
+
+export interface Core extends GameModule {
     newDocument(): Page;
     /// The page a link leads to, or null for a link that is not followed.
     navigate(href: string): Page | null;
@@ -96,6 +104,9 @@ export interface Core {
     compile(): Compilation;
     /// The files of the working folder that the script names, as the desktop's build packs them.
     packedFiles(): PackedFile[];
+    /// The game stopped on the errors of its runtime report: they are marked (marks()) as a
+    /// compile's are, and the box to show comes back.
+    gameFailed(report: string): ErrorBox;
     saveBytes(): Uint8Array;
     markSaved(name: string): void;
     /// The reason a work file was not opened; empty when it was.

@@ -18,6 +18,7 @@ import { arrowInView, showArrowLine } from "./arrowInView";
 import { exportGame, suggestedName } from "./exportGame";
 import { MenuBar, type PageCommands } from "./menus";
 import { showComparison } from "./compare";
+import { GamePanel } from "./gamePanel";
 
 // Changes are kept this long after the last one, well within the three seconds promised.
 const keepDelayMs = 800;
@@ -29,6 +30,7 @@ class Studio {
     private readonly tutorial: TutorialFrame;
     private readonly files = new WorkFiles();
     private readonly sound = new ClickSound("click.wav");
+    private readonly game: GamePanel;
     private storage: WorkStorage | null = null;
     // The step's code went to the clipboard and has not been pasted: what the core calls a
     // clipboard holding text to paste.
@@ -66,6 +68,16 @@ class Studio {
             clipboardRefused: () => void showMessage(texts.clipboardUnavailable, texts.windowTitle, [texts.ok]),
             scriptFocusRequested: () => this.editor.focus(),
         }, (text) => this.copyText(text));
+        this.game = new GamePanel(core, {
+            title: texts.gameTitle,
+            stop: texts.gameStop,
+            close: texts.gameClose,
+            running: texts.gameRunning,
+            ended: texts.gameEnded,
+            stopped: texts.gameStopped,
+            failed: texts.gameFailed,
+        }, { failed: (report) => this.onGameFailed(report) }, () => this.sound.unlock());
+        this.element("game-place").appendChild(this.game.element);
         this.wireCommands();
         this.setStatus(texts.idle);
     }
@@ -114,7 +126,7 @@ class Studio {
             "open-file": () => void this.openFile(),
             "save-file": () => void this.saveFile(false),
             "save-file-as": () => void this.saveFile(true),
-            "compile-run": () => this.compileRun(),
+            "compile-run": () => void this.compileRun(),
             "export-game": () => void this.exportGame(),
             "help-contents": () => this.showHelpPage(),
         };
@@ -413,14 +425,26 @@ class Studio {
         return true;
     }
 
-    private compileRun(): void {
+    private async compileRun(): Promise<void> {
+        // One game at a time: the one that runs stops before the script compiles anew.
+        this.game.stop();
         const compiled = this.core.compile();
         if (!compiled.ok) {
             this.editor.markError(this.core.marks());
             void showMessage(compiled.message, compiled.title || this.texts.windowTitle, [this.texts.ok]);
             return;
         }
-        this.setStatus(this.texts.compiledNoRun);
+        // The game sees the files the script names, from the working folder, as a built game
+        // carries them.
+        const files = new Map(this.core.packedFiles().map((file) => [file.name, file.bytes] as const));
+        await this.game.run(compiled.objectBytes, files);
+    }
+
+    // A game stopped on a runtime error: the same box and mark as a compile error.
+    private onGameFailed(report: string): void {
+        const box = this.core.gameFailed(report);
+        this.editor.markError(this.core.marks());
+        void showMessage(box.message, box.title || this.texts.windowTitle, [this.texts.ok]);
     }
 
     // 書出: compiled as 実行 compiles, then written out with the files the script names.
