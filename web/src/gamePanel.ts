@@ -125,6 +125,9 @@ export class GamePanel {
         this.writeFiles(files);
         const game = new this.module.Game(object, gameFolder);
         this.game = game;
+        // The last game's picture goes; the new one shows its first frame.
+        this.context.clearRect(0, 0, this.canvas.width, this.canvas.height);
+        this.element.dataset.frames = "0";
         this.element.classList.add("shown");
         this.element.dataset.state = "running";
         this.status.textContent = this.texts.running;

@@ -444,6 +444,7 @@ class Studio {
     private onGameFailed(report: string): void {
         const box = this.core.gameFailed(report);
         this.editor.markError(this.core.marks());
+        this.setStatus(box.message.split("\n")[0]);
         void showMessage(box.message, box.title || this.texts.windowTitle, [this.texts.ok]);
     }
 

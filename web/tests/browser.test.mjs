@@ -9,6 +9,7 @@ import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
+import { readPng } from "./png.mjs";
 
 const siteDir = process.env.MORSILO_SITE_DIR;
 const shotsDir = process.env.MORSILO_SHOTS_DIR;
@@ -805,3 +806,187 @@ for (const size of tabletSizes) {
         await page.close();
     });
 }
+
+// ---------------------------------------------------------------------------------------------
+// The game panel: 実行 runs the script's game on a canvas of the page.
+
+const sourceDir = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
+
+// Puts the script into the editor as a learner pastes one, and runs it with F5.
+async function runScript(page, script) {
+    await page.evaluate((text) => navigator.clipboard.writeText(text), script);
+    await page.click(".cm-content");
+    await page.keyboard.down("Control");
+    await page.keyboard.press("KeyA");
+    await page.keyboard.press("KeyV");
+    await page.keyboard.up("Control");
+    await page.waitForFunction((text) => document.querySelector("#editor").scriptText === text, {}, script);
+    await page.keyboard.press("F5");
+    await page.waitForSelector(".game-panel.shown");
+}
+
+const panelState = (page) => page.$eval(".game-panel", (p) => p.dataset.state);
+const framesShown = (page) => page.$eval(".game-panel", (p) => Number(p.dataset.frames ?? "0"));
+const canvasPixels = (page) => page.$eval(".game-canvas", (c) => ({
+    width: c.width,
+    height: c.height,
+    rgba: Array.from(c.getContext("2d").getImageData(0, 0, c.width, c.height).data),
+}));
+
+// The left edge of the red box that the key scripts draw on row y, or -1.
+function redColumn(picture, y) {
+    for (let x = 0; x < picture.width; ++x) {
+        const at = (y * picture.width + x) * 4;
+        if (picture.rgba[at] > 200 && picture.rgba[at + 1] < 60 && picture.rgba[at + 2] < 60)
+            return x;
+    }
+    return -1;
+}
+
+test("the game panel shows the 3D figure as the desktop's runtime draws it", async () => {
+    const page = await openStudio();
+    const script = fs.readFileSync(path.join(sourceDir, "tests/toolchain/data/drawing/three_d.hsp"), "utf8").replace(/\r\n/g, "\n");
+    await runScript(page, script);
+    // The program draws one frame and stops: it waits for input with the frame on the canvas.
+    await page.waitForFunction(() => Number(document.querySelector(".game-panel").dataset.frames ?? "0") > 0);
+    const shown = await canvasPixels(page);
+    const reference = readPng(fs.readFileSync(path.join(sourceDir, "tests/toolchain/data/drawing/three_d.png")));
+    assert.deepEqual([shown.width, shown.height], [reference.width, reference.height]);
+    let differing = 0;
+    for (let i = 0; i < shown.rgba.length; i += 4) {
+        const off = Math.max(...[0, 1, 2].map((c) => Math.abs(shown.rgba[i + c] - reference.rgba[i + c])));
+        if (off > 2)
+            ++differing;
+    }
+    assert.ok(differing <= shown.width * shown.height / 200, `pixels off the native picture: ${differing}`);
+    assert.equal(await panelState(page), "running");
+    await shot(page, "game-three-d.png");
+    assert.deepEqual(page.errors, []);
+    await page.close();
+});
+
+// Each key is read by one of the three ways a script reads keys; holding it moves the box.
+const keyReaders = [
+    { name: "stick", key: "ArrowRight", moves: 1 },
+    { name: "getkey", key: "ArrowLeft", moves: -1 },
+    { name: "E3DGetKeyboardState", key: "KeyD", moves: 1 },
+];
+const keyScript = `#include "e3dhsp3.as"
+screen 0, 320, 60
+dim keys, 256
+x = 150
+*frame
+\tstick held, 15
+\tif held & 4 : x += 4
+\tgetkey left, 37
+\tif left : x -= 4
+\tE3DGetKeyboardState keys
+\tif keys(68) : x += 4
+\tredraw 0
+\tcolor 0, 0, 0 : boxf
+\tcolor 255, 0, 0 : boxf x, 20, x + 9, 29
+\tredraw 1
+\tawait 16
+\tgoto *frame
+`;
+
+test("a key held on the game's canvas moves the box through stick, getkey and E3DGetKeyboardState", async (t) => {
+    const page = await openStudio();
+    await runScript(page, keyScript);
+    await page.waitForFunction(() => Number(document.querySelector(".game-panel").dataset.frames ?? "0") > 2);
+    await page.click(".game-canvas");
+    for (const reader of keyReaders) {
+        await t.test(reader.name, async () => {
+            const before = redColumn(await canvasPixels(page), 25);
+            assert.ok(before >= 0, "the box is drawn");
+            await page.keyboard.down(reader.key);
+            await sleep(400);
+            await page.keyboard.up(reader.key);
+            await sleep(100);
+            const after = redColumn(await canvasPixels(page), 25);
+            assert.ok((after - before) * reader.moves >= 20, `${reader.key}: from ${before} to ${after}`);
+        });
+    }
+    // The keys stayed the game's: the script in the editor did not change.
+    assert.equal(await editorText(page), keyScript);
+    await page.close();
+});
+
+test("停止 stops the game, and F5 again runs one game at a time", async () => {
+    const page = await openStudio();
+    await runScript(page, keyScript);
+    await page.waitForFunction(() => Number(document.querySelector(".game-panel").dataset.frames ?? "0") > 5);
+    await page.click(".game-stop");
+    assert.equal(await panelState(page), "stopped");
+    const stoppedAt = await framesShown(page);
+    await sleep(300);
+    assert.equal(await framesShown(page), stoppedAt, "no frame after 停止");
+    // F5 twice: the second run takes the place of the first; frames come at the script's pace.
+    await page.click(".cm-content");
+    await page.keyboard.press("F5");
+    await sleep(100);
+    await page.keyboard.press("F5");
+    const start = await framesShown(page);
+    await sleep(1000);
+    const perSecond = (await framesShown(page)) - start;
+    assert.equal(await panelState(page), "running");
+    // await 16 gives about 60 frames a second; two games at once would show twice as many.
+    assert.ok(perSecond >= 20 && perSecond <= 75, `frames in a second: ${perSecond}`);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+});
+
+// Games that stop on an error: the box of a compile error, and the line marked in the editor.
+const failingGames = [
+    { name: "a division by zero", script: "screen 0, 100, 100\nawait 20\na = 1 / 0\n", line: 3, message: /^3行目: 0 で割り算をしました/ },
+    { name: "a loop that never waits", script: "x = 0\n*again\nx += 1\ngoto *again\n", line: 4, message: /^4行目: 3 秒のあいだ await/ },
+];
+
+for (const game of failingGames) {
+    test(`${game.name} opens the error box and marks the line while the page answers`, async () => {
+        const page = await openStudio();
+        await runScript(page, game.script);
+        const box = await page.waitForSelector("dialog.message-box[open]", { timeout: 10000 });
+        assert.equal(await box.$eval("h2", (h) => h.textContent), "スクリプトにエラーがあります");
+        assert.match(await box.$eval(".message-text", (p) => p.textContent), game.message);
+        assert.equal(await panelState(page), "failed");
+        await shot(page, `game-error-${game.line}.png`);
+        await (await box.$("button")).click();
+        assert.equal(await page.$eval("canvas[data-error]", (c) => Number(c.dataset.line)), game.line);
+        // The editor answers: typing clears the mark, as after a compile error.
+        await page.keyboard.press("End");
+        await page.keyboard.type(" ");
+        await page.waitForFunction(() => document.querySelector("canvas[data-error]") === null);
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+}
+
+test("mes draws text with the browser's fonts and mmplay plays the game's sound", async () => {
+    const page = await (await newProfile()).newPage();
+    await page.setViewport({ width: 1280, height: 800 });
+    await page.evaluateOnNewDocument(() => {
+        window.soundLog = { started: [] };
+        const start = AudioBufferSourceNode.prototype.start;
+        AudioBufferSourceNode.prototype.start = function (...when) {
+            window.soundLog.started.push(this.buffer ? this.buffer.duration : 0);
+            return start.apply(this, when);
+        };
+    });
+    const errors = [];
+    page.on("pageerror", (error) => errors.push(error.message));
+    await page.goto(origin + "/", { waitUntil: "load" });
+    await page.waitForSelector("body[data-ready]");
+    await runScript(page, "screen 0, 200, 60\ncolor 255, 255, 255 : boxf\ncolor 0, 0, 0\npos 4, 4\nmes \"あいうABC\"\nmmload \"Catch.wav\", 2, 2\nmmplay 2\nstop\n");
+    await page.waitForFunction(() => window.soundLog.started.some((duration) => duration > 0.01), { timeout: 5000 });
+    const picture = await canvasPixels(page);
+    let inked = 0;
+    for (let y = 0; y < 30; ++y)
+        for (let x = 0; x < 100; ++x)
+            if (picture.rgba[(y * picture.width + x) * 4] < 128)
+                ++inked;
+    assert.ok(inked >= 40, `dark pixels of the text: ${inked}`);
+    await shot(page, "game-text.png");
+    assert.deepEqual(errors, []);
+    await page.close();
+});
