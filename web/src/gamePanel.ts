@@ -101,6 +101,7 @@ export class GamePanel {
         this.canvas.className = "game-canvas";
         this.canvas.width = 640;
         this.canvas.height = 480;
+        this.canvas.style.width = "640px";
         // The canvas takes the keys while it has the focus; the editor keeps its own.
         this.canvas.tabIndex = 0;
         const context = this.canvas.getContext("2d");
@@ -235,6 +236,9 @@ export class GamePanel {
         if (this.canvas.width !== width || this.canvas.height !== height) {
             this.canvas.width = width;
             this.canvas.height = height;
+            // One pixel of the screen for one of the page, as a window shows it, unless the
+            // page is narrower.
+            this.canvas.style.width = `${width}px`;
         }
         const pixels = new Uint8ClampedArray(game.frame());
         this.context.putImageData(new ImageData(pixels, width, height), 0, 0);

@@ -583,7 +583,9 @@ test("after one visit the studio opens and works with the network cut: pages, ed
     await followLink(page, "add_character");
     assert.equal(await doStep(page), 0);
     await page.click("#compile-run");
-    await page.waitForFunction(() => document.querySelector("#status").textContent.startsWith("コンパイルできました"));
+    // The game runs with its figure's model from the cache: frames come and no error box.
+    await page.waitForFunction(() => Number(document.querySelector(".game-panel").dataset.frames ?? "0") > 3);
+    assert.equal(await page.$eval(".game-panel", (p) => p.dataset.state), "running");
     assert.equal(await page.$("dialog.message-box[open]"), null);
     assert.deepEqual(page.errors, []);
     await profile.close();

@@ -424,3 +424,74 @@ test("F1's name and the status bar's 列 come from the core's rules", async () =
     for (const [line, position, expected] of columns)
         assert.equal(core.displayColumn(line, position), expected, line);
 });
+
+// The game panel's game, slice by slice: each slice ends at a wait and says how long the wait
+// is; the page's keys reach the script between slices; an error comes as the runtime's report.
+const gameSlices = [
+    {
+        name: "await paces the slices, and end ends the game",
+        script: "repeat 3\nawait 40\nloop\nend\n",
+        slices: [{ state: 0, waitAbove: 20 }, { state: 0 }, { state: 0 }, { state: 2 }],
+    },
+    {
+        name: "stop waits for input, again and again",
+        script: "mes \"x\"\nstop\n",
+        slices: [{ state: 1 }, { state: 1 }],
+    },
+    {
+        name: "a key the page sets is read by getkey in the next slice",
+        script: "*look\ngetkey left, 37\nif left : end\nawait 10\ngoto *look\n",
+        slices: [{ state: 0 }, { state: 0, thenKey: 37 }, { state: 2 }],
+    },
+    {
+        name: "a key the page sets is read by stick and E3DGetKeyboardState",
+        script: "#include \"e3dhsp3.as\"\ndim keys, 256\n*look\nstick s, 2\nE3DGetKeyboardState keys\nif ((s & 2) != 0) & (keys(38) != 0) : end\nawait 10\ngoto *look\n",
+        slices: [{ state: 0, thenKey: 38 }, { state: 2 }],
+    },
+    {
+        name: "a runtime error after a wait comes with its line",
+        script: "await 10\na = 1 / 0\n",
+        slices: [{ state: 0 }, { state: 3, report: "error\tDefault.hsp\t2\t0 で割り算をしました\n" }],
+    },
+];
+
+test("the game runs in slices that end at its waits", async (t) => {
+    for (const c of gameSlices) {
+        await t.test(c.name, async () => {
+            const core = await freshCore();
+            core.newDocument();
+            assert.ok(core.setText(c.script));
+            const compiled = core.compile();
+            assert.ok(compiled.ok, compiled.message);
+            core.FS.mkdirTree("/morsilo/game");
+            const game = new core.Game(compiled.objectBytes, "/morsilo/game");
+            try {
+                for (const [i, slice] of c.slices.entries()) {
+                    assert.equal(game.run(), slice.state, `slice ${i}: ${game.errorText()}`);
+                    if (slice.waitAbove !== undefined)
+                        assert.ok(game.waitMilliseconds() > slice.waitAbove, `the wait: ${game.waitMilliseconds()} ms`);
+                    if (slice.report !== undefined)
+                        assert.equal(game.errorReport(), slice.report);
+                    if (slice.thenKey !== undefined)
+                        game.setKey(slice.thenKey, true);
+                }
+            } finally {
+                game.delete();
+            }
+        });
+    }
+});
+
+test("a runtime error is marked in the script and boxed as a compile error is", async () => {
+    const core = await freshCore();
+    core.newDocument();
+    assert.ok(core.setText("x = 1\ny = 2\na = x / 0\n"));
+    const box = core.gameFailed("error\tDefault.hsp\t3\t0 で割り算をしました\n");
+    assert.deepEqual([box.title, box.message], ["スクリプトにエラーがあります", "3行目: 0 で割り算をしました"]);
+    assert.equal(core.marks().errorLine, 2, "the third line, counted from 0");
+    // An error in a file the script included marks no line of the script.
+    assert.ok(core.setText("x = 1\n"));
+    const other = core.gameFailed("error\thspdef.as\t7\tまちがい\n");
+    assert.equal(other.message, "hspdef.as 7行目: まちがい");
+    assert.equal(core.marks().errorLine, -1);
+});
