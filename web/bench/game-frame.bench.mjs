@@ -63,10 +63,10 @@ const result = await page.evaluate(async (text) => {
     const compiled = core.compile();
     if (!compiled.ok)
         return { error: compiled.message };
-    const names = await (await fetch("game/files.json")).json();
+    // The files the script names, from the working folder, as 実行 hands them to the panel.
     core.FS.mkdirTree("/morsilo/game");
-    for (const name of names)
-        core.FS.writeFile(`/morsilo/game/${name}`, new Uint8Array(await (await fetch(`game/${name}`)).arrayBuffer()));
+    for (const file of core.packedFiles())
+        core.FS.writeFile(`/morsilo/game/${file.name}`, file.bytes);
     const game = new core.Game(compiled.objectBytes, "/morsilo/game");
     const canvas = document.createElement("canvas");
     document.body.appendChild(canvas);
