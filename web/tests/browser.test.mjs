@@ -417,7 +417,9 @@ test("the page's menu bar has the desktop's menus and items, and its items do wh
     await chooseMenu(page, "編集(E)", "undo");
     await page.waitForFunction(() => document.querySelector("#editor").scriptText === "mes \"a\"");
     await chooseMenu(page, "HSP(S)", "compileRun");
-    assert.match(await page.$eval("#status", (s) => s.textContent), /^コンパイルできました/);
+    // The game of mes "a" runs in the panel and waits at its end.
+    await page.waitForFunction(() => Number(document.querySelector(".game-panel.shown")?.dataset.frames ?? "0") > 0);
+    assert.equal(await page.$eval(".game-panel", (p) => p.dataset.state), "running");
     assert.deepEqual(page.errors, []);
     await page.close();
 });
