@@ -40,7 +40,11 @@ public:
     static std::string TrimForMessage(std::string_view line);
 
 private:
+    /// Reads the tokens of line onto tokens, passing over blanks and comments, and ends them
+    /// with a Kind::End token.
     bool Scan(std::string_view line, int columnBase, std::vector<Token>& tokens, std::string& error);
+    /// Passes over the rest of an open /* comment; false when it does not close on this line.
+    bool SkipBlockComment(std::string_view line, std::size_t& i);
 
     bool m_inBlockComment = false;
     bool m_openedComment = false;
