@@ -1009,37 +1009,36 @@ int Interpreter::Execute(std::int32_t start)
         __attribute__((always_inline))
 #endif
     {
+        // Tests in the order of how often each source comes, rather than a switch's jump.
         const std::int32_t operand = code[at + 1];
-        switch (static_cast<Op>(original[at])) {
-        case Op::PushInt:
+        const auto source = static_cast<Op>(original[at]);
+        if (source == Op::PushInt) {
             out = operand;
             return true;
-        case Op::LoadVar: {
+        }
+        if (source == Op::LoadVar) {
             const VarPlace& place = places[static_cast<std::size_t>(operand)];
             if (place.var->Type() != ValueType::Int || place.base != 0)
                 return false;
             out = place.var->IntAt(0);
             return true;
         }
-        case Op::LoadParam: {
-            if (operand < 0 || static_cast<std::size_t>(operand) >= m_paramCount)
-                return false;
-            const ParamSlot& s = m_params[m_paramBase + static_cast<std::size_t>(operand)];
-            const Variable& v = s.owned ? *s.owned : *s.var;
-            const std::size_t element = s.owned ? 0 : static_cast<std::size_t>(s.elem);
-            if (v.Type() != ValueType::Int || element >= v.Size())
-                return false;
-            out = v.IntAt(element);
-            return true;
-        }
-        case Op::LoadSys:
+        if (source == Op::LoadSys) {
             if (m_loops.empty())
                 return false;
             out = m_loops.back().cnt;
             return true;
-        default:
-            return false;
         }
+        // LoadParam, the only other source.
+        if (operand < 0 || static_cast<std::size_t>(operand) >= m_paramCount)
+            return false;
+        const ParamSlot& s = m_params[m_paramBase + static_cast<std::size_t>(operand)];
+        const Variable& v = s.owned ? *s.owned : *s.var;
+        const std::size_t element = s.owned ? 0 : static_cast<std::size_t>(s.elem);
+        if (v.Type() != ValueType::Int || element >= v.Size())
+            return false;
+        out = v.IntAt(element);
+        return true;
     };
     // Every transfer of control back to an earlier place (or the same one) passes through
     // MayContinue, so that no loop, whichever instruction closes it, keeps the window from
