@@ -1,11 +1,13 @@
 #!/bin/bash
 # Compiles the same 10,000-line program with our hspcmp and, for scale, an equivalent Lua
-# program with luac5.4, side by side, and prints the processor time of each and their
-# ratio.
+# program with luac5.4, side by side, and prints the processor time of each, the peak resident
+# memory of each (whole process, as the kernel counts it) and their ratios; the memory also for
+# an empty program.
 #
 #   bench/toolchain/compile-vs-luac.sh [HSPCMP] [RUNS]
 #
-# HSPCMP defaults to build/bin/hspcmp; RUNS to 21. The goal: hspcmp at most 1.5 times luac5.4.
+# HSPCMP defaults to build/bin/hspcmp; RUNS to 21. The goal: hspcmp at most 1.5 times luac5.4,
+# in time and in memory.
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -20,42 +22,17 @@ if [ -z "$LUAC" ]; then
     echo "compile-vs-luac: luac5.4 is not installed (Debian package lua5.4)" >&2
     exit 1
 fi
+if [ ! -x /usr/bin/time ]; then
+    echo "compile-vs-luac: /usr/bin/time is not installed (Debian package time)" >&2
+    exit 1
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# One block of twelve lines per step: a label, a text join, a call with arithmetic, a one-line if,
-# a loop with continue and arithmetic, and an if/else block with a call.
-awk -v lines=10000 'BEGIN {
-    print "#include \"e3dhsp3.as\"\r"
-    for (n = 1; n < lines; n += 12) {
-        printf "*label%d\r\n", n
-        printf "\tpathbuf.0 = dir_cur+\"\\\\Jersey.sig\"\r\n"
-        printf "\tE3DSetPos hsid(%d), rnd(4000)-rnd(4000),0,rnd(4000)-rnd(4000)\r\n", n
-        printf "\tif keybuf.VK_UP = 1 : E3DPosForward hsid(%d), 10\r\n", n
-        printf "\tforeach hsid\r\n"
-        printf "\t\tif ( hsid(cnt) == null ):continue\r\n"
-        printf "\t\tposX = posX * 2 + %d / 3 - (posY \\ 7)\r\n", n
-        printf "\tloop\r\n"
-        printf "\tif a%d = 1 {\r\n\t\tgosub *label%d\r\n\t} else {\r\n\t\tmes \"x\" + a%d\r\n\t}\r\n", n, n, n
-    }
-}' > "$work/long.hsp"
-
-awk -v lines=10000 'BEGIN {
-    print "local E3DSetPos, E3DPosForward, mes, rnd, sub = print, print, print, math.random, print"
-    print "local hsid, keybuf, pathbuf, VK_UP, null, dir_cur = {}, {}, {}, 38, 0, \".\""
-    for (n = 1; n < lines; n += 12) {
-        printf "::label%d::\n", n
-        printf "pathbuf[0] = dir_cur .. \"\\\\Jersey.sig\"\n"
-        printf "E3DSetPos(hsid[%d], rnd(4000)-rnd(4000), 0, rnd(4000)-rnd(4000))\n", n
-        printf "if keybuf[VK_UP] == 1 then E3DPosForward(hsid[%d], 10) end\n", n
-        printf "for cnt = 0, #hsid do\n"
-        printf "  if hsid[cnt] == null then goto next%d end\n", n
-        printf "  posX = posX * 2 + %d // 3 - (posY %% 7)\n", n
-        printf "  ::next%d:: end\n", n
-        printf "if a%d == 1 then\n  sub(%d)\nelse\n  mes(\"x\" .. a%d)\nend\n", n, n, n
-    }
-}' > "$work/long.lua"
+"$ROOT/bench/toolchain/long-program.sh" "$work"
+printf 'end\r\n' > "$work/empty.hsp"
+printf 'return\n' > "$work/empty.lua"
 
 # Microseconds of processor time (user and system) one run of a command takes: on a machine
 # shared with other work this moves far less than the time on the clock.
@@ -88,10 +65,31 @@ middle_mean() {
         printf "%d\n", s / (hi - lo + 1)
     }'
 }
+# The kilobytes a command holds resident at its peak: the least of a few runs, as the memory a
+# run needs (a busy machine only ever adds to it).
+peak_kb() {
+    local k least=
+    for k in 1 2 3 4 5; do
+        local kb
+        kb=$(/usr/bin/time -f '%M' "$@" 2>&1 > /dev/null | tail -n 1)
+        if [ -z "$least" ] || [ "$kb" -lt "$least" ]; then least=$kb; fi
+    done
+    echo "$least"
+}
+hsp_long_kb=$(peak_kb "$HSPCMP" "$work/long.hsp" "$work/long.ax")
+lua_long_kb=$(peak_kb "$LUAC" -o "$work/long.luac" "$work/long.lua")
+hsp_empty_kb=$(peak_kb "$HSPCMP" "$work/empty.hsp" "$work/empty.ax")
+lua_empty_kb=$(peak_kb "$LUAC" -o "$work/empty.luac" "$work/empty.lua")
 hsp_us=$(middle_mean "$work/hsp")
 lua_us=$(middle_mean "$work/lua")
 awk -v h="$hsp_us" -v l="$lua_us" -v hl="$(wc -l < "$work/long.hsp")" -v ll="$(wc -l < "$work/long.lua")" 'BEGIN {
     printf "hspcmp   %6d lines  %8.2f ms\n", hl, h / 1000
     printf "luac5.4  %6d lines  %8.2f ms\n", ll, l / 1000
     printf "ratio    %.2f (goal: 1.50 or less)\n", h / l
+}'
+awk -v hl="$hsp_long_kb" -v ll="$lua_long_kb" -v he="$hsp_empty_kb" -v le="$lua_empty_kb" 'BEGIN {
+    printf "peak memory     long program    empty program\n"
+    printf "hspcmp          %8.2f MB     %8.2f MB\n", hl / 1024, he / 1024
+    printf "luac5.4         %8.2f MB     %8.2f MB\n", ll / 1024, le / 1024
+    printf "ratio           %8.2f        %8.2f (goal: 1.50 or less)\n", hl / ll, he / le
 }'

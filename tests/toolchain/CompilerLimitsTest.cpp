@@ -9,6 +9,7 @@
 #include "Compiler.h"
 #include "Messages.h"
 #include "ObjectFile.h"
+#include "SourceLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,38 @@ TEST(CompilerMemory, RunningOutIsACompileErrorNotACrash)
     EXPECT_EQ(r.output, "big.hsp : error : メモリが足りません\n");
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "obj"));
 }
+
+// A source over the limit is refused by its file's name and size, at the #include that
+// brought it in when it is not the main file; never as "line 0" of anything.
+struct OversizeCase {
+    const char* name;
+    Files files;
+    std::string messages;
+};
+
+const std::string kOverLimit(hsp::SourceLoader::kMaxTotalBytes + 1, ';');
+const std::string kSizeNote = "バイトあり、大きすぎます（ソースは合わせて " + std::to_string(hsp::SourceLoader::kMaxTotalBytes) + " バイトまでです）";
+
+const OversizeCase kOversizes[] = {
+    {"main_file", {{"main.hsp", kOverLimit}},
+     "main.hsp : error : ソースファイル「main.hsp」は " + std::to_string(kOverLimit.size()) + " " + kSizeNote + "\n"},
+    {"included_file", {{"main.hsp", "mes 1\n#include \"big.as\"\n"}, {"big.as", kOverLimit}},
+     "main.hsp(2) : error : ソースファイル「big.as」は " + std::to_string(kOverLimit.size()) + " " + kSizeNote +
+         " : #include \"big.as\"\n"},
+};
+
+class OversizeSource : public testing::TestWithParam<OversizeCase> {};
+
+TEST_P(OversizeSource, SaysWhichFileAndHowLarge)
+{
+    const OversizeCase& c = GetParam();
+    const Compiled r = CompileAndRunFiles(c.files);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.messages, c.messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OversizeSource, testing::ValuesIn(kOversizes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConditionNesting, DeepNestingSelectsTheRightBranch)
 {

@@ -61,14 +61,19 @@ bool Compiler::Finish(SourceLoader& loader, Program& out)
     if (loadFailed)
         return false;
     Program program;
-    Parser parser(loader.Lines(), loader.FileNames(), program, &loader);
-    parser.SetObjectLimit(m_objectLimit);
-    parser.SetDebugMode(m_debug);
-    parser.Run();
-    for (const auto& d : parser.Errors())
-        m_errors.push_back(d);
+    {
+        Parser parser(loader.Lines(), loader.FileNames(), program, &loader);
+        parser.SetObjectLimit(m_objectLimit);
+        parser.SetDebugMode(m_debug);
+        parser.Run();
+        for (const auto& d : parser.Errors())
+            m_errors.push_back(d);
+    }
     if (!m_errors.empty())
         return false;
+    // The parser's tables and the source's lines are done with: what checking the code needs
+    // next takes their room in the heap, rather than pages of its own.
+    loader.ReleaseLines();
     // The parser keeps to the rules that a runtime checks; this catches any slip, and names
     // the line, before a runtime would refuse the file.
     std::int32_t faultPc = 0;
@@ -81,7 +86,7 @@ bool Compiler::Finish(SourceLoader& loader, Program& out)
         if (at) {
             d.file = program.files[static_cast<std::size_t>(at->file)];
             d.line = at->line;
-            d.lineText = program.lineTexts[static_cast<std::size_t>(at->text)];
+            d.lineText = std::string(program.lineTexts[static_cast<std::size_t>(at->text)]);
         }
         d.message = std::string(sound ? Messages::kProgramTooLarge : Messages::kTooComplex);
         m_errors.push_back(d);

@@ -64,7 +64,7 @@ public:
         U32(static_cast<std::uint32_t>(bits & 0xFFFFFFFFu));
         U32(static_cast<std::uint32_t>(bits >> 32));
     }
-    void Str(const std::string& s)
+    void Str(std::string_view s)
     {
         U32(static_cast<std::uint32_t>(s.size()));
         m_out += s;
@@ -75,6 +75,12 @@ public:
         U32(static_cast<std::uint32_t>(list.size()));
         for (const auto& s : list)
             Str(s);
+    }
+    void Strings(const TextTable& table)
+    {
+        U32(static_cast<std::uint32_t>(table.size()));
+        for (std::size_t k = 0; k < table.size(); ++k)
+            Str(table[k]);
     }
     std::string& Out() { return m_out; }
 
@@ -170,6 +176,22 @@ public:
         for (auto& s : list)
             if (!Str(s))
                 return false;
+        return true;
+    }
+    bool Strings(TextTable& table)
+    {
+        std::uint32_t n = 0;
+        if (!Count(n, 4))
+            return false;
+        table.clear();
+        table.Reserve(n, 0);
+        for (std::uint32_t k = 0; k < n; ++k) {
+            std::uint32_t size = 0;
+            if (!Count(size, 1))
+                return false;
+            table.push_back(m_data.substr(m_pos, size));
+            m_pos += size;
+        }
         return true;
     }
     bool AtEnd() const { return m_pos == m_data.size(); }
@@ -275,7 +297,7 @@ std::size_t ObjectFile::SizeOf(const Program& p)
     n += 4;
     for (const auto& m : p.modules)
         n += 4 + m.name.size() + strings(m.members) + 8;
-    n += strings(p.files) + strings(p.lineTexts) + 4 + 16 * p.lines.size() + 4 + p.runtime.size() + 4;
+    n += strings(p.files) + 4 + 4 * p.lineTexts.size() + p.lineTexts.TextBytes() + 4 + 16 * p.lines.size() + 4 + p.runtime.size() + 4;
     return n;
 }
 

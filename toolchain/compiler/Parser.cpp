@@ -124,7 +124,7 @@ void Parser::IncludeAt(std::size_t index)
 void Parser::CheckObjectSize()
 {
     // Counted as they are added, so that the whole count stays linear in the program.
-    auto count = [this](const std::vector<std::string>& list, std::size_t& counted) {
+    auto count = [this](const auto& list, std::size_t& counted) {
         for (; counted < list.size(); ++counted)
             m_tableBytes += 4 + list[counted].size();
     };
@@ -256,7 +256,8 @@ bool Parser::Run()
         sourceBytes += l.text.size() + 1;
     m_program.code.reserve(std::max(m_lines.size() * 8, sourceBytes / 2));
     m_program.lines.reserve(m_lines.size());
-    m_program.lineTexts.reserve(m_lines.size());
+    // A line's text for messages is never longer than the line.
+    m_program.lineTexts.Reserve(m_lines.size(), sourceBytes);
     PreScanFunctions(0, m_lines.size());
     // m_lines grows as #include inside #if brings in files.
     for (std::size_t i = 0; i < m_lines.size() && m_errors.size() < kMaxErrors && !m_gaveUp; ++i)

@@ -196,7 +196,7 @@ void Parser::MarkLine()
     // A line that made no code (a label) gives its place, and its text's place, to the next.
     if (!m_program.lines.empty() && m_program.lines.back().pc == Pc()) {
         LineInfo& last = m_program.lines.back();
-        m_program.lineTexts[static_cast<std::size_t>(last.text)] = Lexer::TrimForMessage(l.text);
+        m_program.lineTexts.Replace(static_cast<std::size_t>(last.text), Lexer::TrimForMessage(l.text));
         last = LineInfo{Pc(), l.file, l.line, last.text};
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextTable.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,7 +55,7 @@ struct Program {
     std::vector<ModuleInfo> modules;
     std::vector<std::string> files;
     /// Source line texts referred to by LineInfo::text.
-    std::vector<std::string> lineTexts;
+    TextTable lineTexts;
     /// Sorted by pc.
     std::vector<LineInfo> lines;
     /// The runtime named by #runtime, or empty.

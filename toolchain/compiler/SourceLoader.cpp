@@ -24,6 +24,26 @@ std::vector<std::string_view> SplitLines(std::string_view text)
     std::vector<std::string_view> lines;
     const char* const data = text.data();
     const std::size_t size = text.size();
+    // Counted first, so that the list is made once at its size: grown by doubling, it would
+    // leave behind blocks as large as half of it, and a long script's list is large.
+    std::size_t breaks = 1;
+    for (std::size_t at = 0; at < size; ++at) {
+        const auto* lf = static_cast<const char*>(std::memchr(data + at, '\n', size - at));
+        if (!lf)
+            break;
+        ++breaks;
+        at = static_cast<std::size_t>(lf - data);
+    }
+    // A CR alone ends a line too.
+    for (std::size_t at = 0; at < size; ++at) {
+        const auto* cr = static_cast<const char*>(std::memchr(data + at, '\r', size - at));
+        if (!cr)
+            break;
+        at = static_cast<std::size_t>(cr - data);
+        if (at + 1 >= size || data[at + 1] != '\n')
+            ++breaks;
+    }
+    lines.reserve(breaks);
     std::size_t start = 0;
     while (start < size) {
         const auto* lf = static_cast<const char*>(std::memchr(data + start, '\n', size - start));
@@ -198,6 +218,13 @@ const std::string& SourceLoader::Keep(std::string text)
 const std::vector<Token>& SourceLoader::Keep(std::vector<Token> tokens)
 {
     return m_tokenLists.emplace_back(std::move(tokens));
+}
+
+void SourceLoader::ReleaseLines()
+{
+    std::vector<SourceLine>().swap(m_lines);
+    std::deque<std::string>().swap(m_texts);
+    std::deque<std::vector<Token>>().swap(m_tokenLists);
 }
 
 bool SourceLoader::ReadFile(const std::filesystem::path& path, std::string& bytes, std::string& error)

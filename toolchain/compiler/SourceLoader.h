@@ -43,6 +43,9 @@ public:
     bool ReadInclude(int request, std::vector<SourceLine>& lines, std::string& error) override;
 
     std::vector<SourceLine>& Lines() { return m_lines; }
+    /// Frees the lines, their texts and their tokens once nothing reads them; the file names
+    /// and the errors stay.
+    void ReleaseLines();
     const std::vector<std::string>& FileNames() const { return m_fileNames; }
     const std::vector<Diagnostic>& Errors() const { return m_errors; }
 

@@ -166,7 +166,7 @@ std::string Interpreter::LocatedText(std::string_view label, const std::string& 
 {
     const LineInfo* l = m_program.LineAt(m_pc);
     const auto [file, line] = CurrentPlace();
-    const std::string text = l ? m_program.lineTexts[static_cast<std::size_t>(l->text)] : "";
+    const std::string text(l ? m_program.lineTexts[static_cast<std::size_t>(l->text)] : std::string_view());
     return file + "(" + std::to_string(line) + ") : " + std::string(label) + " : " + message + " : " + text;
 }
 
