@@ -66,8 +66,7 @@ export class Pad {
         this.element.className = "game-pad";
         this.cross = this.makeCross();
         this.element.appendChild(this.cross);
-        for (const button of buttons)
-            this.element.appendChild(this.makeButton(button.key, button.label, button.name));
+        this.element.appendChild(this.makeButtons());
         // The browser took the fingers away, or the page went out of sight: nothing stays held.
         addEventListener("blur", () => this.releaseAll());
         document.addEventListener("visibilitychange", () => {
@@ -76,10 +75,14 @@ export class Pad {
         });
     }
 
-    /// Puts the pad over the host (the game panel). It shows on a device whose main pointer is
-    /// a finger, and as soon as a finger touches the host; a key of a real keyboard hides it.
-    attach(host: HTMLElement): void {
-        host.classList.add("has-game-pad");
+    /// Puts the pad on the host (the game panel): over the game where the host has room round
+    /// it (a page that is the game), or in a row below it where the game's screen is small and
+    /// the controls would hide it (the studio's panel). It shows on a device whose main pointer
+    /// is a finger, and as soon as a finger touches the host; a key of a real keyboard hides it.
+    attach(host: HTMLElement, place: "over" | "below" = "over"): void {
+        if (place === "over" && getComputedStyle(host).position === "static")
+            host.style.position = "relative";
+        this.element.classList.toggle("below", place === "below");
         host.appendChild(this.element);
         this.show(matchMedia("(pointer: coarse)").matches);
         host.addEventListener("pointerdown", (event) => {
@@ -106,6 +109,14 @@ export class Pad {
     releaseAll(): void {
         for (const finger of Array.from(this.fingers.keys()))
             this.lift(finger);
+    }
+
+    private makeButtons(): HTMLElement {
+        const group = document.createElement("div");
+        group.className = "pad-buttons";
+        for (const button of buttons)
+            group.appendChild(this.makeButton(button.key, button.label, button.name));
+        return group;
     }
 
     private makeCross(): HTMLElement {

@@ -495,3 +495,32 @@ test("a runtime error is marked in the script and boxed as a compile error is", 
     assert.equal(other.message, "hspdef.as 7行目: まちがい");
     assert.equal(core.marks().errorLine, -1);
 });
+
+// The files a written-out game carries: the desktop's pack list over the working folder. Each
+// row: the script, and the names packed from a folder holding the tutorial's game files.
+const packCases = [
+    { name: "the files the script names, in the order it names them",
+        script: 'E3DSigLoad "Jersey.sig", h\nE3DLoadMQOFileAsGround dir_cur + "\\\\Ground.mqo", 1, g\n', packed: ["Jersey.sig", "Ground.mqo"] },
+    { name: "a name in another letter case finds the file as it is written in the folder",
+        script: 'E3DSigLoad "JERSEY.SIG", h\n', packed: ["Jersey.sig"] },
+    { name: "names in comments and files the folder lacks are not packed",
+        script: '; "Walk.qua"\n/* "Bgm.mp3" */\nmes "Nothing.wav"\n', packed: [] },
+    { name: "the build's own outputs are never packed",
+        script: 'mes "hsptmp.exe"\nmes "Catch.wav"\n', packed: ["Catch.wav"] },
+];
+
+test("a written-out game carries the files of the working folder that the script names", async (t) => {
+    const core = await freshCore();
+    core.newDocument();
+    // The module's working folder holds the tutorial's game files, as the desktop's Default does.
+    const defaults = path.join(sourceDir, "assets/Default");
+    for (const row of packCases) {
+        await t.test(row.name, () => {
+            assert.ok(core.setText(row.script));
+            const packed = core.packedFiles();
+            assert.deepEqual(packed.map((file) => file.name), row.packed);
+            for (const file of packed)
+                assert.ok(Buffer.from(file.bytes).equals(fs.readFileSync(path.join(defaults, file.name))), file.name);
+        });
+    }
+});
