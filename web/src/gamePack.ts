@@ -5,6 +5,8 @@
 
 export interface GamePack {
     title: string;
+    /// The game panel's texts (its buttons and states), as the studio shows them.
+    texts: Record<string, string>;
     object: Uint8Array;
     files: Map<string, Uint8Array>;
 }
@@ -41,7 +43,7 @@ function textFromBase64(text: string): string {
 
 /// The elements that carry the game, as HTML text.
 export function packElements(pack: GamePack): string {
-    const lines = [`<script type="${dataType}" id="${objectId}" data-title="${textToBase64(pack.title)}">${toBase64(pack.object)}</script>`];
+    const lines = [`<script type="${dataType}" id="${objectId}" data-title="${textToBase64(pack.title)}" data-texts="${textToBase64(JSON.stringify(pack.texts))}">${toBase64(pack.object)}</script>`];
     for (const [name, bytes] of pack.files)
         lines.push(`<script type="${dataType}" class="${fileClass}" data-name="${textToBase64(name)}">${toBase64(bytes)}</script>`);
     return lines.join("\n");
@@ -58,5 +60,13 @@ export function readPack(page: Document): GamePack | null {
             continue;
         files.set(textFromBase64(element.getAttribute("data-name") ?? ""), fromBase64(element.textContent ?? ""));
     }
-    return { title: textFromBase64(object.getAttribute("data-title") ?? ""), object: fromBase64(object.textContent ?? ""), files };
+    let texts: Record<string, string> = {};
+    try {
+        const read = JSON.parse(textFromBase64(object.getAttribute("data-texts") ?? "")) as unknown;
+        if (read && typeof read === "object")
+            texts = Object.fromEntries(Object.entries(read).filter(([, text]) => typeof text === "string")) as Record<string, string>;
+    } catch {
+        // A page without the panel's texts shows the buttons unnamed; the game still runs.
+    }
+    return { title: textFromBase64(object.getAttribute("data-title") ?? ""), texts, object: fromBase64(object.textContent ?? ""), files };
 }

@@ -18,7 +18,8 @@ import { arrowInView, showArrowLine } from "./arrowInView";
 import { exportGame, suggestedName } from "./exportGame";
 import { MenuBar, type PageCommands } from "./menus";
 import { showComparison } from "./compare";
-import { GamePanel } from "./gamePanel";
+import { GamePanel, type GamePanelTexts } from "./gamePanel";
+import { Pad } from "./pad";
 
 // Changes are kept this long after the last one, well within the three seconds promised.
 const keepDelayMs = 800;
@@ -31,6 +32,7 @@ class Studio {
     private readonly files = new WorkFiles();
     private readonly sound = new ClickSound("click.wav");
     private readonly game: GamePanel;
+    private readonly gameTexts: GamePanelTexts;
     private storage: WorkStorage | null = null;
     // The step's code went to the clipboard and has not been pasted: what the core calls a
     // clipboard holding text to paste.
@@ -68,7 +70,7 @@ class Studio {
             clipboardRefused: () => void showMessage(texts.clipboardUnavailable, texts.windowTitle, [texts.ok]),
             scriptFocusRequested: () => this.editor.focus(),
         }, (text) => this.copyText(text));
-        this.game = new GamePanel(core, {
+        this.gameTexts = {
             title: texts.gameTitle,
             stop: texts.gameStop,
             close: texts.gameClose,
@@ -76,8 +78,12 @@ class Studio {
             ended: texts.gameEnded,
             stopped: texts.gameStopped,
             failed: texts.gameFailed,
-        }, { failed: (report) => this.onGameFailed(report) }, () => this.sound.unlock());
+        };
+        this.game = new GamePanel(core, this.gameTexts, { failed: (report) => this.onGameFailed(report) }, () => this.sound.unlock());
         this.element("game-place").appendChild(this.game.element);
+        // On a touch screen the panel gets the direction pad and the two buttons, below the
+        // game's screen: the panel is too small for them to lie over it.
+        new Pad((key, down) => this.game.setKey(key, down)).attach(this.game.element, "below");
         this.wireCommands();
         this.setStatus(texts.idle);
     }
@@ -460,7 +466,7 @@ class Studio {
         const suggested = suggestedName(this.core.documentName());
         const title = suggested.replace(/\.html$/, "");
         try {
-            const written = await exportGame({ title, object: compiled.objectBytes, files }, suggested);
+            const written = await exportGame({ title, texts: { ...this.gameTexts }, object: compiled.objectBytes, files }, suggested);
             if (written)
                 this.setStatus(fill(this.texts.gameExported, written));
         } catch (error) {

@@ -1,31 +1,19 @@
-// The page of a game written out by 書出: reads the game it carries and runs it in the
-// player's module, with the pad on a device without a keyboard.
+// The page of a game written out by 書出: reads the game it carries and runs it on the game
+// panel with the player's module (the runtime and the 3D layer alone), with the pad on a
+// device without a keyboard. Sound starts after the first touch, as iPadOS Safari allows.
 
-import { readPack, type GamePack } from "./gamePack";
+import { GamePanel, type GameModule, type GamePanelTexts } from "./gamePanel";
+import { readPack } from "./gamePack";
+import { onFirstTouch } from "./firstTouch";
+import { Pad } from "./pad";
 
-interface Frame {
-    ok: boolean;
-    error: string;
-    width?: number;
-    height?: number;
-    pixels?: Uint8ClampedArray<ArrayBuffer>;
-}
-interface PlayerModule {
-    runFrames(object: Uint8Array, frames: number): Frame;
-    FS: {
-        mkdirTree(path: string): void;
-        writeFile(path: string, data: Uint8Array): void;
-        chdir(path: string): void;
-    };
-}
 declare global {
     interface Window {
-        createMorsiloPlayer?: () => Promise<PlayerModule>;
+        createMorsiloPlayer?: () => Promise<GameModule>;
     }
 }
 
-// The game's files lie in its working folder, where it opens them by name.
-const workFolder = "/game";
+const panelTextNames: (keyof GamePanelTexts)[] = ["title", "stop", "close", "running", "ended", "stopped", "failed"];
 
 function say(text: string): void {
     const line = document.getElementById("player-message");
@@ -33,24 +21,31 @@ function say(text: string): void {
         line.textContent = text;
 }
 
-function putFiles(module: PlayerModule, pack: GamePack): void {
-    module.FS.mkdirTree(workFolder);
-    for (const [name, bytes] of pack.files) {
-        // Only a plain name: the pack's names come from a file anyone could have edited.
-        if (!name || name.includes("/") || name === "." || name === "..")
-            continue;
-        module.FS.writeFile(`${workFolder}/${name}`, bytes);
-    }
-    module.FS.chdir(workFolder);
-}
+// One audio output for the page, opened inside the first touch, click or key.
+class PlayerAudio {
+    private context: AudioContext | null = null;
 
-function showFrame(canvas: HTMLCanvasElement, frame: Frame): void {
-    if (!frame.pixels || !frame.width || !frame.height)
-        return;
-    canvas.width = frame.width;
-    canvas.height = frame.height;
-    const context = canvas.getContext("2d");
-    context?.putImageData(new ImageData(frame.pixels, frame.width, frame.height), 0, 0);
+    constructor() {
+        onFirstTouch(() => this.open());
+    }
+
+    open(): AudioContext | null {
+        try {
+            if (!this.context) {
+                this.context = new AudioContext();
+                // iPadOS Safari opens the output only while a sound starts inside the touch.
+                const silence = this.context.createBufferSource();
+                silence.buffer = this.context.createBuffer(1, 1, this.context.sampleRate);
+                silence.connect(this.context.destination);
+                silence.start();
+            }
+            if (this.context.state === "suspended")
+                void this.context.resume();
+            return this.context;
+        } catch {
+            return null;
+        }
+    }
 }
 
 async function main(): Promise<void> {
@@ -66,11 +61,13 @@ async function main(): Promise<void> {
         return;
     }
     const module = await window.createMorsiloPlayer();
-    putFiles(module, pack);
-    const frame = module.runFrames(pack.object, 1);
-    showFrame(document.getElementById("game-canvas") as HTMLCanvasElement, frame);
-    say(frame.ok ? "" : frame.error);
+    const texts = Object.fromEntries(panelTextNames.map((name) => [name, pack.texts[name] ?? ""])) as unknown as GamePanelTexts;
+    const audio = new PlayerAudio();
+    const panel = new GamePanel(module, texts, { failed: (_report, text) => say(text) }, () => audio.open());
+    document.getElementById("player")?.appendChild(panel.element);
+    new Pad((key, down) => panel.setKey(key, down)).attach(panel.element);
     document.body.dataset.ready = "1";
+    await panel.run(pack.object, pack.files);
 }
 
 void main();

@@ -210,16 +210,16 @@ function nativeFrame(object) {
 // The game's data elements of a written-out page, read as the player reads them.
 function packOf(html) {
     const decode = (text) => Buffer.from(text, "base64");
-    const object = /<script type="application\/octet-stream" id="game-object" data-title="([^"]*)">([^<]*)<\/script>/.exec(html);
+    const object = /<script type="application\/octet-stream" id="game-object" data-title="([^"]*)" data-texts="([^"]*)">([^<]*)<\/script>/.exec(html);
     assert.ok(object, "the page holds the game's object");
     const files = new Map();
     for (const match of html.matchAll(/<script type="application\/octet-stream" class="game-file" data-name="([^"]*)">([^<]*)<\/script>/g))
         files.set(decode(match[1]).toString("utf8"), decode(match[2]));
-    return { title: decode(object[1]).toString("utf8"), object: decode(object[2]), files };
+    return { title: decode(object[1]).toString("utf8"), texts: JSON.parse(decode(object[2]).toString("utf8")), object: decode(object[3]), files };
 }
 
 // Opens a written-out page from its file with every request it makes for another file
-// written down; resolves once the player ran the game.
+// written down; resolves once the game showed its first frame.
 async function openWrittenPage(file, size) {
     const page = await tabletPage(size);
     page.requests = [];
@@ -231,12 +231,12 @@ async function openWrittenPage(file, size) {
         void request.continue();
     });
     await page.goto(pathToFileURL(file).href, { waitUntil: "load" });
-    await page.waitForSelector("body[data-ready]", { timeout: 30000 });
+    await page.waitForFunction(() => Number(document.querySelector(".game-panel")?.dataset.frames ?? "0") > 0, { timeout: 30000 });
     return page;
 }
 
 async function canvasPixels(page) {
-    return page.$eval("#game-canvas", (canvas) => {
+    return page.$eval(".game-canvas", (canvas) => {
         const image = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height);
         return { width: image.width, height: image.height, rgba: Array.from(image.data) };
     });
@@ -252,12 +252,14 @@ function differingPixels(a, b) {
     return count;
 }
 
-// The studio in a tab that has no save picker, so that 書出 falls back to a download.
-async function studioWithScript(script, downloads) {
+// The studio in a tab that has no save picker, so that 書出 falls back to a download; on a
+// desktop's screen unless a tablet's size is given.
+async function studioWithScript(script, downloads, tablet = null) {
     const context = await browser.createBrowserContext();
     await context.overridePermissions(origin, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
     const page = await context.newPage();
-    await page.setViewport({ width: 1280, height: 800 });
+    await page.setViewport(tablet ? { width: tablet.width, height: tablet.height, hasTouch: true, isMobile: true } : { width: 1280, height: 800 });
+    page.touch = await page.createCDPSession();
     await page.evaluateOnNewDocument(() => { delete window.showSaveFilePicker; window.showSaveFilePicker = undefined; });
     const session = await page.createCDPSession();
     await session.send("Page.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
@@ -266,6 +268,10 @@ async function studioWithScript(script, downloads) {
     await page.goto(origin + "/", { waitUntil: "load" });
     await page.waitForSelector("body[data-ready]");
     await page.evaluate((text) => navigator.clipboard.writeText(text), script);
+    // Held upright, a tablet shows one pane at a time: the script's tab first.
+    const scriptTab = await page.$('button[data-pane="script"]');
+    if (scriptTab && await scriptTab.isVisible())
+        await scriptTab.click();
     await page.click(".cm-content");
     await page.keyboard.down("Control");
     await page.keyboard.press("KeyV");
@@ -295,6 +301,7 @@ test("書出 writes one HTML file that runs the game by itself from a file:// UR
     const html = fs.readFileSync(written, "utf8");
     const pack = packOf(html);
     assert.equal(pack.title, "game");
+    assert.equal(pack.texts.stop, "停止", "the game panel's texts go with the game");
     // The pack list: the files of the working folder that the script names, in its order.
     assert.deepEqual([...pack.files.keys()], ["Ground.mqo", "Jersey.sig", "Walk.qua"]);
     for (const [name, bytes] of pack.files)
@@ -341,7 +348,7 @@ test("a name or a byte of the game's files cannot break out of the written page"
     const title = "</title><script>window.broken = 20</script>";
     const template = fs.readFileSync(path.join(siteDir, "player.html"), "utf8");
     const file = path.join(folder, "hostile.html");
-    fs.writeFileSync(file, writer.gamePage(template, { title, object, files }));
+    fs.writeFileSync(file, writer.gamePage(template, { title, texts: { stop: "</script><script>window.broken = 21</script>" }, object, files }));
 
     const page = await openWrittenPage(file, tablets[1]);
     assert.equal(await page.evaluate(() => window.broken), undefined, "nothing of the pack ran");
@@ -350,6 +357,92 @@ test("a name or a byte of the game's files cannot break out of the written page"
         new TextDecoder().decode(Uint8Array.from(atob(e.dataset.name), (c) => c.charCodeAt(0)))));
     assert.deepEqual(carried, hostile, "every name comes back as it went in");
     assert.equal(await page.title(), title, "the title is text, never markup");
+    assert.equal(await page.$eval(".game-stop", (button) => button.textContent), "</script><script>window.broken = 21</script>", "a text is text");
     assert.deepEqual(page.errors, []);
     await page.close();
+});
+
+// Where the figure (its red shirt) is on the game's screen: the middle of its red pixels.
+function figureAt({ width, rgba }) {
+    let count = 0;
+    let sumX = 0;
+    let sumY = 0;
+    for (let i = 0; i < rgba.length; i += 4) {
+        if (rgba[i] > 140 && rgba[i + 1] < 90 && rgba[i + 2] < 90) {
+            const pixel = i / 4;
+            sumX += pixel % width;
+            sumY += Math.floor(pixel / width);
+            ++count;
+        }
+    }
+    return count > 0 ? { x: sumX / count, y: sumY / count, size: count } : null;
+}
+
+// Each control of the pad held for a while, and where it sends the figure: the pad's right
+// arrow reaches the game through E3DGetKeyboardState, its left arrow through stick, the space
+// button through getkey.
+const padWalks = [
+    { name: "the right arrow (E3DGetKeyboardState)", control: "right", moves: (from, to) => to.x - from.x >= 15 },
+    { name: "the left arrow (stick)", control: "left", moves: (from, to) => from.x - to.x >= 15 },
+    { name: "the space button (getkey), away from the camera", control: "space", moves: (from, to) => from.y - to.y >= 2 && to.size < from.size },
+];
+
+async function holdOnPad(page, point, milliseconds) {
+    await touch(page, "touchStart", [{ id: 1, ...point }]);
+    await sleep(milliseconds);
+    await touch(page, "touchEnd", []);
+    await sleep(150);
+}
+
+test("the pad walks the figure of a written-out game, opened from its file on a tablet", async (t) => {
+    const script = fs.readFileSync(path.join(sourceDir, "web/tests/data/pad_walk.hsp"), "utf8").replace(/\r\n/g, "\n");
+    const downloads = fs.mkdtempSync(path.join(folder, "downloads-"));
+    const studio = await studioWithScript(script, downloads);
+    await studio.click("#export-game");
+    const written = path.join(downloads, "game.html");
+    await waitForFile(written);
+    await studio.close();
+    for (const size of tablets) {
+        await t.test(size.name, async (t2) => {
+            const page = await openWrittenPage(written, size);
+            assert.notEqual(await page.$eval(".game-pad", (pad) => getComputedStyle(pad).display), "none", "the pad shows on a touch screen");
+            const points = await padPoints(page);
+            await shot(page, `tablet2-pad-${size.name}.png`);
+            for (const walk of padWalks) {
+                await t2.test(walk.name, async () => {
+                    const from = figureAt(await canvasPixels(page));
+                    assert.ok(from, "the figure is on the screen");
+                    await holdOnPad(page, points[walk.control], 500);
+                    const to = figureAt(await canvasPixels(page));
+                    assert.ok(to && walk.moves(from, to), `from ${JSON.stringify(from)} to ${JSON.stringify(to)}`);
+                });
+            }
+            assert.deepEqual(page.errors, []);
+            await page.close();
+        });
+    }
+});
+
+test("the studio's game panel has the pad on a tablet, and it walks the figure", async (t) => {
+    const script = fs.readFileSync(path.join(sourceDir, "web/tests/data/pad_walk.hsp"), "utf8").replace(/\r\n/g, "\n");
+    for (const size of tablets) {
+        await t.test(size.name, async () => {
+            const downloads = fs.mkdtempSync(path.join(folder, "downloads-"));
+            const page = await studioWithScript(script, downloads, size);
+            await page.click("#compile-run");
+            await page.waitForFunction(() => Number(document.querySelector(".game-panel")?.dataset.frames ?? "0") > 2, { timeout: 30000 });
+            assert.notEqual(await page.$eval(".game-panel .game-pad", (pad) => getComputedStyle(pad).display), "none", "the pad shows on the panel");
+            const boxes = await page.$$eval(".game-panel .pad-cross, .game-panel .pad-button", (all) => all.map((e) => e.getBoundingClientRect().toJSON()));
+            for (const box of boxes)
+                assert.ok(box.left >= 0 && box.top >= 0 && box.right <= size.width && box.bottom <= size.height, "the pad's controls are on screen");
+            await shot(page, `tablet2-studio-pad-${size.name}.png`);
+            const points = await padPoints(page);
+            const from = figureAt(await canvasPixels(page));
+            await holdOnPad(page, points.right, 500);
+            const to = figureAt(await canvasPixels(page));
+            assert.ok(from && to && to.x - from.x >= 15, `from ${JSON.stringify(from)} to ${JSON.stringify(to)}`);
+            assert.deepEqual(page.errors, []);
+            await page.close();
+        });
+    }
 });
