@@ -81,7 +81,7 @@ void Parser::CompileLine(std::size_t index)
     }
     const int lineIndex = static_cast<int>(index);
     try {
-        if (m_lines[index].include >= 0) {
+        if (m_lines[index].Include() >= 0) {
             if (!IsSkipping())
                 IncludeAt(index);
             return;
@@ -101,7 +101,7 @@ void Parser::IncludeAt(std::size_t index)
 {
     std::vector<SourceLine> lines;
     std::string error;
-    if (!m_includes || !m_includes->ReadInclude(m_lines[index].include, lines, error))
+    if (!m_includes || !m_includes->ReadInclude(m_lines[index].Include(), lines, error))
         Fail(error.empty() ? std::string(Messages::kSyntax) : error);
     if (lines.empty())
         return;
@@ -144,7 +144,7 @@ void Parser::CompileTokens(std::size_t index)
     const SourceLine& line = m_lines[index];
     const int lineIndex = static_cast<int>(index);
     const std::vector<Token>& kept = line.Tokens();
-    if (!kept.empty() && kept[0].Is("#") && !line.lexError) {
+    if (!kept.empty() && kept[0].Is("#") && !line.LexError()) {
         m_tokens = kept;
         m_pos = 0;
         try {
@@ -161,7 +161,7 @@ void Parser::CompileTokens(std::size_t index)
     // A line the loader passed on unread is read now, into the buffer of the last line, so
     // that no line's tokens outlive it.
     const std::vector<Token>* tokens = &kept;
-    std::string lexError = line.lexError ? *line.lexError : std::string();
+    std::string lexError = line.LexError() ? *line.LexError() : std::string();
     if (line.lexLater) {
         m_lexer.SetInBlockComment(line.commentAtStart);
         if (!m_lexer.Tokenize(line.text, m_lineTokens, lexError) && lexError.empty())

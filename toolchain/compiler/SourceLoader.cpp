@@ -141,9 +141,9 @@ LogicalLine ReadLogicalLine(const std::vector<std::string_view>& raw, std::size_
 
 
 // How a line changes the nesting of #if: +1 for #if, #ifdef and #ifndef, -1 for #endif.
-int ConditionStep(const SourceLine& line, const std::vector<Token>& t)
+int ConditionStep(const std::vector<Token>& t)
 {
-    if (line.lexError || t.size() < 2 || !t[0].Is("#"))
+    if (t.size() < 2 || !t[0].Is("#"))
         return 0;
     if (t[1].IsWord("if") || t[1].IsWord("ifdef") || t[1].IsWord("ifndef"))
         return 1;
@@ -215,16 +215,20 @@ const std::string& SourceLoader::Keep(std::string text)
     return m_texts.emplace_back(std::move(text));
 }
 
-const std::vector<Token>& SourceLoader::Keep(std::vector<Token> tokens)
+const KeptLine* SourceLoader::Keep(const std::vector<Token>& tokens, std::string lexError, int include)
 {
-    return m_tokenLists.emplace_back(std::move(tokens));
+    KeptLine& kept = m_keptLines.emplace_back();
+    kept.tokens.assign(tokens.begin(), tokens.end());
+    kept.lexError = std::move(lexError);
+    kept.include = include;
+    return &kept;
 }
 
 void SourceLoader::ReleaseLines()
 {
     std::vector<SourceLine>().swap(m_lines);
     std::deque<std::string>().swap(m_texts);
-    std::deque<std::vector<Token>>().swap(m_tokenLists);
+    std::deque<KeptLine>().swap(m_keptLines);
 }
 
 bool SourceLoader::ReadFile(const std::filesystem::path& path, std::string& bytes, std::string& error)
@@ -438,7 +442,7 @@ void SourceLoader::AddFile(std::string bytes, const std::string& displayName,
     for (std::size_t k = 0; k < rawLines.size(); ++k) {
         ++lineNo;
         SourceLine line;
-        line.file = fileIndex;
+        line.file = static_cast<std::uint16_t>(fileIndex);
         line.line = lineNo;
         if (!lexer.InBlockComment() && !NeedsReading(rawLines[k])) {
             line.text = rawLines[k];
@@ -450,8 +454,7 @@ void SourceLoader::AddFile(std::string bytes, const std::string& displayName,
         LogicalLine read = ReadLogicalLine(rawLines, k, lexer, line, tokens);
         if (read.joined)
             line.text = Keep(std::move(read.text));
-        if (!read.ok && !read.error.empty())
-            line.lexError = &Keep(std::move(read.error));
+        const bool lexFailed = !read.ok && !read.error.empty();
         lineNo += static_cast<int>(read.last - k);
         k = read.last;
         const std::string_view raw = line.text;
@@ -459,17 +462,16 @@ void SourceLoader::AddFile(std::string bytes, const std::string& displayName,
             commentLine = lineNo;
             commentText = Lexer::TrimForMessage(raw);
         }
-        conditions = std::max(0, conditions + ConditionStep(line, tokens));
+        conditions = std::max(0, conditions + (lexFailed ? 0 : ConditionStep(tokens)));
         const auto& t = tokens;
-        const bool isInclude = !line.lexError && t.size() >= 3 && t[0].Is("#") &&
+        const bool isInclude = !lexFailed && t.size() >= 3 && t[0].Is("#") &&
                                (t[1].IsWord("include") || t[1].IsWord("addition"));
         if (!isInclude) {
-            if (!line.lexError && !(!t.empty() && t[0].Is("#"))) {
+            if (!lexFailed && !(!t.empty() && t[0].Is("#"))) {
                 line.lexLater = true;
                 line.commentAtStart = commentAtStart;
             } else {
-                line.tokens = &Keep(std::move(tokens));
-                tokens.clear();
+                line.kept = Keep(tokens, lexFailed ? std::move(read.error) : std::string());
             }
             out.push_back(std::move(line));
             continue;
@@ -483,12 +485,12 @@ void SourceLoader::AddFile(std::string bytes, const std::string& displayName,
             r.error = Messages::Fill(Messages::kBadDirective, {t[1].text});
         // The directive itself compiles to nothing.
         SourceLine placeholder;
-        placeholder.file = fileIndex;
+        placeholder.file = static_cast<std::uint16_t>(fileIndex);
         placeholder.line = lineNo;
         placeholder.text = line.text;
-        placeholder.tokens = &Keep(std::vector<Token>(1));
-        if (conditions > 0) {
-            placeholder.include = static_cast<int>(m_requests.size());
+        const bool later = conditions > 0;
+        placeholder.kept = Keep(std::vector<Token>(1), std::string(), later ? static_cast<int>(m_requests.size()) : -1);
+        if (later) {
             m_requests.push_back(std::move(r));
             out.push_back(std::move(placeholder));
             continue;

@@ -75,15 +75,16 @@ private:
     std::filesystem::path FindInclude(const std::string& name, const std::filesystem::path& folder) const;
     /// Holds text that lines view for as long as the loader lives; the reference stays valid.
     const std::string& Keep(std::string text);
-    /// The same for the tokens of a line that keeps them.
-    const std::vector<Token>& Keep(std::vector<Token> tokens);
+    /// The same for what a line keeps beyond its text; the tokens are copied at their size,
+    /// and the list they came from keeps its room for the next line.
+    const KeptLine* Keep(const std::vector<Token>& tokens, std::string lexError, int include = -1);
 
     std::filesystem::path m_commonFolder;
     std::vector<SourceLine> m_lines;
     /// Every file's text, and the lines joined from several, that the lines view.
     std::deque<std::string> m_texts;
-    /// The tokens of the lines that keep theirs: directives and lines that could not be read.
-    std::deque<std::vector<Token>> m_tokenLists;
+    /// What the lines that keep more than their text keep: directives and lines that could not be read.
+    std::deque<KeptLine> m_keptLines;
     std::vector<std::string> m_fileNames;
     std::vector<Diagnostic> m_errors;
     std::vector<Request> m_requests;
