@@ -73,6 +73,16 @@ const ProgramCase kStores[] = {
     {"a_variable_into_another", "b = 4\na = b\nmes a", "4\n"},
     {"through_dup", "dim a, 3\ndup v, a(1)\nv = 7\nmes a(1)", "7\n"},
 };
+const ProgramCase kReturns[] = {
+    {"a_parameter_a_double_parameter_cnt_and_a_subroutines_value",
+     "mes f(4)\nmes g(2.5)\nh 3\nmes stat\ngosub *s\nmes stat\nend\n*s\nreturn 8\n#defcfunc f int n\nreturn n\n"
+     "#defcfunc g double d\nreturn d\n#deffunc h int n\nrepeat 5\nif cnt = n : return cnt\nloop\nreturn 0",
+     "4\n2.500000\n3\n8\n"},
+    {"cnt_outside_any_loop", "mes f()\nend\n#defcfunc f\nreturn cnt", "0\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Returns, FusedRuns, testing::ValuesIn(kReturns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Stores, FusedRuns, testing::ValuesIn(kStores),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -165,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"remainder_by_zero_constant_folded_away", "a = 6\nmes a \\ 0", hsp::Messages::kRtDivisionByZero, "(2)"},
         FailureCase{"compound_division_by_zero_cnt", "a = 6\nrepeat 1\na /= cnt\nloop", hsp::Messages::kRtDivisionByZero,
                     "(3)"},
+        FailureCase{"return_of_a_value_without_gosub", "a = 3\nreturn a", hsp::Messages::kRtReturnWithoutGosub, "(2)"},
         FailureCase{"element_by_a_negative_variable", "dim a, 3\ni = -1\nmes a(i)", "a(-1)", "(3)"},
         FailureCase{"element_past_the_end_by_a_variable", "dim a, 3\ni = 3\nmes a(i)", "a(3)", "(3)"},
         FailureCase{"remainder_of_two_variables_by_zero", "a = 7\nz = 0\nmes a \\ z", hsp::Messages::kRtDivisionByZero, "(3)"},

@@ -127,6 +127,7 @@ enum class Flow : std::uint8_t {
     X(SourceCompound,      6) /* source; Compound var, 0, op */                                   \
     X(SourceStore,         4) /* source; Store var */                                             \
     X(SourceLoadElem,      5) /* source; LoadElem var, 1: the element the source names */         \
+    X(SourceReturn,        4) /* source; Return 1: return with the source's value */              \
     X(SourcePairBinary,    5) /* source; source; an operator */                                   \
     X(SourcePairBranch,    7) /* source; source; a comparison; Jz address */                      \
     X(SourcePairStoreElem, 7) /* source; source; StoreElem var, 1: index, then value */           \

@@ -48,6 +48,8 @@ Op RunAt(const std::int32_t* at, std::size_t wordsLeft)
             return Op::SourceCompound;
         if (fits(Op::SourceLoadElem) && Is(at + 2, Op::LoadElem) && at[4] == 1)
             return Op::SourceLoadElem;
+        if (fits(Op::SourceReturn) && Is(at + 2, Op::Return) && at[3] == 1)
+            return Op::SourceReturn;
         if (fits(Op::SourceStore) && Is(at + 2, Op::Store))
             return Op::SourceStore;
         if (fits(Op::SourceBinary) && IsBinary(at + 2))

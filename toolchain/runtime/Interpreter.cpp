@@ -1587,6 +1587,17 @@ int Interpreter::Execute(std::int32_t start)
             pc = next;
             break;
         }
+        case Op::SourceReturn: {
+            std::int32_t y = 0;
+            if (!sourceInt(pc, y))
+                goto unfused;
+            stack[m_sp++].SetInt(y);
+            const std::int32_t back = Return(true);
+            if (back <= pc && !MayContinue())
+                return EndStatus();
+            pc = back;
+            break;
+        }
         case Op::SourcePairBinary: {
             std::int32_t x = 0, y = 0;
             if (!sourceInt(pc, x) || !sourceInt(pc + 2, y) || !IntOperatorAddFirst(static_cast<Op>(code[pc + 4]), x, y, x))
