@@ -9,7 +9,6 @@
 #include "ObjectFile.h"
 
 #include <algorithm>
-#include "BitCast.h"  // platform/BitCast.h
 #include <new>
 
 namespace hsp {
@@ -21,6 +20,7 @@ Parser::Parser(std::vector<SourceLine>& lines, const std::vector<std::string>& f
     : m_lines(lines)
     , m_fileNames(fileNames)
     , m_program(program)
+    , m_code(program)
     , m_includes(includes)
 {
     // The language this compiler reads: HSP 3 (#ifdef __hsp30__).
@@ -123,16 +123,7 @@ void Parser::IncludeAt(std::size_t index)
 
 void Parser::CheckObjectSize()
 {
-    // Counted as they are added, so that the whole count stays linear in the program.
-    auto count = [this](const auto& list, std::size_t& counted) {
-        for (; counted < list.size(); ++counted)
-            m_tableBytes += 4 + list[counted].size();
-    };
-    count(m_program.strings, m_countedStrings);
-    count(m_program.lineTexts, m_countedLineTexts);
-    count(m_program.variables, m_countedVariables);
-    const std::size_t bytes = ObjectFile::kHeaderSize + m_tableBytes + 4 * m_program.code.size() +
-                              8 * m_program.doubles.size() + 16 * m_program.lines.size();
+    const std::size_t bytes = m_code.ObjectBytes();
     if (bytes > m_objectLimit) {
         m_gaveUp = true;
         Fail(std::string(Messages::kProgramTooLarge));
@@ -481,31 +472,6 @@ bool Parser::TryTarget(Target& t)
     return true;
 }
 
-std::int32_t Parser::EmitFixup(Op op)
-{
-    Emit(op, 0);
-    return Pc() - 1;
-}
-
-std::int32_t Parser::EmitFixup(Op op, std::int32_t a)
-{
-    Emit(op, a, 0);
-    return Pc() - 1;
-}
-
-std::int32_t Parser::StringIndex(const std::string& s)
-{
-    if (auto it = m_stringIndex.find(s); it != m_stringIndex.end())
-        return it->second;
-    const auto index = static_cast<std::int32_t>(m_program.strings.size());
-    m_program.strings.push_back(s);
-    m_stringIndex[s] = index;
-    // Where a text beyond ASCII was first written, for the message when it has no CP932 form.
-    if (std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
-        m_wideTextLines.emplace_back(index, static_cast<int>(m_line));
-    return index;
-}
-
 void Parser::EncodeTexts()
 {
     constexpr std::string_view kUnreadByte = "\xEF\xBF\xBD";
@@ -515,7 +481,7 @@ void Parser::EncodeTexts()
     m_program.textEncoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp932;
     if (utf8)
         return;
-    for (const auto& [index, line] : m_wideTextLines) {
+    for (const auto& [index, line] : m_code.WideTexts()) {
         std::string& text = m_program.strings[static_cast<std::size_t>(index)];
         // U+FFFD stands for a byte the loader could not read: it becomes "?", as a
         // character the code page lacks would have to, while any other such character is
@@ -528,17 +494,6 @@ void Parser::EncodeTexts()
         else
             Report(line, std::string(Messages::kTextNotCp932));
     }
-}
-
-std::int32_t Parser::DoubleIndex(double d)
-{
-    const auto bits = BitCast<std::uint64_t>(d);
-    if (auto it = m_doubleIndex.find(bits); it != m_doubleIndex.end())
-        return it->second;
-    m_program.doubles.push_back(d);
-    const auto index = static_cast<std::int32_t>(m_program.doubles.size() - 1);
-    m_doubleIndex[bits] = index;
-    return index;
 }
 
 } // namespace hsp

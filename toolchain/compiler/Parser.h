@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Builtins.h"
+#include "CodeWriter.h"
 #include "Diagnostic.h"
 #include "Lexer.h"
 #include "Messages.h"
@@ -330,30 +331,24 @@ private:
     std::int32_t HiddenVariable(const std::string& what);
     bool TryTarget(Target& t);
 
-    // Code.
-    std::int32_t Pc() const { return static_cast<std::int32_t>(m_program.code.size()); }
-    void Emit(Op op) { m_program.code.push_back(static_cast<std::int32_t>(op)); }
-    void Emit(Op op, std::int32_t a) { Emit(op); m_program.code.push_back(a); }
-    void Emit(Op op, std::int32_t a, std::int32_t b) { Emit(op, a); m_program.code.push_back(b); }
-    void Emit(Op op, std::int32_t a, std::int32_t b, std::int32_t c) { Emit(op, a, b); m_program.code.push_back(c); }
-    /// Emits a jump-like op whose last operand is patched later; returns that operand's place.
-    std::int32_t EmitFixup(Op op);
-    std::int32_t EmitFixup(Op op, std::int32_t a);
-    /// Sets the operand at a place EmitFixup returned; a construct opened only to recover from an
-    /// error has no such place (-1).
-    void Patch(std::int32_t at, std::int32_t target)
-    {
-        if (at >= 0)
-            m_program.code[static_cast<std::size_t>(at)] = target;
-    }
-    std::int32_t StringIndex(const std::string& s);
+    // Code, written through m_code; the grammar's calls read as before.
+    std::int32_t Pc() const { return m_code.Pc(); }
+    void Emit(Op op) { m_code.Emit(op); }
+    void Emit(Op op, std::int32_t a) { m_code.Emit(op, a); }
+    void Emit(Op op, std::int32_t a, std::int32_t b) { m_code.Emit(op, a, b); }
+    void Emit(Op op, std::int32_t a, std::int32_t b, std::int32_t c) { m_code.Emit(op, a, b, c); }
+    std::int32_t EmitFixup(Op op) { return m_code.EmitFixup(op); }
+    std::int32_t EmitFixup(Op op, std::int32_t a) { return m_code.EmitFixup(op, a); }
+    void Patch(std::int32_t at, std::int32_t target) { m_code.Patch(at, target); }
+    std::int32_t StringIndex(const std::string& s) { return m_code.StringIndex(s, static_cast<int>(m_line)); }
+    std::int32_t DoubleIndex(double d) { return m_code.DoubleIndex(d); }
     /// Turns the program's texts into the bytes of its encoding, once every line is read.
     void EncodeTexts();
-    std::int32_t DoubleIndex(double d);
 
     std::vector<SourceLine>& m_lines;
     const std::vector<std::string>& m_fileNames;
     Program& m_program;
+    CodeWriter m_code;
     IncludeReader* m_includes;
     std::vector<Diagnostic> m_errors;
     std::vector<int> m_errorOrder;
@@ -396,8 +391,6 @@ private:
         m_lastUseKnown = false;
     }
     std::unordered_map<std::string, Macro> m_macros;
-    /// The texts beyond ASCII (index into the program's texts) and the line each came from.
-    std::vector<std::pair<std::int32_t, int>> m_wideTextLines;
     /// The stacks of the macros' tags (%t): names and arguments that one macro puts there and
     /// a later one takes, as a loop's opening and closing macros share a label.
     std::map<std::string, std::vector<TagEntry>> m_tagStacks;
@@ -478,13 +471,7 @@ private:
     std::size_t m_expansion = 0;
     bool m_gaveUp = false;
     std::size_t m_objectLimit = ObjectFile::kMaxBytes;
-    std::size_t m_tableBytes = 0;
-    std::size_t m_countedStrings = 0;
-    std::size_t m_countedLineTexts = 0;
-    std::size_t m_countedVariables = 0;
 
-    std::unordered_map<std::string, std::int32_t> m_stringIndex;
-    std::unordered_map<std::uint64_t, std::int32_t> m_doubleIndex;
     /// A division by zero that folding met in the expression being compiled.
     bool m_foldedDivisionByZero = false;
     /// Folding an int +, - or * of the constant expression being read went past the int range
