@@ -3,48 +3,15 @@
 // screenshots of what the tests saw.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import fs from "node:fs";
-import http from "node:http";
 import os from "node:os";
 import path from "node:path";
-import puppeteer from "puppeteer-core";
+import { launchChromium, serve, sleep } from "./browserSupport.mjs";
 import { readPng } from "./png.mjs";
 
 const siteDir = process.env.MORSILO_SITE_DIR;
 const shotsDir = process.env.MORSILO_SHOTS_DIR;
 assert.ok(siteDir && fs.existsSync(path.join(siteDir, "index.html")), "MORSILO_SITE_DIR names the built site");
-
-const contentTypes = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css", ".wav": "audio/wav",
-    ".png": "image/png", ".webmanifest": "application/manifest+json" };
-
-// A plain static server, as any host serves the site: no special headers.
-function serve(folder) {
-    const server = http.createServer((request, response) => {
-        const url = new URL(request.url, "http://localhost");
-        const relative = decodeURIComponent(url.pathname === "/" ? "/index.html" : url.pathname);
-        const file = path.join(folder, path.normalize(relative));
-        if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-            response.writeHead(404);
-            response.end();
-            return;
-        }
-        response.writeHead(200, { "Content-Type": contentTypes[path.extname(file)] ?? "application/octet-stream" });
-        fs.createReadStream(file).pipe(response);
-    });
-    return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
-
-function chromiumPath() {
-    for (const name of ["chromium", "chromium-browser"]) {
-        try {
-            return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
-        } catch {
-            // try the next name
-        }
-    }
-    throw new Error("no chromium on PATH");
-}
 
 let server;
 let browser;
@@ -54,11 +21,7 @@ const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "morsilo-downloads-"));
 before(async () => {
     server = await serve(path.resolve(siteDir));
     origin = `http://127.0.0.1:${server.address().port}`;
-    // The sandbox needs user namespaces that root does not get; as anyone else it stays on.
-    const args = process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [];
-    // Sound only after a touch, click or key, as iPadOS Safari and a desktop Chromium allow it.
-    browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true,
-        args: [...args, "--window-size=1280,800", "--autoplay-policy=user-gesture-required"] });
+    browser = await launchChromium(["--window-size=1280,800"]);
     await browser.defaultBrowserContext().overridePermissions(origin, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
 });
 
@@ -67,8 +30,6 @@ after(async () => {
     server?.close();
     fs.rmSync(downloads, { recursive: true, force: true });
 });
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function shot(page, name) {
     if (!shotsDir)
