@@ -14,7 +14,7 @@ using namespace parsing;
 Parser::ConstValue Parser::ConstExpression()
 {
     // The expression compiles as any other; folding leaves one constant when it is one.
-    std::vector<Token> expanded = Expand(m_tokens, m_pos);
+    std::vector<Token> expanded = m_macroEngine.Expand(m_tokens, m_pos, m_ns, PlaceOfLine());
     m_tokens = std::move(expanded);
     const std::int32_t start = Pc();
     const std::size_t lineCount = m_program.lines.size();

@@ -23,17 +23,13 @@ Parser::Parser(std::vector<SourceLine>& lines, const std::vector<std::string>& f
     , m_code(program)
     , m_includes(includes)
 {
-    // The language this compiler reads: HSP 3 (#ifdef __hsp30__).
-    m_macros.emplace("__hsp30__@", Macro{});
-    AddMacroName("__hsp30__");
 }
 
 void Parser::SetDebugMode(bool debug)
 {
-    if (!debug || m_macros.count("_debug@"))
+    if (!debug || m_macroEngine.IsDefined("_debug@"))
         return;
-    m_macros.emplace("_debug@", Macro{});
-    AddMacroName("_debug");
+    m_macroEngine.Define("_debug@", "_debug", Macro{});
 }
 
 void Parser::Report(int lineIndex, std::string message)
@@ -74,7 +70,7 @@ void Parser::CompileLine(std::size_t index)
     m_line = index;
     m_lineMarked = false;
     // "newlab v, 1" above names the code of this line.
-    if (!m_labelsForNextLine.empty() && !IsSkipping()) {
+    if (!m_labelsForNextLine.empty() && !m_macroEngine.IsSkipping()) {
         for (const std::int32_t at : m_labelsForNextLine)
             Patch(at, Pc());
         m_labelsForNextLine.clear();
@@ -82,7 +78,7 @@ void Parser::CompileLine(std::size_t index)
     const int lineIndex = static_cast<int>(index);
     try {
         if (m_lines[index].Include() >= 0) {
-            if (!IsSkipping())
+            if (!m_macroEngine.IsSkipping())
                 IncludeAt(index);
             return;
         }
@@ -141,13 +137,13 @@ void Parser::CompileTokens(std::size_t index)
         try {
             Directive();
         } catch (const ParseError& e) {
-            if (m_gaveUp)
+            if (GaveUp())
                 throw;
             Report(lineIndex, e.what());
         }
         return;
     }
-    if (IsSkipping())
+    if (m_macroEngine.IsSkipping())
         return;
     // A line the loader passed on unread is read now, into the buffer of the last line, so
     // that no line's tokens outlive it.
@@ -181,8 +177,8 @@ void Parser::CompileTokens(std::size_t index)
     bool expanded = false;
     try {
         // Most lines use no macro: they are taken as they are.
-        if (UsesMacros(*tokens))
-            m_tokens = Expand(*tokens, 0);
+        if (m_macroEngine.UsesMacros(*tokens, m_ns))
+            m_tokens = m_macroEngine.Expand(*tokens, 0, m_ns, PlaceOfLine());
         else if (tokens == &m_lineTokens)
             m_tokens.swap(m_lineTokens);
         else
@@ -210,7 +206,7 @@ void Parser::CompileTokens(std::size_t index)
             }
         }
     } catch (const ParseError& e) {
-        if (m_gaveUp)
+        if (GaveUp())
             throw;
         // An empty message: the line uses a macro whose definition was wrong, said there.
         if (*e.what())
@@ -231,9 +227,23 @@ std::string Parser::MacroNote() const
     std::int32_t macro = m_tokens[at].macro;
     if (macro < 0 && at > 0)
         macro = m_tokens[at - 1].macro;
-    if (macro < 0 || static_cast<std::size_t>(macro) >= m_expandedMacros.size())
+    const std::string* name = m_macroEngine.ExpandedMacroName(macro);
+    if (!name)
         return {};
-    return Messages::Fill(Messages::kInMacro, {m_expandedMacros[static_cast<std::size_t>(macro)]});
+    return Messages::Fill(Messages::kInMacro, {*name});
+}
+
+MacroPlace Parser::PlaceOfLine() const
+{
+    const SourceLine& line = m_lines[m_line];
+    MacroPlace place;
+    place.lineIndex = static_cast<int>(m_line);
+    place.line = line.line;
+    if (static_cast<std::size_t>(line.file) < m_fileNames.size())
+        place.file = m_fileNames[static_cast<std::size_t>(line.file)];
+    // The runtime that will run the program: ours, or the one #runtime named above.
+    place.runtime = m_program.runtime.empty() ? kDefaultRuntimeName : std::string_view(m_program.runtime);
+    return place;
 }
 
 bool Parser::Run()
@@ -251,17 +261,17 @@ bool Parser::Run()
     m_program.lineTexts.Reserve(m_lines.size(), sourceBytes);
     PreScanFunctions(0, m_lines.size());
     // m_lines grows as #include inside #if brings in files.
-    for (std::size_t i = 0; i < m_lines.size() && m_errors.size() < kMaxErrors && !m_gaveUp; ++i)
+    for (std::size_t i = 0; i < m_lines.size() && m_errors.size() < kMaxErrors && !GaveUp(); ++i)
         CompileLine(i);
     if (m_errors.size() >= kMaxErrors) {
         Report(static_cast<int>(m_line), std::string(Messages::kTooManyErrors));
-    } else if (!m_gaveUp) {
+    } else if (!GaveUp()) {
         m_line = m_lines.empty() ? 0 : m_lines.size() - 1;
         CloseFunction();
         CloseOpenConstructs();
         if (m_inModule)
             Patch(m_moduleSkip, Pc());
-        if (!m_conditions.empty())
+        if (m_macroEngine.HasOpenConditions())
             Report(static_cast<int>(m_line), std::string(Messages::kIfdefUnbalanced));
         // "newlab v, 1" on the last line names the program's end.
         for (const std::int32_t at : m_labelsForNextLine)
@@ -280,7 +290,7 @@ bool Parser::Run()
             Patch(ref.at, it->second);
         }
         // What a macro put on a tag and no macro took back: an opening macro without its closing one.
-        for (const auto& [tag, stack] : m_tagStacks)
+        for (const auto& [tag, stack] : m_macroEngine.TagStacks())
             if (!stack.empty())
                 Report(stack.back().line, Messages::Fill(Messages::kMacroStackLeft, {tag}));
         for (const auto& [function, line] : m_functionUses) {
@@ -347,7 +357,7 @@ std::uint8_t Parser::UsesOf(std::string_view base) const
     if (m_lastUseKnown && base == m_lastUseName)
         return m_lastUse;
     // Most names are none of these: a clear bit says so without hashing the name.
-    if (!m_nameUseFilter.test(NameFilterSlot(base)))
+    if (!m_nameUseFilter.test(MacroEngine::NameFilterSlot(base)))
         return 0;
     m_lastUseName.assign(base);
     const auto it = m_nameUses.find(m_lastUseName);
@@ -477,7 +487,7 @@ void Parser::EncodeTexts()
     constexpr std::string_view kUnreadByte = "\xEF\xBF\xBD";
     // The texts were read as UTF-8 whatever the file's encoding. A program runs with the bytes
     // of its own encoding, known only once every #include is read: hsp3utf.as marks UTF-8.
-    const bool utf8 = m_macros.count(std::string(kUtf8Marker)) != 0;
+    const bool utf8 = m_macroEngine.IsDefined(std::string(kUtf8Marker));
     m_program.textEncoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp932;
     if (utf8)
         return;

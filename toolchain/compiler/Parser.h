@@ -4,9 +4,11 @@
 #include "CodeWriter.h"
 #include "Diagnostic.h"
 #include "Lexer.h"
+#include "MacroEngine.h"
 #include "Messages.h"
 #include "ObjectFile.h"
 #include "Opcode.h"
+#include "ParseError.h"
 #include "Program.h"
 #include "SourceLine.h"
 #include "SourceLoader.h"
@@ -31,7 +33,7 @@ public:
     /// Most errors reported before compiling stops.
     static constexpr std::size_t kMaxErrors = 100;
     /// The version of the language, as __hspver__ gives it: the 3.6 language.
-    static constexpr std::int32_t kLanguageVersion = 0x3600;
+    static constexpr std::int32_t kLanguageVersion = MacroEngine::kLanguageVersion;
     /// The runtime a program runs on unless #runtime names another, as __runtime__ gives it.
     static constexpr std::string_view kDefaultRuntimeName = "hsp3";
     /// The name hsp3utf.as defines: a program that has it keeps its texts in UTF-8.
@@ -59,36 +61,9 @@ public:
     };
 
 private:
-    struct ParseError : std::runtime_error {
-        using std::runtime_error::runtime_error;
-    };
     /// A constant's value: an int, a double or a text.
     using ConstValue = Value;
-    /// A #define: the tokens it stands for, with %1, %2, ... where its arguments go.
-    struct Macro {
-        std::vector<Token> body;
-        /// Written with a parameter list "name(%1, %2=default)"; how many parameters.
-        bool hasParams = false;
-        int params = 0;
-        /// Each parameter's default tokens (empty: none).
-        std::vector<std::vector<Token>> defaults;
-        /// Used like a function: name(arguments), inside expressions.
-        bool ctype = false;
-        /// Its definition had a mistake (already reported): a line that uses it is given up
-        /// without a second message.
-        bool broken = false;
-        /// Its body uses the codes %t, %i, %o, ... (see MacroCode).
-        bool hasCodes = false;
-        /// For each token of the body: written right after the one before it, with no space,
-        /// so that a name a code or an argument makes joins it ("_sw%p").
-        std::vector<bool> glued;
-    };
-    /// What a tag's stack holds: the tokens put there (a name %i made, an argument %s gave),
-    /// and the line that put them, for the message when nothing takes them off.
-    struct TagEntry {
-        std::vector<Token> tokens;
-        int line;
-    };
+    using Macro = MacroEngine::Macro;
     enum class Kind { IfLine, IfBlock, ElseLine, ElseBlock, ElseChain, Switch, Repeat, Foreach, While, Do, For };
     /// One row per construct that a word opens and another closes: the statement that opens
     /// it, and the words for messages about one left open or closed by the wrong word.
@@ -149,9 +124,6 @@ private:
     /// Gives up with an error on the current line once the object would outgrow what the
     /// runtime reads.
     void CheckObjectSize();
-    std::vector<Token> Expand(const std::vector<Token>& tokens, std::size_t from);
-    /// True when a token of the line is a macro's name (or one of the compiler's own macros).
-    bool UsesMacros(const std::vector<Token>& tokens) const;
     // The parser asks for the next token many times a line: these stay inline.
     const Token& Peek(std::size_t ahead = 0) const
     {
@@ -209,9 +181,6 @@ private:
     /// The builtin of that name, unless #undef took it away.
     const BuiltinInfo* BuiltinNamed(std::string_view base) const;
     void CloseOpenConstructs();
-    bool IsSkipping() const;
-    void PushCondition(bool active, bool taken);
-    std::pair<bool, bool> PopCondition();
     ConstValue ConstExpression();
 
     // Statements.
@@ -308,22 +277,11 @@ private:
     /// (the lexer lower-cases names), or its lower-cased text where the line does not hold it.
     std::string WrittenName(const Token& t, std::size_t length) const;
     const ConstValue* FindConst(const std::string& text) const;
-    const Macro* FindMacro(const std::string& text) const;
-    /// __line__, __file__, __hspver__, __date__, __time__ as a token; false for any other name.
-    bool PredefinedMacro(const std::string& name, Token& out) const;
-    /// The number of a macro's name for Token::macro.
-    std::int32_t ExpandedMacro(const std::string& name);
     void DefineMacro();
-    /// The tokens that a use of m makes, its arguments put in and its codes carried out.
-    std::vector<Token> MacroBody(const Macro& m, const std::string& name, const std::vector<std::vector<Token>>& args);
-    /// Appends what one code of a macro's body makes (%n, %i, %o, %p, %c; %t and %s make nothing).
-    void MacroCode(const Token& code, const std::string& name, const std::vector<std::vector<Token>>& args,
-                   std::string& tag, std::vector<Token>& out);
-    /// A name that no program can write, for the labels that macros make.
-    Token UniqueName();
-    /// The arguments of a use of m at run[i] (the macro's name); i moves to the last token used.
-    std::vector<std::vector<Token>> MacroArguments(const Macro& m, const std::string& name, const std::vector<Token>& run,
-                                                   std::size_t& i, std::size_t end);
+    /// The current line as the macros see it (__line__, __file__, __runtime__).
+    MacroPlace PlaceOfLine() const;
+    /// True once the compilation stopped: the object or the macros' work grew too large.
+    bool GaveUp() const { return m_gaveUp || m_macroEngine.OverBudget(); }
     int FindParam(const std::string& text) const;
     std::int32_t FindFunction(const std::string& text) const;
     std::int32_t FindE3D(const std::string& text) const;
@@ -376,7 +334,7 @@ private:
     /// none of these, which this one table tells for all three.
     enum NameUse : std::uint8_t { kConstName = 1, kFunctionName = 2, kE3DName = 4 };
     std::unordered_map<std::string, std::uint8_t> m_nameUses;
-    /// A bit for each name in m_nameUses, as m_macroFilter is for the macros' names.
+    /// A bit for each name in m_nameUses, by MacroEngine::NameFilterSlot.
     std::bitset<1024> m_nameUseFilter;
     /// The last name asked about and what it is: a statement asks about the same name several
     /// times in a row.
@@ -387,35 +345,12 @@ private:
     void AddUse(const std::string& base, NameUse use)
     {
         m_nameUses[base] |= use;
-        m_nameUseFilter.set(NameFilterSlot(base));
+        m_nameUseFilter.set(MacroEngine::NameFilterSlot(base));
         m_lastUseKnown = false;
     }
-    std::unordered_map<std::string, Macro> m_macros;
-    /// The stacks of the macros' tags (%t): names and arguments that one macro puts there and
-    /// a later one takes, as a loop's opening and closing macros share a label.
-    std::map<std::string, std::vector<TagEntry>> m_tagStacks;
-    int m_uniqueNames = 0;
-    /// The names that some macro has, whatever its name space: most names are none.
-    std::unordered_map<std::string, int> m_macroNames;
-    /// A bit for each name in m_macroNames, by NameFilterSlot: a clear bit says, without
-    /// hashing the name, that no macro has it. A bit stays set after #undef (a stale bit only
-    /// costs the lookup it would have saved).
-    std::bitset<1024> m_macroFilter;
-    static std::size_t NameFilterSlot(std::string_view name)
-    {
-        const auto first = static_cast<unsigned char>(name.empty() ? 0 : name.front());
-        const auto last = static_cast<unsigned char>(name.empty() ? 0 : name.back());
-        return (name.size() * 131u + first * 31u + last) % 1024u;
-    }
-    void AddMacroName(const std::string& name)
-    {
-        ++m_macroNames[name];
-        m_macroFilter.set(NameFilterSlot(name));
-    }
+    /// The #define table and the #if conditions.
+    MacroEngine m_macroEngine;
     mutable std::string m_keyBuffer;
-    /// The names of the macros that made tokens, by the number a token keeps (Token::macro).
-    std::vector<std::string> m_expandedMacros;
-    std::unordered_map<std::string, std::int32_t> m_expandedMacroIndex;
     std::unordered_map<std::string, std::int32_t> m_variables;
     std::map<std::string, std::int32_t, std::less<>> m_functionNames;
     /// Builtin commands, functions and system variables that #undef took away: from there on
@@ -464,11 +399,9 @@ private:
     std::int32_t m_loops = 0;
     int m_hidden = 0;
     std::int64_t m_enum = 0;
-    std::vector<std::pair<bool, bool>> m_conditions;   // (active, a branch was taken)
-    std::size_t m_inactive = 0;                        // conditions above that are not active
 
-    // Limits that stop the compilation: macro work, the object's size, memory.
-    std::size_t m_expansion = 0;
+    // Limits that stop the compilation: the object's size, memory (the macros' work is
+    // counted by m_macroEngine).
     bool m_gaveUp = false;
     std::size_t m_objectLimit = ObjectFile::kMaxBytes;
 
