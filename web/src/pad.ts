@@ -90,9 +90,16 @@ export class Pad {
                 this.show(true);
         }, { capture: true });
         addEventListener("keydown", (event) => {
-            if (keyboardKeys.has(event.key) && !event.repeat)
+            // Typing in the script may come from the screen's own keyboard: only a key pressed
+            // outside a text tells of a real one.
+            if (keyboardKeys.has(event.key) && !event.repeat && !Pad.typedInText(event.target))
                 this.show(false);
         }, { capture: true });
+    }
+
+    private static typedInText(target: EventTarget | null): boolean {
+        return target instanceof HTMLElement && (target.isContentEditable || target instanceof HTMLInputElement
+            || target instanceof HTMLTextAreaElement);
     }
 
     get shown(): boolean {

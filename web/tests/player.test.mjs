@@ -165,6 +165,15 @@ test("the pad shows on a touch screen, hides at a real key and comes back at a t
     const page = await padPage(tablets[0]);
     const shown = () => page.evaluate(() => window.pad.shown);
     assert.equal(await shown(), true, "a coarse pointer shows the pad");
+    // The screen's own keyboard types into a text: that tells of no real keyboard.
+    await page.evaluate(() => {
+        const text = document.createElement("textarea");
+        document.body.appendChild(text);
+        text.focus();
+    });
+    await page.keyboard.press("Enter");
+    assert.equal(await shown(), true, "Enter typed into a text keeps the pad");
+    await page.evaluate(() => document.activeElement.blur());
     await page.keyboard.press("ArrowUp");
     assert.equal(await shown(), false, "an arrow key of a keyboard hides it");
     const points = await padPoints(page);
