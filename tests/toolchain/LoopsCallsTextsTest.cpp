@@ -54,6 +54,14 @@ const ProgramCase kFor[] = {
     {"a_local_as_the_variable_in_a_recursion",
      "f 2\nend\n#deffunc f int d, local k\nfor k, 0, 2\nmes \"\" + d + k\nif d > 1 : f d - 1\nnext\nreturn",
      "20\n10\n11\n21\n10\n11\n"},
+    // The same for run again by a recursive call, with another end and step: each run keeps
+    // its own, as the language evaluates them once when its loop starts.
+    {"a_recursion_running_the_same_for_with_another_end",
+     "f 2\nend\n#deffunc f int d, local k\nfor k, 0, d + 1\nmes \"\" + d + \":\" + k\nif d > 0 && k = 0 : f d - 1\nnext\nreturn",
+     "2:0\n1:0\n0:0\n1:1\n2:1\n2:2\n"},
+    {"a_recursion_running_the_same_for_with_another_step",
+     "f 1\nend\n#deffunc f int d, local k\nfor k, 0, 6, d + 1\nmes \"\" + d + \":\" + k\nif d > 0 && k = 0 : f d - 1\nnext\nreturn",
+     "1:0\n0:0\n0:1\n0:2\n0:3\n0:4\n0:5\n1:2\n1:4\n"},
     {"loop_left_by_goto_and_entered_again",
      "n = 0\n*again\nfor i, 0, 3\nif n = 0 && i = 1 : n = 1 : goto *again\nmes i\nnext\nmes looplev",
      "0\n0\n1\n2\n0\n"},

@@ -803,6 +803,31 @@ void Interpreter::RepeatBegin(std::int32_t id, const Value& count, const Value& 
                                                                   std::numeric_limits<std::int32_t>::max()));
     }
     m_loops.push_back({id, first, end, body, nullptr});
+    if (m_startingForEnd >= 0) {
+        const VarPlace& endPlace = m_places[static_cast<std::size_t>(m_startingForEnd)];
+        const VarPlace& stepPlace = m_places[static_cast<std::size_t>(m_startingForStep)];
+        if (endPlace.var->Type() == ValueType::Int && stepPlace.var->Type() == ValueType::Int && endPlace.base == 0 &&
+            stepPlace.base == 0) {
+            LoopFrame& f = m_loops.back();
+            f.forBounds = true;
+            f.forEnd = endPlace.var->IntAt(0);
+            f.forStep = stepPlace.var->IntAt(0);
+        }
+        m_startingForEnd = m_startingForStep = -1;
+    }
+}
+
+void Interpreter::TakeBackForBounds(const LoopFrame& f, std::int32_t end, std::int32_t step)
+{
+    if (!f.forBounds)
+        return;
+    Value v;
+    v.SetInt(f.forEnd);
+    const VarPlace& endPlace = m_places[static_cast<std::size_t>(end)];
+    Store(*endPlace.var, endPlace.base, v, VarName(endPlace.var));
+    v.SetInt(f.forStep);
+    const VarPlace& stepPlace = m_places[static_cast<std::size_t>(step)];
+    Store(*stepPlace.var, stepPlace.base, v, VarName(stepPlace.var));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1429,6 +1454,8 @@ int Interpreter::Execute(std::int32_t start)
         case Op::ForTest: {
             const Value& ref = stack[--m_sp];
             if (ForRuns(ref, a, code[pc + 2])) {
+                m_startingForEnd = a;
+                m_startingForStep = code[pc + 2];
                 pc = next;
                 break;
             }
@@ -1444,6 +1471,8 @@ int Interpreter::Execute(std::int32_t start)
                 m_loops.resize(i + 1);
             }
             const Value& ref = stack[--m_sp];
+            // A recursive call may have run this for again meanwhile: its own end and step first.
+            TakeBackForBounds(m_loops[i], code[pc + 2], code[pc + 3]);
             // A loop over ints, the common case, is counted here.
             const VarPlace& end = places[static_cast<std::size_t>(code[pc + 2])];
             const VarPlace& step = places[static_cast<std::size_t>(code[pc + 3])];
@@ -1655,20 +1684,17 @@ int Interpreter::Execute(std::int32_t start)
         }
         case Op::ForLoopVar: {
             const VarPlace& var = places[static_cast<std::size_t>(a)];
-            const VarPlace& end = places[static_cast<std::size_t>(code[pc + 4])];
-            const VarPlace& step = places[static_cast<std::size_t>(code[pc + 5])];
-            // One test for the three places and one for the three types (Int is 0): each
-            // round of a for loop passes here.
-            static_assert(static_cast<int>(ValueType::Int) == 0);
-            if (m_loops.empty() || m_loops.back().id != code[pc + 3] || (var.base | end.base | step.base) != 0 ||
-                (static_cast<int>(var.var->Type()) | static_cast<int>(end.var->Type()) |
-                 static_cast<int>(step.var->Type())) != 0)
+            // The loop's own end and step (a recursive call may have run this for again and
+            // written over the hidden variables); the unfused way takes them back.
+            if (m_loops.empty() || m_loops.back().id != code[pc + 3] || !m_loops.back().forBounds || var.base != 0 ||
+                var.var->Type() != ValueType::Int)
                 goto unfused;
-            const std::int32_t by = step.var->IntAt(0);
+            const std::int32_t by = m_loops.back().forStep;
+            const std::int32_t last = m_loops.back().forEnd;
             std::int32_t& x = var.var->IntAt(0);
             // It wraps around as + does.
             x = static_cast<std::int32_t>(static_cast<std::uint32_t>(x) + static_cast<std::uint32_t>(by));
-            if (by >= 0 ? x >= end.var->IntAt(0) : x <= end.var->IntAt(0)) {
+            if (by >= 0 ? x >= last : x <= last) {
                 m_loops.pop_back();
                 pc = next;
                 break;

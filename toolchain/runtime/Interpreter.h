@@ -156,6 +156,13 @@ private:
         std::int32_t end;   // -1: no end
         std::int32_t body;
         Variable* each;     // foreach: the variable
+        // for: its end and step as they were when the loop started. Its hidden variables hold
+        // them too, but a recursive call that runs the same for again writes them over; each
+        // run of the loop goes on with its own. Only ints are kept (the common case); a loop
+        // over other values reads the hidden variables.
+        bool forBounds = false;
+        std::int32_t forEnd = 0;
+        std::int32_t forStep = 0;
     };
     struct CallFrame {
         std::int32_t ret;
@@ -235,6 +242,9 @@ private:
     /// The end of a for loop's round: its variable (ref) goes on by the step; true while the
     /// loop runs another round.
     bool ForStep(const Value& ref, std::int32_t end, std::int32_t step);
+    /// Puts a for loop's own end and step back into its hidden variables (end and step are
+    /// their places).
+    void TakeBackForBounds(const LoopFrame& f, std::int32_t end, std::int32_t step);
     static std::int32_t NextElement(Variable& v, std::int32_t from);
     std::size_t FindLoop(std::int32_t id, const char* keyword) const;
     void RepeatBegin(std::int32_t id, const Value& count, const Value& start, std::int32_t body);
@@ -313,6 +323,10 @@ private:
     std::vector<Value> m_stack;
     std::size_t m_sp = 0;
     std::vector<LoopFrame> m_loops;
+    // The places of the hidden end and step of a for whose first round was just allowed: the
+    // loop frame that its RepeatBegin makes next keeps their values.
+    std::int32_t m_startingForEnd = -1;
+    std::int32_t m_startingForStep = -1;
     std::vector<CallFrame> m_calls;
     /// The parameters of the running calls, the first m_paramsUsed of them: the rest is room
     /// kept for the calls to come.
