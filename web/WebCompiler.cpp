@@ -4,10 +4,10 @@
 #include "studio/CompilerSource.h"
 
 #include "CompilerSession.h"
+#include "FileSource.h"
 
 #include <algorithm>
 #include <fstream>
-#include <optional>
 #include <string_view>
 
 namespace {
@@ -17,21 +17,6 @@ namespace {
 constexpr const char* kSourceFile = "hsptmp";
 constexpr const char* kReferenceName = "Default.hsp";
 constexpr const char* kRunObject = "obj";
-
-std::optional<std::string> ReadWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return std::nullopt;
-    // One read of the file's size: a character at a time is a call each.
-    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
-}
 
 bool WriteWholeFile(const std::string& path, std::string_view bytes)
 {
@@ -85,8 +70,7 @@ CompileReport WebCompiler::compile(const CompileRequest& request)
         status = 1;
     }
     if (status == 0) {
-        if (std::optional<std::string> object = ReadWholeFile(objectPath)) {
-            m_objectBytes = std::move(*object);
+        if (hsp::FileSource::Read(objectPath, m_objectBytes) == hsp::FileSource::Status::Ok) {
             report.outcome = CompileOutcome::Compiled;
             return report;
         }

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kMaxBuffer = 1023;
-
 bool IsWave(const std::string& bytes)
 {
     return bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0;
@@ -59,14 +57,8 @@ WebSoundPlayer::~WebSoundPlayer()
 bool WebSoundPlayer::Load(int buffer, const std::string& path, int mode)
 {
     namespace Messages = e3d::Messages;
-    if (buffer < 0 || buffer > kMaxBuffer) {
-        m_lastError = Messages::FillNumbers(Messages::kBadBuffer, {buffer});
+    if (!LoadArgumentsFit(buffer, mode, m_lastError))
         return false;
-    }
-    if (mode < 0 || mode > 2) {
-        m_lastError = Messages::FillNumbers(Messages::kBadSoundMode, {mode});
-        return false;
-    }
     std::string bytes;
     const hsp::FileSource::Status status = hsp::FileSource::Read(path, bytes);
     if (status == hsp::FileSource::Status::Missing) {

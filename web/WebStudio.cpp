@@ -4,30 +4,16 @@
 #include "hsp/PackList.h"
 #include "workfile/WorkFile.h"
 
+#include "FileSource.h"
+
 #include <filesystem>
 #include <algorithm>
-#include <fstream>
 #include <string_view>
 
 namespace {
 
 // More mistakes than these make the box taller than a screen; the rest are counted.
 constexpr std::size_t kMaxErrorsShown = 20;
-
-std::optional<std::string> ReadWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return std::nullopt;
-    // One read of the file's size: a character at a time is a call each.
-    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
-}
 
 std::string EnsureFolder(std::string folder)
 {
@@ -59,9 +45,7 @@ WebStudio::Page WebStudio::CurrentPage() const
     page.pageWritten = shown.write != PageWrite::Failed;
     if (page.pageWritten) {
         // A fixed page (the template) is one of the module's own files beside the written ones.
-        if (std::optional<std::string> bytes = ReadWholeFile(shown.address))
-            page.pageBytes = std::move(*bytes);
-        else
+        if (hsp::FileSource::Read(shown.address, page.pageBytes) != hsp::FileSource::Status::Ok)
             page.pageWritten = false;
     }
     return page;
@@ -184,8 +168,9 @@ std::vector<WebStudio::PackedFile> WebStudio::PackedFiles() const
     const std::vector<std::string> names = PackList::NamesInStrings(m_core.text().utf8());
     for (const std::filesystem::path& file : PackList::FilesToPack(names, m_core.workingFolder())) {
         // A file that went between the listing and the reading is not there to pack.
-        if (std::optional<std::string> bytes = ReadWholeFile(file.string()))
-            packed.push_back({file.filename().string(), std::move(*bytes)});
+        std::string bytes;
+        if (hsp::FileSource::Read(file.string(), bytes) == hsp::FileSource::Status::Ok)
+            packed.push_back({file.filename().string(), std::move(bytes)});
     }
     return packed;
 }

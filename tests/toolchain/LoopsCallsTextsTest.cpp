@@ -12,26 +12,13 @@
 
 namespace {
 
-struct ProgramCase {
-    const char* name;
-    const char* source;
-    const char* output;
-};
-
-void PrintTo(const ProgramCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using hsptest::ProgramCase;
 
 class LoopsCallsTexts : public testing::TestWithParam<ProgramCase> {};
 
 TEST_P(LoopsCallsTexts, PrintWhatTheLanguageMeans)
 {
-    const auto& c = GetParam();
-    const auto r = hsptest::RunScript(c.source);
-    ASSERT_TRUE(r.compiled) << r.messages;
-    ASSERT_FALSE(r.failed) << r.error;
-    EXPECT_EQ(r.output, c.output);
+    hsptest::ExpectPrints(GetParam());
 }
 
 const ProgramCase kFor[] = {

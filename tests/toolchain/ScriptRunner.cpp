@@ -1,5 +1,7 @@
 #include "ScriptRunner.h"
 
+#include <gtest/gtest.h>
+
 namespace hsptest {
 
 std::filesystem::path SourceCommonFolder()
@@ -45,6 +47,14 @@ std::string CompileErrors(const std::string& source, bool* compiled)
     if (compiled)
         *compiled = ok;
     return compiler.MessageText();
+}
+
+void ExpectPrints(const ProgramCase& c)
+{
+    const RunResult r = RunScript(c.source);
+    ASSERT_TRUE(r.compiled) << r.messages;
+    ASSERT_FALSE(r.failed) << r.error;
+    EXPECT_EQ(r.output, c.output);
 }
 
 } // namespace hsptest

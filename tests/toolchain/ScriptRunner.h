@@ -5,6 +5,7 @@
 #include "Interpreter.h"
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 namespace hsptest {
@@ -39,5 +40,20 @@ struct RunResult {
 RunResult RunScript(const std::string& source, int pollLimit = 10000);
 /// Compiles only; messages of the errors, empty when it compiled.
 std::string CompileErrors(const std::string& source, bool* compiled = nullptr);
+
+/// A row of the tables of whole programs: its name, the program and what it prints.
+struct ProgramCase {
+    const char* name;
+    const char* source;
+    const char* output;
+};
+/// The row's name in test output.
+inline void PrintTo(const ProgramCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+/// Runs the row's program; a failure when it does not compile, stops with an error or prints
+/// anything but the row's output.
+void ExpectPrints(const ProgramCase& c);
 
 } // namespace hsptest

@@ -14,16 +14,7 @@
 
 namespace {
 
-struct ProgramCase {
-    const char* name;
-    const char* source;
-    const char* output;
-};
-
-void PrintTo(const ProgramCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using hsptest::ProgramCase;
 
 // Every program runs in a fresh current folder, where its file names point.
 class StandardProgram : public testing::TestWithParam<ProgramCase> {
@@ -37,11 +28,7 @@ protected:
 
     void Check()
     {
-        const auto& c = GetParam();
-        const auto r = hsptest::RunScript(c.source);
-        ASSERT_TRUE(r.compiled) << r.messages;
-        ASSERT_FALSE(r.failed) << r.error;
-        EXPECT_EQ(r.output, c.output);
+        hsptest::ExpectPrints(GetParam());
     }
 
     TemporaryFolder m_dir;

@@ -22,8 +22,6 @@ namespace e3d {
 
 namespace {
 
-constexpr int kMaxBuffer = 1023;
-
 bool IsWave(const QByteArray& head)
 {
     return head.size() >= 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
@@ -65,14 +63,8 @@ SoundBank::~SoundBank()
 
 bool SoundBank::Load(int buffer, const std::string& path, int mode)
 {
-    if (buffer < 0 || buffer > kMaxBuffer) {
-        m_lastError = Messages::FillNumbers(Messages::kBadBuffer, {buffer});
+    if (!LoadArgumentsFit(buffer, mode, m_lastError))
         return false;
-    }
-    if (mode < 0 || mode > 2) {
-        m_lastError = Messages::FillNumbers(Messages::kBadSoundMode, {mode});
-        return false;
-    }
     const QString qpath = QString::fromStdString(path);
     const QFileInfo info(qpath);
     const hsp::ExeTrailer::File* packed = info.isFile() ? nullptr : hsp::FileSource::Packed(path);

@@ -22,6 +22,12 @@ public:
     virtual void Unload(int buffer) = 0;
     /// The message of the last failed call.
     virtual const std::string& LastError() const = 0;
+
+    /// The highest buffer number a script may use.
+    static constexpr int kMaxBuffer = 1023;
+    /// Whether mmload's buffer and mode are ones a player takes; when not, error says which is
+    /// wrong, in the words every player uses.
+    static bool LoadArgumentsFit(int buffer, int mode, std::string& error);
 };
 
 } // namespace e3d
