@@ -2,35 +2,24 @@
 // Web Audio. Loaded on the first touch, click or key: the first page need not wait for the
 // audio output, and a browser that allows sound only after a touch gets it there.
 
+import { AudioOutput } from "./audioOutput";
+
 export class ClickSound {
-    private context: AudioContext | null = null;
+    private readonly output = new AudioOutput();
     private buffer: Promise<AudioBuffer | null> | null = null;
 
     constructor(private readonly url: string) {}
 
-    /// Opens the audio output. A browser that plays sound only after a touch (iPadOS Safari)
-    /// opens it only inside a touch's or a key's handler, and only while a sound starts there:
-    /// called from one, it starts a silent one.
+    /// Opens the audio output (see AudioOutput: called from a touch's or a key's handler on a
+    /// browser that needs one) and, the first time, loads the click.
     unlock(): AudioContext | null {
-        try {
-            if (!this.context) {
-                this.context = new AudioContext();
-                const silence = this.context.createBufferSource();
-                silence.buffer = this.context.createBuffer(1, 1, this.context.sampleRate);
-                silence.connect(this.context.destination);
-                silence.start();
-                const context = this.context;
-                this.buffer = fetch(this.url)
-                    .then((response) => response.arrayBuffer())
-                    .then((data) => context.decodeAudioData(data))
-                    .catch(() => null);
-            }
-            if (this.context.state === "suspended")
-                void this.context.resume();
-            return this.context;
-        } catch {
-            return null;
-        }
+        const context = this.output.open();
+        if (context && !this.buffer)
+            this.buffer = fetch(this.url)
+                .then((response) => response.arrayBuffer())
+                .then((data) => context.decodeAudioData(data))
+                .catch(() => null);
+        return context;
     }
 
     play(): void {

@@ -434,16 +434,22 @@ class Studio {
     private async compileRun(): Promise<void> {
         // One game at a time: the one that runs stops before the script compiles anew.
         this.game.stop();
+        const game = this.compileGame();
+        if (game)
+            await this.game.run(game.object, game.files);
+    }
+
+    // The script compiled with the files it names, from the working folder, as a built game
+    // carries them; null after a compile error, which is shown and marked.
+    private compileGame(): { object: Uint8Array; files: Map<string, Uint8Array> } | null {
         const compiled = this.core.compile();
         if (!compiled.ok) {
             this.editor.markError(this.core.marks());
             void showMessage(compiled.message, compiled.title || this.texts.windowTitle, [this.texts.ok]);
-            return;
+            return null;
         }
-        // The game sees the files the script names, from the working folder, as a built game
-        // carries them.
         const files = new Map(this.core.packedFiles().map((file) => [file.name, file.bytes] as const));
-        await this.game.run(compiled.objectBytes, files);
+        return { object: compiled.objectBytes, files };
     }
 
     // A game stopped on a runtime error: the same box and mark as a compile error.
@@ -456,17 +462,13 @@ class Studio {
 
     // 書出: compiled as 実行 compiles, then written out with the files the script names.
     private async exportGame(): Promise<void> {
-        const compiled = this.core.compile();
-        if (!compiled.ok) {
-            this.editor.markError(this.core.marks());
-            void showMessage(compiled.message, compiled.title || this.texts.windowTitle, [this.texts.ok]);
+        const game = this.compileGame();
+        if (!game)
             return;
-        }
-        const files = new Map(this.core.packedFiles().map((file) => [file.name, file.bytes] as const));
         const suggested = suggestedName(this.core.documentName());
         const title = suggested.replace(/\.html$/, "");
         try {
-            const written = await exportGame({ title, texts: { ...this.gameTexts }, object: compiled.objectBytes, files }, suggested);
+            const written = await exportGame({ title, texts: { ...this.gameTexts }, object: game.object, files: game.files }, suggested);
             if (written)
                 this.setStatus(fill(this.texts.gameExported, written));
         } catch (error) {

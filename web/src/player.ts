@@ -6,6 +6,7 @@ import { GamePanel, type GameModule, type GamePanelTexts } from "./gamePanel";
 import { readPack } from "./gamePack";
 import { onFirstTouch } from "./firstTouch";
 import { Pad } from "./pad";
+import { AudioOutput } from "./audioOutput";
 
 declare global {
     interface Window {
@@ -19,33 +20,6 @@ function say(text: string): void {
     const line = document.getElementById("player-message");
     if (line)
         line.textContent = text;
-}
-
-// One audio output for the page, opened inside the first touch, click or key.
-class PlayerAudio {
-    private context: AudioContext | null = null;
-
-    constructor() {
-        onFirstTouch(() => this.open());
-    }
-
-    open(): AudioContext | null {
-        try {
-            if (!this.context) {
-                this.context = new AudioContext();
-                // iPadOS Safari opens the output only while a sound starts inside the touch.
-                const silence = this.context.createBufferSource();
-                silence.buffer = this.context.createBuffer(1, 1, this.context.sampleRate);
-                silence.connect(this.context.destination);
-                silence.start();
-            }
-            if (this.context.state === "suspended")
-                void this.context.resume();
-            return this.context;
-        } catch {
-            return null;
-        }
-    }
 }
 
 async function main(): Promise<void> {
@@ -62,7 +36,9 @@ async function main(): Promise<void> {
     }
     const module = await window.createMorsiloPlayer();
     const texts = Object.fromEntries(panelTextNames.map((name) => [name, pack.texts[name] ?? ""])) as unknown as GamePanelTexts;
-    const audio = new PlayerAudio();
+    // One audio output for the page, opened inside the first touch, click or key.
+    const audio = new AudioOutput();
+    onFirstTouch(() => audio.open());
     const panel = new GamePanel(module, texts, { failed: (_report, text) => say(text) }, () => audio.open());
     document.getElementById("player")?.appendChild(panel.element);
     new Pad((key, down) => panel.setKey(key, down)).attach(panel.element);
